@@ -1,0 +1,43 @@
+# Two entry points for a fresh Debian 12 machine:
+#   make run   installs what is missing, builds and starts the desktop program
+#   make test  installs what is missing, builds and runs every test
+JOBS ?= $(shell nproc)
+
+.PHONY: setup run test test-asan test-tsan format format-check bench clean
+
+setup:
+	bash scripts/setup.sh
+
+run: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	./build/release/bin/quillomat
+
+test: setup
+	cmake --preset ci
+	cmake --build --preset ci -j $(JOBS)
+	ctest --preset ci -j $(JOBS)
+
+test-asan: setup
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+test-tsan: setup
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+bench: setup
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	bash bench/run.sh build/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package Quillomat needs to build, run and test.
+# Idempotent: when everything is present it does nothing; otherwise it runs
+# one `apt-get update` and installs what is missing. Works as root or via sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config clang-format
+  # Qt 6.4
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6
+  qt6-multimedia-dev qt6-webengine-dev libgl-dev libxkbcommon-dev
+  # speech and audio
+  libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev lame sox
+  # desktop integration
+  xdg-utils desktop-file-utils
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The one way the non-UI layers talk to the user: messages, questions and file
+// choosers. The desktop program answers with real dialogs; tests answer and
+// record every prompt.
+
+enum class PromptIcon { None, Information, Warning, Error, Question };
+
+struct FileDialogRequest
+{
+    QString title;
+    QString initialPath; // folder, or folder + file name
+    QString filter; // e.g. "Text Files (*.txt);;All Files (*)"
+    QString defaultSuffix; // without the dot
+};
+
+class IPrompt
+{
+public:
+    virtual ~IPrompt() = default;
+
+    // Shows `text` with an OK button and waits until it is closed.
+    virtual void Message(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Information)
+        = 0;
+
+    // Asks a yes/no question; true for yes.
+    virtual bool Question(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Question) = 0;
+
+    // File choosers; nullopt when cancelled.
+    virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) = 0;
+
+    // Opens a file or address with the desktop's program for it; false when nothing could open it.
+    virtual bool OpenWithDesktop(const QString& pathOrUrl) = 0;
+
+protected:
+    IPrompt() = default;
+    IPrompt(const IPrompt&) = default;
+    IPrompt& operator=(const IPrompt&) = default;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// Locations of the program's own files. Each location lives in the per-user
+// profile, section "FILES"; on first use a bare default name is turned into a
+// full path and written back, so later runs use the stored path. Nothing here
+// is cached: every caller asks again each time.
+
+inline constexpr char kProfileOrganisation[] = "Velmoro";
+inline constexpr char kProfileApplication[] = "Quillomat";
+inline constexpr char kProfileSectionFiles[] = "FILES";
+
+// Opens the per-user profile (INI file under $XDG_CONFIG_HOME).
+std::unique_ptr<QSettings> OpenProfile();
+
+// Folder for the program's own data files ($XDG_DATA_HOME/Quillomat), created on demand.
+QString ProgramDataFolder();
+
+// Folder of the files shipped with the program (help, start page, icons).
+QString SharedFilesFolder();
+
+// Returns the stored path for `key`; a value equal to `defaultName` is resolved
+// against `baseFolder` and stored.
+QString ResolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder);
+
+QString GetHelpFilePath();
+QString GetDataFilePath();
+QString GetConfFilePath();
+QString GetLogFilePath();
+QString GetBooksFolderDefault();
+
+// Creates the folder part of `filePath` (everything before the last '/').
+bool MakeSureDirectoryPathExists(const QString& filePath);

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the document needs of the voice engine. The engine itself lives in the
+// speech layer, above the document; the document owns it through this
+// interface so the core layer never depends on speech or widgets.
+class IVoiceEngine
+{
+public:
+    virtual ~IVoiceEngine() = default;
+
+    // Creates the speech voice; false when the speech service is unavailable.
+    virtual bool CreateVoice() = 0;
+
+    // Stops what the voice is speaking.
+    virtual void Stop() = 0;
+
+protected:
+    IVoiceEngine() = default;
+    IVoiceEngine(const IVoiceEngine&) = default;
+    IVoiceEngine& operator=(const IVoiceEngine&) = default;
+};

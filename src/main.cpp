@@ -1,0 +1,21 @@
+#include "ui/CVelmoro_KELApp.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    // The embedded browser needs shared GL contexts before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(u"Velmoro"_s);
+    QApplication::setApplicationName(u"Quillomat"_s);
+    QApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
+    QApplication::setDesktopFileName(u"quillomat"_s);
+
+    CVelmoro_KELApp app;
+    if (!app.StartUp())
+        return 1;
+    return app.ShutDown(QApplication::exec());
+}

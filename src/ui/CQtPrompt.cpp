@@ -1,0 +1,128 @@
+#include "ui/CQtPrompt.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QMessageBox::Icon ToBoxIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::None:
+        return QMessageBox::NoIcon;
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString CaptionOrTitle(const QString& caption)
+{
+    return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+} // namespace
+
+CQtPrompt::CQtPrompt()
+    : m_nonInteractive(qEnvironmentVariable("QUILLOMAT_NONINTERACTIVE") == u"1"_s)
+{
+}
+
+QWidget* CQtPrompt::Owner()
+{
+    return QApplication::activeWindow();
+}
+
+void CQtPrompt::Report(const QString& kind, const QString& text) const
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(text));
+    std::fflush(stderr);
+}
+
+void CQtPrompt::Message(const QString& text, const QString& caption, PromptIcon icon)
+{
+    if (m_nonInteractive) {
+        Report(CaptionOrTitle(caption), text);
+        return;
+    }
+    QMessageBox box(ToBoxIcon(icon), CaptionOrTitle(caption), text, QMessageBox::Ok, Owner());
+    box.exec();
+}
+
+bool CQtPrompt::Question(const QString& text, const QString& caption, PromptIcon icon)
+{
+    if (m_nonInteractive) {
+        Report(CaptionOrTitle(caption), text);
+        return false;
+    }
+    QMessageBox box(ToBoxIcon(icon), CaptionOrTitle(caption), text, QMessageBox::Yes | QMessageBox::No, Owner());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> CQtPrompt::OpenFile(const FileDialogRequest& request)
+{
+    if (m_nonInteractive) {
+        Report(u"Open"_s, request.title);
+        return std::nullopt;
+    }
+    const QString path = QFileDialog::getOpenFileName(Owner(), request.title, request.initialPath, request.filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> CQtPrompt::SaveFile(const FileDialogRequest& request)
+{
+    if (m_nonInteractive) {
+        Report(u"Save"_s, request.title);
+        return std::nullopt;
+    }
+    QFileDialog dialog(Owner(), request.title, request.initialPath, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    const QFileInfo initial(request.initialPath);
+    if (!request.initialPath.isEmpty() && !initial.isDir())
+        dialog.selectFile(initial.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> CQtPrompt::ChooseFolder(const QString& title, const QString& initialFolder)
+{
+    if (m_nonInteractive) {
+        Report(u"Folder"_s, title);
+        return std::nullopt;
+    }
+    const QString folder = QFileDialog::getExistingDirectory(Owner(), title, initialFolder);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+bool CQtPrompt::OpenWithDesktop(const QString& pathOrUrl)
+{
+    QUrl url = QUrl::fromUserInput(pathOrUrl, QString(), QUrl::AssumeLocalFile);
+    if (m_nonInteractive) {
+        Report(u"Open with desktop"_s, url.toString());
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}

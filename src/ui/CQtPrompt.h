@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/IPrompt.h"
+
+#include <QtGlobal>
+
+class QWidget;
+
+// The desktop side of the prompt interface: real message boxes and file dialogs,
+// owned by the active window. With QUILLOMAT_NONINTERACTIVE=1 in the environment
+// (unattended runs, scripted checks) every prompt is written to standard error
+// and answered as if cancelled, so nothing waits for a person.
+class CQtPrompt final : public IPrompt
+{
+    Q_DISABLE_COPY_MOVE(CQtPrompt)
+
+public:
+    CQtPrompt();
+    ~CQtPrompt() override = default;
+
+    void Message(const QString& text, const QString& caption, PromptIcon icon) override;
+    bool Question(const QString& text, const QString& caption, PromptIcon icon) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
+    bool OpenWithDesktop(const QString& pathOrUrl) override;
+
+    // True when prompts are answered without showing anything.
+    bool IsNonInteractive() const { return m_nonInteractive; }
+
+private:
+    static QWidget* Owner();
+    void Report(const QString& kind, const QString& text) const;
+
+    bool m_nonInteractive;
+};

@@ -1,0 +1,1 @@
+#include "webimport/CWebBrowser2.h"

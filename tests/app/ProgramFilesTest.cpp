@@ -1,0 +1,78 @@
+#include "app/ProgramFiles.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString DataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat"_s;
+}
+
+struct Getter
+{
+    const char* key;
+    std::function<QString()> get;
+    QString expected;
+};
+
+TEST(ProgramFiles, FirstRunStoresAbsolutePathsInProfile)
+{
+    const QList<Getter> getters {
+        {"FNAME_DATA", GetDataFilePath, DataFolder() + u"/quill.dat"_s},
+        {"FNAME_CONF", GetConfFilePath, DataFolder() + u"/quill.cnf"_s},
+        {"FNAME_LOG", GetLogFilePath, DataFolder() + u"/quill.log"_s},
+        {"FNAME_BOOKS", GetBooksFolderDefault, DataFolder() + u"/AudioBooks"_s},
+        {"FNAME_HELP", GetHelpFilePath, SharedFilesFolder() + u"/quill.html"_s},
+    };
+    for (const Getter& getter : getters) {
+        SCOPED_TRACE(getter.key);
+        const QString path = getter.get();
+        EXPECT_EQ(path, getter.expected);
+        EXPECT_TRUE(QDir::isAbsolutePath(path));
+        EXPECT_EQ(OpenProfile()->value(u"FILES/"_s + QLatin1String(getter.key)).toString(), path);
+    }
+    // The profile lives under the test's own config folder.
+    EXPECT_TRUE(QFile::exists(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Velmoro/Quillomat.ini"_s));
+}
+
+TEST(ProgramFiles, StoredValueIsReturnedUnchanged)
+{
+    for (const QString& stored : {u"/elsewhere/my library.dat"_s, u"QUILL.DAT"_s, QString()}) {
+        OpenProfile()->setValue(u"FILES/FNAME_DATA"_s, stored);
+        EXPECT_EQ(GetDataFilePath(), stored);
+        EXPECT_EQ(OpenProfile()->value(u"FILES/FNAME_DATA"_s).toString(), stored);
+    }
+}
+
+TEST(ProgramFiles, StoredBareDefaultIsResolvedAgain)
+{
+    OpenProfile()->setValue(u"FILES/FNAME_LOG"_s, u"quill.log"_s);
+    EXPECT_EQ(GetLogFilePath(), DataFolder() + u"/quill.log"_s);
+}
+
+TEST(ProgramFiles, ResolvesAgainstGivenFolderWithoutDoubleSlash)
+{
+    EXPECT_EQ(ResolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/base/"_s), u"/base/x.txt"_s);
+    // Later calls keep the stored path even when the base folder moves.
+    EXPECT_EQ(ResolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/moved"_s), u"/base/x.txt"_s);
+}
+
+TEST(ProgramFiles, MakesFolderPartOfPath)
+{
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_TRUE(MakeSureDirectoryPathExists(root + u"/a/b/c/file.txt"_s));
+    EXPECT_TRUE(QDir(root + u"/a/b/c"_s).exists());
+    EXPECT_FALSE(QFile::exists(root + u"/a/b/c/file.txt"_s));
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "app/CSingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLockName = u"phkXnhr_Zpjirhmi"_s;
+
+QString LockPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + kLockName;
+}
+
+// True when some process holds a flock on the program's lock file (read from
+// /proc/locks, so looking does not disturb the lock).
+bool LockIsHeld()
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(LockPath()).constData(), &info) != 0)
+        return false;
+    QFile locks(u"/proc/locks"_s);
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inodeSuffix = ':' + QByteArray::number(static_cast<qulonglong>(info.st_ino)) + ' ';
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.contains("FLOCK") && line.contains(inodeSuffix))
+            return true;
+    }
+    return false;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QThread::msleep(20);
+    }
+    return condition();
+}
+
+void StartProgram(QProcess& process)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"QUILLOMAT_NONINTERACTIVE"_s, u"1"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUILL_DESKTOP_BINARY), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+}
+
+TEST(SingleInstance, LockIsExclusiveAndReleasedOnDestruction)
+{
+    {
+        CSingleInstance first(kLockName);
+        EXPECT_TRUE(first.IsOnlyInstance());
+        EXPECT_TRUE(LockIsHeld());
+    }
+    EXPECT_FALSE(LockIsHeld());
+    CSingleInstance again(kLockName);
+    EXPECT_TRUE(again.IsOnlyInstance());
+}
+
+TEST(SingleInstance, SecondCopyIsRefusedFirstUnaffectedKilledCopyBlocksNothing)
+{
+    QProcess first;
+    StartProgram(first);
+    ASSERT_TRUE(WaitFor(LockIsHeld)) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    StartProgram(second);
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(
+        second.readAllStandardError().contains("Velmoro KEL: There is already an instance of the applciation running.\n"
+                                               "Please use the task bar and switch to it"));
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(LockIsHeld());
+
+    // A copy that is killed outright leaves nothing behind that blocks the next start.
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_FALSE(LockIsHeld());
+
+    QProcess third;
+    StartProgram(third);
+    ASSERT_TRUE(WaitFor(LockIsHeld));
+    EXPECT_EQ(third.state(), QProcess::Running);
+
+    // Asked to stop, the program closes its window and ends cleanly.
+    third.terminate();
+    ASSERT_TRUE(third.waitForFinished(20000));
+    EXPECT_EQ(third.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
+}
+
+} // namespace

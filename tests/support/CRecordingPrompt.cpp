@@ -1,0 +1,63 @@
+#include "support/CRecordingPrompt.h"
+
+using namespace Qt::StringLiterals;
+
+void CRecordingPrompt::Message(const QString& text, const QString& caption, PromptIcon icon)
+{
+    records.append({u"message"_s, text, caption, icon, {}});
+}
+
+bool CRecordingPrompt::Question(const QString& text, const QString& caption, PromptIcon icon)
+{
+    records.append({u"question"_s, text, caption, icon, {}});
+    if (m_yesNo.empty())
+        return false;
+    const bool answer = m_yesNo.front();
+    m_yesNo.pop_front();
+    return answer;
+}
+
+std::optional<QString> CRecordingPrompt::TakePath()
+{
+    if (m_paths.empty())
+        return std::nullopt;
+    const auto [chosen, path] = m_paths.front();
+    m_paths.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> CRecordingPrompt::OpenFile(const FileDialogRequest& request)
+{
+    records.append({u"open"_s, request.title, {}, PromptIcon::None, request});
+    return TakePath();
+}
+
+std::optional<QString> CRecordingPrompt::SaveFile(const FileDialogRequest& request)
+{
+    records.append({u"save"_s, request.title, {}, PromptIcon::None, request});
+    return TakePath();
+}
+
+std::optional<QString> CRecordingPrompt::ChooseFolder(const QString& title, const QString& initialFolder)
+{
+    records.append({u"folder"_s, title, {}, PromptIcon::None, {title, initialFolder, {}, {}}});
+    return TakePath();
+}
+
+bool CRecordingPrompt::OpenWithDesktop(const QString& pathOrUrl)
+{
+    records.append({u"desktop"_s, pathOrUrl, {}, PromptIcon::None, {}});
+    return true;
+}
+
+QStringList CRecordingPrompt::Texts() const
+{
+    QStringList texts;
+    for (const Record& record : records) {
+        if (record.kind == u"message"_s || record.kind == u"question"_s)
+            texts.append(record.text);
+    }
+    return texts;
+}

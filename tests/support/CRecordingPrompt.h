@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/IPrompt.h"
+
+#include <QList>
+
+#include <deque>
+#include <utility>
+
+// A prompt for tests: records every prompt and answers from queued answers
+// (or, when none is queued, as if the user cancelled).
+class CRecordingPrompt final : public IPrompt
+{
+public:
+    struct Record
+    {
+        QString kind; // "message", "question", "open", "save", "folder", "desktop"
+        QString text;
+        QString caption;
+        PromptIcon icon = PromptIcon::None;
+        FileDialogRequest request;
+    };
+
+    void Message(const QString& text, const QString& caption, PromptIcon icon) override;
+    bool Question(const QString& text, const QString& caption, PromptIcon icon) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
+    bool OpenWithDesktop(const QString& pathOrUrl) override;
+
+    // Queues answers, taken in order by the prompts that ask.
+    void QueueAnswer(bool yes) { m_yesNo.push_back(yes); }
+    void QueuePath(const QString& path) { m_paths.push_back({true, path}); }
+    void QueueCancel() { m_paths.push_back({false, {}}); }
+
+    // Texts of all messages and questions shown, in order.
+    QStringList Texts() const;
+
+    QList<Record> records;
+
+private:
+    std::optional<QString> TakePath();
+
+    std::deque<bool> m_yesNo;
+    std::deque<std::pair<bool, QString>> m_paths; // (chosen, path)
+};

@@ -1,0 +1,37 @@
+// Entry point of every test program: one QApplication on the offscreen platform,
+// and a fresh set of XDG folders for each test so no test touches the user's
+// real profile, data or runtime folder, nor another test's.
+
+#include "support/CTempXdg.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CIsolatingListener final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo&) override { m_xdg = std::make_unique<CTempXdg>(); }
+    void OnTestEnd(const testing::TestInfo&) override { m_xdg.reset(); }
+
+private:
+    std::unique_ptr<CTempXdg> m_xdg;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmoro"));
+    QApplication::setApplicationName(QStringLiteral("Quillomat"));
+    testing::UnitTest::GetInstance()->listeners().Append(new CIsolatingListener);
+    return RUN_ALL_TESTS();
+}
