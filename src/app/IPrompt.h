@@ -19,6 +19,25 @@ struct FileDialogRequest
     QString defaultSuffix; // without the dot
 };
 
+// The two delete-files dialogs: the files of one chapter (both paths shown),
+// or all the text and audio files of a book (no paths shown).
+struct DeleteFilesRequest
+{
+    enum class Scope { Chapter, Book };
+    Scope scope = Scope::Chapter;
+    QString textFile; // the chapter's text file (Chapter only)
+    QString audioFile; // the chapter's audio file (Chapter only)
+};
+
+// The user's ticks in a delete-files dialog confirmed with OK.
+struct DeleteFilesChoice
+{
+    bool deleteText = false;
+    bool deleteAudio = false;
+
+    friend bool operator==(const DeleteFilesChoice&, const DeleteFilesChoice&) = default;
+};
+
 class IPrompt
 {
 public:
@@ -38,6 +57,9 @@ public:
 
     // Opens a file or address with the desktop's program for it; false when nothing could open it.
     virtual bool OpenWithDesktop(const QString& pathOrUrl) = 0;
+
+    // Asks which of the files to delete (both boxes start unticked); nullopt when cancelled.
+    virtual std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) = 0;
 
 protected:
     IPrompt() = default;

@@ -1,27 +1,155 @@
 #pragma once
 
+#include "library/CLibrary.h"
+#include "library/CVelmoroConf.h"
 #include "library/IVoiceEngine.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+class IBookPageLink;
+class IChapterPageLink;
+class ILibraryTreeSink;
+class IPreferenceDialogs;
 class IPrompt;
+class IView;
+
+// Where the document keeps its files. Empty means the location in the
+// per-user profile (asked again each time).
+struct DocumentPaths
+{
+    QString dataFile;
+    QString confFile;
+};
 
 // The one document of the process: owns the library, the configuration and the
-// voice engine from start-up to exit.
+// voice engine from start-up to exit, and carries the commands that change the
+// library. Every structural change updates the records, writes the whole data
+// file and broadcasts to the views, which rebuild themselves from it.
 class CVelmoro_KELDoc final
 {
     Q_DISABLE_COPY_MOVE(CVelmoro_KELDoc)
 
 public:
-    CVelmoro_KELDoc(IPrompt& prompt, std::unique_ptr<IVoiceEngine> engine);
+    enum class ReadOutcome { Read, Created, Failed };
+
+    CVelmoro_KELDoc(IPrompt& prompt, std::unique_ptr<IVoiceEngine> engine, DocumentPaths paths = {});
+    // Writes the data file one last time.
     ~CVelmoro_KELDoc();
 
     IVoiceEngine* VoiceEngine() const { return m_engine.get(); }
     IPrompt& Prompt() const { return m_prompt; }
 
+    QString DataFilePath() const;
+    QString ConfFilePath() const;
+
+    // --- views and their broadcast
+    void AddView(IView* view);
+    void RemoveView(IView* view);
+    // Calls OnUpdate of every registered view except `sender`.
+    void UpdateAllViews(IView* sender, int hint, qintptr index);
+
+    // --- the library
+    CLibrary& Library() { return m_library; }
+    const CLibrary& Library() const { return m_library; }
+    CBook* CurrentBook() { return m_library.CurrentBook(); }
+    CChapter* CurrentChapter() { return m_library.CurrentChapter(); }
+    int CurrentBookIndex() const { return m_library.currentBook; }
+    int CurrentChapterIndex() const { return m_library.currentChapter; }
+    void SetCurrentBookIndex(int index) { m_library.currentBook = index; }
+    void SetCurrentChapterIndex(int index) { m_library.currentChapter = index; }
+    // Number of chapters of the current book, 0 when there is none.
+    int ChapterCount() const;
+
+    // --- pages that may hold edits not yet stored in the current records
+    void SetActiveBookPage(IBookPageLink* page) { m_activeBookPage = page; }
+    IBookPageLink* ActiveBookPage() const { return m_activeBookPage; }
+    void SetActiveChapterPage(IChapterPageLink* page) { m_activeChapterPage = page; }
+    IChapterPageLink* ActiveChapterPage() const { return m_activeChapterPage; }
+    void SetPreferenceDialogs(IPreferenceDialogs* dialogs) { m_preferenceDialogs = dialogs; }
+
+    // --- the library data file
+    // Rebuilds the library from the data file and fills the emptied tree,
+    // re-selecting the current item. After a save that failed, the tree is
+    // filled from the library in memory instead, so no unsaved work is lost.
+    ReadOutcome ReadDataFile(ILibraryTreeSink& tree);
+    // Writes the whole library atomically; false (already reported) when it failed.
+    bool WriteDataFile();
+    // True while the library in memory holds changes that could not be written.
+    bool HasUnsavedChanges() const { return m_unsavedChanges; }
+
+    // --- editing operations
+    // Writes the data file and tells the views which record is current.
+    void SaveAndNotify();
+    void AddBook(const CBook& prepared);
+    void AppendChapter(const CChapter& prepared);
+    void InsertChapterAt(int position, const CChapter& prepared);
+    void DeleteChapterAt(int bookIndex, int chapterIndex);
+    void DeleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
+    // Deletes the book's text and/or audio files; the records stay.
+    void DeleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
+    void ClearLibrary();
+
+    // --- naming
+    QString NewBookTitle() const;
+    // The current book's prefix and its chapter count; an empty prefix becomes "Chapter" in the book.
+    QString NewChapterTitle();
+    QString AudioFileStem(int chapterPosition = 0) const;
+    // The current book's folder (or the default one) ending in '/', created on disk.
+    QString BookFolder() const;
+    // Path of a chapter's text file named after `title`, inside the book folder.
+    QString ChapterTextFilePath(const QString& title) const;
+    // Path of the audio file of the chapter at `chapterPosition` in `format`.
+    QString ChapterAudioFilePath(int chapterPosition, const QString& format) const;
+
+    // Sets the chapter's text file path and writes the table of contents of `book` into it.
+    bool WriteTableOfContents(const CBook& book, CChapter& chapter);
+
+    // --- commands (ids in CommandIds.h)
+    // Runs the command; false when the document does not handle it.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+
+    void OnSaveData();
+    void OnNewBook();
+    void OnDeleteBook();
+    void OnNewChapter();
+    void OnInsertNewChapter();
+    void OnDeleteChapter();
+    void OnPlay();
+    void OnStop();
+    void OnCreateTableOfContents();
+    void OnExportToHtml();
+
+    // --- the configuration
+    const CVelmoroConf& Conf() const { return *m_conf; }
+    void GetDefaultFolderAndFormat(QString& folder, QString& format) const;
+    void GetDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
+    void SetDefaultFolder(const QString& folder);
+    void SetDefaultFormat(const QString& format);
+    void SetDefaultAuthor(const QString& author);
+    void SetDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume);
+    // Writes the configuration file and reads it back.
+    bool SaveConf();
+    // Replaces the record with a fresh one read from the file, then saves it.
+    void ReloadConf();
+
 private:
+    void PrepareChapter(CChapter& chapter, int position);
+
     IPrompt& m_prompt;
+    DocumentPaths m_paths;
+    std::unique_ptr<CVelmoroConf> m_conf;
     std::unique_ptr<IVoiceEngine> m_engine;
+    CLibrary m_library;
+    std::vector<IView*> m_views;
+    IBookPageLink* m_activeBookPage = nullptr;
+    IChapterPageLink* m_activeChapterPage = nullptr;
+    IPreferenceDialogs* m_preferenceDialogs = nullptr;
+    bool m_unsavedChanges = false;
+    bool m_libraryLoaded = false; // the library came from the file or was written to it
 };

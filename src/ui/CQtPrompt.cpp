@@ -1,5 +1,7 @@
 #include "ui/CQtPrompt.h"
 
+#include "ui/CDeleteFilesDlg.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -125,4 +127,16 @@ bool CQtPrompt::OpenWithDesktop(const QString& pathOrUrl)
         return true;
     }
     return QDesktopServices::openUrl(url);
+}
+
+std::optional<DeleteFilesChoice> CQtPrompt::AskDeleteFiles(const DeleteFilesRequest& request)
+{
+    if (m_nonInteractive) {
+        Report(u"Delete files"_s, request.textFile + u' ' + request.audioFile);
+        return std::nullopt;
+    }
+    CDeleteFilesDlg dialog(request, Owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
 }

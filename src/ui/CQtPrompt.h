@@ -24,6 +24,7 @@ public:
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
     bool OpenWithDesktop(const QString& pathOrUrl) override;
+    std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) override;
 
     // True when prompts are answered without showing anything.
     bool IsNonInteractive() const { return m_nonInteractive; }

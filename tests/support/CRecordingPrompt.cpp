@@ -52,6 +52,18 @@ bool CRecordingPrompt::OpenWithDesktop(const QString& pathOrUrl)
     return true;
 }
 
+std::optional<DeleteFilesChoice> CRecordingPrompt::AskDeleteFiles(const DeleteFilesRequest& request)
+{
+    Record record {u"deletefiles"_s, request.textFile, request.audioFile, PromptIcon::None, {}};
+    record.deleteFiles = request;
+    records.append(record);
+    if (m_deleteFiles.empty())
+        return std::nullopt;
+    const std::optional<DeleteFilesChoice> choice = m_deleteFiles.front();
+    m_deleteFiles.pop_front();
+    return choice;
+}
+
 QStringList CRecordingPrompt::Texts() const
 {
     QStringList texts;

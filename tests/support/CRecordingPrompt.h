@@ -14,11 +14,12 @@ class CRecordingPrompt final : public IPrompt
 public:
     struct Record
     {
-        QString kind; // "message", "question", "open", "save", "folder", "desktop"
+        QString kind; // "message", "question", "open", "save", "folder", "desktop", "deletefiles"
         QString text;
         QString caption;
         PromptIcon icon = PromptIcon::None;
         FileDialogRequest request;
+        DeleteFilesRequest deleteFiles = {};
     };
 
     void Message(const QString& text, const QString& caption, PromptIcon icon) override;
@@ -27,11 +28,14 @@ public:
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
     bool OpenWithDesktop(const QString& pathOrUrl) override;
+    std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) override;
 
     // Queues answers, taken in order by the prompts that ask.
     void QueueAnswer(bool yes) { m_yesNo.push_back(yes); }
     void QueuePath(const QString& path) { m_paths.push_back({true, path}); }
     void QueueCancel() { m_paths.push_back({false, {}}); }
+    // Answers for delete-files dialogs; nullopt is Cancel.
+    void QueueDeleteFiles(std::optional<DeleteFilesChoice> choice) { m_deleteFiles.push_back(choice); }
 
     // Texts of all messages and questions shown, in order.
     QStringList Texts() const;
@@ -43,4 +47,5 @@ private:
 
     std::deque<bool> m_yesNo;
     std::deque<std::pair<bool, QString>> m_paths; // (chosen, path)
+    std::deque<std::optional<DeleteFilesChoice>> m_deleteFiles;
 };

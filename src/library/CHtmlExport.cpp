@@ -1,0 +1,140 @@
+#include "library/CHtmlExport.h"
+
+#include "library/CLibrary.h"
+
+#include <QUrl>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A local path as a file URL: every byte other than unreserved characters and
+// '/' is percent-encoded, so blanks, quotes and '#' cannot end or change the link.
+QString FileUrl(const QString& path)
+{
+    const QByteArray encoded = QUrl::toPercentEncoding(path, "/");
+    return (path.startsWith(u'/') ? u"file://"_s : u"file:///"_s) + QString::fromLatin1(encoded);
+}
+
+// The encoded form of an http or https address, or nothing for any other address.
+std::optional<QString> WebUrl(const QString& address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s))
+        return std::nullopt;
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString Link(const QString& href, const QString& label, const QString& value)
+{
+    return u"<a href=\""_s + CHtmlExport::Escape(href) + u"\">"_s + label + CHtmlExport::Escape(value) + u"</a>"_s;
+}
+
+} // namespace
+
+QString CHtmlExport::Escape(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += u"&amp;"_s;
+            break;
+        case u'<':
+            escaped += u"&lt;"_s;
+            break;
+        case u'>':
+            escaped += u"&gt;"_s;
+            break;
+        case u'"':
+            escaped += u"&quot;"_s;
+            break;
+        case u'\r':
+        case u'\n':
+            // The page is one line.
+            escaped += u' ';
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void CHtmlExport::WriteHtmlRow(QByteArray& out, const QString& label, QString& value)
+{
+    if (value.isEmpty())
+        value = u" "_s;
+    else
+        value = value.trimmed();
+    out += (u"<tr><td>"_s + Escape(label) + u"</td><td>"_s + Escape(value) + u"</td></tr>"_s).toUtf8();
+}
+
+void CHtmlExport::WriteHtmlCell(QByteArray& out, QString html)
+{
+    if (html.isEmpty())
+        html = u"&nbsp;"_s;
+    else
+        html = html.trimmed();
+    out += (u"<td nowrap valign=top>"_s + html + u"</td>"_s).toUtf8();
+}
+
+QString CHtmlExport::LinksCell(const CChapter& chapter)
+{
+    QString web;
+    if (!chapter.ch_input_url.isEmpty()) {
+        if (const std::optional<QString> url = WebUrl(chapter.ch_input_url))
+            web = Link(*url, u"URL: "_s, chapter.ch_input_url);
+        else
+            web = u"URL: "_s + Escape(chapter.ch_input_url);
+    }
+    QString text;
+    if (!chapter.ch_input_txt.isEmpty())
+        text = Link(FileUrl(chapter.ch_input_txt), u"Text: "_s, chapter.ch_input_txt);
+    QString audio;
+    if (!chapter.ch_output_file.isEmpty())
+        audio = Link(FileUrl(chapter.ch_output_file), u"Audio: "_s, chapter.ch_output_file);
+    return web + u"<br>"_s + text + u"<br>"_s + audio;
+}
+
+QByteArray CHtmlExport::Format(CLibrary& library)
+{
+    QByteArray out;
+    if (library.books.empty())
+        return out;
+
+    // The charset is named because the page is written in UTF-8.
+    out += "<html><head><meta charset=\"utf-8\"><title>Library of Audio Books</title></head><body>";
+    for (CBook& book : library.books) {
+        out += "<table border=1>";
+        WriteHtmlRow(out, u"Book Title"_s, book.bk_title);
+        WriteHtmlRow(out, u"Book Author"_s, book.bk_author);
+        WriteHtmlRow(out, u"Book Folder"_s, book.bk_dir);
+        if (!book.chapters.empty()) {
+            out += "<tr><td colspan=2><table border=1><td>Num</td><td>Chapter Configuration</td>"
+                   "<td>Text Files and URLS</td>";
+            int position = 0;
+            for (const CChapter& chapter : book.chapters) {
+                out += "<tr>";
+                WriteHtmlCell(out, QString::number(position++));
+                WriteHtmlCell(out,
+                    u"<table border=0 width=100%><tr><td >Title:</td><td nowrap>"_s + Escape(chapter.ch_title)
+                        + u"</td></tr><tr><td>Voice:</td><td>"_s + Escape(chapter.ch_voice_name)
+                        + u"</td></tr><tr><td>Quality:</td><td>"_s + Escape(chapter.ch_voice_quality)
+                        + u"</td></tr><tr><td>Speed:</td><td>"_s + Escape(chapter.ch_voice_speed)
+                        + u"</td></tr><tr><td>Format:</td><td>"_s + Escape(chapter.ch_output_format)
+                        + u"</td></tr></table>"_s);
+                WriteHtmlCell(out, LinksCell(chapter));
+                out += "</tr>";
+            }
+            out += "</table></td></tr>";
+        }
+        out += "</table>";
+    }
+    out += "</body></html>";
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "library/ILibraryTreeSink.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+class QIODevice;
+struct CLibrary;
+
+// The library data file: one tagged line per field, books in library order,
+// their chapters in book order, CR LF line ends, no header. An empty library
+// is an empty file.
+class CLibraryDataFile final
+{
+public:
+    // Writes the library; normalises the records as the tagged lines do
+    // (trimmed values, one blank for an empty value). False when a write failed.
+    static bool Write(QIODevice& file, CLibrary& library);
+
+    // The whole file's bytes for the library.
+    static QByteArray Format(CLibrary& library);
+
+    // Clears the books and rebuilds them from the file's text, inserting the
+    // root, book and chapter items into `tree` and re-selecting the current
+    // book or chapter. The current indices are not changed.
+    static void Read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree);
+
+    // Fills `tree` from the library in memory with the same items and
+    // selection rules as reading, after giving the records the values a
+    // reload would give them (trimmed texts, the default chapter name prefix).
+    static void FillTree(CLibrary& library, ILibraryTreeSink& tree);
+
+    // Every non-empty ch_input_url of the file, in file order.
+    static QStringList CollectInputUrls(const QByteArray& content);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct CChapter;
+struct CLibrary;
+
+// What one audio creation measured. Times are seconds since 1 January 1970;
+// a size of 0 means that file was not made.
+struct CVelStats
+{
+    qint32 sz_txt = 0; // characters spoken
+    qint32 sz_wav = 0; // bytes of the WAV file (the intermediate one for MP3 output)
+    qint32 wav_start = 0;
+    qint32 wav_end = 0;
+    qint32 sz_mp3 = 0;
+    qint32 mp3_start = 0;
+    qint32 mp3_end = 0;
+
+    void Reset() { *this = CVelStats {}; }
+
+    // Formats the measurements into the chapter's statistics texts.
+    void StoreInChapter(CChapter& chapter) const;
+
+    // Formats the measurements into the library's current chapter; nothing when
+    // there is none. Does not save the library.
+    void StoreInCurrentChapter(CLibrary& library) const;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The library tree as the data file reader sees it: the reader inserts one
+// item per book and chapter while it reads and re-selects the current one. The
+// tree widget implements this; the reader never depends on widgets.
+class ILibraryTreeSink
+{
+public:
+    // An opaque handle the sink gives out for each item it inserts.
+    using Item = quintptr;
+    // The parent handle that means "top level".
+    static constexpr Item kTopLevel = 0;
+
+    // The tree's images: the root, a book, a chapter.
+    static constexpr int kImageRoot = 1;
+    static constexpr int kImageBook = 2;
+    static constexpr int kImageChapter = 3;
+
+    virtual ~ILibraryTreeSink() = default;
+
+    // Inserts an item as the last child of `parent` and returns its handle.
+    virtual Item InsertItem(const QString& text, int image, Item parent) = 0;
+    virtual void SetItemData(Item item, qintptr data) = 0;
+    // Selects the item, running the tree's ordinary selection handling.
+    virtual void SelectItem(Item item) = 0;
+    // Expands the item's parents and scrolls so the item can be seen.
+    virtual void EnsureVisible(Item item) = 0;
+
+protected:
+    ILibraryTreeSink() = default;
+    ILibraryTreeSink(const ILibraryTreeSink&) = default;
+    ILibraryTreeSink& operator=(const ILibraryTreeSink&) = default;
+};
+
+// A sink that builds nothing, for readers that only want the records.
+class CNullTreeSink final : public ILibraryTreeSink
+{
+public:
+    Item InsertItem(const QString&, int, Item) override { return ++m_last; }
+    void SetItemData(Item, qintptr) override { }
+    void SelectItem(Item) override { }
+    void EnsureVisible(Item) override { }
+
+private:
+    Item m_last = kTopLevel;
+};
