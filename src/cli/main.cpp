@@ -1,7 +1,28 @@
+#include "app/ProgramFiles.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Prints where the program keeps its files, one "KEY=path" a line, with the
+// profile's key names. Resolving a location stores it in the profile, exactly
+// as the desktop program does on its first start.
+void PrintProgramFiles()
+{
+    QTextStream out(stdout);
+    out << "SHARED_FILES=" << SharedFilesFolder() << '\n';
+    out << "FNAME_HELP=" << GetHelpFilePath() << '\n';
+    out << "FNAME_DATA=" << GetDataFilePath() << '\n';
+    out << "FNAME_CONF=" << GetConfFilePath() << '\n';
+    out << "FNAME_LOG=" << GetLogFilePath() << '\n';
+    out << "FNAME_BOOKS=" << GetBooksFolderDefault() << '\n';
+}
+
+} // namespace
 
 // Headless companion of the desktop program.
 int main(int argc, char* argv[])
@@ -15,6 +36,12 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(u"Quillomat command-line tool: turns written text into spoken audio books."_s);
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
+    parser.addOption(filesOption);
     parser.process(application);
+    if (parser.isSet(filesOption)) {
+        PrintProgramFiles();
+        return 0;
+    }
     return 0;
 }
