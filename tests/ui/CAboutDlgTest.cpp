@@ -1,0 +1,56 @@
+#include "ui/CAboutDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString LabelText(const CAboutDlg& dialog, const QString& name)
+{
+    const auto* label = dialog.findChild<QLabel*>(name);
+    return label ? label->text() : u"<missing>"_s;
+}
+
+TEST(CAboutDlg, ShowsNameVersionAndCredits)
+{
+    CAboutDlg dialog(nullptr);
+    EXPECT_EQ(dialog.windowTitle(), u"The Quillomat"_s);
+    EXPECT_EQ(LabelText(dialog, u"productName"_s), u"\n\nThe Quillomat"_s);
+    EXPECT_EQ(LabelText(dialog, u"version"_s), u"Version 6.3"_s);
+    EXPECT_FALSE(LabelText(dialog, u"credits1"_s).isEmpty());
+    EXPECT_FALSE(LabelText(dialog, u"credits2"_s).isEmpty());
+    EXPECT_NE(LabelText(dialog, u"credits1"_s), LabelText(dialog, u"credits2"_s));
+    const auto* ok = dialog.findChild<QPushButton*>(u"button1"_s);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), u"OK"_s);
+    EXPECT_TRUE(ok->isDefault());
+}
+
+TEST(CAboutDlg, ClosesOnOkAndOnCloseBox)
+{
+    {
+        CAboutDlg dialog(nullptr);
+        dialog.show();
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.findChild<QPushButton*>(u"button1"_s)->click();
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.first().first().toInt(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    {
+        CAboutDlg dialog(nullptr);
+        dialog.show();
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.close();
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.first().first().toInt(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+} // namespace
