@@ -1,0 +1,150 @@
+// Killing the program while it saves must leave the old file or the new one,
+// never a mix. A child copy of this test program saves two different
+// libraries (or configurations) in turn until it is killed at a random moment.
+
+#include "LibraryTestSupport.h"
+
+#include "library/CLibraryDataFile.h"
+#include "library/CVelmoroConf.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "support/CRecordingPrompt.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kTargetVariable[] = "QUILL_ATOMIC_CHILD_TARGET";
+constexpr char kKindVariable[] = "QUILL_ATOMIC_CHILD_KIND";
+
+CLibrary LibraryA()
+{
+    return MakeLibrary(60, 20);
+}
+
+CLibrary LibraryB()
+{
+    return MakeLibrary(40, 25);
+}
+
+CVelmoroConf ConfWithVoice(char fill)
+{
+    CVelmoroConf conf;
+    // The same in parent and child, whatever their profiles say.
+    conf.cnf_dir = u"/tmp/books"_s;
+    conf.cnf_user = u"reader"_s;
+    conf.cnf_voice_name = QString(1'000'000, QLatin1Char(fill));
+    return conf;
+}
+
+bool IsOneOf(const QByteArray& bytes, const std::vector<QByteArray>& allowed)
+{
+    return std::find(allowed.begin(), allowed.end(), bytes) != allowed.end();
+}
+
+// While the child saves over and over, the file is read again and again:
+// every read must see one complete save. (What a reader sees at any moment is
+// what a kill at that moment would leave behind.) Then the child is killed at
+// a random moment and the file must still be one complete save.
+void KillWritersAndCheck(const QString& kind, const QString& target, const std::vector<QByteArray>& allowed)
+{
+    for (int round = 0; round < 2; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kTargetVariable), target);
+        env.insert(QLatin1String(kKindVariable), kind);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=AtomicSave.DISABLED_ChildWriter"_s});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // The child says "ready" once its first save is complete.
+        QByteArray output;
+        while (!output.contains("ready") && child.state() == QProcess::Running) {
+            child.waitForReadyRead(200);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("ready")) << output.constData();
+
+        QElapsedTimer watching;
+        watching.start();
+        int reads = 0;
+        const qint64 watchFor = QRandomGenerator::global()->bounded(300, 700);
+        while (watching.elapsed() < watchFor) {
+            const QByteArray bytes = ReadTestFile(target);
+            ++reads;
+            ASSERT_TRUE(IsOneOf(bytes, allowed))
+                << kind.toStdString() << " read " << reads << ": " << bytes.size() << " bytes";
+        }
+        child.kill();
+        child.waitForFinished(10000);
+        EXPECT_GT(reads, 3);
+        ASSERT_TRUE(IsOneOf(ReadTestFile(target), allowed)) << kind.toStdString() << " round " << round;
+    }
+}
+
+} // namespace
+
+TEST(AtomicSave, DISABLED_ChildWriter)
+{
+    const QString target = qEnvironmentVariable(kTargetVariable);
+    const QString kind = qEnvironmentVariable(kKindVariable);
+    ASSERT_FALSE(target.isEmpty());
+    CRecordingPrompt prompt;
+    if (kind == u"data"_s) {
+        const CLibrary a = LibraryA();
+        const CLibrary b = LibraryB();
+        CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {target, {}});
+        for (int i = 0;; ++i) {
+            doc.Library() = (i % 2 == 0) ? a : b;
+            ASSERT_TRUE(doc.WriteDataFile());
+            if (i == 0) {
+                std::puts("ready");
+                std::fflush(stdout);
+            }
+        }
+    } else {
+        const CVelmoroConf a = ConfWithVoice('a');
+        const CVelmoroConf b = ConfWithVoice('b');
+        for (int i = 0;; ++i) {
+            CVelmoroConf conf = (i % 2 == 0) ? a : b;
+            ASSERT_TRUE(conf.WriteConfFile(prompt, target));
+            if (i == 0) {
+                std::puts("ready");
+                std::fflush(stdout);
+            }
+        }
+    }
+}
+
+TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewDataFile)
+{
+    QTemporaryDir dir;
+    CLibrary a = LibraryA();
+    CLibrary b = LibraryB();
+    const std::vector<QByteArray> allowed {CLibraryDataFile::Format(a), CLibraryDataFile::Format(b)};
+    KillWritersAndCheck(u"data"_s, dir.filePath(u"quill.dat"_s), allowed);
+
+    // And what is left reads back completely.
+    CRecordingTreeSink tree;
+    CLibrary back;
+    CLibraryDataFile::Read(ReadTestFile(dir.filePath(u"quill.dat"_s)), back, tree);
+    EXPECT_TRUE(back.books == a.books || back.books == b.books);
+}
+
+TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewConfiguration)
+{
+    QTemporaryDir dir;
+    CVelmoroConf a = ConfWithVoice('a');
+    CVelmoroConf b = ConfWithVoice('b');
+    KillWritersAndCheck(u"conf"_s, dir.filePath(u"quill.cnf"_s), {a.FormatConf(), b.FormatConf()});
+}

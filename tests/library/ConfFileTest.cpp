@@ -1,0 +1,141 @@
+#include "LibraryTestSupport.h"
+
+#include "app/ProgramFiles.h"
+#include "library/CVelmoroConf.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "support/CRecordingPrompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ExpectedFirstStart()
+{
+    QByteArray expected = ReadFixture("first_start.cnf");
+    expected.replace("D:\\Audio\\AudioBooks", GetBooksFolderDefault().toUtf8());
+    const QString user = CurrentUserName();
+    expected.replace("<cnf_user>Reader<", "<cnf_user>" + (user.isEmpty() ? " "_ba : user.toUtf8()) + "<");
+    return expected;
+}
+
+} // namespace
+
+TEST(ConfFile, FirstStartWritesTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"cfg/quill.cnf"_s);
+    CRecordingPrompt prompt;
+    CVelmoroConf conf;
+    EXPECT_FALSE(conf.cnf_user.isEmpty()); // the login name
+    EXPECT_EQ(conf.cnf_voice_vol, u"100"_s);
+    EXPECT_TRUE(conf.ReadConfFile(prompt, path));
+    EXPECT_EQ(ReadTestFile(path), ExpectedFirstStart());
+    EXPECT_TRUE(prompt.records.isEmpty());
+    // Read back: the blanks became empty values again.
+    EXPECT_TRUE(conf.cnf_out_fmt.isEmpty());
+    EXPECT_EQ(conf.cnf_dir, GetBooksFolderDefault());
+}
+
+TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
+{
+    CRecordingPrompt prompt;
+    {
+        CVelmoro_KELDoc doc(prompt, nullptr);
+        EXPECT_EQ(ReadTestFile(GetConfFilePath()), ExpectedFirstStart());
+        doc.SetDefaultFolder(u"/srv/books/"_s);
+        doc.SetDefaultFormat(u"mp3"_s);
+        doc.SetDefaultAuthor(u"  Ann  "_s);
+        doc.SetDefaultVoice(u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s);
+        EXPECT_TRUE(doc.SaveConf());
+        EXPECT_EQ(doc.Conf().cnf_user, u"Ann"_s); // written trimmed and read back
+    }
+    CVelmoro_KELDoc doc(prompt, nullptr);
+    QString folder, format, name, quality, speed, volume;
+    doc.GetDefaultFolderAndFormat(folder, format);
+    doc.GetDefaultVoice(name, quality, speed, volume);
+    EXPECT_EQ(QStringList({folder, format, name, quality, speed, volume}),
+        QStringList({u"/srv/books/"_s, u"mp3"_s, u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s}));
+    EXPECT_TRUE(prompt.records.isEmpty());
+}
+
+TEST(ConfFile, ReadsHandEditedFiles)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString volume;
+        QString voice;
+    };
+    const Case cases[] = {
+        {"volume missing keeps the default", "<conf>\r\n  <cnf_voice_name>V</cnf_voice_name>\r\n</conf>\r\n", u"100"_s,
+            u"V"_s},
+        {"blank volume reads empty", "<conf>\r\n  <cnf_voice_vol> </cnf_voice_vol>\r\n</conf>\r\n", QString(),
+            QString()},
+        {"other order, no conf lines, LF only",
+            "<cnf_voice_vol>55</cnf_voice_vol>\n<cnf_KelVersion>9</cnf_KelVersion>\n<cnf_voice_name>W</"
+            "cnf_voice_name>\n",
+            u"55"_s, u"W"_s},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quill.cnf"_s);
+        ASSERT_TRUE(WriteTestFile(path, c.file));
+        CRecordingPrompt prompt;
+        CVelmoroConf conf;
+        EXPECT_TRUE(conf.ReadConfFile(prompt, path)) << c.name;
+        EXPECT_EQ(conf.cnf_voice_vol, c.volume) << c.name;
+        EXPECT_EQ(conf.cnf_voice_name, c.voice) << c.name;
+        EXPECT_EQ(conf.cnf_dir, GetBooksFolderDefault()) << c.name;
+    }
+}
+
+TEST(ConfFile, ReadingTheFolderCreatesItsParentOrItself)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"quill.cnf"_s);
+    CRecordingPrompt prompt;
+
+    ASSERT_TRUE(WriteTestFile(path, "<cnf_dir>" + dir.filePath(u"a/books"_s).toUtf8() + "</cnf_dir>\r\n"));
+    CVelmoroConf conf;
+    conf.ReadConfFile(prompt, path);
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"a"_s)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"a/books"_s)));
+
+    ASSERT_TRUE(WriteTestFile(path, "<cnf_dir>" + dir.filePath(u"b/books/"_s).toUtf8() + "</cnf_dir>\r\n"));
+    conf.ReadConfFile(prompt, path);
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"b/books"_s)).isDir());
+}
+
+TEST(ConfFile, AFileThatCannotBeWrittenIsReportedOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteTestFile(dir.filePath(u"blocker"_s), "a file where a folder should be"));
+    const QString path = dir.filePath(u"blocker/quill.cnf"_s);
+    CRecordingPrompt prompt;
+    CVelmoroConf conf;
+    conf.cnf_voice_name = u"kept"_s;
+    // Reading a missing file writes it; a failed write must not read (and so write) again.
+    EXPECT_FALSE(conf.ReadConfFile(prompt, path));
+    EXPECT_EQ(prompt.Texts(), QStringList {u"File Write Error:\nCould not access "_s + path});
+    EXPECT_EQ(conf.cnf_voice_name, u"kept"_s);
+}
+
+TEST(ConfFile, AFileThatCannotBeReadKeepsTheValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"quill.cnf"_s);
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder cannot be read as a file
+    CRecordingPrompt prompt;
+    CVelmoroConf conf;
+    conf.cnf_voice_vol = u"7"_s;
+    EXPECT_FALSE(conf.ReadConfFile(prompt, path));
+    EXPECT_EQ(prompt.Texts(), QStringList {u"Configuration File Error: "_s + path});
+    EXPECT_EQ(conf.cnf_voice_vol, u"7"_s);
+}

@@ -1,0 +1,321 @@
+#include "LibraryTestSupport.h"
+
+#include "library/CLibraryDataFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The library of the example file, as the program holds it before a save.
+CLibrary ExampleLibrary()
+{
+    CChapter chapter;
+    chapter.ch_title = u"Book_1_Chapter_0"_s;
+    chapter.ch_voice_name = u"Sample Voice"_s;
+    chapter.ch_voice_quality = u"16kHz 16 Bit Mono"_s;
+    chapter.ch_voice_speed = u"0"_s;
+    chapter.ch_voice_vol = u"100"_s;
+    chapter.ch_input_txt = u"D:\\Audio\\AudioBooks\\Book_1_Chapter_0.txt"_s;
+    chapter.ch_output_file = u"D:\\Audio\\AudioBooks\\Book_1Chapter_0.wav"_s;
+    chapter.ch_output_format = u"wave"_s;
+    chapter.ch_stat_sz_txt = u"2,048"_s;
+    chapter.ch_stat_sz_wav = u"1,234,567"_s;
+    chapter.ch_stat_time_wav = u"3/7/05 14:02:09"_s;
+    chapter.ch_stat_ttc_wav = u"0Day,00 hr,01mm,05s"_s;
+    CLibrary library;
+    library.books.push_back(
+        CBook {u"Book_1"_s, u"Reader"_s, u"D:\\Audio\\AudioBooks"_s, u"Book_1_Chapter_"_s, {chapter}});
+    return library;
+}
+
+CLibrary ReadBack(const QByteArray& bytes, CRecordingTreeSink& tree, int currentBook = -1, int currentChapter = -1)
+{
+    CLibrary library;
+    library.currentBook = currentBook;
+    library.currentChapter = currentChapter;
+    CLibraryDataFile::Read(bytes, library, tree);
+    return library;
+}
+
+QByteArray Lines(std::initializer_list<const char*> lines)
+{
+    QByteArray bytes;
+    for (const char* line : lines)
+        bytes += QByteArray(line) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+TEST(DataFileWrite, WritesTheExampleByteForByte)
+{
+    CLibrary library = ExampleLibrary();
+    EXPECT_EQ(CLibraryDataFile::Format(library), ReadFixture("one_book.dat"));
+    // Writing leaves the records as written: an empty value holds one blank.
+    EXPECT_EQ(library.books[0].chapters[0].ch_num, u" "_s);
+}
+
+TEST(DataFileWrite, EmptyLibraryIsAnEmptyFile)
+{
+    CLibrary library;
+    EXPECT_TRUE(CLibraryDataFile::Format(library).isEmpty());
+}
+
+TEST(DataFileWrite, ValuesAreTrimmedAndALineBreakCannotBreakTheFormat)
+{
+    CLibrary library;
+    library.books.push_back(
+        CBook {u"  Title  "_s, u"two\nlines"_s, {}, {}, {MakeChapter(u"<ch_title>x\r\n</chapter>"_s)}});
+    const QByteArray bytes = CLibraryDataFile::Format(library);
+    // shelf, book, 4 fields, chapter, 19 fields, and the three closing lines
+    EXPECT_EQ(bytes.count("\r\n"), 2 + 4 + 1 + 19 + 3);
+    EXPECT_TRUE(bytes.contains("  <bk_title>Title</bk_title>\r\n"));
+    EXPECT_TRUE(bytes.contains("  <bk_author>two lines</bk_author>\r\n"));
+
+    CRecordingTreeSink tree;
+    const CLibrary back = ReadBack(bytes, tree);
+    ASSERT_EQ(back.books.size(), 1u);
+    EXPECT_EQ(back.books[0].bk_author, u"two lines"_s);
+    ASSERT_EQ(back.books[0].chapters.size(), 1u);
+}
+
+TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
+{
+    CRecordingTreeSink tree;
+    const CLibrary library = ReadBack(ReadFixture("one_book.dat"), tree);
+
+    CLibrary expected = ExampleLibrary();
+    EXPECT_EQ(library.books, expected.books); // blanks read back as empty values
+
+    ASSERT_EQ(tree.items.size(), 3u);
+    EXPECT_EQ(tree.items[0].text, u"Audio Library"_s);
+    EXPECT_EQ(tree.items[0].image, 1);
+    EXPECT_EQ(tree.items[0].parent, ILibraryTreeSink::kTopLevel);
+    EXPECT_EQ(tree.items[0].data, -1);
+    EXPECT_EQ(tree.items[1].text, u"Book_1"_s);
+    EXPECT_EQ(tree.items[1].image, 2);
+    EXPECT_EQ(tree.items[1].parent, 1u);
+    EXPECT_EQ(tree.items[1].data, 0);
+    EXPECT_EQ(tree.items[2].text, u"Book_1_Chapter_0"_s);
+    EXPECT_EQ(tree.items[2].image, 3);
+    EXPECT_EQ(tree.items[2].parent, 2u);
+    EXPECT_EQ(tree.items[2].data, 0);
+}
+
+TEST(DataFileRead, RoundTripsEveryField)
+{
+    CLibrary library = MakeLibrary(3, 4);
+    const CLibrary original = library;
+    CRecordingTreeSink tree;
+    const CLibrary back = ReadBack(CLibraryDataFile::Format(library), tree);
+    EXPECT_EQ(back.books, original.books);
+    EXPECT_EQ(tree.items.size(), 1u + 3u + 12u);
+    EXPECT_EQ(tree.At(tree.Find(u"ch_title 2.3.1"_s)).data, 3);
+}
+
+TEST(DataFileRead, ChapterNamePrefixDefault)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QString prefix;
+    };
+    const Case cases[] = {
+        {"blank prefix gets the title's",
+            Lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix> </chNamePrefix>", "</book>"}),
+            u"Tales_Chapter_"_s},
+        {"no prefix line stays empty", Lines({"<book>", "<bk_title>Tales</bk_title>", "</book>"}), QString()},
+        {"a prefix is kept",
+            Lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix>T-</chNamePrefix>", "</book>"}), u"T-"_s},
+    };
+    for (const Case& c : cases) {
+        CRecordingTreeSink tree;
+        const CLibrary library = ReadBack(c.file, tree);
+        ASSERT_EQ(library.books.size(), 1u) << c.name;
+        EXPECT_EQ(library.books[0].chNamePrefix, c.prefix) << c.name;
+    }
+}
+
+TEST(DataFileRead, SelectsTheCurrentBookOrChapter)
+{
+    const QByteArray file = [] {
+        CLibrary library = MakeLibrary(3, 3);
+        return CLibraryDataFile::Format(library);
+    }();
+
+    {
+        // Book 1, chapter 2: the third chapter of the second book is selected and shown,
+        // and no book item is made visible on its own.
+        CRecordingTreeSink tree;
+        ReadBack(file, tree, 1, 2);
+        const auto item = tree.Find(u"ch_title 1.2.1"_s);
+        EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {item});
+        EXPECT_EQ(tree.visible, std::vector<ILibraryTreeSink::Item> {item});
+    }
+    {
+        // Book 1, no chapter: the second book is selected and every book is made visible.
+        CRecordingTreeSink tree;
+        ReadBack(file, tree, 1, -1);
+        EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {tree.Find(u"Book 1"_s)});
+        const std::vector<ILibraryTreeSink::Item> books {
+            tree.Find(u"Book 0"_s), tree.Find(u"Book 1"_s), tree.Find(u"Book 2"_s)};
+        EXPECT_EQ(tree.visible, books);
+    }
+    {
+        // Nothing current: nothing selected.
+        CRecordingTreeSink tree;
+        ReadBack(file, tree, -1, -1);
+        EXPECT_TRUE(tree.selected.empty());
+        EXPECT_EQ(tree.visible.size(), 3u);
+    }
+    {
+        // A current chapter past the book's end selects nothing.
+        CRecordingTreeSink tree;
+        ReadBack(file, tree, 1, 7);
+        EXPECT_TRUE(tree.selected.empty());
+    }
+}
+
+TEST(DataFileRead, ToleratesOtherLineFormats)
+{
+    const QByteArray original = ReadFixture("one_book.dat");
+    const CLibrary expected = [&] {
+        CRecordingTreeSink tree;
+        return ReadBack(original, tree);
+    }();
+    ASSERT_EQ(expected.books.size(), 1u);
+
+    QByteArray noIndent;
+    QByteArray tabs;
+    for (QByteArray line : original.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        noIndent += trimmed + "\r\n";
+        tabs += "\t\t" + trimmed + "\t\r\n";
+    }
+    QByteArray lfOnly = original;
+    lfOnly.replace("\r\n", "\n");
+    QByteArray noShelf = original;
+    noShelf.replace("<shelf>\r\n", "").replace("</shelf>\r\n", "");
+    QByteArray noFinalLineEnd = original;
+    noFinalLineEnd.chop(2);
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"no indentation", noIndent},
+        {"tabs", tabs},
+        {"LF only", lfOnly},
+        {"no shelf lines", noShelf},
+        {"no final line end", noFinalLineEnd},
+    };
+    for (const auto& [name, file] : cases) {
+        CRecordingTreeSink tree;
+        EXPECT_EQ(ReadBack(file, tree).books, expected.books) << name;
+        EXPECT_EQ(tree.items.size(), 3u) << name;
+    }
+}
+
+TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
+{
+    CLibrary two = MakeLibrary(2, 2);
+    const QByteArray full = CLibraryDataFile::Format(two);
+    const qsizetype secondBook = full.indexOf("<book>", full.indexOf("</book>"));
+    const qsizetype secondChapterOfSecondBook = full.indexOf("<chapter>", full.indexOf("<chapter>", secondBook) + 1);
+    const qsizetype firstChapterEnd = full.indexOf("</chapter>");
+
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        std::size_t books;
+    };
+    const Case cases[] = {
+        {"cut before the second book's end", full.left(full.indexOf("</book>", secondBook)), 1},
+        {"cut inside a chapter of the second book", full.left(secondChapterOfSecondBook + 40), 1},
+        {"cut inside the first chapter", full.left(firstChapterEnd), 0},
+        {"whole file", full, 2},
+    };
+    for (const Case& c : cases) {
+        CRecordingTreeSink tree;
+        const CLibrary library = ReadBack(c.file, tree);
+        ASSERT_EQ(library.books.size(), c.books) << c.name;
+        if (c.books > 0) {
+            EXPECT_EQ(library.books[0], two.books[0]) << c.name;
+        }
+    }
+    // The dropped book's item stays in the tree.
+    CRecordingTreeSink tree;
+    ReadBack(full.left(full.indexOf("</book>", secondBook)), tree);
+    EXPECT_NE(tree.Find(u"Book 1"_s), ILibraryTreeSink::kTopLevel);
+}
+
+TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
+{
+    const QByteArray file = Lines({
+        "<book>",
+        "<bk_author>ignored, no book yet</bk_author>",
+        "<chapter>",
+        "<ch_title>ignored chapter</ch_title>",
+        "</chapter>",
+        "</book>", // ignored too: the element goes on
+        "<bk_dir>/x</bk_dir>",
+        "<bk_title>Tales</bk_title>",
+        "<chapter>",
+        "<ch_voice_vol>80</ch_voice_vol>",
+        "<book>", // not a field: ignored
+        "<ch_title>One</ch_title>",
+        "<unknown>1</unknown>",
+        "</chapter>",
+        "<bk_author>Ann</bk_author>",
+        "</book>",
+        "garbage between books",
+        "<book>",
+        "<bk_title>Second</bk_title>",
+        "</book>",
+    });
+    CRecordingTreeSink tree;
+    const CLibrary library = ReadBack(file, tree);
+    ASSERT_EQ(library.books.size(), 2u);
+    const CBook& tales = library.books[0];
+    EXPECT_EQ(tales.bk_title, u"Tales"_s);
+    EXPECT_EQ(tales.bk_author, u"Ann"_s);
+    EXPECT_TRUE(tales.bk_dir.isEmpty());
+    ASSERT_EQ(tales.chapters.size(), 1u);
+    EXPECT_EQ(tales.chapters[0].ch_title, u"One"_s);
+    EXPECT_EQ(tales.chapters[0].ch_voice_vol, u"80"_s);
+    EXPECT_EQ(library.books[1].bk_title, u"Second"_s);
+    EXPECT_EQ(tree.Find(u"ignored chapter"_s), ILibraryTreeSink::kTopLevel);
+    EXPECT_EQ(tree.At(tree.Find(u"Second"_s)).data, 1);
+}
+
+TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
+{
+    CLibrary library = MakeLibrary(4, 1);
+    library.currentBook = 3;
+    library.currentChapter = 0;
+    CRecordingTreeSink tree;
+    CLibraryDataFile::Read(ReadFixture("one_book.dat"), library, tree);
+    EXPECT_EQ(library.books.size(), 1u);
+    EXPECT_EQ(library.currentBook, 3);
+    EXPECT_EQ(library.currentChapter, 0);
+}
+
+TEST(DataFileRead, NonUtf8FileKeepsEveryByte)
+{
+    CRecordingTreeSink tree;
+    const CLibrary library = ReadBack(Lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}), tree);
+    ASSERT_EQ(library.books.size(), 1u);
+    EXPECT_EQ(library.books[0].bk_title, u"Café"_s);
+}
+
+TEST(DataFileRead, CollectsEveryWebAddress)
+{
+    const QByteArray file = Lines({"<book>", "<bk_title>T</bk_title>", "<chapter>",
+        "<ch_input_url>http://a.example/1</ch_input_url>", "</chapter>", "<chapter>", "<ch_input_url> </ch_input_url>",
+        "</chapter>", "<chapter>", "<ch_input_url>https://b.example/2</ch_input_url>", "</chapter>", "</book>"});
+    EXPECT_EQ(
+        CLibraryDataFile::CollectInputUrls(file), (QStringList {u"http://a.example/1"_s, u"https://b.example/2"_s}));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "library/CLibrary.h"
+#include "library/ILibraryTreeSink.h"
+
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+// A tree that records what the reader does to it. Item handles are the
+// 1-based positions in `items`.
+class CRecordingTreeSink final : public ILibraryTreeSink
+{
+public:
+    struct Node
+    {
+        QString text;
+        int image = 0;
+        Item parent = kTopLevel;
+        qintptr data = 0;
+    };
+
+    Item InsertItem(const QString& text, int image, Item parent) override
+    {
+        items.push_back(Node {text, image, parent, 0});
+        return Item(items.size());
+    }
+    void SetItemData(Item item, qintptr data) override { items.at(item - 1).data = data; }
+    void SelectItem(Item item) override { selected.push_back(item); }
+    void EnsureVisible(Item item) override { visible.push_back(item); }
+
+    const Node& At(Item item) const { return items.at(item - 1); }
+
+    // The handle of the first item with `text`, or 0.
+    Item Find(const QString& text) const
+    {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].text == text)
+                return Item(i + 1);
+        }
+        return kTopLevel;
+    }
+
+    std::vector<Node> items;
+    std::vector<Item> selected;
+    std::vector<Item> visible;
+};
+
+inline QByteArray ReadTestFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline QByteArray ReadFixture(const char* name)
+{
+    return ReadTestFile(QStringLiteral(QUILL_TEST_DATA_DIR "/") + QLatin1String(name));
+}
+
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline CChapter MakeChapter(const QString& title)
+{
+    CChapter chapter;
+    chapter.ch_title = title;
+    return chapter;
+}
+
+// A library of `books` books with `chapters` chapters each, every field set.
+inline CLibrary MakeLibrary(int books, int chapters)
+{
+    CLibrary library;
+    for (int b = 0; b < books; ++b) {
+        CBook book {QStringLiteral("Book %1").arg(b), QStringLiteral("Author %1").arg(b),
+            QStringLiteral("/books/folder %1").arg(b), QStringLiteral("Book %1_Chapter_").arg(b), {}};
+        for (int c = 0; c < chapters; ++c) {
+            CChapter chapter;
+            int n = 0;
+            for (const CChapter::Field& field : CChapter::Fields())
+                chapter.*field.member
+                    = QStringLiteral("%1 %2.%3.%4").arg(QLatin1String(field.key)).arg(b).arg(c).arg(n++);
+            book.chapters.push_back(chapter);
+        }
+        library.books.push_back(book);
+    }
+    return library;
+}
