@@ -1,1 +1,186 @@
 #include "webimport/CWebBrowser2.h"
+
+#include "webimport/CQuietWebPage.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads the document in the program's own script world. Only anchors carry
+// their text and address and only frames their source and name, so a big page
+// costs one short entry per element. A frame's source is taken as written.
+constexpr char16_t kSnapshotScript[] = uR"js(
+(function () {
+  var type = String(document.contentType || '');
+  var isHtml = type === 'text/html' || type === 'application/xhtml+xml' || type.indexOf('text/') === 0;
+  if (!isHtml)
+    return { isHtml: false };
+  var all = document.getElementsByTagName('*');
+  var elements = [];
+  for (var i = 0; i < all.length; ++i) {
+    var e = all[i];
+    var tag = String(e.tagName).toLowerCase();
+    if (tag === 'a')
+      elements.push([tag, String(e.innerText || ''), typeof e.href === 'string' ? e.href : '']);
+    else if (tag === 'frame')
+      elements.push([tag, String(e.getAttribute('src') || ''), String(e.getAttribute('name') || '')]);
+    else
+      elements.push([tag]);
+  }
+  var body = document.body ? String(document.body.outerText || '') : null;
+  return { isHtml: true, all: elements, body: body };
+})()
+)js";
+
+CPageDocument DocumentFromScript(const QVariantMap& map)
+{
+    CPageDocument document;
+    document.isHtml = map.value(u"isHtml"_s).toBool();
+    if (!document.isHtml)
+        return document;
+    const QVariantList elements = map.value(u"all"_s).toList();
+    document.all.reserve(elements.size());
+    for (const QVariant& entry : elements) {
+        const QVariantList fields = entry.toList();
+        CPageElement element;
+        element.tagName = fields.value(0).toString();
+        if (element.tagName == u"a"_s) {
+            element.innerText = fields.value(1).toString();
+            element.href = fields.value(2).toString();
+        } else if (element.tagName == u"frame"_s) {
+            element.src = fields.value(1).toString();
+            element.name = fields.value(2).toString();
+        }
+        document.all.append(element);
+    }
+    const QVariant body = map.value(u"body"_s);
+    if (body.isValid() && !body.isNull())
+        document.bodyOuterText = body.toString();
+    return document;
+}
+
+} // namespace
+
+CWebBrowser2::CWebBrowser2(QWidget* parent)
+    : QWidget(parent)
+    , m_profile(new QWebEngineProfile(this)) // no storage name: off the record, nothing on disk
+{
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    m_page = new CQuietWebPage(m_profile, this);
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+
+    m_view = new QWebEngineView(this);
+    m_view->setPage(m_page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    connect(m_page, &QWebEnginePage::titleChanged, this, &CWebBrowser2::TitleChange);
+    connect(m_page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::StatusTextChange);
+    connect(m_page, &QWebEnginePage::loadStarted, this, &CWebBrowser2::OnLoadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &CWebBrowser2::OnLoadFinished);
+}
+
+CWebBrowser2::~CWebBrowser2()
+{
+    // The page must go before its profile, and the view before the page.
+    delete m_view;
+    delete m_page;
+}
+
+void CWebBrowser2::Navigate(const QString& url)
+{
+    const QString trimmed = url.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    m_page->load(QUrl::fromUserInput(trimmed));
+}
+
+void CWebBrowser2::GoBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void CWebBrowser2::GoForward()
+{
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void CWebBrowser2::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void CWebBrowser2::Refresh()
+{
+    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+QString CWebBrowser2::LocationURL() const
+{
+    return m_page->url().toString();
+}
+
+QString CWebBrowser2::PageTitle() const
+{
+    return m_page->title();
+}
+
+bool CWebBrowser2::RefusedClientPull() const
+{
+    return m_page->RefusedClientPull();
+}
+
+void CWebBrowser2::OnLoadStarted()
+{
+    ++m_generation;
+    Q_EMIT StatusTextChange(u"Opening page %1 ..."_s.arg(m_page->requestedUrl().toString()));
+}
+
+void CWebBrowser2::OnLoadFinished(bool ok)
+{
+    const quint64 generation = m_generation;
+    QPointer<CWebBrowser2> self(this);
+    m_page->runJavaScript(QString::fromUtf16(kSnapshotScript), QWebEngineScript::ApplicationWorld,
+        [self, generation, ok](const QVariant& result) {
+            if (self)
+                self->OnSnapshot(generation, ok, result);
+        });
+}
+
+void CWebBrowser2::OnSnapshot(quint64 generation, bool ok, const QVariant& result)
+{
+    if (generation != m_generation)
+        return; // another load began meanwhile; its own snapshot follows
+    if (result.typeId() == QMetaType::QVariantMap)
+        m_document = DocumentFromScript(result.toMap());
+    else
+        m_document.reset();
+    m_lastLoadOk = ok;
+    Q_EMIT StatusTextChange(ok ? u"Done"_s : u"The page could not be loaded completely"_s);
+    Q_EMIT DocumentComplete();
+}

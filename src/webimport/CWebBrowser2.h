@@ -1,6 +1,69 @@
 #pragma once
 
-// The embedded web browser adapter; built by the web import work.
-class CWebBrowser2 final
+#include "webimport/CPageDocument.h"
+
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <optional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class CQuietWebPage;
+
+// The embedded web browser of the import dialog. It loads pages with their
+// images but never runs a page's scripts or plugins, opens no pop-ups and no
+// dialogs, and keeps nothing on disk (an off-the-record profile without a
+// cache). When a page has finished loading it reads the page's document with a
+// script of its own (in the program's own script world, which runs although page
+// scripts are off) and then raises DocumentComplete; Document() returns that
+// snapshot.
+class CWebBrowser2 final : public QWidget
 {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CWebBrowser2)
+
+public:
+    explicit CWebBrowser2(QWidget* parent = nullptr);
+    ~CWebBrowser2() override;
+
+    // Starts loading `url` (typed addresses such as "example.org" are completed); an empty one is ignored.
+    void Navigate(const QString& url);
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh();
+
+    // The document of the page on show when it last finished loading; none before any page has.
+    std::optional<CPageDocument> Document() const { return m_document; }
+    // Address of the page on show.
+    QString LocationURL() const;
+    // Whether the last load ended with the page loaded (false after an error or Stop).
+    bool LastLoadSucceeded() const { return m_lastLoadOk; }
+
+    // Title of the page on show.
+    QString PageTitle() const;
+    // Whether the page on show tried to load another one by itself (a refresh) and was refused.
+    bool RefusedClientPull() const;
+
+    QWebEngineView* View() const { return m_view; }
+
+Q_SIGNALS:
+    void StatusTextChange(const QString& text);
+    void TitleChange(const QString& title);
+    // A page finished loading (successfully or not) and Document() describes it.
+    void DocumentComplete();
+
+private:
+    void OnLoadStarted();
+    void OnLoadFinished(bool ok);
+    void OnSnapshot(quint64 generation, bool ok, const QVariant& result);
+
+    QWebEngineProfile* m_profile = nullptr;
+    CQuietWebPage* m_page = nullptr;
+    QWebEngineView* m_view = nullptr;
+    std::optional<CPageDocument> m_document;
+    quint64 m_generation = 0; // counts loads, so a late snapshot of a page already left is dropped
+    bool m_lastLoadOk = false;
 };

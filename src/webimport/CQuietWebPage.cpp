@@ -1,0 +1,59 @@
+#include "webimport/CQuietWebPage.h"
+
+CQuietWebPage::CQuietWebPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
+{
+    connect(this, &QWebEnginePage::loadStarted, this, &CQuietWebPage::OnLoadStarted);
+    connect(this, &QWebEnginePage::loadFinished, this, &CQuietWebPage::OnLoadFinished);
+}
+
+void CQuietWebPage::OnLoadStarted()
+{
+    m_loading = true;
+    m_refusedClientPull = false;
+}
+
+void CQuietWebPage::OnLoadFinished()
+{
+    m_loading = false;
+}
+
+QWebEnginePage* CQuietWebPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
+
+QStringList CQuietWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)
+{
+    return {};
+}
+
+void CQuietWebPage::javaScriptAlert(const QUrl&, const QString&)
+{
+}
+
+bool CQuietWebPage::javaScriptConfirm(const QUrl&, const QString&)
+{
+    return false;
+}
+
+bool CQuietWebPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*)
+{
+    return false;
+}
+
+void CQuietWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&)
+{
+}
+
+bool CQuietWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    // A server's redirect arrives while its load runs; a redirect of the main
+    // frame after the page has finished loading is the page pulling in another
+    // one on its own (a refresh header or tag), which the import browser refuses.
+    if (isMainFrame && type == NavigationTypeRedirect && !m_loading) {
+        m_refusedClientPull = true;
+        return false;
+    }
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWebEnginePage>
+#include <QtGlobal>
+
+class QWebEngineProfile;
+
+// The page behind the import browser: it never opens a window or a dialog of its
+// own (no pop-ups, no file choosers, no script prompts), and it refuses
+// navigations that the page starts on its own once it has loaded (client-pull
+// refreshes), while the user's and the program's navigations go through.
+class CQuietWebPage final : public QWebEnginePage
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CQuietWebPage)
+
+public:
+    CQuietWebPage(QWebEngineProfile* profile, QObject* parent);
+
+    // Whether a refresh that the page started by itself was refused since the last load began.
+    bool RefusedClientPull() const { return m_refusedClientPull; }
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    QStringList chooseFiles(
+        FileSelectionMode mode, const QStringList& oldFiles, const QStringList& acceptedMimeTypes) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(
+        const QUrl& securityOrigin, const QString& msg, const QString& defaultValue, QString* result) override;
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber, const QString& sourceID) override;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    void OnLoadStarted();
+    void OnLoadFinished();
+
+    bool m_loading = false;
+    bool m_refusedClientPull = false;
+};

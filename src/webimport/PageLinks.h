@@ -1,0 +1,33 @@
+#pragma once
+
+#include "webimport/CPageDocument.h"
+
+#include <QList>
+#include <QString>
+
+// At most this many links are listed for one page.
+inline constexpr int kMaxPageLinks = 255;
+
+// One entry of the link tree: the label shown and the address it leads to.
+struct CPageLink
+{
+    QString text;
+    QString address;
+
+    friend bool operator==(const CPageLink&, const CPageLink&) = default;
+};
+
+// The links of a page as the import dialog lists them, in document order:
+// anchors with a text and an address of more than two characters each, except
+// "mailto:" addresses; frames labelled "Frames Page->   <name>" with their
+// source resolved against `pageAddress`. An address already listed is left out,
+// and the list stops at kMaxPageLinks.
+QList<CPageLink> ExtractPageLinks(const CPageDocument& document, const QString& pageAddress);
+
+// Resolves a frame's source as written in the page against the page's address:
+// an absolute source (any scheme) stays as it is, a relative one is joined to
+// the page's folder the way the browser itself loads it.
+QString ResolveFrameSource(const QString& source, const QString& pageAddress);
+
+// True for the addresses "Import All Pages" may load: http and https only.
+bool IsImportableAddress(const QString& address);

@@ -1,0 +1,120 @@
+#include "webimport/PageLinks.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CPageElement Anchor(const QString& text, const QString& href)
+{
+    return CPageElement {u"a"_s, text, href, {}, {}};
+}
+
+CPageElement Frame(const QString& src, const QString& name)
+{
+    return CPageElement {u"frame"_s, {}, {}, src, name};
+}
+
+CPageDocument Page(QList<CPageElement> elements)
+{
+    CPageDocument document;
+    document.isHtml = true;
+    document.all = std::move(elements);
+    return document;
+}
+
+const QString kPage = u"http://example.org/books/index.html?x=1"_s;
+
+} // namespace
+
+TEST(PageLinksTest, AnchorRules)
+{
+    struct Case
+    {
+        const char* what;
+        CPageElement anchor;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"ordinary link", Anchor(u"Chapter one"_s, u"http://example.org/1.html"_s), true},
+        {"mail address", Anchor(u"Write to us"_s, u"mailto:someone@example.org"_s), false},
+        {"MAILTO in capitals is no mail address", Anchor(u"Write to us"_s, u"MAILTO:someone@example.org"_s), true},
+        {"two-character text", Anchor(u"Go"_s, u"http://example.org/go.html"_s), false},
+        {"three-character text", Anchor(u"Go!"_s, u"http://example.org/go.html"_s), true},
+        {"two-character address", Anchor(u"Somewhere"_s, u"#a"_s), false},
+        {"no address", Anchor(u"Named anchor"_s, {}), false},
+        {"two non-Latin characters", Anchor(u"\u4e0b\u4e00"_s, u"http://example.org/next"_s), false},
+        {"script address is listed", Anchor(u"Run it"_s, u"javascript:void(0)"_s), true},
+    };
+    for (const Case& c : cases) {
+        const QList<CPageLink> links = ExtractPageLinks(Page({c.anchor}), kPage);
+        EXPECT_EQ(links.size(), c.listed ? 1 : 0) << c.what;
+        if (c.listed && !links.isEmpty()) {
+            EXPECT_EQ(links.front(), (CPageLink {c.anchor.innerText, c.anchor.href})) << c.what;
+        }
+    }
+}
+
+TEST(PageLinksTest, DuplicatesKeepTheFirstTextAndOtherTagsAreSkipped)
+{
+    const QList<CPageLink> links = ExtractPageLinks(Page({
+                                                        CPageElement {u"p"_s, u"ignored"_s, {}, {}, {}},
+                                                        Anchor(u"First text"_s, u"http://example.org/a"_s),
+                                                        Anchor(u"Other page"_s, u"http://example.org/b"_s),
+                                                        Anchor(u"Second text"_s, u"http://example.org/a"_s),
+                                                        Anchor(u"Case differs"_s, u"http://example.org/A"_s),
+                                                    }),
+        kPage);
+    const QList<CPageLink> expected = {
+        {u"First text"_s, u"http://example.org/a"_s},
+        {u"Other page"_s, u"http://example.org/b"_s},
+        {u"Case differs"_s, u"http://example.org/A"_s},
+    };
+    EXPECT_EQ(links, expected);
+}
+
+TEST(PageLinksTest, FramesAreLabelledAndTheirSourcesResolved)
+{
+    const QList<CPageLink> links = ExtractPageLinks(Page({
+                                                        Frame(u"toc.html"_s, u"contents"_s),
+                                                        Frame(u"https://secure.example.net/f.html"_s, u"secure"_s),
+                                                        Frame(u"HTTP://PLAIN.example.net/g.html"_s, u"shouting"_s),
+                                                        Frame(u"/top.html"_s, u"rooted"_s),
+                                                        Frame(u"../up.html"_s, u"up"_s),
+                                                        Frame({}, u"empty"_s),
+                                                    }),
+        kPage);
+    const QList<CPageLink> expected = {
+        {u"Frames Page->   contents"_s, u"http://example.org/books/toc.html"_s},
+        {u"Frames Page->   secure"_s, u"https://secure.example.net/f.html"_s},
+        {u"Frames Page->   shouting"_s, u"HTTP://PLAIN.example.net/g.html"_s},
+        {u"Frames Page->   rooted"_s, u"http://example.org/top.html"_s},
+        {u"Frames Page->   up"_s, u"http://example.org/up.html"_s},
+    };
+    EXPECT_EQ(links, expected);
+}
+
+TEST(PageLinksTest, StopsAtTheLimitCountingDistinctLinksOnly)
+{
+    QList<CPageElement> elements;
+    for (int i = 0; i < 300; ++i) {
+        elements.append(Anchor(u"Link number %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
+        elements.append(Anchor(u"Again %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
+    }
+    const QList<CPageLink> links = ExtractPageLinks(Page(elements), kPage);
+    ASSERT_EQ(links.size(), kMaxPageLinks);
+    EXPECT_EQ(links.back().address, u"http://example.org/254"_s);
+    EXPECT_EQ(links.back().text, u"Link number 254"_s);
+}
+
+TEST(PageLinksTest, OnlyWebAddressesAreImportable)
+{
+    EXPECT_TRUE(IsImportableAddress(u"http://example.org/a"_s));
+    EXPECT_TRUE(IsImportableAddress(u"HTTPS://example.org/a"_s));
+    EXPECT_FALSE(IsImportableAddress(u"file:///etc/passwd"_s));
+    EXPECT_FALSE(IsImportableAddress(u"javascript:alert(1)"_s));
+    EXPECT_FALSE(IsImportableAddress(u"data:text/html,hi"_s));
+    EXPECT_FALSE(IsImportableAddress(u"ftp://example.org/a"_s));
+    EXPECT_FALSE(IsImportableAddress({}));
+}

@@ -1,0 +1,169 @@
+#include "CTestHttpServer.h"
+#include "webimport/CWebBrowser2.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One server and one browser for the whole suite: starting the browser engine is
+// the slow part, pages load in a few milliseconds.
+class WebBrowserTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = std::make_unique<CTestHttpServer>();
+        ASSERT_TRUE(s_server->Listen());
+        s_server->AddPage(u"/links.html"_s,
+            "<html><head><title>Links page</title></head><body>"
+            "<h1>Heading</h1><p>First paragraph.</p>"
+            "<a href=\"next.html\">The next page</a> <a name=\"here\">Anchor only</a>"
+            "</body></html>");
+        s_server->AddPage(u"/next.html"_s, "<html><head><title>Next</title></head><body>Next body</body></html>");
+        s_server->AddPage(u"/frames.html"_s,
+            "<html><head><title>Frames</title></head><frameset cols=\"50%,50%\">"
+            "<frame src=\"next.html\" name=\"left\"><frame src=\""
+                + s_server->Url(u"/links.html"_s).toUtf8() + "\" name=\"right\"></frameset></html>");
+        s_server->AddPage(u"/scripted.html"_s,
+            "<html><head><title>Still</title><meta http-equiv=\"refresh\" content=\"1;url=next.html\">"
+            "<script>document.title = 'scripts ran';</script></head>"
+            "<body><p id=\"p\">Original text</p>"
+            "<script>document.getElementById('p').textContent = 'rewritten';</script></body></html>");
+        s_server->AddSilentPath(u"/hangs"_s);
+        s_server->AddPage(u"/plain.txt"_s, "Line one\nLine two\n", "text/plain; charset=utf-8");
+        s_server->AddPage(u"/picture.png"_s,
+            QByteArray::fromBase64(
+                "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+            "image/png");
+        s_browser = std::make_unique<CWebBrowser2>();
+        s_browser->resize(800, 600);
+        s_browser->show();
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_browser.reset();
+        s_server.reset();
+    }
+
+    // Navigates and waits for the page's DocumentComplete.
+    static bool Load(const QString& path)
+    {
+        QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
+        s_browser->Navigate(s_server->Url(path));
+        return complete.wait(20000);
+    }
+
+    static bool WaitForComplete(const std::function<void()>& action)
+    {
+        QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
+        action();
+        return complete.wait(20000);
+    }
+
+    static inline std::unique_ptr<CTestHttpServer> s_server;
+    static inline std::unique_ptr<CWebBrowser2> s_browser;
+};
+
+} // namespace
+
+TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
+{
+    QSignalSpy titles(s_browser.get(), &CWebBrowser2::TitleChange);
+    QSignalSpy status(s_browser.get(), &CWebBrowser2::StatusTextChange);
+    QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
+    ASSERT_TRUE(Load(u"/links.html"_s));
+
+    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/links.html"_s));
+    EXPECT_TRUE(s_browser->LastLoadSucceeded());
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last().at(0).toString(), u"Links page"_s);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), u"Done"_s);
+
+    const std::optional<CPageDocument> document = s_browser->Document();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_TRUE(document->isHtml);
+    QStringList tags;
+    for (const CPageElement& element : document->all)
+        tags.append(element.tagName);
+    EXPECT_EQ(tags, (QStringList {u"html"_s, u"head"_s, u"title"_s, u"body"_s, u"h1"_s, u"p"_s, u"a"_s, u"a"_s}));
+    EXPECT_EQ(document->all.at(6).innerText, u"The next page"_s);
+    EXPECT_EQ(document->all.at(6).href, s_server->Url(u"/next.html"_s)); // resolved by the page
+    EXPECT_EQ(document->all.at(7).href, QString());
+    ASSERT_TRUE(document->bodyOuterText.has_value());
+    EXPECT_EQ(*document->bodyOuterText, u"Heading\n\nFirst paragraph.\n\nThe next page Anchor only"_s);
+
+    // A framed page completes once; its frames keep their sources as written.
+    ASSERT_TRUE(Load(u"/frames.html"_s));
+    EXPECT_EQ(complete.size(), 2);
+    const std::optional<CPageDocument> framed = s_browser->Document();
+    ASSERT_TRUE(framed.has_value());
+    QList<QPair<QString, QString>> frames;
+    for (const CPageElement& element : framed->all) {
+        if (element.tagName == u"frame"_s)
+            frames.append({element.src, element.name});
+    }
+    EXPECT_EQ(frames,
+        (QList<QPair<QString, QString>> {{u"next.html"_s, u"left"_s}, {s_server->Url(u"/links.html"_s), u"right"_s}}));
+}
+
+TEST_F(WebBrowserTest, TellsWebPagesFromOtherDocuments)
+{
+    ASSERT_TRUE(Load(u"/plain.txt"_s));
+    std::optional<CPageDocument> document = s_browser->Document();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_TRUE(document->isHtml); // plain text is shown as a page and can be imported
+    EXPECT_EQ(document->bodyOuterText.value_or(QString()), u"Line one\nLine two\n"_s);
+
+    ASSERT_TRUE(Load(u"/picture.png"_s));
+    document = s_browser->Document();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_FALSE(document->isHtml);
+}
+
+TEST_F(WebBrowserTest, RunsNoPageScriptsAndRefusesClientPull)
+{
+    const qsizetype requestsBefore = s_server->Requests().count(u"/next.html"_s);
+    ASSERT_TRUE(Load(u"/scripted.html"_s));
+    const std::optional<CPageDocument> document = s_browser->Document();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->bodyOuterText.value_or(QString()), u"Original text"_s);
+
+    EXPECT_EQ(s_browser->PageTitle(), u"Still"_s);
+
+    // The refresh tag asks for the next page a second after loading; it is refused.
+    EXPECT_TRUE(QTest::qWaitFor([] { return s_browser->RefusedClientPull(); }, 10000));
+    EXPECT_TRUE(s_browser->LocationURL().endsWith(u"/scripted.html"_s));
+    EXPECT_EQ(s_server->Requests().count(u"/next.html"_s), requestsBefore);
+}
+
+TEST_F(WebBrowserTest, StepsThroughHistoryAndAlwaysAsksTheServer)
+{
+    ASSERT_TRUE(Load(u"/links.html"_s));
+    ASSERT_TRUE(Load(u"/next.html"_s));
+    const qsizetype asked = s_server->Requests().count(u"/next.html"_s);
+
+    ASSERT_TRUE(WaitForComplete([] { s_browser->GoBack(); }));
+    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/links.html"_s));
+    ASSERT_TRUE(WaitForComplete([] { s_browser->GoForward(); }));
+    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/next.html"_s));
+
+    // The server allows caching for an hour; the import browser keeps no cache.
+    ASSERT_TRUE(WaitForComplete([] { s_browser->Refresh(); }));
+    ASSERT_TRUE(Load(u"/next.html"_s));
+    EXPECT_GE(s_server->Requests().count(u"/next.html"_s), asked + 2);
+
+    // Stop ends a load that cannot finish: the page on show stays.
+    s_browser->Navigate(s_server->Url(u"/hangs"_s));
+    ASSERT_TRUE(QTest::qWaitFor([] { return s_server->Requests().contains(u"/hangs"_s); }, 20000));
+    ASSERT_TRUE(WaitForComplete([] { s_browser->Stop(); }));
+    EXPECT_FALSE(s_browser->LastLoadSucceeded());
+}
