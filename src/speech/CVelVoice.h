@@ -1,18 +1,164 @@
 #pragma once
 
+#include "app/CEventLog.h"
+#include "app/IPrompt.h"
+#include "library/CVelStats.h"
 #include "library/IVoiceEngine.h"
+#include "speech/CVoiceControls.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+#include <memory>
+
+class CJobProgressDlg;
+class CJobRunner;
+class CPlaybackStream;
+class CSpeechService;
+class QAbstractSlider;
+class QComboBox;
+class QWidget;
+
 // The program's one voice engine, shared by every window with voice controls.
-class CVelVoice final : public IVoiceEngine
+// A window hands it its controls (InitVoiceControls); the engine fills them,
+// applies what the user picks, speaks the editor's text with each word
+// highlighted while it is heard, and runs the one job (audio creation or
+// reading aloud) that may be running on a worker thread.
+//
+// Speech events reach the window that last set up its controls: the engine
+// posts itself one notification per queued event and handles each one on the
+// user-interface thread as that window's OnSpeechEvent, which highlights the
+// word in the window's editor. Windows need nothing more; speechEvent() tells
+// them what was handled.
+//
+// All functions are called on the user-interface thread.
+class CVelVoice final : public QObject, public IVoiceEngine
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(CVelVoice)
 
 public:
-    CVelVoice() = default;
-    ~CVelVoice() override = default;
+    // Without a prompt, messages go to the standard error output until the
+    // document hands the engine its prompt (VoiceEngineFor).
+    CVelVoice();
+    explicit CVelVoice(IPrompt& prompt);
+    ~CVelVoice() override;
 
-    bool CreateVoice() override { return false; }
-    void Stop() override { }
+    void SetPrompt(IPrompt& prompt);
+
+    // IVoiceEngine
+    bool CreateVoice() override { return CreateSpeechVoice() >= 0; }
+    void Stop() override;
+
+    // Starts the speech service; a negative code when it cannot start.
+    int CreateSpeechVoice();
+    bool HasVoice() const { return m_service != nullptr; }
+    CSpeechService* Service() const { return m_service.get(); }
+
+    // Fills the window's voice and quality lists and sets up its sliders;
+    // 1 = ready, 0 = failed (after the error message).
+    int InitVoiceControls(const CVoiceControls& controls);
+    void ApplyVoice(const CVoiceControls& controls);
+    void ApplyAudioQuality(const CVoiceControls& controls);
+    // A slider of the window moved: sets the volume or the rate.
+    void OnHScroll(const CVoiceControls& controls, QAbstractSlider* slider);
+
+    // Speak the whole text, or from the caret, or a given text: 0 or a
+    // negative failure code (after "Speaking error").
+    int SpeakAll(QPlainTextEdit* editor);
+    int SpeakFromCursor(QPlainTextEdit* editor);
+    int SpeakText(const QString& text);
+    void PlayWave(const QString& path);
+
+    // Handles one queued speech event for the window: 1 when a word or the end
+    // of the text was handled, 0 when no event was waiting.
+    int OnSpeechEvent(const CVoiceControls& controls);
+
+    // Enables or disables the buttons of the job's owner window.
+    void EnableButtons(bool on);
+
+    void LoadTextFile(QPlainTextEdit* editor, const QString& path);
+    bool SaveTextFile(QPlainTextEdit* editor, const QString& path);
+    // File choosers: 1 = chosen (`path` changed), 2 = cancelled.
+    int ChooseTextFile(QPlainTextEdit* editor, QString& path);
+    int ChooseAudioFile(QString& path);
+    // Creates a new empty file "KEL" + four hex digits + ".tmp" in the folder of
+    // `path` and returns its path; empty when none could be made.
+    static QString MakeTempFileName(const QString& path);
+
+    QString SpeedText() const { return m_speedText; }
+    QString VolumeText() const { return m_volumeText; }
+    int WordOffset() const { return m_wordOffset; }
+
+    // Messages of the engine and its jobs, through the prompt.
+    void ShowMessage(const QString& text, const QString& caption, PromptIcon icon) const;
+    bool OpenWithDesktop(const QString& address) const;
+
+    // Set when the user stopped speech or cancelled a job; cleared when a job starts.
+    int StopRequest() const { return m_stopRequest.load(); }
+    void SetStopRequest(int value) { m_stopRequest = value; }
+    std::atomic<int>& StopFlag() { return m_stopRequest; }
+
+    CVelStats& Stats() { return m_stats; }
+    const CVelStats& Stats() const { return m_stats; }
+
+    // The job's owner window, editor, audio file and output format (1 = MP3).
+    void SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat);
+    QString JobAudioFile() const { return m_audioFile; }
+    int JobOutputFormat() const { return m_outputFormat; }
+    QPlainTextEdit* JobEditor() const { return m_jobEditor; }
+
+    // The progress dialog of the running job; cleared by its Cancel.
+    void SetProgressDialog(CJobProgressDlg* dialog);
+    CJobProgressDlg* ProgressDialog() const;
+
+    // Start the job on a worker thread and return at once; the worker reports to
+    // the progress dialog and closes it. A job waits for the worker of a
+    // previous (cancelled) job to finish first.
+    void CreateAudioFile();
+    void ReadAloud();
+    // Waits until no worker runs (used at exit and by tests).
+    void WaitForJobs();
+
+    // The type of the notification the engine posts itself per speech event.
+    static QEvent::Type SpeechNotifyEventType();
+
+signals:
+    // A speech event was handled for the window: a word (offset and length in
+    // the editor) or the end of the text.
+    void speechEvent(int eventId, int position, int length);
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    struct Controls;
+    int FailSetup();
+    void SetValueText(QWidget* box, const QString& text);
+    int SpeakPrepared(const QString& text);
+
+    IPrompt* m_prompt = nullptr;
+    CEventLog m_log;
+    std::shared_ptr<CPlaybackStream> m_audioDevice;
+    int m_volume = 0;
+    int m_rate = 0;
+    CVelStats m_stats;
+    QString m_speedText;
+    QString m_volumeText;
+    int m_wordOffset = 0;
+    std::unique_ptr<Controls> m_notifyTarget; // window of the last InitVoiceControls
+    std::unique_ptr<Controls> m_owner; // window of the job
+    QPointer<QPlainTextEdit> m_jobEditor;
+    QString m_audioFile;
+    int m_outputFormat = 0;
+    std::atomic<int> m_stopRequest {0};
+    QPointer<CJobProgressDlg> m_progressDialog;
+    std::unique_ptr<CJobRunner> m_jobs;
+    // Declared last: stopped first, before anything its threads may call.
+    std::unique_ptr<CSpeechService> m_service;
 };

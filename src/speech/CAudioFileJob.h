@@ -1,0 +1,40 @@
+#pragma once
+
+#include "library/CVelStats.h"
+
+#include <QString>
+
+#include <atomic>
+
+class CJobChannel;
+class CSpeechService;
+
+// What an audio creation needs, taken on the user-interface thread.
+struct CAudioJobParams
+{
+    QString text; // the editor's text
+    QString audioFile; // target .wav or .mp3
+    bool mp3 = false;
+    QString encoder; // MP3 encoder program
+    QString helpAddress; // shown when the encoder is missing
+    CSpeechService* service = nullptr; // none when the speech voice failed
+    std::atomic<int>* stopRequest = nullptr; // the engine's; Cancel sets it to 1
+};
+
+// What it made.
+struct CAudioJobResult
+{
+    CVelStats stats;
+    bool created = false; // the audio file was written
+    bool aborted = false;
+};
+
+// Renders a text into an audio file on a worker thread: speaks it into a
+// temporary "KELxxxx.tmp.wav" beside the audio file, then either moves that
+// over the audio file (WAV) or has the encoder turn it into the audio file
+// (MP3). Reports progress, messages and statistics through the channel only.
+class CAudioFileJob final
+{
+public:
+    static CAudioJobResult Run(const CAudioJobParams& params, CJobChannel& channel);
+};

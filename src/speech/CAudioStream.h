@@ -1,0 +1,37 @@
+#pragma once
+
+#include "speech/CAudioFormat.h"
+#include "speech/CSpeechEvent.h"
+
+#include <QtGlobal>
+
+#include <functional>
+
+// Where spoken audio goes: the audio device or a WAV file. The speech thread is
+// the only writer; events placed in the stream reach their sink once the audio
+// before them has been heard (device) or written (file).
+class CAudioStream
+{
+public:
+    virtual ~CAudioStream() = default;
+
+    virtual CAudioFormat Format() const = 0;
+
+    // Appends interleaved frames. A device stream blocks while its buffer is
+    // full; false when `aborted` turns true meanwhile or the write failed.
+    virtual bool Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) = 0;
+
+    // Places `event` at frame `event.streamFrame`; `sink` receives it when reached.
+    virtual void AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink) = 0;
+
+    // Frames written so far.
+    virtual quint64 FramesWritten() const = 0;
+
+    // Drops audio and events not yet heard. A file keeps what it holds.
+    virtual void Purge() = 0;
+
+protected:
+    CAudioStream() = default;
+    CAudioStream(const CAudioStream&) = default;
+    CAudioStream& operator=(const CAudioStream&) = default;
+};

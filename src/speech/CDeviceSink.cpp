@@ -1,0 +1,105 @@
+#include "speech/CDeviceSink.h"
+
+#include "speech/CPlaybackStream.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <QThread>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+// The device's own buffer, kept short so that a purge is heard at once.
+constexpr int kDeviceBufferMilliseconds = 60;
+constexpr int kFeedMilliseconds = 10;
+
+} // namespace
+
+CDeviceSink::CDeviceSink(CPlaybackStream& stream)
+    : m_stream(stream)
+{
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("audio device"));
+    m_thread->start();
+    m_context = new QObject;
+    m_context->moveToThread(m_thread);
+    QMetaObject::invokeMethod(
+        m_context, [this] { Start(); }, Qt::BlockingQueuedConnection);
+}
+
+CDeviceSink::~CDeviceSink()
+{
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            delete m_timer;
+            m_timer = nullptr;
+            CloseSink();
+            delete m_context;
+            m_context = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void CDeviceSink::Start()
+{
+    m_purges = m_stream.PurgeCount();
+    OpenSink(m_stream.Format());
+    m_timer = new QTimer(m_context);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_timer, &QTimer::timeout, m_context, [this] { Feed(); });
+    m_timer->start(kFeedMilliseconds);
+}
+
+void CDeviceSink::OpenSink(CAudioFormat format)
+{
+    CloseSink();
+    m_format = format;
+    QAudioFormat audioFormat;
+    audioFormat.setSampleRate(format.SampleRate());
+    audioFormat.setChannelCount(format.Channels());
+    audioFormat.setSampleFormat(QAudioFormat::Int16);
+    m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), audioFormat, m_context);
+    m_sink->setBufferSize(format.AverageBytesPerSecond() * kDeviceBufferMilliseconds / 1000);
+    m_io = m_sink->start();
+}
+
+void CDeviceSink::CloseSink()
+{
+    if (m_sink == nullptr)
+        return;
+    m_sink->stop();
+    delete m_sink;
+    m_sink = nullptr;
+    m_io = nullptr;
+}
+
+void CDeviceSink::Feed()
+{
+    const CAudioFormat format = m_stream.Format();
+    const quint64 purges = m_stream.PurgeCount();
+    if (format != m_format || purges != m_purges || m_io == nullptr) {
+        // A purge drops what the device still holds; a new format needs a new sink.
+        m_purges = purges;
+        OpenSink(format);
+    }
+    if (m_io == nullptr)
+        return;
+    const int block = m_format.BlockAlign();
+    const qsizetype freeFrames = m_sink->bytesFree() / block;
+    if (freeFrames > 0) {
+        std::vector<qint16> buffer(size_t(freeFrames) * size_t(m_format.Channels()));
+        const qsizetype taken = m_stream.Take(buffer.data(), freeFrames);
+        if (taken > 0)
+            m_io->write(reinterpret_cast<const char*>(buffer.data()), taken * block);
+    }
+    const qsizetype buffered = (m_sink->bufferSize() - m_sink->bytesFree()) / block;
+    m_stream.ReportPlayed(buffered);
+}

@@ -1,0 +1,75 @@
+#include "speech/CMp3Encoder.h"
+
+#include "app/ProgramFiles.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kToolsSection[] = "TOOLS";
+
+QString ToolSetting(const QString& key, const QString& fallback)
+{
+    const std::unique_ptr<QSettings> profile = OpenProfile();
+    profile->beginGroup(QLatin1String(kToolsSection));
+    const QString value = profile->value(key).toString().trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+QString CMp3Encoder::EncoderProgram()
+{
+    return ToolSetting(u"MP3_ENCODER"_s, u"lame"_s);
+}
+
+QString CMp3Encoder::HelpAddress()
+{
+    QUrl help = QUrl::fromLocalFile(GetHelpFilePath());
+    help.setFragment(u"mp3"_s);
+    return ToolSetting(u"MP3_HELP"_s, help.toString());
+}
+
+QStringList CMp3Encoder::Arguments(const QString& wavPath, const QString& mp3Path)
+{
+    return {u"-h"_s, wavPath, mp3Path};
+}
+
+CMp3Encoder::Result CMp3Encoder::Encode(const QString& program, const QString& wavPath, const QString& mp3Path)
+{
+    Result result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(Arguments(wavPath, mp3Path));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    // The encoder's progress meter is of no use here; its messages are kept for
+    // the event log.
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        result.outcome = Outcome::NotStarted;
+        result.errorText = process.errorString();
+        return result;
+    }
+    QByteArray errors;
+    while (!process.waitForFinished(500)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        errors += process.readAllStandardError().right(4096);
+    }
+    errors += process.readAllStandardError();
+    result.errorText = QString::fromLocal8Bit(errors.right(2048));
+    result.exitCode = process.exitCode();
+    if (process.exitStatus() == QProcess::CrashExit)
+        result.outcome = Outcome::Crashed;
+    else if (process.exitCode() != 0)
+        result.outcome = Outcome::Failed;
+    else
+        result.outcome = Outcome::Encoded;
+    return result;
+}

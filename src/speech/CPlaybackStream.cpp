@@ -1,0 +1,262 @@
+#include "speech/CPlaybackStream.h"
+
+#include "speech/CDeviceSink.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// How far the writer may run ahead of what is heard.
+constexpr int kBufferMilliseconds = 500;
+// Tick of the null device's clock.
+constexpr auto kNullTick = std::chrono::milliseconds(5);
+
+} // namespace
+
+CPlaybackStream::CPlaybackStream(Kind kind, CAudioFormat format)
+    : m_kind(kind)
+    , m_format(format)
+{
+    ResizeRing();
+}
+
+CPlaybackStream::~CPlaybackStream()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_events.clear();
+    }
+    m_dataReady.notify_all();
+    m_spaceFree.notify_all();
+    if (m_nullThread.joinable())
+        m_nullThread.join();
+    m_device.reset();
+}
+
+std::shared_ptr<CPlaybackStream> CPlaybackStream::CreateDefault(CAudioFormat format)
+{
+    if (qEnvironmentVariableIntValue("QUILLOMAT_NULL_AUDIO") == 1 || QMediaDevices::defaultAudioOutput().isNull())
+        return CreateNull(format);
+    std::shared_ptr<CPlaybackStream> stream(new CPlaybackStream(Kind::Device, format));
+    stream->m_device = std::make_unique<CDeviceSink>(*stream);
+    return stream;
+}
+
+std::shared_ptr<CPlaybackStream> CPlaybackStream::CreateNull(CAudioFormat format)
+{
+    std::shared_ptr<CPlaybackStream> stream(new CPlaybackStream(Kind::Null, format));
+    stream->m_nullThread = std::thread([raw = stream.get()] { raw->RunNullDevice(); });
+    return stream;
+}
+
+CAudioFormat CPlaybackStream::Format() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_format;
+}
+
+bool CPlaybackStream::SetFormat(CAudioFormat format)
+{
+    if (!format.IsValid())
+        return false;
+    std::lock_guard lock(m_mutex);
+    if (format == m_format)
+        return true;
+    if (m_read != m_written || !m_events.empty())
+        return false;
+    m_format = format;
+    ResizeRing();
+    return true;
+}
+
+void CPlaybackStream::ResizeRing()
+{
+    m_capacityFrames = quint64(m_format.SampleRate()) * kBufferMilliseconds / 1000;
+    m_ring.assign(size_t(m_capacityFrames) * size_t(m_format.Channels()), 0);
+}
+
+bool CPlaybackStream::Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted)
+{
+    std::unique_lock lock(m_mutex);
+    const size_t channels = size_t(m_format.Channels());
+    qsizetype offset = 0;
+    while (offset < frameCount) {
+        if (m_stop || (aborted && aborted()))
+            return false;
+        const quint64 room = m_capacityFrames - (m_written - m_read);
+        if (room == 0) {
+            m_spaceFree.wait_for(lock, std::chrono::milliseconds(20));
+            continue;
+        }
+        quint64 count = std::min<quint64>(room, quint64(frameCount - offset));
+        // Copy up to the end of the ring, then wrap round.
+        const quint64 position = m_written % m_capacityFrames;
+        count = std::min(count, m_capacityFrames - position);
+        std::memcpy(m_ring.data() + position * channels, frames + size_t(offset) * channels,
+            size_t(count) * channels * sizeof(qint16));
+        m_written += count;
+        offset += qsizetype(count);
+        m_dataReady.notify_all();
+    }
+    return true;
+}
+
+void CPlaybackStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
+{
+    std::vector<PendingEvent> ready;
+    quint64 purges = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        PendingEvent pending {event, &sink};
+        // Events leave in order: none may sit behind a later position.
+        if (!m_events.empty())
+            pending.event.streamFrame = std::max(pending.event.streamFrame, m_events.back().event.streamFrame);
+        if (pending.event.id == SpeechEventId::EndInputStream) {
+            for (PendingEvent& earlier : m_events)
+                earlier.event.streamFrame = std::min(earlier.event.streamFrame, pending.event.streamFrame);
+        }
+        m_events.push_back(pending);
+        ready = TakeReached(m_played);
+        purges = m_purgeCount.load();
+    }
+    m_dataReady.notify_all();
+    Deliver(ready, purges);
+}
+
+quint64 CPlaybackStream::FramesWritten() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_written;
+}
+
+quint64 CPlaybackStream::FramesPlayed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_played;
+}
+
+void CPlaybackStream::Purge()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_purgeCount;
+        // What was buffered is dropped: the stream continues from the written end.
+        m_read = m_written;
+        m_played = m_written;
+        m_events.clear();
+    }
+    m_spaceFree.notify_all();
+    // Wait for a delivery in flight, so that nothing arrives after the purge.
+    std::lock_guard deliver(m_deliverMutex);
+}
+
+qsizetype CPlaybackStream::Take(qint16* target, qsizetype maxFrames)
+{
+    std::lock_guard lock(m_mutex);
+    const size_t channels = size_t(m_format.Channels());
+    qsizetype taken = 0;
+    while (taken < maxFrames && m_read < m_written) {
+        const quint64 position = m_read % m_capacityFrames;
+        const quint64 count = std::min({quint64(maxFrames - taken), m_written - m_read, m_capacityFrames - position});
+        if (target != nullptr)
+            std::memcpy(target + size_t(taken) * channels, m_ring.data() + position * channels,
+                size_t(count) * channels * sizeof(qint16));
+        m_read += count;
+        taken += qsizetype(count);
+    }
+    if (taken > 0)
+        m_spaceFree.notify_all();
+    return taken;
+}
+
+void CPlaybackStream::ReportPlayed(qsizetype buffered)
+{
+    std::vector<PendingEvent> ready;
+    quint64 purges = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        const quint64 heard = m_read - std::min<quint64>(m_read, quint64(std::max<qsizetype>(buffered, 0)));
+        m_played = std::max(m_played, heard);
+        ready = TakeReached(m_played);
+        purges = m_purgeCount.load();
+    }
+    Deliver(ready, purges);
+}
+
+std::vector<CPlaybackStream::PendingEvent> CPlaybackStream::TakeReached(quint64 played)
+{
+    std::vector<PendingEvent> ready;
+    while (!m_events.empty() && m_events.front().event.streamFrame <= played) {
+        ready.push_back(m_events.front());
+        m_events.pop_front();
+    }
+    return ready;
+}
+
+void CPlaybackStream::Deliver(const std::vector<PendingEvent>& events, quint64 purgeCount)
+{
+    if (events.empty())
+        return;
+    std::lock_guard deliver(m_deliverMutex);
+    if (m_purgeCount.load() != purgeCount)
+        return;
+    for (const PendingEvent& pending : events)
+        pending.sink->EventReached(pending.event);
+}
+
+void CPlaybackStream::RunNullDevice()
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock lock(m_mutex);
+    bool running = false;
+    Clock::time_point last;
+    double carry = 0.0;
+    while (!m_stop) {
+        if (m_read == m_written) {
+            running = false;
+            // Events at the very end (or of silent texts) are reached without audio.
+            if (!m_events.empty() && m_events.front().event.streamFrame <= m_played) {
+                std::vector<PendingEvent> ready = TakeReached(m_played);
+                const quint64 purges = m_purgeCount.load();
+                lock.unlock();
+                Deliver(ready, purges);
+                lock.lock();
+                continue;
+            }
+            m_dataReady.wait(lock);
+            continue;
+        }
+        if (!running) {
+            running = true;
+            last = Clock::now();
+            carry = 0.0;
+        }
+        lock.unlock();
+        std::this_thread::sleep_for(kNullTick);
+        lock.lock();
+        const Clock::time_point now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const double frames = elapsed * m_format.SampleRate() + carry;
+        const quint64 whole = quint64(std::floor(frames));
+        carry = frames - double(whole);
+        const quint64 consumed = std::min(whole, m_written - m_read);
+        m_read += consumed;
+        m_played = m_read;
+        m_spaceFree.notify_all();
+        std::vector<PendingEvent> ready = TakeReached(m_played);
+        if (!ready.empty()) {
+            const quint64 purges = m_purgeCount.load();
+            lock.unlock();
+            Deliver(ready, purges);
+            lock.lock();
+        }
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "speech/CAudioStream.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CDeviceSink;
+
+// Live output: the audio device, or a null device that consumes the audio at
+// real-time pace where the machine has none (a headless machine, CI), so that
+// speaking, waiting and events behave the same. The stream buffers at most half
+// a second ahead of what is heard; events are released when their audio is
+// heard.
+class CPlaybackStream final : public CAudioStream
+{
+    Q_DISABLE_COPY_MOVE(CPlaybackStream)
+
+public:
+    enum class Kind { Device, Null };
+
+    ~CPlaybackStream() override;
+
+    // The default audio output: the system's default device, or the null device
+    // when there is none or QUILLOMAT_NULL_AUDIO=1 is set.
+    static std::shared_ptr<CPlaybackStream> CreateDefault(CAudioFormat format);
+    static std::shared_ptr<CPlaybackStream> CreateNull(CAudioFormat format);
+
+    Kind GetKind() const { return m_kind; }
+
+    CAudioFormat Format() const override;
+    // Changes the format; false while audio is still waiting to be heard.
+    bool SetFormat(CAudioFormat format);
+
+    bool Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) override;
+    void AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink) override;
+    quint64 FramesWritten() const override;
+    void Purge() override;
+
+    // Frames heard so far.
+    quint64 FramesPlayed() const;
+    // Number of purges so far; a device uses it to drop its own buffer.
+    quint64 PurgeCount() const { return m_purgeCount.load(); }
+
+    // Device side: takes up to `maxFrames` frames to play; `buffered` frames
+    // taken earlier are still waiting in the device.
+    qsizetype Take(qint16* target, qsizetype maxFrames);
+    void ReportPlayed(qsizetype buffered);
+
+private:
+    struct PendingEvent
+    {
+        CSpeechEvent event;
+        ISpeechEventSink* sink;
+    };
+
+    CPlaybackStream(Kind kind, CAudioFormat format);
+    void RunNullDevice();
+    void ResizeRing();
+    // Moves the events up to `played` out of the queue (lock held).
+    std::vector<PendingEvent> TakeReached(quint64 played);
+    void Deliver(const std::vector<PendingEvent>& events, quint64 purgeCount);
+
+    const Kind m_kind;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_dataReady; // consumer waits for audio
+    std::condition_variable m_spaceFree; // writer waits for room
+    std::mutex m_deliverMutex;
+    CAudioFormat m_format;
+    std::vector<qint16> m_ring;
+    quint64 m_capacityFrames = 0;
+    quint64 m_written = 0;
+    quint64 m_read = 0;
+    quint64 m_played = 0;
+    std::deque<PendingEvent> m_events;
+    std::atomic<quint64> m_purgeCount {0};
+    bool m_stop = false;
+    std::thread m_nullThread;
+    std::unique_ptr<CDeviceSink> m_device;
+};

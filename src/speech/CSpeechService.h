@@ -1,0 +1,145 @@
+#pragma once
+
+#include "speech/CAudioStream.h"
+#include "speech/CSpeechEvent.h"
+#include "speech/CVoiceToken.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class CPlaybackStream;
+
+// Results of the speech service: 0 is success, negative is failure.
+inline constexpr int kSpeechOk = 0;
+inline constexpr int kSpeechFailed = -1;
+inline constexpr int kSpeechBadFile = -2;
+
+// What the service is doing: the word last heard (offset and length in UTF-16
+// units of the text being spoken) and whether anything is still queued.
+struct CSpeechStatus
+{
+    bool running = false;
+    qint32 wordPos = 0;
+    qint32 wordLen = 0;
+};
+
+// The speech service: a voice over espeak-ng. One speech thread owns the
+// synthesiser, whose interface is process-wide, so there is at most one
+// service in a process. Texts queue and are spoken one after the other into
+// the output each was queued for; a purge drops everything queued and cuts
+// off what is being spoken. Thread-safe.
+class CSpeechService final : public ISpeechEventSink
+{
+    Q_DISABLE_COPY_MOVE(CSpeechService)
+
+public:
+    // Starts the service; null with `error` filled when the synthesiser cannot
+    // start or another service is running.
+    static std::unique_ptr<CSpeechService> Create(QString* error = nullptr);
+    ~CSpeechService() override;
+
+    // Installed voices: the one for the user's language first, then by name.
+    const std::vector<std::unique_ptr<CVoiceToken>>& Voices() const { return m_voices; }
+    const CVoiceToken* VoiceById(const QString& id) const;
+    const CVoiceToken* VoiceByName(const QString& name) const;
+    const CVoiceToken* Voice() const;
+    // Takes effect from the next queued text; null selects the default voice.
+    void SetVoice(const CVoiceToken* token);
+
+    // Rate -10..10: 0 is the normal speed, 10 three times as fast, -10 a third.
+    int Rate() const { return m_rate.load(); }
+    bool SetRate(int rate);
+    // Volume 0..100; applies at once.
+    int Volume() const { return m_volume.load(); }
+    bool SetVolume(int volume);
+
+    // The output texts are spoken into; the default audio output when none is set.
+    std::shared_ptr<CAudioStream> OutputStream();
+    // Later texts go to `stream`; null returns to the default audio output.
+    void SetOutput(std::shared_ptr<CAudioStream> stream);
+
+    // Queues `text` (taken literally) and returns at once.
+    int Speak(const QString& text);
+    // Queues a WAV file to be played through the current output.
+    int SpeakWaveFile(const QString& path);
+    // Drops everything queued and stops what is being spoken or played.
+    void Purge();
+    int Resume() { return kSpeechOk; }
+    // Waits until nothing is queued; false when `timeoutMs` (>= 0) passed first.
+    bool WaitUntilDone(int timeoutMs = -1);
+
+    // Called on the service's threads each time an event has been queued.
+    void SetNotifyCallback(std::function<void()> callback);
+    // Which events are queued.
+    void SetInterest(bool wordBoundaries, bool endOfStream);
+    // Takes the oldest queued event.
+    std::optional<CSpeechEvent> TakeEvent();
+    CSpeechStatus Status() const;
+
+    // Sample rate of the synthesiser's own output.
+    int NativeSampleRate() const { return m_nativeRate; }
+
+    void EventReached(const CSpeechEvent& event) override;
+
+    // The synthesiser's callback (speech thread): audio and events of the text
+    // being spoken; non-zero aborts the synthesis.
+    int OnSynth(const short* samples, int count, const void* events);
+
+private:
+    struct Item;
+    struct Synthesis;
+
+    CSpeechService() = default;
+    bool Start(QString* error);
+    void Run();
+    void SpeakText(Item& item);
+    void PlayWaveFile(Item& item);
+    void FinishItem(Item& item, CAudioStream& stream);
+    void ApplyVoiceAndRate();
+    bool IsAborted(quint64 generation) const;
+    std::shared_ptr<CAudioStream> CurrentOutputLocked();
+    int Enqueue(std::unique_ptr<Item> item);
+
+    std::vector<std::unique_ptr<CVoiceToken>> m_voices;
+    int m_nativeRate = 22050;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake; // speech thread waits for items
+    std::condition_variable m_done; // WaitUntilDone waits
+    std::deque<std::unique_ptr<Item>> m_queue;
+    int m_pending = 0;
+    int m_delivering = 0; // notifications being made
+    quint64 m_nextItemId = 1;
+    std::shared_ptr<CAudioStream> m_output;
+    std::shared_ptr<CPlaybackStream> m_defaultOutput;
+    std::shared_ptr<CAudioStream> m_activeStream; // being written by the speech thread
+    const CVoiceToken* m_voice = nullptr;
+    std::deque<CSpeechEvent> m_events;
+    std::function<void()> m_notify;
+    bool m_wantWords = false;
+    bool m_wantEnd = false;
+    CSpeechStatus m_status;
+    bool m_stop = false;
+
+    std::atomic<int> m_rate {0};
+    std::atomic<int> m_volume {100};
+    std::atomic<quint64> m_generation {1};
+
+    // Speech thread only.
+    const CVoiceToken* m_appliedVoice = nullptr;
+    int m_appliedRate = 1000;
+    double m_slowDown = 1.0;
+    Synthesis* m_synthesis = nullptr;
+
+    std::thread m_thread;
+};

@@ -1,0 +1,240 @@
+#include "SpeechTestSupport.h"
+
+#include "speech/CPlaybackStream.h"
+#include "speech/CSpeechService.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSentence = u"The quick brown fox jumps over the lazy dog."_s;
+
+class SpeechServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseNullAudio();
+        m_service = CSpeechService::Create();
+        ASSERT_NE(m_service, nullptr);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<CSpeechService> m_service;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SpeechServiceTest, VoicesHaveReadableNamesAndStableTokens)
+{
+    const auto& voices = m_service->Voices();
+    ASSERT_GT(voices.size(), 10u);
+    for (const auto& voice : voices) {
+        EXPECT_FALSE(voice->name.contains(u'_')) << voice->name.toStdString();
+        EXPECT_EQ(m_service->VoiceById(voice->id), voice.get());
+    }
+    // The test runs in the C locale or an English one: an English voice comes first.
+    EXPECT_TRUE(voices.front()->language.startsWith(u"en"_s)) << voices.front()->language.toStdString();
+    EXPECT_EQ(m_service->Voice(), voices.front().get());
+    m_service->SetVoice(voices[3].get());
+    EXPECT_EQ(m_service->Voice(), voices[3].get());
+}
+
+TEST_F(SpeechServiceTest, EveryQualityRendersItsExactFormat)
+{
+    double reference = 0.0;
+    for (const AudioQualityRow& row : AudioQualityTable()) {
+        SCOPED_TRACE(row.text);
+        const CAudioFormat format = *CAudioFormat::FromFormatNumber(row.formatNumber);
+        const QString path = Path(QString::number(row.formatNumber) + u".wav"_s);
+        RenderToFile(*m_service, kSentence, path, format);
+        const WavInfo info = ReadWav(path);
+        ASSERT_TRUE(info.opened);
+        EXPECT_EQ(info.format, 0x130000); // WAV (extensible form), not RF64, for a small file
+        EXPECT_EQ(info.sampleRate, row.sampleRate);
+        EXPECT_EQ(info.channels, row.channels);
+        EXPECT_GT(info.peak, 3000);
+        if (reference == 0.0)
+            reference = info.Seconds();
+        EXPECT_GT(info.Seconds(), 1.5);
+        EXPECT_NEAR(info.Seconds(), reference, 0.02);
+    }
+}
+
+TEST_F(SpeechServiceTest, WordEventsLineUpWithTheWordsInEditorUnits)
+{
+    // Accents, and characters outside the Basic Multilingual Plane (two UTF-16 units each).
+    const QString text = u"Café naïve \U0001D11E über straße. Done \U0001F600 here now."_s;
+    const std::vector<CSpeechEvent> events = RenderToFile(*m_service, text, Path(u"w.wav"_s), CAudioFormat(16000, 1));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().id, SpeechEventId::EndInputStream);
+    QStringList words;
+    quint64 lastFrame = 0;
+    for (const CSpeechEvent& event : events) {
+        EXPECT_GE(event.streamFrame, lastFrame);
+        lastFrame = event.streamFrame;
+        if (event.id == SpeechEventId::WordBoundary)
+            words << text.mid(event.wordPos, event.wordLen);
+    }
+    for (const QString& expected : {u"Café"_s, u"naïve"_s, u"über"_s, u"straße"_s, u"Done"_s, u"here"_s, u"now"_s})
+        EXPECT_TRUE(words.contains(expected)) << expected.toStdString() << " in " << words.join(u'|').toStdString();
+    EXPECT_EQ(words.indexOf(u"Café"_s), 0);
+    EXPECT_LT(words.indexOf(u"über"_s), words.indexOf(u"here"_s));
+}
+
+TEST_F(SpeechServiceTest, RateScalesDurationGeometrically)
+{
+    std::map<int, double> seconds;
+    for (const int rate : {-10, 0, 10}) {
+        ASSERT_TRUE(m_service->SetRate(rate));
+        const QString path = Path(u"rate%1.wav"_s.arg(rate));
+        RenderToFile(*m_service, kSentence + u' ' + kSentence, path, CAudioFormat(16000, 1));
+        const WavInfo info = ReadWav(path);
+        EXPECT_GT(info.peak, 3000) << rate;
+        seconds[rate] = info.Seconds();
+    }
+    EXPECT_FALSE(m_service->SetRate(11));
+    EXPECT_FALSE(m_service->SetRate(-11));
+    // Three times as slow and as fast, within what the synthesiser's own timing allows.
+    EXPECT_GT(seconds[-10] / seconds[0], 2.3);
+    EXPECT_LT(seconds[-10] / seconds[0], 3.7);
+    EXPECT_GT(seconds[0] / seconds[10], 2.3);
+    EXPECT_LT(seconds[0] / seconds[10], 3.7);
+}
+
+TEST_F(SpeechServiceTest, VolumeZeroIsSilence)
+{
+    ASSERT_TRUE(m_service->SetVolume(0));
+    RenderToFile(*m_service, kSentence, Path(u"quiet.wav"_s), CAudioFormat(24000, 2));
+    const WavInfo quiet = ReadWav(Path(u"quiet.wav"_s));
+    EXPECT_GT(quiet.Seconds(), 1.5);
+    EXPECT_EQ(quiet.peak, 0);
+
+    ASSERT_TRUE(m_service->SetVolume(50));
+    RenderToFile(*m_service, kSentence, Path(u"half.wav"_s), CAudioFormat(24000, 2));
+    ASSERT_TRUE(m_service->SetVolume(100));
+    RenderToFile(*m_service, kSentence, Path(u"full.wav"_s), CAudioFormat(24000, 2));
+    const int half = ReadWav(Path(u"half.wav"_s)).peak;
+    const int full = ReadWav(Path(u"full.wav"_s)).peak;
+    EXPECT_NEAR(double(half) / full, 0.5, 0.05);
+    EXPECT_FALSE(m_service->SetVolume(101));
+}
+
+TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
+{
+    const CAudioFormat format(16000, 1);
+    RenderToFile(*m_service, kSentence, Path(u"ref.wav"_s), format);
+    const double audioSeconds = ReadWav(Path(u"ref.wav"_s)).Seconds();
+
+    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(format);
+    ASSERT_EQ(device->GetKind(), CPlaybackStream::Kind::Null);
+    struct Heard
+    {
+        SpeechEventId id;
+        quint64 frame;
+        quint64 played;
+    };
+    std::mutex mutex;
+    std::vector<Heard> heard;
+    m_service->SetOutput(device);
+    m_service->SetNotifyCallback([&] {
+        const quint64 played = device->FramesPlayed();
+        std::lock_guard lock(mutex);
+        while (const std::optional<CSpeechEvent> event = m_service->TakeEvent())
+            heard.push_back({event->id, event->streamFrame, played});
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(m_service->Speak(kSentence), kSpeechOk);
+    ASSERT_TRUE(m_service->WaitUntilDone(30000));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m_service->SetNotifyCallback({});
+
+    // Speaking takes as long as the audio lasts: the null device consumes in real time.
+    EXPECT_GE(elapsed, audioSeconds * 0.95);
+    std::lock_guard lock(mutex);
+    ASSERT_GE(heard.size(), 10u);
+    EXPECT_EQ(heard.back().id, SpeechEventId::EndInputStream);
+    for (const Heard& event : heard) {
+        // Released once its audio is heard, and within 50 ms of it.
+        EXPECT_GE(event.played, event.frame);
+        EXPECT_LE(event.played - event.frame, quint64(format.SampleRate() / 20));
+    }
+}
+
+TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
+{
+    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(CAudioFormat(16000, 1));
+    m_service->SetOutput(device);
+    m_service->SetInterest(true, true);
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += kSentence + u' ';
+    ASSERT_EQ(m_service->Speak(longText), kSpeechOk);
+    ASSERT_EQ(m_service->Speak(kSentence), kSpeechOk); // queued behind it, dropped by the purge
+
+    std::atomic<bool> released {false};
+    std::thread waiter([&] { released = m_service->WaitUntilDone(10000); });
+    // Wait until the first words have been heard.
+    int words = 0;
+    for (int i = 0; i < 500 && words < 3; ++i) {
+        if (const std::optional<CSpeechEvent> event = m_service->TakeEvent())
+            words += event->id == SpeechEventId::WordBoundary ? 1 : 0;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(words, 3);
+    EXPECT_TRUE(m_service->Status().running);
+
+    m_service->Purge();
+    const quint64 playedAtPurge = device->FramesPlayed();
+    waiter.join();
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(m_service->Status().running);
+
+    // Nothing more is heard after the purge, and no event of the purged texts comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(device->FramesPlayed() - playedAtPurge, 1600u); // at most 100 ms
+    while (const std::optional<CSpeechEvent> event = m_service->TakeEvent())
+        ADD_FAILURE() << "event after purge at frame " << event->streamFrame;
+
+    // The service speaks again afterwards.
+    ASSERT_EQ(m_service->Speak(u"Again."_s), kSpeechOk);
+    EXPECT_TRUE(m_service->WaitUntilDone(10000));
+}
+
+TEST_F(SpeechServiceTest, PlaysWaveFilesThroughTheOutput)
+{
+    WriteToneWav(Path(u"tone.wav"_s), 44100, 2, 0.4);
+    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(CAudioFormat(8000, 1));
+    m_service->SetOutput(device);
+    m_service->SetInterest(false, true);
+    ASSERT_EQ(m_service->SpeakWaveFile(Path(u"tone.wav"_s)), kSpeechOk);
+    ASSERT_TRUE(m_service->WaitUntilDone(10000));
+    EXPECT_NEAR(double(device->FramesPlayed()), 0.4 * 8000, 100);
+    const std::vector<CSpeechEvent> events = TakeAllEvents(*m_service);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.front().id, SpeechEventId::EndInputStream);
+
+    EXPECT_EQ(m_service->SpeakWaveFile(Path(u"missing.wav"_s)), kSpeechBadFile);
+}
+
+TEST_F(SpeechServiceTest, OnlyOneServiceAtATime)
+{
+    QString error;
+    EXPECT_EQ(CSpeechService::Create(&error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    m_service.reset();
+    EXPECT_NE(CSpeechService::Create(), nullptr);
+}
+
+} // namespace

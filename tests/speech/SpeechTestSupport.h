@@ -1,0 +1,38 @@
+#pragma once
+
+#include "speech/CAudioFormat.h"
+#include "speech/CSpeechEvent.h"
+
+#include <QString>
+
+#include <vector>
+
+class CSpeechService;
+
+// What a WAV file holds, read back with libsndfile.
+struct WavInfo
+{
+    bool opened = false;
+    int sampleRate = 0;
+    int channels = 0;
+    qint64 frames = 0;
+    int format = 0; // libsndfile's major format
+    int peak = 0; // largest absolute sample
+    double Seconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
+};
+
+WavInfo ReadWav(const QString& path);
+
+// Writes a short WAV file of a tone, for playing back.
+void WriteToneWav(const QString& path, int sampleRate, int channels, double seconds);
+
+// Speaks `text` into a new WAV file in `format` and returns the events queued
+// meanwhile (word boundaries and the end).
+std::vector<CSpeechEvent> RenderToFile(
+    CSpeechService& service, const QString& text, const QString& path, CAudioFormat format);
+
+// Takes every queued event.
+std::vector<CSpeechEvent> TakeAllEvents(CSpeechService& service);
+
+// Makes every playback stream of this process a null device.
+void UseNullAudio();
