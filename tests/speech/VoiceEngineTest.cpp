@@ -1,0 +1,317 @@
+#include "SpeechTestSupport.h"
+
+#include "speech/CAudioFormat.h"
+#include "speech/CSpeechService.h"
+#include "speech/CVelVoice.h"
+#include "support/CRecordingPrompt.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window with every voice control, as the Chapter page has them.
+struct VoiceWindow
+{
+    VoiceWindow()
+    {
+        voices = new QComboBox(&window);
+        qualities = new QComboBox(&window);
+        speed = new QSlider(Qt::Horizontal, &window);
+        volume = new QSlider(Qt::Horizontal, &window);
+        speedValue = new QLineEdit(&window);
+        volumeValue = new QLabel(&window);
+        editor = new QPlainTextEdit(&window);
+        speak = new QPushButton(&window);
+    }
+
+    CVoiceControls Controls()
+    {
+        CVoiceControls controls;
+        controls.window = &window;
+        controls.voiceList = voices;
+        controls.qualityList = qualities;
+        controls.speedSlider = speed;
+        controls.volumeSlider = volume;
+        controls.speedValue = speedValue;
+        controls.volumeValue = volumeValue;
+        controls.editor = editor;
+        controls.buttons = {speak};
+        return controls;
+    }
+
+    QWidget window;
+    QComboBox* voices;
+    QComboBox* qualities;
+    QSlider* speed;
+    QSlider* volume;
+    QLineEdit* speedValue;
+    QLabel* volumeValue;
+    QPlainTextEdit* editor;
+    QPushButton* speak;
+};
+
+struct Highlight
+{
+    int id;
+    int position;
+    int length;
+};
+
+class VoiceEngineTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseNullAudio();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    // Runs the event loop until the engine reports the end of the text.
+    std::vector<Highlight> SpeakAndCollect(CVelVoice& engine, const std::function<int()>& speak)
+    {
+        std::vector<Highlight> events;
+        const QMetaObject::Connection connection
+            = QObject::connect(&engine, &CVelVoice::speechEvent, &engine, [&events](int id, int position, int length) {
+                  events.push_back({id, position, length});
+              });
+        EXPECT_EQ(speak(), kSpeechOk);
+        QElapsedTimer timer;
+        timer.start();
+        while ((events.empty() || events.back().id != int(SpeechEventId::EndInputStream)) && timer.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QObject::disconnect(connection);
+        return events;
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    CRecordingPrompt m_prompt;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
+{
+    CVelVoice engine(m_prompt);
+    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    VoiceWindow window;
+    EXPECT_EQ(engine.InitVoiceControls(window.Controls()), 1);
+
+    ASSERT_EQ(window.qualities->count(), kAudioQualityCount);
+    for (int row = 0; row < kAudioQualityCount; ++row) {
+        EXPECT_EQ(window.qualities->itemText(row), QLatin1String(AudioQualityTable()[size_t(row)].text));
+        EXPECT_EQ(window.qualities->itemData(row).toInt(), AudioQualityTable()[size_t(row)].formatNumber);
+    }
+    EXPECT_EQ(window.qualities->currentText(), u"48kHz 16 Bit Stereo"_s);
+    EXPECT_GT(window.voices->count(), 10);
+    EXPECT_EQ(window.voices->currentIndex(), 0);
+    EXPECT_EQ(window.voices->findText(u"Sample TTS Voice"_s, Qt::MatchFixedString), -1);
+
+    EXPECT_EQ(window.speed->minimum(), -10);
+    EXPECT_EQ(window.speed->maximum(), 10);
+    EXPECT_EQ(window.speed->pageStep(), 1);
+    EXPECT_EQ(window.volume->minimum(), 0);
+    EXPECT_EQ(window.volume->maximum(), 100);
+    EXPECT_EQ(window.volume->pageStep(), 5);
+    EXPECT_EQ(window.volume->tickInterval(), 5);
+    EXPECT_EQ(window.speed->value(), 0);
+    EXPECT_EQ(window.volume->value(), 100);
+    EXPECT_EQ(window.speedValue->text(), u"0"_s);
+    EXPECT_EQ(window.volumeValue->text(), u"100"_s);
+    EXPECT_TRUE(m_prompt.records.isEmpty());
+
+    // The speed slider's left end is rate -10; the volume moves in steps of 5.
+    window.speed->setValue(-10);
+    engine.OnHScroll(window.Controls(), window.speed);
+    EXPECT_EQ(engine.Service()->Rate(), -10);
+    EXPECT_EQ(engine.SpeedText(), u"-10"_s);
+    EXPECT_EQ(window.speedValue->text(), u"-10"_s);
+    window.volume->triggerAction(QAbstractSlider::SliderPageStepSub);
+    engine.OnHScroll(window.Controls(), window.volume);
+    EXPECT_EQ(engine.Service()->Volume(), 95);
+    EXPECT_EQ(engine.VolumeText(), u"95"_s);
+
+    // Picking a voice and a quality reaches the service.
+    window.voices->setCurrentIndex(2);
+    engine.ApplyVoice(window.Controls());
+    EXPECT_EQ(engine.Service()->Voice()->id, window.voices->itemData(2).toString());
+    window.qualities->setCurrentIndex(2);
+    engine.ApplyAudioQuality(window.Controls());
+    EXPECT_EQ(engine.Service()->OutputStream()->Format(), CAudioFormat(16000, 1));
+}
+
+TEST_F(VoiceEngineTest, WithoutAVoiceSetUpFailsWithTheErrorBox)
+{
+    CVelVoice engine(m_prompt);
+    VoiceWindow window;
+    EXPECT_EQ(engine.InitVoiceControls(window.Controls()), 0);
+    EXPECT_EQ(window.qualities->count(), kAudioQualityCount); // filled before the failure
+    ASSERT_EQ(m_prompt.records.size(), 1);
+    EXPECT_EQ(m_prompt.records[0].text, u"Error starting the speech engines."_s);
+    EXPECT_EQ(m_prompt.records[0].caption, u"Errors Occured"_s);
+    EXPECT_EQ(engine.SpeakText(u"Hello"_s), kSpeechFailed);
+    EXPECT_EQ(m_prompt.Texts().last(), u"Speaking error\r\n"_s);
+}
+
+TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
+{
+    CVelVoice engine(m_prompt);
+    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    VoiceWindow window;
+    ASSERT_EQ(engine.InitVoiceControls(window.Controls()), 1);
+    const QString text = u"Señor \U0001F600 café.\nZweite Zeile hier."_s;
+    window.editor->setPlainText(text);
+
+    const std::vector<Highlight> all = SpeakAndCollect(engine, [&] { return engine.SpeakAll(window.editor); });
+    QStringList words;
+    for (const Highlight& event : all) {
+        if (event.id == int(SpeechEventId::WordBoundary))
+            words << text.mid(event.position, event.length);
+    }
+    EXPECT_EQ(words.first(), u"Señor"_s);
+    EXPECT_TRUE(words.contains(u"café"_s)) << words.join(u'|').toStdString();
+    EXPECT_EQ(words.last(), u"hier"_s);
+    EXPECT_EQ(window.editor->textCursor().selectedText(), u"hier"_s);
+    EXPECT_EQ(engine.Stats().sz_txt, text.size());
+
+    // From the cursor, inside a word: offsets are those of the whole text.
+    QTextCursor caret(window.editor->document());
+    caret.setPosition(int(text.indexOf(u"eite"_s)));
+    window.editor->setTextCursor(caret);
+    const std::vector<Highlight> fromCursor
+        = SpeakAndCollect(engine, [&] { return engine.SpeakFromCursor(window.editor); });
+    ASSERT_GE(fromCursor.size(), 3u);
+    EXPECT_EQ(fromCursor.front().position, text.indexOf(u"eite"_s));
+    EXPECT_EQ(text.mid(fromCursor.front().position, fromCursor.front().length), u"eite"_s);
+    EXPECT_EQ(text.mid(fromCursor[1].position, fromCursor[1].length), u"Zeile"_s);
+}
+
+TEST_F(VoiceEngineTest, StopSetsTheStopRequestAndEnablesTheButtons)
+{
+    CVelVoice engine(m_prompt);
+    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    VoiceWindow window;
+    engine.SetJob(window.Controls(), window.editor, Path(u"a.wav"_s), 0);
+    engine.EnableButtons(false);
+    EXPECT_FALSE(window.speak->isEnabled());
+    engine.Stop();
+    EXPECT_TRUE(window.speak->isEnabled());
+    EXPECT_EQ(engine.StopRequest(), 1);
+}
+
+TEST_F(VoiceEngineTest, LoadsTextFilesInTheirEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<Case> cases {
+        {"utf8 bom",
+            QByteArray("\xEF\xBB\xBF"
+                       "caf\xC3\xA9 \xF0\x9F\x98\x80"),
+            u"café \U0001F600"_s},
+        {"utf16le bom",
+            QByteArray("\xFF\xFE"
+                       "c\0a\0f\0\xE9\0",
+                10),
+            u"café"_s},
+        {"utf16be bom", QByteArray("\xFE\xFF\0c\0a\0f\0\xE9", 10), u"café"_s},
+        {"utf8 plain", QByteArray("na\xC3\xAFve\r\nline"), u"naïve\nline"_s},
+        {"windows-1252", QByteArray("caf\xE9 \x93quoted\x94 \x80 5"), u"café \u201Cquoted\u201D \u20AC 5"_s},
+        {"rtf as text", QByteArray("{\\rtf1 Hello}"), u"{\\rtf1 Hello}"_s},
+    };
+    CVelVoice engine(m_prompt);
+    QPlainTextEdit editor;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QFile file(Path(u"in.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(test.bytes);
+        file.close();
+        engine.LoadTextFile(&editor, file.fileName());
+        EXPECT_EQ(editor.toPlainText(), test.text);
+    }
+    // A missing file changes nothing and says nothing.
+    engine.LoadTextFile(&editor, Path(u"missing.txt"_s));
+    EXPECT_EQ(editor.toPlainText(), u"{\\rtf1 Hello}"_s);
+    EXPECT_TRUE(m_prompt.records.isEmpty());
+}
+
+TEST_F(VoiceEngineTest, SavesUtf8WithCrLfAndReportsFailures)
+{
+    CVelVoice engine(m_prompt);
+    QPlainTextEdit editor;
+    editor.setPlainText(u"Zeile \u00FC\nzwei"_s);
+    ASSERT_TRUE(engine.SaveTextFile(&editor, Path(u"sub/out.txt"_s)));
+    QFile saved(Path(u"sub/out.txt"_s));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Zeile \xC3\xBC\r\nzwei"));
+
+    EXPECT_FALSE(engine.SaveTextFile(&editor, QString()));
+    EXPECT_EQ(m_prompt.Texts().last(), u"Please enter a file Name to save the text to!"_s);
+
+    QFile blocker(Path(u"file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString impossible = Path(u"file/out.txt"_s);
+    EXPECT_FALSE(engine.SaveTextFile(&editor, impossible));
+    EXPECT_EQ(m_prompt.Texts().last(), u"File Write Error:\nCould not access "_s + impossible);
+}
+
+TEST_F(VoiceEngineTest, ChoosersTakeTheUsersAnswer)
+{
+    CVelVoice engine(m_prompt);
+    QPlainTextEdit editor;
+    QFile file(Path(u"chosen.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("chosen text");
+    file.close();
+
+    QString path = Path(u"start.txt"_s);
+    m_prompt.QueueCancel();
+    EXPECT_EQ(engine.ChooseTextFile(&editor, path), 2);
+    EXPECT_EQ(path, Path(u"start.txt"_s));
+    m_prompt.QueuePath(file.fileName());
+    EXPECT_EQ(engine.ChooseTextFile(&editor, path), 1);
+    EXPECT_EQ(path, file.fileName());
+    EXPECT_EQ(editor.toPlainText(), u"chosen text"_s);
+
+    QString audio;
+    m_prompt.QueuePath(Path(u"out.mp3"_s));
+    EXPECT_EQ(engine.ChooseAudioFile(audio), 1);
+    EXPECT_EQ(audio, Path(u"out.mp3"_s));
+    EXPECT_EQ(m_prompt.records.last().request.defaultSuffix, u"wav"_s);
+}
+
+TEST_F(VoiceEngineTest, MakesUniqueTemporaryNamesBesideTheFile)
+{
+    const QString first = CVelVoice::MakeTempFileName(Path(u"book/chapter.wav"_s));
+    EXPECT_TRUE(first.isEmpty()); // no such folder
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"book"_s));
+    const QString a = CVelVoice::MakeTempFileName(Path(u"book/chapter.wav"_s));
+    const QString b = CVelVoice::MakeTempFileName(Path(u"book/chapter.wav"_s));
+    const QRegularExpression pattern(u"^KEL[0-9A-F]{4}\\.tmp$"_s);
+    EXPECT_TRUE(pattern.match(QFileInfo(a).fileName()).hasMatch()) << a.toStdString();
+    EXPECT_EQ(QFileInfo(a).absolutePath(), Path(u"book"_s));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_EQ(QFileInfo(a).size(), 0);
+}
+
+} // namespace
