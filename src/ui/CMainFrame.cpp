@@ -1,13 +1,348 @@
 #include "ui/CMainFrame.h"
 
+#include "app/IPrompt.h"
+#include "app/ProgramFiles.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "ui/Artwork.h"
+#include "ui/CLockIndicators.h"
+#include "ui/CMainToolBar.h"
+#include "ui/CReBar.h"
+#include "ui/MenuResources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTimerEvent>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAnimationPeriodMs = 1000;
+constexpr int kCommandUiPeriodMs = 250;
+
+// Stands in a pane until the real view is put there.
+QWidget* MakeEmptyPane(const QString& name)
+{
+    auto* pane = new QFrame;
+    pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    pane->setAccessibleName(name);
+    pane->setFocusPolicy(Qt::StrongFocus);
+    return pane;
+}
+
+// Image index of a command in the toolbar's button table, or -1.
+int ToolbarImageOf(int command)
+{
+    for (const ToolbarButtonDef& entry : CMainToolBar::ButtonTable()) {
+        if (entry.command == command && command != CMainToolBar::kSeparator)
+            return entry.image;
+    }
+    return -1;
+}
+
+} // namespace
 
 CMainFrame::CMainFrame(CVelmoro_KELDoc& document, QWidget* parent)
     : QMainWindow(parent)
     , m_document(document)
+    , m_documentCommands(document)
 {
-    setWindowTitle(u"Quillomat"_s);
-    statusBar()->showMessage(u"Ready"_s);
+    setObjectName(u"MainFrame"_s);
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(ApplicationIcon());
+
+    m_route.Append([this] { return ActiveView(); });
+    m_route.Append([this]() -> ICommandTarget* { return &m_documentCommands; });
+    m_route.Append([this]() -> ICommandTarget* { return this; });
+    m_route.Append([this] { return m_application; });
+
+    CreateActions();
+    CreateBands();
+    CreateStatusBar();
+    CreateClient();
+
+    m_animatedIcon.SetFrames(AnimationFrames());
+    m_animationTimer = startTimer(kAnimationPeriodMs);
+    m_animatedIcon.Step(this);
+
+    m_captionPainter.SetCaptionIcon(ApplicationIcon());
+    m_captionPainter.Install(this, kCaptionPaintMessage, true);
+    OnUpdateFrameTitle();
+
+    m_commandUiTimer = startTimer(kCommandUiPeriodMs);
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandUI);
+    UpdateCommandUI();
+    resize(1000, 700);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_animationTimer != 0)
+        killTimer(m_animationTimer);
+    if (m_commandUiTimer != 0)
+        killTimer(m_commandUiTimer);
+}
+
+void CMainFrame::CreateActions()
+{
+    auto makeAction = [this](int command) -> QAction* {
+        if (QAction* existing = m_actions.value(command))
+            return existing;
+        auto* action = new QAction(this);
+        action->setData(command);
+        const QString prompt = CommandPrompt(command);
+        const QString tip = CommandTip(command);
+        if (!prompt.isEmpty())
+            action->setStatusTip(prompt);
+        if (!tip.isEmpty()) {
+            action->setIconText(tip);
+            action->setToolTip(tip);
+        }
+        const int image = ToolbarImageOf(command);
+        if (image >= 0)
+            action->setIcon(ToolbarImage(image));
+        connect(action, &QAction::triggered, this, [this, command] { ExecuteCommand(command); });
+        m_actions.insert(command, action);
+        return action;
+    };
+
+    for (const MenuDef& menu : MainMenuDefinition()) {
+        for (const MenuItemDef& item : menu.items) {
+            if (item.command != 0)
+                makeAction(item.command)->setText(item.text);
+        }
+    }
+    // Keys without a menu item act on the whole window.
+    QHash<int, QList<QKeySequence>> keys;
+    for (const AcceleratorDef& accelerator : AcceleratorTable())
+        keys[accelerator.command].append(accelerator.keys);
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const bool inMenu = m_actions.contains(it.key());
+        QAction* action = makeAction(it.key());
+        action->setShortcuts(it.value());
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (!inMenu)
+            addAction(action);
+    }
+    m_actions.value(FrameCommand::NextPane)->setText(u"Next Pane"_s);
+    m_actions.value(FrameCommand::PrevPane)->setText(u"Previous Pane"_s);
+}
+
+void CMainFrame::CreateMenus()
+{
+    m_menuBar = new QMenuBar;
+    m_menuBar->setAccessibleName(u"Menu bar"_s);
+    m_menuBar->setNativeMenuBar(false);
+    for (const MenuDef& def : MainMenuDefinition()) {
+        QMenu* menu = m_menuBar->addMenu(def.title);
+        for (const MenuItemDef& item : def.items) {
+            if (item.command == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(item.command));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    }
+}
+
+void CMainFrame::CreateBands()
+{
+    CreateMenus();
+    m_toolBar = new CMainToolBar([this](int command) { return Action(command); });
+    connect(m_toolBar, &CMainToolBar::layoutChanged, this, &CMainFrame::UpdateCommandUI);
+
+    m_reBar = new CReBar;
+    m_reBar->AddBand(m_menuBar);
+    m_reBar->AddBand(m_toolBar, u"Toolbar"_s);
+    m_reBar->AddContextAction(m_toolBar->CustomizeAction());
+    setMenuWidget(m_reBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setAccessibleName(u"Status bar"_s);
+    m_messagePane = new QLabel(IdleStatusText(), bar);
+    m_messagePane->setAccessibleName(u"Status"_s);
+    m_messagePane->setMinimumWidth(1);
+    bar->addWidget(m_messagePane, 1);
+    m_indicators = new CLockIndicators(bar);
+    bar->addPermanentWidget(m_indicators);
+    setStatusBar(bar);
+}
+
+void CMainFrame::CreateClient()
+{
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(u"PaneSplitter"_s);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(MakeEmptyPane(u"Library"_s));
+    m_splitter->addWidget(MakeEmptyPane(u"Pages"_s));
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kLeftPaneWidth, 2 * kLeftPaneWidth});
+    setCentralWidget(m_splitter);
+}
+
+void CMainFrame::SetPanes(QWidget* left, QWidget* right)
+{
+    const QList<int> sizes = m_splitter->sizes();
+    if (left)
+        delete m_splitter->replaceWidget(0, left);
+    if (right)
+        delete m_splitter->replaceWidget(1, right);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes(sizes);
+    UpdateCommandUI();
+}
+
+QWidget* CMainFrame::LeftPane() const
+{
+    return m_splitter->widget(0);
+}
+
+QWidget* CMainFrame::RightPane() const
+{
+    return m_splitter->widget(1);
+}
+
+void CMainFrame::SetApplicationTarget(ICommandTarget* application)
+{
+    m_application = application;
+    UpdateCommandUI();
+}
+
+int CMainFrame::PaneWithFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (int pane = 0; pane < m_splitter->count(); ++pane) {
+        const QWidget* widget = m_splitter->widget(pane);
+        if (focus && (focus == widget || widget->isAncestorOf(focus)))
+            return pane;
+    }
+    return -1;
+}
+
+ICommandTarget* CMainFrame::ActiveView() const
+{
+    const int pane = PaneWithFocus();
+    return pane < 0 ? nullptr : dynamic_cast<ICommandTarget*>(m_splitter->widget(pane));
+}
+
+bool CMainFrame::ExecuteCommand(int command)
+{
+    const bool ran = m_route.Execute(command);
+    UpdateCommandUI();
+    return ran;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(m_route.IsEnabled(it.key()));
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    CPaintTitle::SetTitle(this, u"Quillomat"_s);
+}
+
+void CMainFrame::ActivateNextPane(bool next)
+{
+    const int count = m_splitter->count();
+    if (count == 0)
+        return;
+    const int current = PaneWithFocus();
+    int target = 0;
+    if (current < 0)
+        target = next ? 0 : count - 1;
+    else
+        target = (current + (next ? 1 : count - 1)) % count;
+    QWidget* pane = m_splitter->widget(target);
+    // A pane that takes no focus itself hands it to its first control that does.
+    QWidget* receiver = pane;
+    if (!(pane->focusPolicy() & Qt::TabFocus) && !pane->focusProxy()) {
+        for (QWidget* candidate = pane->nextInFocusChain(); candidate && candidate != pane;
+             candidate = candidate->nextInFocusChain()) {
+            if (!pane->isAncestorOf(candidate))
+                continue;
+            if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isVisibleTo(pane) && candidate->isEnabled()) {
+                receiver = candidate;
+                break;
+            }
+        }
+    }
+    receiver->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool CMainFrame::HasCommandHandler(int command) const
+{
+    switch (command) {
+    case FrameCommand::HelpTopics:
+    case FrameCommand::NextPane:
+    case FrameCommand::PrevPane:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnCommand(int command)
+{
+    switch (command) {
+    case FrameCommand::HelpTopics:
+        // A missing help file is for the desktop's viewer to report.
+        m_document.Prompt().OpenWithDesktop(GetHelpFilePath());
+        break;
+    case FrameCommand::NextPane:
+        ActivateNextPane(true);
+        break;
+    case FrameCommand::PrevPane:
+        ActivateNextPane(false);
+        break;
+    default:
+        break;
+    }
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    return m_reBar->CreateContextMenu(this);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == kCaptionPaintMessage) {
+        const auto* request = static_cast<CCaptionPaintEvent*>(event);
+        m_captionPainter.DrawCaption(request->Record(), request->IsActive(), windowTitle());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_animationTimer)
+        m_animatedIcon.Step(this);
+    else if (event->timerId() == m_commandUiTimer)
+        UpdateCommandUI();
+    else
+        QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        const int total = m_splitter->width() - m_splitter->handleWidth();
+        m_splitter->setSizes({kLeftPaneWidth, qMax(1, total - kLeftPaneWidth)});
+    }
 }

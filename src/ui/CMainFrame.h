@@ -1,21 +1,114 @@
 #pragma once
 
+#include "ui/CAnimatedIcon.h"
+#include "ui/CCommandRoute.h"
+#include "ui/CDocumentCommands.h"
+#include "ui/CPaintTitle.h"
+#include "ui/ICommandTarget.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
+class CLockIndicators;
+class CMainToolBar;
+class CReBar;
 class CVelmoro_KELDoc;
+class QLabel;
+class QMenuBar;
+class QSplitter;
 
-// The main window: menu bar, toolbar, status bar and the split client area.
-class CMainFrame final : public QMainWindow
+// The main window: the menu bar and the toolbar on a textured strip, the
+// library tree and the right-hand view side by side, the status bar, the
+// animated window icon and the caption the program paints itself. Menu,
+// toolbar and keyboard commands are actions carrying a command id; each
+// travels the command route (active pane, document, main window, application)
+// and is disabled while nothing on the route handles it.
+class CMainFrame final : public QMainWindow, public ICommandTarget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMainFrame)
 
 public:
+    // The event the caption painter sends to have a caption image drawn.
+    static constexpr QEvent::Type kCaptionPaintMessage = static_cast<QEvent::Type>(QEvent::User + 5);
+
+    // Width of the left pane when the window opens.
+    static constexpr int kLeftPaneWidth = 215;
+
     explicit CMainFrame(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
-    ~CMainFrame() override = default;
+    ~CMainFrame() override;
 
     CVelmoro_KELDoc& Document() const { return m_document; }
 
+    // The application's stop at the end of the command route (About, Exit).
+    void SetApplicationTarget(ICommandTarget* application);
+
+    // Puts the library tree and the right-hand view into the two panes; the
+    // window owns them from now on. A pane that is an ICommandTarget is the
+    // first stop of the command route while it holds the focus.
+    void SetPanes(QWidget* left, QWidget* right);
+    QWidget* LeftPane() const;
+    QWidget* RightPane() const;
+    QSplitter* Splitter() const { return m_splitter; }
+
+    // The action carrying `command`, or nullptr.
+    QAction* Action(int command) const { return m_actions.value(command); }
+
+    // Runs `command` through the route; false when nothing handles it or it is disabled.
+    bool ExecuteCommand(int command);
+
+    // Enables and disables every action from the route's answers.
+    void UpdateCommandUI();
+
+    // Sets the caption's title again (the product name).
+    void OnUpdateFrameTitle();
+
+    // Moves the keyboard focus to the next (or previous) pane.
+    void ActivateNextPane(bool next);
+
+    QMenuBar* MainMenuBar() const { return m_menuBar; }
+    CMainToolBar* ToolBar() const { return m_toolBar; }
+    CReBar* ReBar() const { return m_reBar; }
+    CLockIndicators* Indicators() const { return m_indicators; }
+    QLabel* MessagePane() const { return m_messagePane; }
+    CAnimatedIcon& AnimatedIcon() { return m_animatedIcon; }
+    CPaintTitle& CaptionPainter() { return m_captionPainter; }
+    CCommandRoute& Route() { return m_route; }
+
+    bool HasCommandHandler(int command) const override;
+    void OnCommand(int command) override;
+
+    QMenu* createPopupMenu() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateBands();
+    void CreateStatusBar();
+    void CreateClient();
+    ICommandTarget* ActiveView() const;
+    int PaneWithFocus() const;
+
     CVelmoro_KELDoc& m_document;
+    CDocumentCommands m_documentCommands;
+    ICommandTarget* m_application = nullptr;
+    CCommandRoute m_route;
+    QHash<int, QAction*> m_actions;
+    CReBar* m_reBar = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    CMainToolBar* m_toolBar = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QLabel* m_messagePane = nullptr;
+    CLockIndicators* m_indicators = nullptr;
+    CAnimatedIcon m_animatedIcon;
+    int m_animationTimer = 0;
+    int m_commandUiTimer = 0;
+    bool m_firstShow = true;
+    CPaintTitle m_captionPainter;
 };

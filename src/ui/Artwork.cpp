@@ -1,0 +1,85 @@
+#include "ui/Artwork.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
+
+// Resources of a static library need registering once; this must sit outside
+// any namespace.
+static bool RegisterArtResources()
+{
+    Q_INIT_RESOURCE(CMainFrame);
+    return true;
+}
+
+namespace {
+
+void EnsureResources()
+{
+    static const bool registered = RegisterArtResources();
+    (void)registered;
+}
+
+QIcon ResourceIcon(const QString& name)
+{
+    EnsureResources();
+    return QIcon(u":/quillomat/"_s + name);
+}
+
+} // namespace
+
+QIcon ToolbarImage(int index)
+{
+    static const char* const names[kToolbarImageCount]
+        = {"new-book", "delete-book", "new-chapter", "delete-chapter", "save", "play", "stop"};
+    if (index < 0 || index >= kToolbarImageCount)
+        return {};
+    return ResourceIcon(u"toolbar/"_s + QLatin1String(names[index]) + u".svg"_s);
+}
+
+QIcon TreeImage(int index)
+{
+    static const char* const names[kTreeImageCount]
+        = {"house-closed", "house-open", "book-closed", "book-open", "page", "folder-letter", "page-grey"};
+    if (index < 0 || index >= kTreeImageCount)
+        return {};
+    return ResourceIcon(u"tree/"_s + QLatin1String(names[index]) + u".svg"_s);
+}
+
+QList<QIcon> AnimationFrames()
+{
+    QList<QIcon> frames;
+    for (const char* letter : {"q", "u", "i", "l"})
+        frames.append(ResourceIcon(u"frame/anim-"_s + QLatin1String(letter) + u".svg"_s));
+    return frames;
+}
+
+QIcon ApplicationIcon()
+{
+    return ResourceIcon(u"frame/app.svg"_s);
+}
+
+QPixmap BandTexture(const QPalette& palette)
+{
+    EnsureResources();
+    QSvgRenderer renderer(u":/quillomat/frame/band-texture.svg"_s);
+    QImage image(640, 125, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    // The texture is drawn on a light grey that stands for the button face.
+    const QRgb lightGrey = qRgb(192, 192, 192);
+    const QRgb face = palette.color(QPalette::Button).rgb();
+    const QRgb faceDark = palette.color(QPalette::Button).darker(108).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = (line[x] & 0xFFFFFFu) == (lightGrey & 0xFFFFFFu) ? face : faceDark;
+    }
+    return QPixmap::fromImage(image);
+}

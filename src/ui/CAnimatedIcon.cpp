@@ -1,0 +1,21 @@
+#include "ui/CAnimatedIcon.h"
+
+#include <QWidget>
+
+void CAnimatedIcon::SetFrames(const QList<QIcon>& frames)
+{
+    m_frames = frames;
+    m_index = -1;
+}
+
+void CAnimatedIcon::Step(QWidget* window)
+{
+    if (m_frames.isEmpty())
+        return;
+    ++m_index;
+    if (m_index >= FrameCount())
+        m_index = 0;
+    m_current = m_frames.at(m_index);
+    if (window)
+        window->setWindowIcon(m_current);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class CMainToolBar;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The toolbar's customise dialog: the buttons not shown (and a separator,
+// always) on the left, the toolbar's buttons in order on the right. Each
+// change shows on the toolbar at once; Reset restores the original layout.
+class CCustomizeToolbarDlg final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CCustomizeToolbarDlg)
+
+public:
+    explicit CCustomizeToolbarDlg(CMainToolBar& toolBar, QWidget* parent = nullptr);
+    ~CCustomizeToolbarDlg() override = default;
+
+    QListWidget* AvailableList() const { return m_available; }
+    QListWidget* CurrentList() const { return m_current; }
+
+    // Adds the chosen available entry before the chosen toolbar entry (at the end without one).
+    void AddChosen();
+    // Removes the chosen toolbar entry.
+    void RemoveChosen();
+    void MoveChosenUp();
+    void MoveChosenDown();
+    void Reset();
+
+private:
+    void Fill(int currentRow);
+    void UpdateButtons();
+    QListWidgetItem* MakeItem(int command) const;
+    void Apply(const QList<int>& layout, int currentRow);
+
+    CMainToolBar& m_toolBar;
+    QListWidget* m_available;
+    QListWidget* m_current;
+    QPushButton* m_add;
+    QPushButton* m_remove;
+    QPushButton* m_up;
+    QPushButton* m_down;
+    QPushButton* m_reset;
+    QPushButton* m_close;
+};

@@ -1,0 +1,112 @@
+#include "ui/CMainToolBar.h"
+
+#include "ui/CCustomizeToolbarDlg.h"
+#include "ui/MenuResources.h"
+
+#include <QAction>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+CMainToolBar::CMainToolBar(ActionSource actions, QWidget* parent)
+    : QToolBar(u"Toolbar"_s, parent)
+    , m_actions(std::move(actions))
+    , m_customizeAction(new QAction(u"Customize..."_s, this))
+{
+    setObjectName(u"MainToolBar"_s);
+    setAccessibleName(u"Toolbar"_s);
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(24, 24));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_customizeAction->setStatusTip(u"Add, remove or reorder the toolbar buttons"_s);
+    connect(m_customizeAction, &QAction::triggered, this, &CMainToolBar::Customize);
+    ResetLayout();
+}
+
+const QList<ToolbarButtonDef>& CMainToolBar::ButtonTable()
+{
+    static const QList<ToolbarButtonDef> table {
+        {0, FrameCommand::NewBook, true},
+        {-1, kSeparator, true},
+        {1, FrameCommand::DeleteBook, true},
+        {-1, kSeparator, true},
+        {2, FrameCommand::NewChapter, true},
+        {-1, kSeparator, true},
+        {3, FrameCommand::DeleteChapter, true},
+        {-1, kSeparator, true},
+        {4, FrameCommand::SaveData, true},
+        {-1, kSeparator, true},
+        {5, FrameCommand::Play, true},
+        {-1, kSeparator, true},
+        {6, FrameCommand::Stop, true},
+        {-1, kSeparator, true},
+    };
+    return table;
+}
+
+bool CMainToolBar::IsTableCommand(int command)
+{
+    for (const ToolbarButtonDef& entry : ButtonTable()) {
+        if (entry.command == command)
+            return true;
+    }
+    return false;
+}
+
+void CMainToolBar::SetLayout(const QList<int>& commands)
+{
+    QList<int> layout;
+    for (int command : commands) {
+        if (command != kSeparator && (!IsTableCommand(command) || layout.contains(command)))
+            continue;
+        layout.append(command);
+    }
+    clear();
+    for (int command : std::as_const(layout)) {
+        if (command == kSeparator) {
+            addSeparator();
+        } else if (QAction* action = m_actions(command)) {
+            addAction(action);
+        }
+    }
+    m_layout = layout;
+    emit layoutChanged();
+}
+
+void CMainToolBar::ResetLayout()
+{
+    QList<int> layout;
+    for (const ToolbarButtonDef& entry : ButtonTable()) {
+        if (entry.shownInitially)
+            layout.append(entry.command);
+    }
+    SetLayout(layout);
+}
+
+QList<int> CMainToolBar::HiddenButtons() const
+{
+    QList<int> hidden;
+    for (const ToolbarButtonDef& entry : ButtonTable()) {
+        if (entry.command != kSeparator && !m_layout.contains(entry.command))
+            hidden.append(entry.command);
+    }
+    return hidden;
+}
+
+void CMainToolBar::Customize()
+{
+    CCustomizeToolbarDlg dialog(*this, window());
+    dialog.exec();
+}
+
+void CMainToolBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Double-clicking the bar outside its buttons opens the customise dialog.
+    if (event->button() == Qt::LeftButton && !actionAt(event->position().toPoint())) {
+        Customize();
+        return;
+    }
+    QToolBar::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QToolBar>
+
+#include <functional>
+
+// One entry of the toolbar's button table.
+struct ToolbarButtonDef
+{
+    int image = -1; // toolbar image index; -1 for a separator
+    int command = 0; // 0 for a separator
+    bool shownInitially = true;
+};
+
+// The main window's toolbar: labels under 24-pixel images, laid out from the
+// button table. The user can add, remove and reorder the table's buttons and
+// separators; Reset lays it out as the table again. Nothing is kept between runs.
+class CMainToolBar final : public QToolBar
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CMainToolBar)
+
+public:
+    // Gives the action that carries a command.
+    using ActionSource = std::function<QAction*(int command)>;
+
+    // The layout entry that stands for a separator.
+    static constexpr int kSeparator = 0;
+
+    CMainToolBar(ActionSource actions, QWidget* parent = nullptr);
+    ~CMainToolBar() override = default;
+
+    // The fourteen entries the toolbar starts with, also the buttons offered
+    // when it is customised.
+    static const QList<ToolbarButtonDef>& ButtonTable();
+
+    // The commands now shown, in order; kSeparator for a separator.
+    QList<int> Layout() const { return m_layout; }
+
+    // Shows `commands` in order; commands not in the table are left out, and
+    // each button appears at most once.
+    void SetLayout(const QList<int>& commands);
+
+    // Lays the toolbar out as the table.
+    void ResetLayout();
+
+    // The commands of the table not shown now, in table order.
+    QList<int> HiddenButtons() const;
+
+    // Opens the customise dialog; "Customize..." in the context menu runs it.
+    void Customize();
+    QAction* CustomizeAction() const { return m_customizeAction; }
+
+    QAction* ActionFor(int command) const { return m_actions(command); }
+
+signals:
+    void layoutChanged();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    static bool IsTableCommand(int command);
+
+    ActionSource m_actions;
+    QList<int> m_layout;
+    QAction* m_customizeAction;
+};

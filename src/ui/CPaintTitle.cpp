@@ -1,0 +1,552 @@
+#include "ui/CPaintTitle.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWhatsThis>
+#include <QWidget>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFrameWidth = 4; // resize border of a window that is not maximized
+constexpr int kCornerReach = 14; // how far along an edge a corner grip reaches
+
+QStyle::StandardPixmap ButtonGlyph(CPaintTitle::Part part, bool maximized)
+{
+    switch (part) {
+    case CPaintTitle::Part::MinButton:
+        return QStyle::SP_TitleBarMinButton;
+    case CPaintTitle::Part::MaxButton:
+        return maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton;
+    case CPaintTitle::Part::HelpButton:
+        return QStyle::SP_TitleBarContextHelpButton;
+    case CPaintTitle::Part::CloseButton:
+    case CPaintTitle::Part::Client:
+    case CPaintTitle::Part::Caption:
+    case CPaintTitle::Part::Border:
+        break;
+    }
+    return QStyle::SP_TitleBarCloseButton;
+}
+
+bool IsButton(CPaintTitle::Part part)
+{
+    switch (part) {
+    case CPaintTitle::Part::MinButton:
+    case CPaintTitle::Part::MaxButton:
+    case CPaintTitle::Part::HelpButton:
+    case CPaintTitle::Part::CloseButton:
+        return true;
+    case CPaintTitle::Part::Client:
+    case CPaintTitle::Part::Caption:
+    case CPaintTitle::Part::Border:
+        break;
+    }
+    return false;
+}
+
+Qt::CursorShape CursorFor(Qt::Edges edges)
+{
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical) {
+        const bool topLeftToBottomRight
+            = (edges & Qt::LeftEdge) ? bool(edges & Qt::TopEdge) : bool(edges & Qt::BottomEdge);
+        return topLeftToBottomRight ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    if (horizontal)
+        return Qt::SizeHorCursor;
+    if (vertical)
+        return Qt::SizeVerCursor;
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+QColor CPaintTitle::ActiveCaptionColour()
+{
+    return QColor(152, 0, 0);
+}
+
+QColor CPaintTitle::InactiveCaptionColour(const QPalette& palette)
+{
+    return palette.color(QPalette::Inactive, QPalette::Dark);
+}
+
+QColor CPaintTitle::InactiveCaptionTextColour(const QPalette& palette)
+{
+    return palette.color(QPalette::Inactive, QPalette::Light);
+}
+
+void CPaintTitle::Install(QWidget* window, QEvent::Type paintMessage, bool documentTitle)
+{
+    m_paintMessage = paintMessage;
+    m_documentTitle = documentTitle;
+    if (m_icon.isNull())
+        m_icon = QApplication::windowIcon();
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window->setMouseTracking(true);
+    HookWindow(window);
+    m_active = window->isActiveWindow() && window->isEnabled();
+    UpdateMargins();
+}
+
+void CPaintTitle::SetTitle(QWidget* window, const QString& title)
+{
+    window->setWindowTitle(title + u' ');
+}
+
+int CPaintTitle::FrameWidth() const
+{
+    const QWidget* window = HookedWindow();
+    if (!window || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return 0;
+    return kFrameWidth;
+}
+
+int CPaintTitle::CaptionHeight() const
+{
+    const QWidget* window = HookedWindow();
+    if (!window)
+        return 0;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int textHeight = QFontMetrics(font).height() + 8;
+    return qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), textHeight);
+}
+
+void CPaintTitle::UpdateMargins()
+{
+    if (QWidget* window = HookedWindow()) {
+        const int frame = FrameWidth();
+        window->setContentsMargins(frame, frame + CaptionHeight(), frame, frame);
+    }
+}
+
+QRect CPaintTitle::CaptionRect() const
+{
+    const QWidget* window = HookedWindow();
+    if (!window)
+        return {};
+    const int frame = FrameWidth();
+    return QRect(frame, frame, window->width() - 2 * frame, CaptionHeight());
+}
+
+void CPaintTitle::DropImages()
+{
+    m_cachedSize = QSize();
+    m_images = {};
+}
+
+void CPaintTitle::UpdateCaption()
+{
+    if (QWidget* window = HookedWindow())
+        window->update(CaptionRect());
+}
+
+bool CPaintTitle::WindowProc(QEvent* event)
+{
+    switch (static_cast<int>(event->type())) {
+    case QEvent::Paint:
+        return OnNcPaint(static_cast<QPaintEvent*>(event));
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+    case QEvent::EnabledChange: {
+        const bool result = Default(event);
+        OnNcActivate(HookedWindow()->isActiveWindow());
+        return result;
+    }
+    case QEvent::WindowTitleChange:
+        return OnSetText();
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange: {
+        DropImages();
+        CCaptionPaintEvent dropFont(m_paintMessage, false, nullptr);
+        QCoreApplication::sendEvent(HookedWindow(), &dropFont);
+        const bool result = Default(event);
+        UpdateMargins();
+        UpdateCaption();
+        return result;
+    }
+    case QEvent::WindowStateChange: {
+        const bool result = Default(event);
+        UpdateMargins();
+        UpdateCaption();
+        return result;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return OnMouse(static_cast<QMouseEvent*>(event)) || Default(event);
+    case QEvent::Leave:
+        if (m_hot != Part::Client) {
+            m_hot = Part::Client;
+            UpdateCaption();
+        }
+        return Default(event);
+    default:
+        return Default(event);
+    }
+}
+
+bool CPaintTitle::OnNcPaint(QPaintEvent* event)
+{
+    QWidget* window = HookedWindow();
+    const bool touchesCaption = event->region().intersects(CaptionRect());
+    const bool touchesFrame = !event->region().subtracted(QRegion(window->contentsRect())).isEmpty();
+    const bool result = Default(event);
+    if (touchesCaption || touchesFrame) {
+        QPainter painter(window);
+        PaintFrame(painter);
+        if (touchesCaption)
+            PaintCaption(painter);
+    }
+    return result;
+}
+
+bool CPaintTitle::OnNcActivate(bool active)
+{
+    const QWidget* window = HookedWindow();
+    const bool state = window->isEnabled() && active;
+    if (state == m_active)
+        return true;
+    m_active = state;
+    UpdateCaption();
+    return true;
+}
+
+bool CPaintTitle::OnSetText()
+{
+    const bool result = Default();
+    DropImages();
+    UpdateCaption();
+    return result;
+}
+
+void CPaintTitle::PaintFrame(QPainter& painter) const
+{
+    const QWidget* window = HookedWindow();
+    const int frame = FrameWidth();
+    if (frame == 0)
+        return;
+    const QRect outer = window->rect();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(window->palette().color(QPalette::Window));
+    const QRegion ring = QRegion(outer).subtracted(QRegion(outer.adjusted(frame, frame, -frame, -frame)));
+    painter.setClipRegion(ring);
+    painter.drawRect(outer);
+    painter.setClipping(false);
+    painter.setPen(window->palette().color(QPalette::Shadow));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outer.adjusted(0, 0, -1, -1));
+    painter.setPen(window->palette().color(QPalette::Light));
+    painter.drawRect(outer.adjusted(1, 1, -2, -2));
+    painter.restore();
+}
+
+void CPaintTitle::PaintCaption(QPainter& painter)
+{
+    QWidget* window = HookedWindow();
+    if (window->isMinimized())
+        return;
+    const QRect caption = CaptionRect();
+    if (caption.isEmpty())
+        return;
+    if (caption.size() != m_cachedSize) {
+        m_images = {};
+        m_cachedSize = caption.size();
+    }
+    QImage& image = m_images[m_active ? 1 : 0];
+    if (image.isNull()) {
+        const qreal ratio = window->devicePixelRatioF();
+        image = QImage(caption.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter imagePainter(&image);
+        CaptionPaintRecord record {caption.width(), caption.height(), &imagePainter, m_active};
+        CCaptionPaintEvent request(m_paintMessage, m_active, &record);
+        QCoreApplication::sendEvent(window, &request);
+        ++m_imagesMade;
+    }
+    painter.drawImage(caption.topLeft(), image);
+
+    // The pressed or hovered button is drawn over the stored image.
+    if (IsButton(m_hot) || IsButton(m_pressed)) {
+        for (const std::optional<ButtonPlace>& place : ButtonPlaces(caption.width(), caption.height())) {
+            if (!place || (place->part != m_hot && place->part != m_pressed))
+                continue;
+            const bool sunken = place->part == m_pressed && place->part == m_hot;
+            painter.save();
+            painter.translate(caption.topLeft());
+            DrawButton(painter, place->part, place->rect, sunken, true);
+            painter.restore();
+        }
+    }
+}
+
+std::array<std::optional<CPaintTitle::ButtonPlace>, 3> CPaintTitle::ButtonPlaces(int width, int height) const
+{
+    std::array<std::optional<ButtonPlace>, 3> places;
+    const QWidget* window = HookedWindow();
+    if (!window)
+        return places;
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (!(flags & Qt::WindowTitleHint))
+        return places;
+    const int cell = height; // one caption button is as wide as the caption is high
+    const int buttonWidth = cell - 2;
+    const int buttonHeight = height - 4;
+    QRect button(width - 2 - buttonWidth, 2, buttonWidth, buttonHeight);
+    places[0] = ButtonPlace {Part::CloseButton, button};
+    button.translate(-cell, 0);
+    if (flags & Qt::WindowMaximizeButtonHint) {
+        places[1] = ButtonPlace {Part::MaxButton, button};
+    } else if (flags & Qt::WindowContextHelpButtonHint) {
+        places[1] = ButtonPlace {Part::HelpButton, button};
+    }
+    if (flags & Qt::WindowMinimizeButtonHint) {
+        const QRect minimize = places[1] ? button.translated(-buttonWidth, 0) : button;
+        places[2] = ButtonPlace {Part::MinButton, minimize};
+    }
+    return places;
+}
+
+QRect CPaintTitle::TextRect(int width, int height) const
+{
+    int left = width; // left edge of the leftmost button
+    for (const std::optional<ButtonPlace>& place : ButtonPlaces(width, height)) {
+        if (place)
+            left = qMin(left, place->rect.left());
+    }
+    const int iconArea = height; // one caption button wide
+    const QRect text(QPoint(iconArea + 2, 0), QPoint(left - 3, height - 1));
+    return text.width() > 0 ? text : QRect();
+}
+
+void CPaintTitle::DrawButton(QPainter& painter, Part part, const QRect& rect, bool sunken, bool hot) const
+{
+    const QWidget* window = HookedWindow();
+    QStyleOptionButton option;
+    option.initFrom(window);
+    option.rect = rect;
+    option.state = QStyle::State_Enabled | (sunken ? QStyle::State_Sunken : QStyle::State_Raised);
+    if (hot)
+        option.state |= QStyle::State_MouseOver;
+    option.state &= ~QStyle::State_HasFocus;
+    window->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, window);
+    const QIcon glyph = window->style()->standardIcon(ButtonGlyph(part, window->isMaximized()), &option, window);
+    const int side = qMax(8, qMin(rect.width(), rect.height()) - 6);
+    QRect glyphRect(0, 0, side, side);
+    glyphRect.moveCenter(rect.center() + (sunken ? QPoint(1, 1) : QPoint()));
+    glyph.paint(&painter, glyphRect);
+}
+
+void CPaintTitle::DrawCaption(const CaptionPaintRecord* record, bool active, const QString& title)
+{
+    if (!record) {
+        m_font.reset();
+        return;
+    }
+    const QWidget* window = HookedWindow();
+    QPainter& painter = *record->painter;
+    const QRect area(0, 0, record->width, record->height);
+    const QPalette palette = window ? window->palette() : QApplication::palette();
+    painter.fillRect(area, active ? ActiveCaptionColour() : InactiveCaptionColour(palette));
+
+    const int cell = record->height;
+    const QRect iconArea(2, 1, cell, record->height - 2);
+    const int iconSide = qMin(iconArea.width() - 2, iconArea.height());
+    if (!m_icon.isNull() && iconSide > 0) {
+        QRect iconRect(0, 0, iconSide, iconSide);
+        iconRect.moveCenter(iconArea.center());
+        m_icon.paint(&painter, iconRect);
+    }
+
+    for (const std::optional<ButtonPlace>& place : ButtonPlaces(record->width, record->height)) {
+        if (place)
+            DrawButton(painter, place->part, place->rect, false, false);
+    }
+
+    if (!m_font) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        m_font = font;
+    }
+    const QRect textRect = TextRect(record->width, record->height);
+    if (textRect.isEmpty())
+        return;
+    painter.setFont(*m_font);
+    painter.setPen(active ? QColor(Qt::white) : InactiveCaptionTextColour(palette));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QString text = QFontMetrics(*m_font).elidedText(u' ' + title, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+Qt::Edges CPaintTitle::EdgesAt(const QPoint& pos) const
+{
+    const QWidget* window = HookedWindow();
+    const int frame = FrameWidth();
+    Qt::Edges edges;
+    if (frame == 0)
+        return edges;
+    const QRect r = window->rect();
+    const bool nearLeft = pos.x() < kCornerReach;
+    const bool nearRight = pos.x() >= r.width() - kCornerReach;
+    const bool nearTop = pos.y() < kCornerReach;
+    const bool nearBottom = pos.y() >= r.height() - kCornerReach;
+    if (pos.x() < frame)
+        edges |= Qt::LeftEdge;
+    if (pos.x() >= r.width() - frame)
+        edges |= Qt::RightEdge;
+    if (pos.y() < frame)
+        edges |= Qt::TopEdge;
+    if (pos.y() >= r.height() - frame)
+        edges |= Qt::BottomEdge;
+    // A corner grip reaches a little way along both edges.
+    if (edges & (Qt::LeftEdge | Qt::RightEdge)) {
+        if (nearTop)
+            edges |= Qt::TopEdge;
+        if (nearBottom)
+            edges |= Qt::BottomEdge;
+    }
+    if (edges & (Qt::TopEdge | Qt::BottomEdge)) {
+        if (nearLeft)
+            edges |= Qt::LeftEdge;
+        if (nearRight)
+            edges |= Qt::RightEdge;
+    }
+    return edges;
+}
+
+CPaintTitle::Part CPaintTitle::HitTest(const QPoint& pos) const
+{
+    const QWidget* window = HookedWindow();
+    if (!window || !window->rect().contains(pos))
+        return Part::Client;
+    if (EdgesAt(pos))
+        return Part::Border;
+    const QRect caption = CaptionRect();
+    if (!caption.contains(pos))
+        return Part::Client;
+    const QPoint inCaption = pos - caption.topLeft();
+    for (const std::optional<ButtonPlace>& place : ButtonPlaces(caption.width(), caption.height())) {
+        if (place && place->rect.contains(inCaption))
+            return place->part;
+    }
+    return Part::Caption;
+}
+
+bool CPaintTitle::OnMouse(QMouseEvent* event)
+{
+    QWidget* window = HookedWindow();
+    const QPoint pos = event->position().toPoint();
+    if (m_dragging) {
+        if (event->type() == QEvent::MouseMove) {
+            window->move(event->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragging = false;
+            return true;
+        }
+    }
+    const Part part = HitTest(pos);
+    switch (static_cast<int>(event->type())) {
+    case QEvent::MouseMove: {
+        if (QWindow* handle = window->windowHandle()) {
+            if (part == Part::Border)
+                handle->setCursor(CursorFor(EdgesAt(pos)));
+            else if (part != Part::Client)
+                handle->unsetCursor();
+        }
+        const Part hot = IsButton(part) ? part : Part::Client;
+        if (hot != m_hot) {
+            m_hot = hot;
+            UpdateCaption();
+        }
+        return part != Part::Client || m_pressed != Part::Client;
+    }
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton || part == Part::Client)
+            return part != Part::Client;
+        if (IsButton(part)) {
+            m_pressed = part;
+            m_hot = part;
+            UpdateCaption();
+        } else if (part == Part::Border) {
+            if (QWindow* handle = window->windowHandle())
+                handle->startSystemResize(EdgesAt(pos));
+        } else if (part == Part::Caption && !window->isMaximized()) {
+            QWindow* handle = window->windowHandle();
+            if (!handle || !handle->startSystemMove()) {
+                // A window system without move requests: follow the mouse ourselves.
+                m_dragging = true;
+                m_dragOffset = event->globalPosition().toPoint() - window->frameGeometry().topLeft();
+            }
+        }
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (event->button() != Qt::LeftButton)
+            return part != Part::Client;
+        const Part pressed = m_pressed;
+        m_pressed = Part::Client;
+        if (IsButton(pressed)) {
+            UpdateCaption();
+            if (pressed == part)
+                RunButton(pressed);
+            return true;
+        }
+        return part != Part::Client;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (event->button() == Qt::LeftButton && part == Part::Caption
+            && (window->windowFlags() & Qt::WindowMaximizeButtonHint)) {
+            RunButton(Part::MaxButton);
+            return true;
+        }
+        return part != Part::Client;
+    default:
+        return false;
+    }
+}
+
+void CPaintTitle::RunButton(Part part)
+{
+    QWidget* window = HookedWindow();
+    switch (part) {
+    case Part::MinButton:
+        window->showMinimized();
+        break;
+    case Part::MaxButton:
+        if (window->isMaximized())
+            window->showNormal();
+        else
+            window->showMaximized();
+        break;
+    case Part::HelpButton:
+        QWhatsThis::enterWhatsThisMode();
+        break;
+    case Part::CloseButton:
+        window->close();
+        break;
+    case Part::Client:
+    case Part::Caption:
+    case Part::Border:
+        break;
+    }
+}

@@ -1,0 +1,105 @@
+#include "ui/CReBar.h"
+
+#include "ui/Artwork.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+CReBar::CReBar(QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAccessibleName(QStringLiteral("Menu and toolbar"));
+    MakeTexture();
+}
+
+void CReBar::MakeTexture()
+{
+    m_texture = BandTexture(palette());
+    for (const Band& band : std::as_const(m_bands)) {
+        if (!band.widget)
+            continue;
+        QPalette bandPalette = band.widget->palette();
+        bandPalette.setBrush(QPalette::Window, QBrush(m_texture));
+        band.widget->setPalette(bandPalette);
+    }
+}
+
+void CReBar::AddBand(QWidget* band, const QString& title)
+{
+    band->setParent(this);
+    band->setAutoFillBackground(false);
+    m_bands.append({band, title});
+    m_layout->addWidget(band);
+    MakeTexture();
+}
+
+void CReBar::SetBandVisible(QWidget* band, bool visible)
+{
+    if (!band || band->isHidden() == !visible)
+        return;
+    band->setVisible(visible);
+    emit bandVisibilityChanged(band, visible);
+}
+
+bool CReBar::IsBandVisible(const QWidget* band) const
+{
+    return band && !band->isHidden();
+}
+
+void CReBar::AddContextAction(QAction* action)
+{
+    m_contextActions.append(action);
+}
+
+QMenu* CReBar::CreateContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    for (const Band& band : std::as_const(m_bands)) {
+        if (!band.widget || band.title.isEmpty())
+            continue;
+        QAction* item = menu->addAction(band.title);
+        item->setCheckable(true);
+        item->setChecked(IsBandVisible(band.widget));
+        QPointer<QWidget> widget = band.widget;
+        connect(item, &QAction::toggled, this, [this, widget](bool checked) { SetBandVisible(widget, checked); });
+    }
+    bool first = true;
+    for (const QPointer<QAction>& action : std::as_const(m_contextActions)) {
+        if (!action)
+            continue;
+        if (first && !menu->isEmpty())
+            menu->addSeparator();
+        first = false;
+        menu->addAction(action);
+    }
+    return menu;
+}
+
+void CReBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawTiledPixmap(rect(), m_texture);
+    // An etched line between the rows, as between the bands of a rebar.
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void CReBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void CReBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        MakeTexture();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,158 @@
+#include "ui/CSubclassWnd.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QObject>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// The event now being handled, with its window; saved and restored around
+// each dispatch, so a hook that sends another event to the window meanwhile
+// still finds its own afterwards.
+struct CurrentMessage
+{
+    QObject* window = nullptr;
+    QEvent* event = nullptr;
+    bool delivered = false; // the window's own handling has run
+};
+
+thread_local CurrentMessage t_current;
+
+} // namespace
+
+// The one event filter that every hooked window gets: it hands each event to
+// the window's last hook. Process-wide, made on first use.
+class CHookDispatcher final : public QObject
+{
+public:
+    static CHookDispatcher& Instance()
+    {
+        static const std::unique_ptr<CHookDispatcher> instance(new CHookDispatcher);
+        return *instance;
+    }
+
+    QHash<const QObject*, CSubclassWnd*> hooks;
+
+    void Watch(QWidget* window)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, &CHookDispatcher::WindowDestroyed);
+    }
+
+    void Release(QWidget* window)
+    {
+        window->removeEventFilter(this);
+        disconnect(window, &QObject::destroyed, this, &CHookDispatcher::WindowDestroyed);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        CSubclassWnd* hook = hooks.value(watched);
+        if (!hook)
+            return false;
+        const CurrentMessage saved = t_current;
+        t_current = {watched, event, false};
+        const bool handled = hook->WindowProc(event);
+        const bool delivered = t_current.delivered;
+        t_current = saved;
+        // Once the window's own handling ran, Qt must not run it a second time.
+        return delivered || handled;
+    }
+
+private:
+    CHookDispatcher() = default;
+
+    // The window is gone: every hook on it forgets it.
+    void WindowDestroyed(QObject* window)
+    {
+        CSubclassWnd* hook = hooks.take(window);
+        while (hook) {
+            CSubclassWnd* next = hook->m_next;
+            hook->m_window = nullptr;
+            hook->m_next = nullptr;
+            hook = next;
+        }
+    }
+};
+
+CSubclassWnd::~CSubclassWnd()
+{
+    Unhook();
+}
+
+CSubclassWnd* CSubclassWnd::FirstHookOf(const QObject* window)
+{
+    return CHookDispatcher::Instance().hooks.value(window);
+}
+
+void CSubclassWnd::HookWindow(QWidget* window)
+{
+    Unhook();
+    if (!window)
+        return;
+    CHookDispatcher& dispatcher = CHookDispatcher::Instance();
+    m_next = dispatcher.hooks.value(window);
+    dispatcher.hooks.insert(window, this);
+    m_window = window;
+    if (!m_next)
+        dispatcher.Watch(window);
+}
+
+void CSubclassWnd::Unhook()
+{
+    if (!m_window)
+        return;
+    CHookDispatcher& dispatcher = CHookDispatcher::Instance();
+    CSubclassWnd* first = dispatcher.hooks.value(m_window);
+    if (first == this) {
+        if (m_next) {
+            dispatcher.hooks.insert(m_window, m_next);
+        } else {
+            dispatcher.hooks.remove(m_window);
+            dispatcher.Release(m_window);
+        }
+    } else {
+        for (CSubclassWnd* hook = first; hook; hook = hook->m_next) {
+            if (hook->m_next == this) {
+                hook->m_next = m_next;
+                break;
+            }
+        }
+    }
+    m_window = nullptr;
+    m_next = nullptr;
+}
+
+bool CSubclassWnd::WindowProc(QEvent* event)
+{
+    return Default(event);
+}
+
+bool CSubclassWnd::Default(QEvent* event)
+{
+    if (m_next)
+        return m_next->WindowProc(event);
+    if (!m_window)
+        return false;
+    // The window's own handling. QObject::event is public, QWidget's override
+    // is not: call it through the base.
+    QObject* window = m_window;
+    const bool result = window->event(event);
+    if (t_current.event == event)
+        t_current.delivered = true;
+    return result;
+}
+
+bool CSubclassWnd::Default()
+{
+    return t_current.event ? Default(t_current.event) : false;
+}
+
+QEvent* CSubclassWnd::CurrentEvent()
+{
+    return t_current.event;
+}

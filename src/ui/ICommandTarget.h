@@ -1,0 +1,27 @@
+#pragma once
+
+// Something on the main window's command route (a view, the document, the main
+// window, the application) that may handle commands.
+class ICommandTarget
+{
+public:
+    virtual ~ICommandTarget() = default;
+
+    // True when this target has a handler for `command`.
+    virtual bool HasCommandHandler(int command) const = 0;
+
+    // Whether the handler can run now; asked only when HasCommandHandler() is true.
+    virtual bool IsCommandEnabled(int command) const
+    {
+        (void)command;
+        return true;
+    }
+
+    // Runs the handler; called only when HasCommandHandler() is true.
+    virtual void OnCommand(int command) = 0;
+
+protected:
+    ICommandTarget() = default;
+    ICommandTarget(const ICommandTarget&) = default;
+    ICommandTarget& operator=(const ICommandTarget&) = default;
+};
