@@ -16,86 +16,88 @@ namespace {
 constexpr char kInstanceLockName[] = "phkXnhr_Zpjirhmi";
 
 // Dialogs and the library tree share one background colour with black text.
-constexpr char kDialogStyle[] =
-    "QDialog { background-color: rgb(152, 152, 104); color: black; }";
+constexpr char kDialogStyle[] = "QDialog { background-color: rgb(152, 152, 104); color: black; }";
 
 } // namespace
 
 CVelmoro_KELApp::CVelmoro_KELApp() = default;
 
-CVelmoro_KELApp::~CVelmoro_KELApp() {
-  m_frame.reset();
-  m_document.reset();
+CVelmoro_KELApp::~CVelmoro_KELApp()
+{
+    m_frame.reset();
+    m_document.reset();
 }
 
-bool CVelmoro_KELApp::IsAnotherInstanceRunning(const QString &name,
-                                               const QString &message) {
-  auto instance = std::make_unique<CSingleInstance>(name);
-  if (instance->IsOnlyInstance()) {
-    m_instance = std::move(instance);
-    return false;
-  }
-  m_prompt.Message(message, u"Velmoro KEL"_s, PromptIcon::Error);
-  return true;
+bool CVelmoro_KELApp::IsAnotherInstanceRunning(const QString& name, const QString& message)
+{
+    auto instance = std::make_unique<CSingleInstance>(name);
+    if (instance->IsOnlyInstance()) {
+        m_instance = std::move(instance);
+        return false;
+    }
+    m_prompt.Message(message, u"Velmoro KEL"_s, PromptIcon::Error);
+    return true;
 }
 
-bool CVelmoro_KELApp::StartUp() {
-  if (IsAnotherInstanceRunning(
-          QLatin1String(kInstanceLockName),
-          u"There is already an instance of the applciation running.\nPlease use the task bar and switch to it"_s)) {
-    return false;
-  }
+bool CVelmoro_KELApp::StartUp()
+{
+    if (IsAnotherInstanceRunning(QLatin1String(kInstanceLockName),
+            u"There is already an instance of the applciation running.\nPlease use the task bar and switch to it"_s)) {
+        return false;
+    }
 
-  // The session ending, or a plain kill, closes the window the ordinary way so
-  // the library is saved.
-  m_terminationWatcher = std::make_unique<CTerminationWatcher>();
-  connect(m_terminationWatcher.get(),
-          &CTerminationWatcher::terminationRequested, this, [this](int) {
-            if (m_frame)
-              m_frame->close();
-            else
-              QApplication::quit();
-          });
+    // The session ending, or a plain kill, closes the window the ordinary way so
+    // the library is saved.
+    m_terminationWatcher = std::make_unique<CTerminationWatcher>();
+    connect(m_terminationWatcher.get(), &CTerminationWatcher::terminationRequested, this, [this](int) {
+        if (m_frame)
+            m_frame->close();
+        else
+            QApplication::quit();
+    });
 
-  m_document = std::make_unique<CVelmoro_KELDoc>(m_prompt,
-                                                 std::make_unique<CVelVoice>());
-  m_frame = std::make_unique<CMainFrame>(*m_document);
-  m_frame->SetApplicationTarget(this);
+    m_document = std::make_unique<CVelmoro_KELDoc>(m_prompt, std::make_unique<CVelVoice>());
+    m_frame = std::make_unique<CMainFrame>(*m_document);
+    m_frame->SetApplicationTarget(this);
 
-  qApp->setStyleSheet(QLatin1String(kDialogStyle));
+    qApp->setStyleSheet(QLatin1String(kDialogStyle));
 
-  m_frame->showMaximized();
-  m_frame->repaint();
+    m_frame->showMaximized();
+    m_frame->repaint();
 
-  // A voice that cannot be created is reported when speech is first used.
-  if (IVoiceEngine *engine = m_document->VoiceEngine())
-    engine->CreateVoice();
-  return true;
+    // A voice that cannot be created is reported when speech is first used.
+    if (IVoiceEngine* engine = m_document->VoiceEngine())
+        engine->CreateVoice();
+    return true;
 }
 
-bool CVelmoro_KELApp::HasCommandHandler(int command) const {
-  return command == FrameCommand::AppAbout || command == FrameCommand::AppExit;
+bool CVelmoro_KELApp::HasCommandHandler(int command) const
+{
+    return command == FrameCommand::AppAbout || command == FrameCommand::AppExit;
 }
 
-void CVelmoro_KELApp::OnCommand(int command) {
-  if (command == FrameCommand::AppAbout) {
-    OnAppAbout();
-  } else if (command == FrameCommand::AppExit) {
-    if (m_frame)
-      m_frame->close();
-  }
+void CVelmoro_KELApp::OnCommand(int command)
+{
+    if (command == FrameCommand::AppAbout) {
+        OnAppAbout();
+    } else if (command == FrameCommand::AppExit) {
+        if (m_frame)
+            m_frame->close();
+    }
 }
 
-void CVelmoro_KELApp::OnAppAbout() {
-  // Until the About box has its own dialog, the product name and version.
-  m_prompt.Message(u"Quillomat\nVersion "_s + QStringLiteral(QUILL_VERSION),
-                   u"About Quillomat"_s, PromptIcon::Information);
+void CVelmoro_KELApp::OnAppAbout()
+{
+    // Until the About box has its own dialog, the product name and version.
+    m_prompt.Message(
+        u"Quillomat\nVersion "_s + QStringLiteral(QUILL_VERSION), u"About Quillomat"_s, PromptIcon::Information);
 }
 
-int CVelmoro_KELApp::ShutDown(int exitCode) {
-  m_frame.reset();
-  m_document.reset();
-  m_terminationWatcher.reset();
-  m_instance.reset();
-  return exitCode;
+int CVelmoro_KELApp::ShutDown(int exitCode)
+{
+    m_frame.reset();
+    m_document.reset();
+    m_terminationWatcher.reset();
+    m_instance.reset();
+    return exitCode;
 }

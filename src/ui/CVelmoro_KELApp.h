@@ -15,41 +15,42 @@ class CVelmoro_KELDoc;
 // The application object: makes sure only one copy runs, creates the document
 // and the main window, shows the window and creates the speech voice; at exit
 // it tears them down in order.
-class CVelmoro_KELApp final : public QObject, public ICommandTarget {
-  Q_OBJECT
-  Q_DISABLE_COPY_MOVE(CVelmoro_KELApp)
+class CVelmoro_KELApp final : public QObject, public ICommandTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CVelmoro_KELApp)
 
 public:
-  CVelmoro_KELApp();
-  ~CVelmoro_KELApp() override;
+    CVelmoro_KELApp();
+    ~CVelmoro_KELApp() override;
 
-  // Prepares the process and shows the main window. False: end the program at
-  // once.
-  bool StartUp();
+    // Prepares the process and shows the main window. False: end the program at
+    // once.
+    bool StartUp();
 
-  // Destroys the window and then the document (which saves the library);
-  // returns `exitCode` from the message loop.
-  int ShutDown(int exitCode);
+    // Destroys the window and then the document (which saves the library);
+    // returns `exitCode` from the message loop.
+    int ShutDown(int exitCode);
 
-  // True when another copy holds the lock `name`; the message has then been
-  // shown.
-  bool IsAnotherInstanceRunning(const QString &name, const QString &message);
+    // True when another copy holds the lock `name`; the message has then been
+    // shown.
+    bool IsAnotherInstanceRunning(const QString& name, const QString& message);
 
-  // The application's commands: About (shows the About box) and Exit.
-  bool HasCommandHandler(int command) const override;
-  void OnCommand(int command) override;
+    // The application's commands: About (shows the About box) and Exit.
+    bool HasCommandHandler(int command) const override;
+    void OnCommand(int command) override;
 
-  // Shows the About box and returns when it is closed.
-  void OnAppAbout();
+    // Shows the About box and returns when it is closed.
+    void OnAppAbout();
 
-  IPrompt &Prompt() { return m_prompt; }
-  CMainFrame *MainFrame() const { return m_frame.get(); }
-  CVelmoro_KELDoc *Document() const { return m_document.get(); }
+    IPrompt& Prompt() { return m_prompt; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CVelmoro_KELDoc* Document() const { return m_document.get(); }
 
 private:
-  CQtPrompt m_prompt;
-  std::unique_ptr<CSingleInstance> m_instance;
-  std::unique_ptr<CTerminationWatcher> m_terminationWatcher;
-  std::unique_ptr<CVelmoro_KELDoc> m_document;
-  std::unique_ptr<CMainFrame> m_frame;
+    CQtPrompt m_prompt;
+    std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CTerminationWatcher> m_terminationWatcher;
+    std::unique_ptr<CVelmoro_KELDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
 };
