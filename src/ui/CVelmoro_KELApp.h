@@ -24,16 +24,14 @@ public:
     CVelmoro_KELApp();
     ~CVelmoro_KELApp() override;
 
-    // Prepares the process and shows the main window. False: end the program at
-    // once.
+    // Prepares the process and shows the main window. False: end the program at once.
     bool StartUp();
 
     // Destroys the window and then the document (which saves the library);
     // returns `exitCode` from the message loop.
     int ShutDown(int exitCode);
 
-    // True when another copy holds the lock `name`; the message has then been
-    // shown.
+    // True when another copy holds the lock `name`; the message has then been shown.
     bool IsAnotherInstanceRunning(const QString& name, const QString& message);
 
     // The application's commands: About (shows the About box) and Exit.
