@@ -405,7 +405,7 @@ void CVelVoice::LoadTextFile(QPlainTextEdit* editor, const QString& path)
         ShowMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
         return;
     }
-    editor->setPlainText(DecodeTextFile(bytes));
+    editor->setPlainText(DecodeEditorText(bytes));
 }
 
 bool CVelVoice::SaveTextFile(QPlainTextEdit* editor, const QString& path)
@@ -418,7 +418,7 @@ bool CVelVoice::SaveTextFile(QPlainTextEdit* editor, const QString& path)
         return false;
     MakeSureDirectoryPathExists(path);
     QSaveFile file(path);
-    const QByteArray bytes = EncodeTextFile(editor->toPlainText());
+    const QByteArray bytes = EncodeEditorText(editor->toPlainText());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         ShowMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
         return false;

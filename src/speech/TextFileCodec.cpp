@@ -25,7 +25,7 @@ QString DecodeWindows1252(const QByteArray& bytes)
 
 } // namespace
 
-QString DecodeTextFile(const QByteArray& bytes)
+QString DecodeEditorText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -41,7 +41,7 @@ QString DecodeTextFile(const QByteArray& bytes)
     return DecodeWindows1252(bytes);
 }
 
-QByteArray EncodeTextFile(const QString& text)
+QByteArray EncodeEditorText(const QString& text)
 {
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

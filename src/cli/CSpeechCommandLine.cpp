@@ -1,0 +1,185 @@
+#include "cli/CSpeechCommandLine.h"
+
+#include "speech/CAudioFileJob.h"
+#include "speech/CAudioFormat.h"
+#include "speech/CJobChannel.h"
+#include "speech/CMp3Encoder.h"
+#include "speech/CPlaybackStream.h"
+#include "speech/CSpeechService.h"
+#include "speech/TextFileCodec.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int Voices(QTextStream& out, QTextStream& err)
+{
+    QString error;
+    const std::unique_ptr<CSpeechService> service = CSpeechService::Create(&error);
+    if (!service) {
+        err << error << '\n';
+        return 1;
+    }
+    for (const auto& voice : service->Voices())
+        out << voice->name << '\t' << voice->language << '\n';
+    return 0;
+}
+
+QString QualityList()
+{
+    QStringList texts;
+    for (const AudioQualityRow& row : AudioQualityTable())
+        texts << u"  "_s + QLatin1String(row.text);
+    return texts.join(u'\n');
+}
+
+// Parses a decimal option within [low, high].
+bool NumberOption(
+    const QCommandLineParser& parser, const QString& name, int low, int high, int& value, QTextStream& err)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    value = parser.value(name).trimmed().toInt(&ok);
+    if (!ok || value < low || value > high) {
+        err << "--" << name << " must be a whole number from " << low << " to " << high << ", not \""
+            << parser.value(name) << "\".\n";
+        return false;
+    }
+    return true;
+}
+
+int SpeakFile(const QStringList& arguments, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption outOption(u"out"_s, u"Audio file to write (.wav or .mp3)."_s, u"file"_s);
+    const QCommandLineOption voiceOption(u"voice"_s, u"Voice name as \"voices\" lists it."_s, u"name"_s);
+    const QCommandLineOption qualityOption(u"quality"_s, u"Audio quality, e.g. \"24kHz 16 Bit Mono\"."_s, u"text"_s);
+    const QCommandLineOption speedOption(u"speed"_s, u"Speed -10..10 (0 is normal)."_s, u"n"_s);
+    const QCommandLineOption volumeOption(u"volume"_s, u"Volume 0..100."_s, u"n"_s);
+    const QCommandLineOption wordsOption(u"words"_s, u"Write each word event to this file."_s, u"file.tsv"_s);
+    parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption});
+    parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 || !parser.isSet(outOption)) {
+        err << "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
+               "[--speed N] [--volume N] [--words FILE.tsv]\n";
+        return 1;
+    }
+    int speed = 0;
+    int volume = 100;
+    if (!NumberOption(parser, u"speed"_s, -10, 10, speed, err)
+        || !NumberOption(parser, u"volume"_s, 0, 100, volume, err))
+        return 1;
+    const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
+    const std::optional<int> row = AudioQualityRowByText(qualityText);
+    if (!row) {
+        err << "Unknown quality \"" << qualityText << "\". The qualities are:\n" << QualityList() << '\n';
+        return 1;
+    }
+    const AudioQualityRow& quality = AudioQualityTable()[size_t(*row)];
+    QFile textFile(positional.front());
+    if (!textFile.open(QIODevice::ReadOnly)) {
+        err << "Cannot read the text file " << textFile.fileName() << ": " << textFile.errorString() << '\n';
+        return 1;
+    }
+    const QString text = DecodeEditorText(textFile.readAll());
+    textFile.close();
+
+    QString error;
+    const std::unique_ptr<CSpeechService> service = CSpeechService::Create(&error);
+    if (!service) {
+        err << error << '\n';
+        return 1;
+    }
+    if (parser.isSet(voiceOption)) {
+        const CVoiceToken* voice = service->VoiceByName(parser.value(voiceOption));
+        if (voice == nullptr)
+            voice = service->VoiceById(parser.value(voiceOption));
+        if (voice == nullptr) {
+            err << "Unknown voice \"" << parser.value(voiceOption) << "\"; \"quillomat-cli voices\" lists them.\n";
+            return 1;
+        }
+        service->SetVoice(voice);
+    }
+    service->SetRate(speed);
+    service->SetVolume(volume);
+    // The job renders in the format of the voice's output, as in the program.
+    service->SetOutput(CPlaybackStream::CreateNull(CAudioFormat(quality.sampleRate, quality.channels)));
+
+    const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
+    QFile wordsFile(parser.value(wordsOption));
+    QTextStream words(&wordsFile);
+    if (parser.isSet(wordsOption)) {
+        if (!wordsFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            err << "Cannot write " << wordsFile.fileName() << ": " << wordsFile.errorString() << '\n';
+            return 1;
+        }
+        service->SetInterest(true, false);
+        const int rate = quality.sampleRate;
+        CSpeechService* raw = service.get();
+        service->SetNotifyCallback([raw, rate, &words, &text] {
+            while (const std::optional<CSpeechEvent> event = raw->TakeEvent()) {
+                words << (event->streamFrame * 1000 / quint64(rate)) << '\t' << event->wordPos << '\t' << event->wordLen
+                      << '\t' << text.mid(event->wordPos, event->wordLen) << '\n';
+            }
+        });
+    } else {
+        service->SetInterest(false, false);
+    }
+
+    std::atomic<int> stop {0};
+    CAudioJobParams params;
+    params.text = text;
+    params.audioFile = outPath;
+    params.mp3 = outPath.endsWith(u".mp3"_s, Qt::CaseInsensitive);
+    params.encoder = CMp3Encoder::EncoderProgram();
+    params.helpAddress = CMp3Encoder::HelpAddress();
+    params.service = service.get();
+    params.stopRequest = &stop;
+    CJobChannel channel;
+    QObject::connect(&channel, &CJobChannel::message, &channel,
+        [&err](const QString& message, const QString&, PromptIcon) { err << message.trimmed() << '\n'; });
+    const CAudioJobResult result = CAudioFileJob::Run(params, channel);
+    service->SetNotifyCallback({});
+    words.flush();
+    if (!result.created) {
+        if (wordsFile.isOpen())
+            wordsFile.remove();
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CSpeechCommandLine::IsSpeechCommand(const QString& command)
+{
+    return command == u"voices"_s || command == u"speak-file"_s;
+}
+
+QString CSpeechCommandLine::Usage()
+{
+    return u"Speech commands:\n"
+           u"  voices                      list the voices: name<TAB>language\n"
+           u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
+           u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv]\n"_s;
+}
+
+int CSpeechCommandLine::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.front() == u"voices"_s)
+        return Voices(out, err);
+    return SpeakFile(arguments, err);
+}
