@@ -1,5 +1,6 @@
 #include "app/ProgramFiles.h"
 #include "cli/CSpeechCommandLine.h"
+#include "library/CLibraryCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,46 +13,52 @@ namespace {
 // Prints where the program keeps its files, one "KEY=path" a line, with the
 // profile's key names. Resolving a location stores it in the profile, exactly
 // as the desktop program does on its first start.
-void PrintProgramFiles() {
-  QTextStream out(stdout);
-  out << "SHARED_FILES=" << SharedFilesFolder() << '\n';
-  out << "FNAME_HELP=" << GetHelpFilePath() << '\n';
-  out << "FNAME_DATA=" << GetDataFilePath() << '\n';
-  out << "FNAME_CONF=" << GetConfFilePath() << '\n';
-  out << "FNAME_LOG=" << GetLogFilePath() << '\n';
-  out << "FNAME_BOOKS=" << GetBooksFolderDefault() << '\n';
+void PrintProgramFiles()
+{
+    QTextStream out(stdout);
+    out << "SHARED_FILES=" << SharedFilesFolder() << '\n';
+    out << "FNAME_HELP=" << GetHelpFilePath() << '\n';
+    out << "FNAME_DATA=" << GetDataFilePath() << '\n';
+    out << "FNAME_CONF=" << GetConfFilePath() << '\n';
+    out << "FNAME_LOG=" << GetLogFilePath() << '\n';
+    out << "FNAME_BOOKS=" << GetBooksFolderDefault() << '\n';
 }
 
 } // namespace
 
 // Headless companion of the desktop program.
-int main(int argc, char *argv[]) {
-  QCoreApplication application(argc, argv);
-  QCoreApplication::setOrganizationName(u"Velmoro"_s);
-  QCoreApplication::setApplicationName(u"quillomat-cli"_s);
-  QCoreApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(u"Velmoro"_s);
+    QCoreApplication::setApplicationName(u"quillomat-cli"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
 
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
-  if (!arguments.isEmpty() &&
-      CSpeechCommandLine::IsSpeechCommand(arguments.front())) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return CSpeechCommandLine::Run(arguments, out, err);
-  }
+    // The library commands ("list", "new-book", ...) parse their own arguments.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && CLibraryCommandLine::IsLibraryCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CLibraryCommandLine::Run(arguments, out, err);
+    }
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s +
-      CSpeechCommandLine::Usage());
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption filesOption(
-      u"files"_s, u"Print where the program's files are, then exit."_s);
-  parser.addOption(filesOption);
-  parser.process(application);
-  if (parser.isSet(filesOption)) {
-    PrintProgramFiles();
+    if (!arguments.isEmpty() && CSpeechCommandLine::IsSpeechCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CSpeechCommandLine::Run(arguments, out, err);
+    }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
+        + CLibraryCommandLine::Usage() + u"\n"_s + CSpeechCommandLine::Usage());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
+    parser.addOption(filesOption);
+    parser.process(application);
+    if (parser.isSet(filesOption)) {
+        PrintProgramFiles();
+        return 0;
+    }
     return 0;
-  }
-  return 0;
 }

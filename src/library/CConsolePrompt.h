@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/IPrompt.h"
+
+#include <QtGlobal>
+
+class QTextStream;
+
+// The prompt of the command-line tool: messages go to the error stream, and
+// the questions a command may ask are answered with what its arguments said.
+class CConsolePrompt final : public IPrompt
+{
+    Q_DISABLE_COPY_MOVE(CConsolePrompt)
+
+public:
+    explicit CConsolePrompt(QTextStream& err)
+        : m_err(err)
+    {
+    }
+    ~CConsolePrompt() override = default;
+
+    void Message(const QString& text, const QString& caption, PromptIcon icon) override;
+    bool Question(const QString& text, const QString& caption, PromptIcon icon) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
+    bool OpenWithDesktop(const QString& pathOrUrl) override;
+    std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) override;
+
+    // The answer to the save-file chooser.
+    void SetSavePath(const QString& path) { m_savePath = path; }
+    // The answer to the delete-files dialogs.
+    void SetDeleteFiles(const DeleteFilesChoice& choice) { m_deleteFiles = choice; }
+
+    // Number of messages shown so far (each one reports a failure).
+    int MessageCount() const { return m_messages; }
+
+private:
+    QTextStream& m_err;
+    std::optional<QString> m_savePath;
+    DeleteFilesChoice m_deleteFiles;
+    int m_messages = 0;
+};
