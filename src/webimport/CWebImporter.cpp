@@ -1,0 +1,314 @@
+#include "webimport/CWebImporter.h"
+
+#include "app/IPrompt.h"
+#include "app/TaggedText.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "webimport/CWebBrowser2.h"
+#include "webimport/PageImport.h"
+#include "webimport/PageLinks.h"
+#include "webimport/WebImportSettings.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMaxAddressLength = 32000;
+// "Import All Pages" closes the dialog this long after its last page.
+constexpr int kCloseDelayMs = 500;
+
+QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CWebImporter::CWebImporter(
+    CVelmoro_KELDoc& doc, const QString& startAddress, const QString& targetFile, QWidget* parent)
+    : QDialog(parent)
+    , m_doc(doc)
+    , m_address(startAddress.left(kMaxAddressLength))
+    , m_targetFile(targetFile)
+{
+    setWindowTitle(u"The Quillomat"_s);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    BuildControls();
+
+    m_addressBox->setEditText(m_address);
+    LoadAddressHistory();
+    ResetLinkTree();
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    if (!m_address.isEmpty())
+        m_browser->Navigate(m_address);
+}
+
+CWebImporter::~CWebImporter() = default;
+
+void CWebImporter::BuildControls()
+{
+    auto* commands = new QGroupBox(this);
+    auto* commandGrid = new QGridLayout(commands);
+    auto* addressLabel = new QLabel(u"Address /URL"_s, commands);
+    m_addressBox = new QComboBox(commands);
+    m_addressBox->setObjectName(u"addressBox"_s);
+    m_addressBox->setEditable(true);
+    m_addressBox->setInsertPolicy(QComboBox::NoInsert);
+    m_addressBox->setDuplicatesEnabled(true); // the history keeps duplicates; Enter is the Go button's
+    m_addressBox->lineEdit()->setMaxLength(kMaxAddressLength);
+    m_addressBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_addressBox->setMinimumContentsLength(40);
+    addressLabel->setBuddy(m_addressBox);
+
+    m_goButton = MakeButton(u"&Go"_s, u"goButton"_s, commands);
+    m_goButton->setDefault(true);
+    auto* searchButton = MakeButton(u"Search"_s, u"searchButton"_s, commands);
+    auto* backButton = MakeButton(u"<< &Back"_s, u"backButton"_s, commands);
+    auto* stopButton = MakeButton(u"&Stop !"_s, u"stopButton"_s, commands);
+    auto* forwardButton = MakeButton(u"&Forward >>"_s, u"forwardButton"_s, commands);
+    auto* importPageButton = MakeButton(u"Import This Page"_s, u"importPageButton"_s, commands);
+    auto* importAllButton = MakeButton(u"Import All Pages"_s, u"importAllButton"_s, commands);
+    auto* refreshButton = MakeButton(u"Refresh"_s, u"refreshButton"_s, commands);
+    auto* cancelButton = MakeButton(u"Cancel"_s, u"cancelButton"_s, commands);
+
+    commandGrid->addWidget(addressLabel, 0, 0);
+    commandGrid->addWidget(m_addressBox, 0, 1, 1, 5);
+    commandGrid->addWidget(m_goButton, 1, 1);
+    commandGrid->addWidget(searchButton, 1, 2);
+    commandGrid->addWidget(backButton, 1, 3);
+    commandGrid->addWidget(stopButton, 1, 4);
+    commandGrid->addWidget(forwardButton, 1, 5);
+    commandGrid->addWidget(importPageButton, 2, 2);
+    commandGrid->addWidget(importAllButton, 2, 3);
+    commandGrid->addWidget(refreshButton, 2, 4);
+    commandGrid->addWidget(cancelButton, 2, 5);
+    commandGrid->setColumnStretch(6, 1);
+
+    auto* pages = new QGroupBox(this);
+    auto* pageGrid = new QGridLayout(pages);
+    m_linkCountLabel = new QLabel(u"List of Links in this Page. Click To Go There"_s, pages);
+    m_linkCountLabel->setObjectName(u"linkCountLabel"_s);
+    auto* previewLabel = new QLabel(u"Page Preview"_s, pages);
+    m_statusLine = new QLabel(pages);
+    m_statusLine->setObjectName(u"statusLine"_s);
+    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusLine->setTextFormat(Qt::PlainText);
+
+    m_linkTree = new QTreeWidget(pages);
+    m_linkTree->setObjectName(u"linkTree"_s);
+    m_linkTree->setHeaderHidden(true);
+    m_linkTree->setRootIsDecorated(true);
+    m_linkTree->setAllColumnsShowFocus(true);
+    m_linkTree->setMouseTracking(true);
+    m_linkTree->setMinimumWidth(220);
+    m_linkTree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+
+    m_browser = new CWebBrowser2(pages);
+    m_browser->setObjectName(u"browser"_s);
+    m_browser->setMinimumSize(320, 240);
+
+    auto* previewHeader = new QHBoxLayout;
+    previewHeader->addWidget(previewLabel);
+    previewHeader->addWidget(m_statusLine, 1);
+    pageGrid->addWidget(m_linkCountLabel, 0, 0);
+    pageGrid->addLayout(previewHeader, 0, 1);
+    pageGrid->addWidget(m_linkTree, 1, 0);
+    pageGrid->addWidget(m_browser, 1, 1);
+    pageGrid->setColumnStretch(0, 1);
+    pageGrid->setColumnStretch(1, 3);
+    pageGrid->setRowStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(commands);
+    layout->addWidget(pages, 1);
+    resize(996, 652);
+
+    connect(m_goButton, &QPushButton::clicked, this, &CWebImporter::NavigateToAddress);
+    connect(m_addressBox, &QComboBox::activated, this, &CWebImporter::OnAddressChosen);
+    connect(searchButton, &QPushButton::clicked, this, &CWebImporter::OnSearch);
+    connect(backButton, &QPushButton::clicked, m_browser, &CWebBrowser2::GoBack);
+    connect(stopButton, &QPushButton::clicked, m_browser, &CWebBrowser2::Stop);
+    connect(forwardButton, &QPushButton::clicked, m_browser, &CWebBrowser2::GoForward);
+    connect(refreshButton, &QPushButton::clicked, m_browser, &CWebBrowser2::Refresh);
+    connect(importPageButton, &QPushButton::clicked, this, &CWebImporter::OnImportThisPage);
+    connect(importAllButton, &QPushButton::clicked, this, &CWebImporter::ImportAllPages);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_linkTree, &QTreeWidget::itemClicked, this, &CWebImporter::OnLinkClicked);
+
+    connect(m_browser, &CWebBrowser2::TitleChange, this, &CWebImporter::OnTitleChange);
+    connect(m_browser, &CWebBrowser2::StatusTextChange, m_statusLine, &QLabel::setText);
+    connect(m_browser, &CWebBrowser2::DocumentComplete, this, &CWebImporter::CollectLinks);
+}
+
+void CWebImporter::LoadAddressHistory()
+{
+    // Every address a chapter was ever imported from, as the library file keeps them.
+    const QString path = m_doc.DataFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_doc.Prompt().Message(u"Data File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        return;
+    }
+    QStringList addresses;
+    const QString tag = u"ch_input_url"_s;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        QString line = QString::fromUtf8(raw);
+        if (ReadTaggedValue(line, tag) && !line.isEmpty())
+            addresses.append(line);
+    }
+    std::stable_sort(addresses.begin(), addresses.end(),
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    const QSignalBlocker blocker(m_addressBox);
+    m_addressBox->addItems(addresses);
+    m_addressBox->setCurrentIndex(-1);
+    m_addressBox->setEditText(m_address);
+}
+
+void CWebImporter::TakeValues()
+{
+    m_address = m_addressBox->currentText().left(kMaxAddressLength);
+}
+
+void CWebImporter::NavigateToAddress()
+{
+    TakeValues();
+    m_browser->Navigate(m_address);
+}
+
+void CWebImporter::OnAddressChosen(int index)
+{
+    if (index >= 0)
+        m_addressBox->setEditText(m_addressBox->itemText(index));
+    NavigateToAddress();
+}
+
+void CWebImporter::OnSearch()
+{
+    m_browser->Navigate(SearchPageAddress());
+}
+
+void CWebImporter::OnImportThisPage()
+{
+    TakeValues();
+    ImportPage(m_targetFile);
+    TakeValues();
+    accept();
+}
+
+void CWebImporter::OnTitleChange(const QString& title)
+{
+    m_pageTitle = title;
+    setWindowTitle(title);
+}
+
+void CWebImporter::OnLinkClicked(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int position = item->data(0, Qt::UserRole).toInt();
+    if (position >= 0 && position < m_linkList.size() && !m_linkList.at(position).isEmpty())
+        m_browser->Navigate(m_linkList.at(position));
+}
+
+void CWebImporter::ResetLinkTree()
+{
+    m_linkTree->clear();
+    m_linkList.clear();
+    m_linkCount = 0;
+    m_linkRoot = new QTreeWidgetItem(m_linkTree, QStringList {u"Links Available from this page"_s});
+    m_linkRoot->setData(0, Qt::UserRole, 0);
+    m_linkRoot->setExpanded(true);
+}
+
+void CWebImporter::AddLink(const QString& text, const QString& address)
+{
+    if (m_linkList.contains(address))
+        return;
+    m_linkList.append(address);
+    auto* item = new QTreeWidgetItem(m_linkRoot, QStringList {text});
+    item->setData(0, Qt::UserRole, m_linkCount);
+    item->setToolTip(0, address);
+    ++m_linkCount;
+    m_linkTree->scrollToItem(item);
+}
+
+void CWebImporter::CollectLinks()
+{
+    ResetLinkTree();
+    m_address = m_browser->LocationURL();
+    m_addressBox->setEditText(m_address);
+
+    const std::optional<CPageDocument> document = m_browser->Document();
+    if (document) {
+        if (!document->isHtml)
+            return; // an image or the like: no links, and "Import All Pages" stops here
+        const QList<CPageLink> links = ExtractPageLinks(*document, m_address);
+        for (const CPageLink& link : links)
+            AddLink(link.text, link.address);
+    }
+    m_linkCountLabel->setText(u"%1 Links in this Page(Click 2 Go to Link)"_s.arg(m_linkList.size()));
+
+    if (m_importAllMode && !m_closing)
+        ImportNextPage();
+}
+
+void CWebImporter::ImportPage(QString& fileName)
+{
+    const CPageSnapshot page {m_browser->Document(), m_pageTitle, m_browser->LocationURL()};
+    ImportPageIntoLibrary(m_doc, page, fileName, m_importAllMode);
+}
+
+void CWebImporter::ImportAllPages()
+{
+    TakeValues();
+    m_importAllMode = true;
+    m_importQueue.clear();
+    for (const QString& address : std::as_const(m_linkList)) {
+        // Only web pages are followed: a file, script or data link is never loaded by the import.
+        if (IsImportableAddress(address) && !m_importQueue.contains(address))
+            m_importQueue.append(address);
+    }
+    ImportNextPage();
+}
+
+void CWebImporter::ImportNextPage()
+{
+    m_importAllMode = true;
+    // A page that could not be loaded shows the browser's error, which is no chapter text.
+    if (m_browser->LastLoadSucceeded())
+        ImportPage(m_importAllFile);
+
+    if (m_importQueue.isEmpty()) {
+        m_closing = true;
+        QTimer::singleShot(kCloseDelayMs, this, [this] {
+            TakeValues();
+            accept();
+        });
+        return;
+    }
+    m_currentImportAddress = m_importQueue.takeFirst();
+    m_browser->Navigate(m_currentImportAddress);
+}

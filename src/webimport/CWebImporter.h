@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class CVelmoro_KELDoc;
+class CWebBrowser2;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The web import dialog: the user browses in the embedded browser and imports
+// the page on show ("Import This Page") or that page and every page it links to
+// ("Import All Pages") as chapter text. It opens maximised on the start address
+// and runs modally; what it imports goes into the document's library before it
+// closes, so callers need not look at the dialog's result.
+//
+//     CWebImporter importer(doc, url, chapter.ch_input_txt, window); // Chapter page
+//     CWebImporter importer(doc, DefaultImportStartPage(), {}, window); // Book page
+//     importer.exec();
+class CWebImporter final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CWebImporter)
+
+public:
+    // `startAddress`: the page to open (empty: a blank browser that goes nowhere).
+    // `targetFile`: where "Import This Page" writes the page's text; empty means a
+    // file named after a new chapter in the current book's folder.
+    CWebImporter(
+        CVelmoro_KELDoc& doc, const QString& startAddress, const QString& targetFile, QWidget* parent = nullptr);
+    ~CWebImporter() override;
+
+    // The link tree: emptied down to its top item, and one link added (an address
+    // already listed is ignored).
+    void ResetLinkTree();
+    void AddLink(const QString& text, const QString& address);
+
+    // Runs when the browser has loaded a page: lists the page's links, and in
+    // import-all mode imports it and moves on.
+    void CollectLinks();
+    // Imports the page on show into `fileName` (see ImportPageIntoLibrary).
+    void ImportPage(QString& fileName);
+    // Imports the page on show and then every http or https page it links to.
+    void ImportAllPages();
+    void ImportNextPage();
+
+    CWebBrowser2* Browser() const { return m_browser; }
+    QTreeWidget* LinkTree() const { return m_linkTree; }
+    QComboBox* AddressBox() const { return m_addressBox; }
+    const QStringList& LinkList() const { return m_linkList; }
+    int LinkCount() const { return m_linkCount; }
+    const QStringList& ImportQueue() const { return m_importQueue; }
+    bool ImportAllMode() const { return m_importAllMode; }
+    QString PageTitle() const { return m_pageTitle; }
+    QString Address() const { return m_address; }
+
+private:
+    void BuildControls();
+    void LoadAddressHistory();
+    // Copies the address box into the address member.
+    void TakeValues();
+    void NavigateToAddress();
+    void OnAddressChosen(int index);
+    void OnSearch();
+    void OnImportThisPage();
+    void OnTitleChange(const QString& title);
+    void OnLinkClicked(QTreeWidgetItem* item);
+
+    CVelmoro_KELDoc& m_doc;
+    QString m_address;
+    QString m_targetFile;
+    QString m_importAllFile;
+    QString m_currentImportAddress;
+    QString m_pageTitle;
+    QStringList m_linkList;
+    int m_linkCount = 0;
+    QStringList m_importQueue;
+    bool m_importAllMode = false;
+    bool m_closing = false; // the last page of "Import All Pages" is in; the dialog closes shortly
+
+    QComboBox* m_addressBox = nullptr;
+    QPushButton* m_goButton = nullptr;
+    QLabel* m_linkCountLabel = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QTreeWidget* m_linkTree = nullptr;
+    QTreeWidgetItem* m_linkRoot = nullptr;
+    CWebBrowser2* m_browser = nullptr;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "library/CVelmoro_KELDoc.h"
+#include "library/IVoiceEngine.h"
+#include "support/CRecordingPrompt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class CSilentVoiceEngine final : public IVoiceEngine
+{
+public:
+    bool CreateVoice() override { return true; }
+    void Stop() override { }
+};
+
+// A document on files in a temporary folder holding the book "Tales" (chapter
+// name prefix "Tales_Chapter_", three chapters, its own folder) and
+// configuration defaults that differ from every chapter's settings.
+class ImportLibraryFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::make_unique<CSilentVoiceEngine>(),
+            DocumentPaths {m_dir.filePath(QStringLiteral("quill.dat")), m_dir.filePath(QStringLiteral("quill.cnf"))});
+        doc->SetDefaultVoice(QStringLiteral("Default Voice"), QStringLiteral("22kHz 16 Bit Mono"), QStringLiteral("3"),
+            QStringLiteral("80"));
+        doc->SetDefaultFormat(QStringLiteral("mp3"));
+
+        CBook tales {
+            QStringLiteral("Tales"), QStringLiteral("Anon"), BookFolder(), QStringLiteral("Tales_Chapter_"), {}};
+        for (int i = 0; i < 3; ++i) {
+            CChapter chapter;
+            chapter.ch_title = QStringLiteral("Old %1").arg(i);
+            chapter.ch_desc = QStringLiteral("kept %1").arg(i);
+            chapter.ch_voice_name = QStringLiteral("Old Voice");
+            chapter.ch_voice_speed = QStringLiteral("-2");
+            chapter.ch_output_format = QStringLiteral("wave");
+            chapter.ch_input_url = QStringLiteral("http://old.example.org/%1").arg(i);
+            chapter.ch_output_file = BookFolder() + QStringLiteral("old%1.wav").arg(i);
+            tales.chapters.push_back(chapter);
+        }
+        doc->Library().books.push_back(tales);
+        doc->SetCurrentBookIndex(0);
+        doc->SetCurrentChapterIndex(-1);
+        ASSERT_TRUE(doc->WriteDataFile());
+    }
+
+    QString BookFolder() const { return m_dir.filePath(QStringLiteral("books/Tales/")); }
+    QString TempPath(const QString& name) const { return m_dir.filePath(name); }
+    CBook& Tales() { return doc->Library().books.at(0); }
+    const CChapter& ChapterAt(int index) { return Tales().chapters.at(std::size_t(index)); }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    CRecordingPrompt prompt;
+    std::unique_ptr<CVelmoro_KELDoc> doc;
+};
