@@ -1,5 +1,6 @@
 #include "app/ProgramFiles.h"
 #include "cli/CSpeechCommandLine.h"
+#include "library/CLibraryCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,7 +34,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(u"quillomat-cli"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
 
+    // The library commands ("list", "new-book", ...) parse their own arguments.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && CLibraryCommandLine::IsLibraryCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CLibraryCommandLine::Run(arguments, out, err);
+    }
+
     if (!arguments.isEmpty() && CSpeechCommandLine::IsSpeechCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
@@ -42,7 +50,7 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
-        + CSpeechCommandLine::Usage());
+        + CLibraryCommandLine::Usage() + u"\n"_s + CSpeechCommandLine::Usage());
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
