@@ -103,6 +103,7 @@ CWebBrowser2::CWebBrowser2(QWidget* parent)
     connect(m_page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadStarted, this, &CWebBrowser2::OnLoadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &CWebBrowser2::OnLoadFinished);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &CWebBrowser2::OnUrlChanged);
 }
 
 CWebBrowser2::~CWebBrowser2()
@@ -157,11 +158,29 @@ bool CWebBrowser2::RefusedClientPull() const
 
 void CWebBrowser2::OnLoadStarted()
 {
+    m_loading = true;
     ++m_generation;
     Q_EMIT StatusTextChange(u"Opening page %1 ..."_s.arg(m_page->requestedUrl().toString()));
 }
 
 void CWebBrowser2::OnLoadFinished(bool ok)
+{
+    m_loading = false;
+    TakeSnapshot(ok);
+}
+
+void CWebBrowser2::OnUrlChanged(const QUrl& url)
+{
+    // Outside a load the address changes only by a move within the same document
+    // (a link to an anchor of the page on show): no load starts or finishes for
+    // it, but the page counts as complete again at its new address.
+    if (m_loading || url.isEmpty())
+        return;
+    ++m_generation;
+    TakeSnapshot(true);
+}
+
+void CWebBrowser2::TakeSnapshot(bool ok)
 {
     const quint64 generation = m_generation;
     QPointer<CWebBrowser2> self(this);

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QUrl;
 class QWebEngineProfile;
 class QWebEngineView;
 class CQuietWebPage;
@@ -52,12 +53,15 @@ public:
 Q_SIGNALS:
     void StatusTextChange(const QString& text);
     void TitleChange(const QString& title);
-    // A page finished loading (successfully or not) and Document() describes it.
+    // A page finished loading (successfully or not), or the page moved to an anchor
+    // of its own, and Document() describes it. Raised once per page, frames included.
     void DocumentComplete();
 
 private:
     void OnLoadStarted();
     void OnLoadFinished(bool ok);
+    void OnUrlChanged(const QUrl& url);
+    void TakeSnapshot(bool ok);
     void OnSnapshot(quint64 generation, bool ok, const QVariant& result);
 
     QWebEngineProfile* m_profile = nullptr;
@@ -66,4 +70,5 @@ private:
     std::optional<CPageDocument> m_document;
     quint64 m_generation = 0; // counts loads, so a late snapshot of a page already left is dropped
     bool m_lastLoadOk = false;
+    bool m_loading = false;
 };

@@ -64,7 +64,15 @@ CWebImporter::CWebImporter(
         m_browser->Navigate(m_address);
 }
 
-CWebImporter::~CWebImporter() = default;
+CWebImporter::~CWebImporter()
+{
+    // Hiding moves the focus, which can make the address box report a choice,
+    // and the browser may still report while it shuts down: both must be quiet
+    // before this dialog is taken apart.
+    m_addressBox->disconnect(this);
+    delete m_browser;
+    m_browser = nullptr;
+}
 
 void CWebImporter::BuildControls()
 {
@@ -200,8 +208,10 @@ void CWebImporter::NavigateToAddress()
 
 void CWebImporter::OnAddressChosen(int index)
 {
-    if (index >= 0)
+    if (index >= 0 && index < m_addressBox->count()) {
+        m_addressBox->setCurrentIndex(index);
         m_addressBox->setEditText(m_addressBox->itemText(index));
+    }
     NavigateToAddress();
 }
 
