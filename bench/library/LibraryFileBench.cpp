@@ -1,0 +1,128 @@
+// Reading and writing the library data file of a large library.
+//
+// Writes and reads a library of 1,000 books of 20 chapters each (and reads one
+// ten times larger, to show that reading grows linearly), and, side by side,
+// the plain work any reader must do: reading the same bytes and splitting them
+// into lines. Prints the median of several runs in milliseconds.
+
+#include "library/CLibrary.h"
+#include "library/CLibraryDataFile.h"
+#include "library/ILibraryTreeSink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CLibrary MakeLibrary(int books, int chapters)
+{
+    CLibrary library;
+    library.books.reserve(std::size_t(books));
+    for (int b = 0; b < books; ++b) {
+        CBook book{u"Book_%1"_s.arg(b + 1), u"Reader"_s, u"/home/reader/AudioBooks"_s, u"Book_%1_Chapter_"_s.arg(b + 1),
+            {}};
+        for (int c = 0; c < chapters; ++c) {
+            CChapter chapter;
+            chapter.ch_title = u"Book_%1_Chapter_%2"_s.arg(b + 1).arg(c);
+            chapter.ch_voice_name = u"English (Great Britain)"_s;
+            chapter.ch_voice_quality = u"22kHz 16 Bit Mono"_s;
+            chapter.ch_voice_speed = u"0"_s;
+            chapter.ch_voice_vol = u"100"_s;
+            chapter.ch_input_url = u"https://www.example.org/texts/book%1/chapter%2.html"_s.arg(b).arg(c);
+            chapter.ch_input_txt = u"/home/reader/AudioBooks/"_s + chapter.ch_title + u".txt"_s;
+            chapter.ch_output_file = u"/home/reader/AudioBooks/Book_%1Chapter_%2.mp3"_s.arg(b + 1).arg(c);
+            chapter.ch_output_format = u"mp3"_s;
+            chapter.ch_stat_sz_txt = u"48,213"_s;
+            chapter.ch_stat_sz_wav = u"12,345,678"_s;
+            chapter.ch_stat_sz_mp3 = u"1,234,567"_s;
+            chapter.ch_stat_time_wav = u"3/7/05 14:02:09"_s;
+            chapter.ch_stat_ttc_wav = u"0Day,00 hr,01mm,05s"_s;
+            chapter.ch_stat_time_mp3 = u"3/7/05 14:03:14"_s;
+            chapter.ch_stat_ttc_mp3 = u"0Day,00 hr,00mm,31s"_s;
+            book.chapters.push_back(chapter);
+        }
+        library.books.push_back(book);
+    }
+    return library;
+}
+
+double MedianMs(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+bool WriteFile(const QString& path, CLibrary& library)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = CLibraryDataFile::Format(library);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double ReadMs(const QString& path)
+{
+    return MedianMs(5, [&] {
+        CLibrary library;
+        CNullTreeSink tree;
+        CLibraryDataFile::Read(ReadBytes(path), library, tree);
+    });
+}
+
+double PlainMs(const QString& path)
+{
+    return MedianMs(5, [&] {
+        const QString text = QString::fromUtf8(ReadBytes(path));
+        volatile qsizetype lines = text.count(u'\n');
+        (void)lines;
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir dir;
+    const QString small = dir.filePath(u"small.dat"_s);
+    const QString large = dir.filePath(u"large.dat"_s);
+
+    CLibrary library = MakeLibrary(1000, 20);
+    const double writeMs = MedianMs(5, [&] { WriteFile(small, library); });
+    CLibrary big = MakeLibrary(10000, 20);
+    WriteFile(large, big);
+
+    const double readMs = ReadMs(small);
+    const double readLargeMs = ReadMs(large);
+    std::printf("library data file, 1,000 books x 20 chapters (%.1f MB)\n", double(QFile(small).size()) / 1e6);
+    std::printf("  write (format + atomic save)      %8.1f ms   (goal < 100 ms)\n", writeMs);
+    std::printf("  read (records, no tree)           %8.1f ms   (goal < 150 ms)\n", readMs);
+    std::printf("  plain: read bytes + count lines   %8.1f ms\n", PlainMs(small));
+    std::printf("library data file, 10,000 books x 20 chapters (%.1f MB)\n", double(QFile(large).size()) / 1e6);
+    std::printf("  read (records, no tree)           %8.1f ms   (%.1fx the small one; goal < 12x)\n", readLargeMs,
+        readLargeMs / readMs);
+    std::printf("  plain: read bytes + count lines   %8.1f ms\n", PlainMs(large));
+    return 0;
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Speed and memory of Quillomat's audio rendering, side by side with the plain
+# tools in one run. Usage: bench/run.sh BUILD_DIR   (as `make bench` calls it)
+# Prints one line per measurement: wall seconds, processor seconds (user +
+# system) and peak resident memory.
+set -euo pipefail
+
+BUILD=${1:-build/bench}
+HERE=$(cd "$(dirname "$0")" && pwd)
+CLI=$(cd "$BUILD" && pwd)/bin/quillomat-cli
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+# Never touch the user's own profile or library.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+VOICE_NAME="English (America)"
+VOICE_FILE="gmw/en-US"
+REPEAT=${BENCH_REPEAT:-3}
+
+for tool in espeak-ng sox lame /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup.sh)" >&2; exit 1; }
+done
+[ -x "$CLI" ] || { echo "no $CLI: build first (cmake --preset bench && cmake --build --preset bench)" >&2; exit 1; }
+
+# run LABEL CMD... : runs CMD, appends "seconds kilobytes" to $WORK/LABEL.
+run() {
+    local label=$1
+    shift
+    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/stderr" || {
+        cat "$WORK/stderr" >&2
+        return 1
+    }
+    cat "$WORK/time" >>"$WORK/$label"
+}
+
+# report LABEL TITLE : median wall and processor seconds, peak memory of the repetitions.
+report() {
+    python3 - "$WORK/$1" "$2" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1]) if line.strip()]
+secs = statistics.median(float(r[0]) for r in rows)
+cpu = statistics.median(float(r[2]) + float(r[3]) for r in rows)
+peak = max(int(r[1]) for r in rows) / 1024
+print(f"  {sys.argv[2]:<52} {secs:8.2f} s wall {cpu:8.2f} s cpu {peak:8.1f} MB")
+PY
+}
+
+# Two tools one after the other count as one run: times add, memory is the larger.
+pair() {
+    local label=$1
+    python3 - "$WORK/$label.a" "$WORK/$label.b" >>"$WORK/$label" <<'PY'
+import sys
+a = open(sys.argv[1]).read().split()
+b = open(sys.argv[2]).read().split()
+print(float(a[0]) + float(b[0]), max(int(a[1]), int(b[1])), float(a[2]) + float(b[2]), float(a[3]) + float(b[3]))
+PY
+    rm -f "$WORK/$label.a" "$WORK/$label.b"
+}
+
+ratio() {
+    python3 - "$WORK/$1" "$WORK/$2" "$3" <<'PY'
+import statistics, sys
+def medians(path):
+    rows = [l.split() for l in open(path) if l.strip()]
+    return (statistics.median(float(r[0]) for r in rows),
+            statistics.median(float(r[2]) + float(r[3]) for r in rows))
+ours, theirs = medians(sys.argv[1]), medians(sys.argv[2])
+print(f"  {sys.argv[3]:<52} {ours[0] / theirs[0]:8.2f} x wall {ours[1] / theirs[1]:6.2f} x cpu")
+PY
+}
+
+python3 "$HERE/make_text.py" 20000 >"$WORK/w20k.txt"
+python3 "$HERE/make_text.py" 10000 >"$WORK/w10k.txt"
+python3 "$HERE/make_text.py" 200000 >"$WORK/w200k.txt"
+
+echo "Quillomat benchmarks ($(nproc) cores, $REPEAT runs each, median time, peak memory)"
+
+echo "1. 20,000 words to \"24kHz 16 Bit Mono\" WAV"
+for _ in $(seq "$REPEAT"); do
+    run ours20k "$CLI" speak-file "$WORK/w20k.txt" --out "$WORK/ours.wav" --voice "$VOICE_NAME" --quality "24kHz 16 Bit Mono"
+    run tools20k.a espeak-ng -v "$VOICE_FILE" -f "$WORK/w20k.txt" -w "$WORK/raw.wav"
+    run tools20k.b sox "$WORK/raw.wav" -r 24000 "$WORK/tools.wav"
+    pair tools20k
+done
+report ours20k "quillomat-cli speak-file"
+report tools20k "espeak-ng -w, then sox -r 24000"
+ratio ours20k tools20k "quillomat / tools (goal <= 1.00)"
+
+echo "2. Peak memory as the text grows (streaming)"
+run ours20kmem "$CLI" speak-file "$WORK/w20k.txt" --out "$WORK/ours.wav" --quality "24kHz 16 Bit Mono"
+report ours20kmem "speak-file, 20,000 words"
+run ours200k "$CLI" speak-file "$WORK/w200k.txt" --out "$WORK/ours.wav" --quality "24kHz 16 Bit Mono"
+report ours200k "speak-file, 200,000 words (goal < 100 MB)"
+rm -f "$WORK/ours.wav"
+
+echo "3. MP3 of a 10,000-word chapter"
+for _ in $(seq "$REPEAT"); do
+    run oursmp3 "$CLI" speak-file "$WORK/w10k.txt" --out "$WORK/ours.mp3" --voice "$VOICE_NAME" --quality "24kHz 16 Bit Mono"
+    run toolsmp3.a espeak-ng -v "$VOICE_FILE" -f "$WORK/w10k.txt" -w "$WORK/raw.wav"
+    run toolsmp3.b lame -h "$WORK/raw.wav" "$WORK/tools.mp3"
+    pair toolsmp3
+done
+report oursmp3 "quillomat-cli speak-file --out x.mp3 (24 kHz)"
+report toolsmp3 "espeak-ng -w (22.05 kHz), then lame -h"
+ratio oursmp3 toolsmp3 "quillomat / tools (goal <= 1.05)"
+
+if "$CLI" --help 2>/dev/null | grep -q ' render '; then
+    echo "4. render of a 12-chapter book"
+    bash "$HERE/make_book.sh" "$CLI" "$WORK" >/dev/null
+    for jobs in 1 2; do
+        for _ in $(seq "$REPEAT"); do
+            run "render$jobs" "$CLI" render "Bench Book" --jobs "$jobs"
+        done
+        report "render$jobs" "render --jobs $jobs"
+    done
+    ratio render1 render2 "speed-up of --jobs 2 over --jobs 1 (goal >= 1.7)"
+fi
+
+if [ -x "$BUILD/bin/bench_speech" ]; then
+    echo "5. Micro-benchmarks"
+    "$BUILD/bin/bench_speech" --benchmark_min_time=0.2 2>/dev/null | sed -n '/^BM_/p' | sed 's/^/  /'
+fi

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <functional>
+
+struct CLibrary;
+
+// The batch loop over the chapters of the current book ("Batch Create Audio",
+// "Read All Chapters"): one job per chapter, in order, 500 ms apart, on the
+// user-interface thread. Each step runs one chapter's job and returns when its
+// progress dialog has closed; a step whose dialog was cancelled sets the
+// batch-cancelled flag, which ends the batch before the next chapter.
+class CBatchRunner final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CBatchRunner)
+
+public:
+    using Step = std::function<void(int chapterIndex)>;
+
+    explicit CBatchRunner(QObject* parent = nullptr);
+
+    // Runs `step` for each chapter of the library's current book; the library's
+    // current chapter index names the chapter at hand. Returns the number of
+    // steps run; 0 when there is no current book, it has no chapters, or a batch
+    // is already running.
+    int Run(CLibrary& library, const Step& step);
+
+    bool IsRunning() const { return m_running; }
+    bool BatchCancelled() const { return m_cancelled; }
+    void SetBatchCancelled(bool cancelled) { m_cancelled = cancelled; }
+
+    // The pause before each job (500 ms).
+    void SetPause(int milliseconds) { m_pauseMs = milliseconds; }
+
+private:
+    void Pause();
+
+    bool m_running = false;
+    bool m_cancelled = false;
+    int m_pauseMs = 500;
+};

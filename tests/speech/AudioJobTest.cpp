@@ -1,0 +1,311 @@
+#include "SpeechTestSupport.h"
+
+#include "app/ProgramFiles.h"
+#include "library/CLibrary.h"
+#include "speech/CBatchRunner.h"
+#include "speech/CJobProgressDlg.h"
+#include "speech/CPlaybackStream.h"
+#include "speech/CSpeechService.h"
+#include "speech/CVelVoice.h"
+#include "support/CRecordingPrompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kShortText = u"One chapter of a book, spoken into a file."_s;
+
+QString LongText()
+{
+    QString text;
+    for (int i = 0; i < 250; ++i)
+        text += u"The river ran past the old mill while the bells rang twice. "_s;
+    return text;
+}
+
+void SetEncoder(const QString& program)
+{
+    OpenProfile()->setValue(u"TOOLS/MP3_ENCODER"_s, program);
+}
+
+QString WriteScript(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class AudioJobTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseNullAudio();
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_EQ(m_engine.CreateSpeechVoice(), kSpeechOk);
+        // The output carries the quality chosen in the window: 16 kHz mono here.
+        m_device = CPlaybackStream::CreateNull(CAudioFormat(16000, 1));
+        m_engine.Service()->SetOutput(m_device);
+        m_okButton = new QPushButton(&m_window);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Runs one job the way the Chapter page does: dialog, job, modal loop.
+    int RunJob(bool readAloud, const QString& text, const QString& audioFile, int format,
+        const std::function<void(CJobProgressDlg&, int)>& onProgress = {}, int jobIndex = 0, int jobCount = 1)
+    {
+        m_editor.setPlainText(text);
+        CJobProgressDlg dialog(jobIndex, jobCount, m_engine);
+        m_progress.clear();
+        m_overall.clear();
+        QObject::connect(dialog.JobBar(), &QProgressBar::valueChanged, &dialog, [&](int value) {
+            m_progress.push_back(value);
+            m_overall.push_back(dialog.OverallBar()->value());
+            if (value == 100) {
+                m_okAtHundred = dialog.OkButton()->isEnabled();
+                m_cancelAtHundred = dialog.CancelButton()->isEnabled();
+            }
+            if (onProgress)
+                onProgress(dialog, value);
+        });
+        m_engine.SetProgressDialog(&dialog);
+        CVoiceControls owner;
+        owner.window = &m_window;
+        owner.buttons = {m_okButton};
+        m_engine.SetJob(owner, &m_editor, audioFile, format);
+        if (readAloud)
+            m_engine.ReadAloud();
+        else
+            m_engine.CreateAudioFile();
+        const int result = dialog.exec();
+        m_engine.WaitForJobs();
+        QCoreApplication::processEvents(); // messages queued by the worker
+        return result;
+    }
+
+    QStringList TempFiles() const { return QDir(m_dir.path()).entryList({u"KEL*"_s}, QDir::Files); }
+
+    QTemporaryDir m_dir;
+    CRecordingPrompt m_prompt;
+    CVelVoice m_engine {m_prompt};
+    std::shared_ptr<CPlaybackStream> m_device;
+    QWidget m_window;
+    QPushButton* m_okButton = nullptr;
+    QPlainTextEdit m_editor;
+    std::vector<int> m_progress;
+    std::vector<int> m_overall;
+    bool m_okAtHundred = false;
+    bool m_cancelAtHundred = true;
+};
+
+TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
+{
+    const QString audio = Path(u"chapter.wav"_s);
+    QFile old(audio);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old audio");
+    old.close();
+
+    bool checkedDuringJob = false;
+    const int result = RunJob(false, LongText(), audio, 0, [&](CJobProgressDlg&, int value) {
+        if (value != 20)
+            return;
+        checkedDuringJob = true;
+        EXPECT_EQ(ReadAll(audio), QByteArray("old audio"));
+        const QStringList temp = TempFiles();
+        ASSERT_EQ(temp.size(), 1);
+        EXPECT_TRUE(QRegularExpression(u"^KEL[0-9A-F]{4}\\.tmp\\.wav$"_s).match(temp.front()).hasMatch())
+            << temp.front().toStdString();
+        EXPECT_FALSE(m_okButton->isEnabled());
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(checkedDuringJob);
+    EXPECT_EQ(m_progress, (std::vector<int> {5, 10, 20, 80, 100}));
+    EXPECT_TRUE(m_okAtHundred);
+    EXPECT_FALSE(m_cancelAtHundred);
+
+    const WavInfo info = ReadWav(audio);
+    EXPECT_EQ(info.sampleRate, 16000);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_GT(info.Seconds(), 60.0);
+    EXPECT_GT(info.peak, 3000);
+    EXPECT_TRUE(TempFiles().isEmpty());
+    const CVelStats& stats = m_engine.Stats();
+    EXPECT_EQ(stats.sz_txt, LongText().size());
+    EXPECT_EQ(stats.sz_wav, QFileInfo(audio).size());
+    EXPECT_GT(stats.wav_start, 0);
+    EXPECT_GE(stats.wav_end, stats.wav_start);
+    EXPECT_EQ(stats.sz_mp3, 0);
+    EXPECT_TRUE(m_prompt.records.isEmpty());
+
+    // After a Stop (as the Chapter page always does first) the 5 % report is not shown.
+    m_engine.Stop();
+    RunJob(false, kShortText, audio, 0);
+    EXPECT_EQ(m_progress, (std::vector<int> {10, 20, 80, 100}));
+}
+
+TEST_F(AudioJobTest, Mp3ThroughTheRealEncoderDecodesToTheSameLength)
+{
+    const QString audio = Path(u"chapter.mp3"_s);
+    EXPECT_EQ(RunJob(false, kShortText, audio, 1), QDialog::Accepted);
+    EXPECT_EQ(m_progress, (std::vector<int> {5, 10, 20, 80, 90, 100}));
+    EXPECT_TRUE(TempFiles().isEmpty());
+    const CVelStats& stats = m_engine.Stats();
+    EXPECT_EQ(stats.sz_mp3, QFileInfo(audio).size());
+    EXPECT_GT(stats.sz_mp3, 1000);
+    EXPECT_GT(stats.sz_wav, stats.sz_mp3);
+    EXPECT_GE(stats.mp3_end, stats.mp3_start);
+
+    const QString decoded = Path(u"decoded.wav"_s);
+    ASSERT_EQ(QProcess::execute(u"lame"_s, {u"--quiet"_s, u"--decode"_s, audio, decoded}), 0);
+    const WavInfo info = ReadWav(decoded);
+    const double wavSeconds = double(stats.sz_wav - 44) / (16000 * 2);
+    EXPECT_NEAR(info.Seconds(), wavSeconds, 0.1);
+    EXPECT_GT(info.peak, 3000);
+}
+
+TEST_F(AudioJobTest, TheEncoderGetsExactlyItsThreeArgumentsWhateverThePaths)
+{
+    const QString folder = Path(u"a b 'c' \"d\" $HOME `x`"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString record = Path(u"args.txt"_s);
+    SetEncoder(WriteScript(Path(u"encoder.sh"_s),
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8()
+            + "'\n"
+              "test -s \"$2\" && printf 'ID3 fake mp3' > \"$3\"\n"));
+    const QString audio = folder + u"/my \"book\" $1.mp3"_s;
+    EXPECT_EQ(RunJob(false, kShortText, audio, 1), QDialog::Accepted);
+
+    const QStringList arguments = QString::fromUtf8(ReadAll(record)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(arguments[0], u"-h"_s);
+    EXPECT_TRUE(arguments[1].startsWith(folder + u"/KEL"_s)) << arguments[1].toStdString();
+    EXPECT_TRUE(arguments[1].endsWith(u".tmp.wav"_s));
+    EXPECT_EQ(arguments[2], audio);
+    EXPECT_EQ(ReadAll(audio), QByteArray("ID3 fake mp3"));
+    EXPECT_EQ(m_engine.Stats().sz_mp3, 12);
+    EXPECT_FALSE(QFileInfo::exists(arguments[1])); // the WAV is deleted after encoding
+}
+
+TEST_F(AudioJobTest, AMissingEncoderIsReportedAndTheHelpPageOpened)
+{
+    SetEncoder(Path(u"no-such-encoder"_s));
+    const QString audio = Path(u"chapter.mp3"_s);
+    EXPECT_EQ(RunJob(false, kShortText, audio, 1), QDialog::Accepted);
+    EXPECT_EQ(m_progress.back(), 100);
+    ASSERT_EQ(m_prompt.records.size(), 2);
+    EXPECT_TRUE(m_prompt.records[0].text.startsWith(
+        u"Mp3 encoder lame is not found in path. Please download and install. \nFor additional instructions, please visit "_s));
+    EXPECT_EQ(m_prompt.records[1].kind, u"desktop"_s);
+    EXPECT_TRUE(m_prompt.records[0].text.endsWith(m_prompt.records[1].text));
+    EXPECT_TRUE(m_prompt.records[1].text.contains(u"#mp3"_s));
+    EXPECT_FALSE(QFileInfo::exists(audio));
+    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_EQ(m_engine.Stats().sz_mp3, 0);
+}
+
+TEST_F(AudioJobTest, AFailingOrCrashingEncoderIsAFailure)
+{
+    for (const QByteArray& body : {QByteArray("echo broken >&2; exit 3\n"), QByteArray("kill -SEGV $$\n")}) {
+        SCOPED_TRACE(body.toStdString());
+        m_prompt.records.clear();
+        SetEncoder(WriteScript(Path(u"encoder.sh"_s), body));
+        EXPECT_EQ(RunJob(false, kShortText, Path(u"chapter.mp3"_s), 1), QDialog::Accepted);
+        ASSERT_EQ(m_prompt.records.size(), 1);
+        EXPECT_EQ(m_prompt.records[0].text, u"Audio file could not be Created"_s);
+        EXPECT_EQ(m_prompt.records[0].caption, u"Errors Occured"_s);
+        EXPECT_EQ(m_engine.Stats().sz_mp3, 0);
+        EXPECT_GT(m_engine.Stats().sz_wav, 0);
+        EXPECT_TRUE(TempFiles().isEmpty());
+    }
+}
+
+TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
+{
+    const QString audio = Path(u"chapter.wav"_s);
+    QFile old(audio);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old audio");
+    old.close();
+    const int result = RunJob(false, LongText() + LongText(), audio, 0, [](CJobProgressDlg& dialog, int value) {
+        if (value == 20)
+            QMetaObject::invokeMethod(
+                &dialog, [&dialog] { dialog.CancelButton()->click(); }, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(m_progress.back(), 20); // nothing reaches the closed dialog
+    EXPECT_EQ(ReadAll(audio), QByteArray("old audio"));
+    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_EQ(m_prompt.Texts(), QStringList {u"Aborted the process"_s});
+    EXPECT_EQ(m_engine.Stats().sz_wav, 0);
+    EXPECT_GT(m_engine.Stats().sz_txt, 0);
+    EXPECT_TRUE(m_okButton->isEnabled());
+    EXPECT_EQ(m_engine.StopRequest(), 0);
+}
+
+TEST_F(AudioJobTest, ReadAloudReportsTenAndHundred)
+{
+    EXPECT_EQ(RunJob(true, kShortText, QString(), 0), QDialog::Accepted);
+    EXPECT_EQ(m_progress, (std::vector<int> {10, 100}));
+    EXPECT_GT(m_device->FramesPlayed(), quint64(16000)); // spoken aloud, not into a file
+}
+
+TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
+{
+    CLibrary library;
+    library.books.resize(1);
+    library.books[0].chapters.resize(3);
+    library.currentBook = 0;
+    CBatchRunner runner;
+    runner.SetPause(10);
+    std::vector<int> overallAtEnd;
+    std::vector<int> chapters;
+    const int steps = runner.Run(library, [&](int index) {
+        chapters.push_back(library.currentChapter);
+        RunJob(true, u"Short."_s, QString(), 0, {}, index, 3);
+        overallAtEnd.push_back(m_overall.front());
+    });
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(chapters, (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(overallAtEnd, (std::vector<int> {33, 66, 100}));
+    EXPECT_EQ(library.currentChapter, 2);
+
+    // A cancel in the second of five jobs ends the batch there.
+    library.books[0].chapters.resize(5);
+    const int cancelledSteps = runner.Run(library, [&](int index) {
+        if (index == 1)
+            runner.SetBatchCancelled(true);
+    });
+    EXPECT_EQ(cancelledSteps, 2);
+    EXPECT_EQ(library.currentChapter, 2);
+
+    // A book without chapters does nothing.
+    library.books[0].chapters.clear();
+    EXPECT_EQ(runner.Run(library, [](int) { ADD_FAILURE(); }), 0);
+}
+
+} // namespace
