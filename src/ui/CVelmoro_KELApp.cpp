@@ -4,7 +4,9 @@
 #include "app/CTerminationWatcher.h"
 #include "library/CVelmoro_KELDoc.h"
 #include "speech/CVelVoice.h"
+#include "ui/CLeftView.h"
 #include "ui/CMainFrame.h"
+#include "ui/CRightView.h"
 #include "ui/MenuResources.h"
 
 #include <QApplication>
@@ -59,6 +61,7 @@ bool CVelmoro_KELApp::StartUp()
     m_document = std::make_unique<CVelmoro_KELDoc>(m_prompt, std::make_unique<CVelVoice>());
     m_frame = std::make_unique<CMainFrame>(*m_document);
     m_frame->SetApplicationTarget(this);
+    CreatePanes();
 
     qApp->setStyleSheet(QLatin1String(kDialogStyle));
 
@@ -69,6 +72,22 @@ bool CVelmoro_KELApp::StartUp()
     if (IVoiceEngine* engine = m_document->VoiceEngine())
         engine->CreateVoice();
     return true;
+}
+
+void CVelmoro_KELApp::CreatePanes()
+{
+    // The tree registers with the document first, so it rebuilds before the
+    // right-hand view hears of a change.
+    auto* tree = new CLeftView(*m_document);
+    auto* right = new CRightView(*m_document);
+    CMainFrame* frame = m_frame.get();
+    tree->SetCommandRoute([frame](int command) { return frame->ExecuteCommand(command); },
+        [frame](int command) { return frame->Route().IsEnabled(command); });
+    m_frame->SetPanes(tree, right);
+    // The tree reads the library data file; on a first start it then posts
+    // itself "New Book" and "New Chapter".
+    tree->OnInitialUpdate();
+    right->OnInitialUpdate();
 }
 
 bool CVelmoro_KELApp::HasCommandHandler(int command) const

@@ -46,6 +46,10 @@ public:
     CVelmoro_KELDoc* Document() const { return m_document.get(); }
 
 private:
+    // Puts the library tree and the right-hand view into the main window and
+    // gives them their first update.
+    void CreatePanes();
+
     CQtPrompt m_prompt;
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CTerminationWatcher> m_terminationWatcher;

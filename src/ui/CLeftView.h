@@ -1,0 +1,88 @@
+#pragma once
+
+#include "library/ILibraryTreeSink.h"
+#include "library/IView.h"
+
+#include <QTreeWidget>
+#include <QtGlobal>
+
+#include <functional>
+
+class CVelmoro_KELDoc;
+class QMenu;
+
+// The library tree in the main window's left pane: the root "Audio Library",
+// the books and their chapters. Picking an item makes that book or chapter
+// current and tells the other views; the tree never edits records itself and
+// is rebuilt from the library data file whenever the document announces a
+// change. A right click offers the library commands for the current book and
+// chapter.
+class CLeftView final : public QTreeWidget, public IView, public ILibraryTreeSink
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CLeftView)
+
+public:
+    // Runs a command id on the command route; false when nothing ran it.
+    using CommandRunner = std::function<bool(int command)>;
+    // Tells whether a command id can run now.
+    using CommandEnabler = std::function<bool(int command)>;
+
+    // Registers with `document`; commands go to the document until SetCommandRoute().
+    explicit CLeftView(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+    ~CLeftView() override;
+
+    // Sends the context menu's and the posted commands along `run` instead of
+    // straight to the document.
+    void SetCommandRoute(CommandRunner run, CommandEnabler enabled);
+
+    // Reads the library data file for the first time (once the views exist).
+    void OnInitialUpdate();
+
+    // Empties the tree and fills it again from the library data file; after a
+    // first start without a data file it posts "New Book" and "New Chapter".
+    void Rebuild();
+
+    // The book and chapter last picked in the tree (-1: none).
+    int SelectedBookIndex() const { return m_bookIndex; }
+    int SelectedChapterIndex() const { return m_chapterIndex; }
+
+    // Builds the context menu (the library commands); the caller owns it.
+    QMenu* CreateContextMenu(QWidget* parent);
+
+    // Image index of an item (1 root, 2 book, 3 chapter) and its item data.
+    static int ImageOf(const QTreeWidgetItem* item);
+    static qintptr DataOf(const QTreeWidgetItem* item);
+
+    // IView
+    void OnUpdate(IView* sender, int hint, qintptr index) override;
+
+    // ILibraryTreeSink
+    Item InsertItem(const QString& text, int image, Item parent) override;
+    void SetItemData(Item item, qintptr value) override;
+    void SelectItem(Item item) override;
+    void EnsureVisible(Item item) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+
+private:
+    void OnSelectionChanged();
+    // Makes the selected item's book or chapter current and tells the other views.
+    void HandleSelection();
+    void RunCommand(int command);
+    bool IsCommandEnabled(int command) const;
+    static QTreeWidgetItem* ItemFromHandle(Item item);
+
+    CVelmoro_KELDoc& m_document;
+    int m_bookIndex = -1;
+    int m_chapterIndex = -1;
+    bool m_firstNotificationSeen = false;
+    bool m_rebuilding = false;
+    QTreeWidgetItem* m_pendingSelection = nullptr;
+    CommandRunner m_runCommand;
+    CommandEnabler m_commandEnabled;
+};

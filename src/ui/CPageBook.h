@@ -1,0 +1,62 @@
+#pragma once
+
+#include "library/IBookPageLink.h"
+
+#include <QWidget>
+#include <QtGlobal>
+
+struct CBook;
+class CRightSheet;
+class CVelmoro_KELDoc;
+class QLineEdit;
+class QTreeWidget;
+
+// The "Audio Book" page of the right-hand sheet: the current book's name,
+// author, chapter name prefix and folder, and the statistics of its chapters.
+// Edits reach the current book when an edit box loses the focus and on
+// "Save Data" (through the document's active Book page).
+class CPageBook final : public QWidget, public IBookPageLink
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CPageBook)
+
+public:
+    explicit CPageBook(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+    ~CPageBook() override;
+
+    // The sheet that holds the page (nullptr while it is not in one).
+    void SetSheet(CRightSheet* sheet) { m_sheet = sheet; }
+    CRightSheet* Sheet() const { return m_sheet; }
+
+    // Enables the controls and fills them from `book`.
+    void LoadFromBook(const CBook& book);
+
+    // Writes the four edit boxes into the current book and makes this page the
+    // document's active Book page. Nothing is saved here.
+    void StoreToBook() override;
+
+    // Enables or disables the editable controls.
+    void EnableBookControls(bool enable);
+    bool AreBookControlsEnabled() const;
+
+    // Refills the statistics list from the current book's chapters.
+    void FillStatistics();
+
+    // The page came to the front of the sheet.
+    void OnSetActive();
+
+    QLineEdit* BookNameEdit() const { return m_bookName; }
+    QLineEdit* AuthorEdit() const { return m_author; }
+    QLineEdit* PrefixEdit() const { return m_prefix; }
+    QLineEdit* FolderEdit() const { return m_folder; }
+    QTreeWidget* StatisticsList() const { return m_statistics; }
+
+private:
+    CVelmoro_KELDoc& m_document;
+    CRightSheet* m_sheet = nullptr;
+    QLineEdit* m_bookName = nullptr;
+    QLineEdit* m_author = nullptr;
+    QLineEdit* m_prefix = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QTreeWidget* m_statistics = nullptr;
+};

@@ -1,0 +1,200 @@
+#include "ui/CRightSheet.h"
+
+#include "library/CVelmoro_KELDoc.h"
+#include "ui/CPageBook.h"
+#include "ui/CPageChapter.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QSizeGrip>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kDialogBackground(152, 152, 104);
+
+} // namespace
+
+void CRightSheet::ApplyDialogColours(QWidget* widget)
+{
+    QPalette colours = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Window, kDialogBackground);
+        colours.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    colours.setColor(QPalette::Disabled, QPalette::Window, kDialogBackground);
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
+}
+
+CRightSheet::CRightSheet(CVelmoro_KELDoc& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    setObjectName(u"RightSheet"_s);
+    setAccessibleName(u"Pages"_s);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(u"SheetTabs"_s);
+    m_tabs->setAccessibleName(u"Pages"_s);
+    m_tabs->setDocumentMode(false);
+    m_tabs->setUsesScrollButtons(false);
+
+    m_sizeGrip = new QSizeGrip(this);
+    m_sizeGrip->setAccessibleName(u"Size grip"_s);
+
+    auto* gripRow = new QHBoxLayout;
+    gripRow->setContentsMargins(0, 0, 0, 0);
+    gripRow->addStretch(1);
+    gripRow->addWidget(m_sizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(gripRow);
+
+    AddBookPage();
+    m_tabs->setCurrentIndex(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CRightSheet::OnCurrentPageChanged);
+}
+
+CRightSheet::~CRightSheet()
+{
+    // The pages go with the tab widget; their links to the document go with them.
+    if (m_pageChapter)
+        m_pageChapter->Retire();
+}
+
+int CRightSheet::PageCount() const
+{
+    return m_tabs->count();
+}
+
+QWidget* CRightSheet::ActivePage() const
+{
+    return m_tabs->currentWidget();
+}
+
+void CRightSheet::AddBookPage()
+{
+    if (!m_pageBook)
+        m_pageBook = new CPageBook(m_document);
+    m_pageBook->SetSheet(nullptr);
+    if (m_tabs->indexOf(m_pageBook) < 0)
+        m_tabs->insertTab(0, m_pageBook, u"Audio Book"_s);
+    m_pageBook->SetSheet(this);
+}
+
+void CRightSheet::AddChapterPage()
+{
+    if (!m_pageChapter)
+        m_pageChapter = new CPageChapter(m_document);
+    m_pageChapter->SetSheet(nullptr);
+    if (m_tabs->indexOf(m_pageChapter) < 0)
+        m_tabs->addTab(m_pageChapter, u"Chapter"_s);
+    m_pageChapter->SetSheet(this);
+}
+
+void CRightSheet::RemoveChapterPage()
+{
+    if (m_tabs->count() <= 1 || !m_pageChapter)
+        return;
+    CPageChapter* page = m_pageChapter;
+    m_pageChapter = nullptr;
+    // Nothing the leaving page does (its edit boxes lose the focus as it
+    // goes) may reach the record that is current now.
+    page->Retire();
+    m_tabs->removeTab(m_tabs->indexOf(page));
+    page->SetSheet(nullptr);
+    page->hide();
+    // The page may be the one whose command led here: it goes once that has returned.
+    page->deleteLater();
+}
+
+void CRightSheet::DisableBookPageControls()
+{
+    m_pageBook->EnableBookControls(false);
+}
+
+void CRightSheet::ShowBook(int index)
+{
+    RemoveChapterPage();
+    m_document.SetCurrentBookIndex(index);
+    m_tabs->setCurrentWidget(m_pageBook);
+    if (const CBook* book = m_document.CurrentBook())
+        m_pageBook->LoadFromBook(*book);
+}
+
+void CRightSheet::ShowChapter(int index)
+{
+    RemoveChapterPage();
+    m_bothPagesShown = true;
+    ShowBook(m_document.CurrentBookIndex());
+    m_document.SetCurrentChapterIndex(index);
+    AddChapterPage();
+    m_tabs->setCurrentWidget(m_pageChapter);
+    // The Book page already has the sheet's size: the tab widget lays out a
+    // page when it comes forward and the sheet's resize covers the one behind.
+    if (m_document.CurrentChapter())
+        m_pageChapter->LoadFromChapter();
+}
+
+void CRightSheet::CreateAudioForChapter(int index)
+{
+    RunBatchStep(index, BatchJob::CreateAudio);
+}
+
+void CRightSheet::ReadChapterAloud(int index)
+{
+    RunBatchStep(index, BatchJob::ReadAloud);
+}
+
+void CRightSheet::RunBatchStep(int index, BatchJob job)
+{
+    RemoveChapterPage();
+    m_bothPagesShown = true;
+    ShowBook(m_document.CurrentBookIndex());
+    m_document.SetCurrentChapterIndex(index);
+    const int chapterCount = m_document.ChapterCount();
+    AddChapterPage();
+    m_tabs->setCurrentWidget(m_pageChapter);
+    m_pageChapter->SetBatchMode(true);
+    m_document.SetCurrentChapterIndex(index);
+    if (!m_document.CurrentChapter())
+        return;
+    // The page may go away while its job runs (a broadcast can rebuild the sheet).
+    const QPointer<CPageChapter> page = m_pageChapter;
+    page->LoadFromChapter();
+    switch (job) {
+    case BatchJob::CreateAudio:
+        page->RunCreateAudioJob(index, chapterCount);
+        break;
+    case BatchJob::ReadAloud:
+        page->RunReadAloudJob(index, chapterCount);
+        break;
+    }
+}
+
+void CRightSheet::OnCurrentPageChanged(int index)
+{
+    if (m_pageBook && m_tabs->widget(index) == m_pageBook)
+        m_pageBook->OnSetActive();
+}
+
+void CRightSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The tab widget sizes only the page in front; the page behind follows
+    // too, so it is already laid out when it comes forward.
+    const QWidget* front = m_tabs->currentWidget();
+    if (!front || !m_bothPagesShown || m_tabs->count() < 2)
+        return;
+    for (int page = 0; page < m_tabs->count(); ++page) {
+        if (QWidget* widget = m_tabs->widget(page); widget != front)
+            widget->setGeometry(front->geometry());
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+#include <QtGlobal>
+
+class CPageBook;
+class CPageChapter;
+class CVelmoro_KELDoc;
+class QSizeGrip;
+class QTabWidget;
+
+// The page sheet of the right-hand view: the "Audio Book" page, always there,
+// and the "Chapter" page while a chapter is shown. Every change of selection
+// removes the Chapter page, so each chapter is shown on a freshly built page.
+// The sheet also brings the chapters of the current book into the Chapter page
+// one by one for the Book page's batch functions.
+class CRightSheet final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CRightSheet)
+
+public:
+    explicit CRightSheet(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+    ~CRightSheet() override;
+
+    // Shows the Book page alone with the book at `index` (-1: none; the page
+    // is then left as it was).
+    void ShowBook(int index);
+    // Shows the current book and, in front of it, the chapter at `index` on a new Chapter page.
+    void ShowChapter(int index);
+
+    // One step of the Book page's batches: shows the chapter at `index` in
+    // batch mode and runs its job (job `index` of the book's chapter count).
+    void CreateAudioForChapter(int index);
+    void ReadChapterAloud(int index);
+
+    void AddBookPage();
+    void AddChapterPage();
+    // Removes and throws away the Chapter page when the sheet holds it.
+    void RemoveChapterPage();
+    // Disables the Book page's editable controls (nothing is selected).
+    void DisableBookPageControls();
+
+    // Set by the Chapter page when the user cancels a job; cleared by the
+    // Book page when a batch starts.
+    bool IsBatchCancelled() const { return m_batchCancelled; }
+    void SetBatchCancelled(bool cancelled) { m_batchCancelled = cancelled; }
+
+    // True once a chapter has been shown.
+    bool BothPagesShown() const { return m_bothPagesShown; }
+
+    CPageBook* PageBook() const { return m_pageBook; }
+    CPageChapter* PageChapter() const { return m_pageChapter; }
+    QTabWidget* Tabs() const { return m_tabs; }
+    QSizeGrip* SizeGrip() const { return m_sizeGrip; }
+    int PageCount() const;
+    QWidget* ActivePage() const;
+
+    // The background and text colours every dialog and page of the program shares.
+    static void ApplyDialogColours(QWidget* widget);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class BatchJob { CreateAudio, ReadAloud };
+    void RunBatchStep(int index, BatchJob job);
+    void OnCurrentPageChanged(int index);
+
+    CVelmoro_KELDoc& m_document;
+    QTabWidget* m_tabs = nullptr;
+    QSizeGrip* m_sizeGrip = nullptr;
+    CPageBook* m_pageBook = nullptr;
+    CPageChapter* m_pageChapter = nullptr;
+    bool m_bothPagesShown = false;
+    bool m_batchCancelled = false;
+};

@@ -1,0 +1,58 @@
+#include "ui/CRightView.h"
+
+#include "library/CVelmoro_KELDoc.h"
+#include "library/CommandIds.h"
+#include "ui/CRightSheet.h"
+
+#include <QResizeEvent>
+
+using namespace Qt::StringLiterals;
+
+CRightView::CRightView(CVelmoro_KELDoc& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    setObjectName(u"RightView"_s);
+    setAccessibleName(u"Book and chapter"_s);
+    setMinimumSize(120, 120);
+    CRightSheet::ApplyDialogColours(this);
+
+    m_sheet = new CRightSheet(m_document, this);
+    m_sheet->setGeometry(QRect(QPoint(0, 0), size()));
+    m_sheet->show();
+    setFocusProxy(m_sheet);
+    m_document.AddView(this);
+}
+
+CRightView::~CRightView()
+{
+    m_document.RemoveView(this);
+}
+
+void CRightView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, 0);
+}
+
+void CRightView::OnUpdate(IView* sender, int hint, qintptr index)
+{
+    Q_UNUSED(sender)
+    const int position = int(index);
+    if (hint == ID_SEL_CHAPTER || hint == ID_SEL_CHAPTER_SAVED) {
+        m_sheet->ShowChapter(position);
+    } else if (hint == ID_SEL_BOOK) {
+        m_sheet->ShowBook(position);
+    } else {
+        // Nothing selected (also the first update): no current book, the
+        // Book page greyed.
+        m_sheet->ShowBook(-1);
+        m_sheet->DisableBookPageControls();
+    }
+}
+
+void CRightView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize area = event->size() - QSize(kSheetMargin, kSheetMargin);
+    m_sheet->setGeometry(0, 0, qMax(0, area.width()), qMax(0, area.height()));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// A document with the two panes of the main window side by side in one test
+// window, and a sample library written to the document's data file.
+
+#include "library/CBook.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "support/CRecordingPrompt.h"
+#include "ui/CLeftView.h"
+#include "ui/CRightSheet.h"
+#include "ui/CRightView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+inline CBook MakeBook(const QString& title, int chapterCount)
+{
+    CBook book;
+    book.bk_title = title;
+    book.bk_author = QStringLiteral("Reader");
+    book.chNamePrefix = title + QStringLiteral("_Chapter_");
+    for (int i = 0; i < chapterCount; ++i) {
+        CChapter chapter;
+        chapter.ch_title = book.chNamePrefix + QString::number(i);
+        chapter.ch_output_format = QStringLiteral("wave");
+        chapter.ch_stat_sz_txt = QString::number(100 * (i + 1));
+        book.chapters.push_back(chapter);
+    }
+    return book;
+}
+
+// Runs posted events until `done` holds or five seconds have passed.
+template <typename Predicate> bool WaitFor(Predicate done)
+{
+    return QTest::qWaitFor(done, 5000);
+}
+
+// Throws away pages the sheet has let go of.
+inline void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class CViewFixture
+{
+public:
+    CViewFixture()
+        : document(std::make_unique<CVelmoro_KELDoc>(prompt, nullptr))
+    {
+    }
+
+    ~CViewFixture()
+    {
+        window.reset();
+        FlushDeletes();
+    }
+
+    // Writes `books` to the data file as the program would, and forgets them.
+    void WriteLibrary(std::vector<CBook> books)
+    {
+        document->Library().books = std::move(books);
+        document->WriteDataFile();
+        document->ClearLibrary();
+    }
+
+    void WriteEmptyDataFile()
+    {
+        QFile file(document->DataFilePath());
+        (void)file.open(QIODevice::WriteOnly);
+    }
+
+    // Makes the two panes, shows them and gives them their first update.
+    void Start()
+    {
+        window = std::make_unique<QWidget>();
+        auto* layout = new QHBoxLayout(window.get());
+        tree = new CLeftView(*document);
+        right = new CRightView(*document);
+        layout->addWidget(tree);
+        layout->addWidget(right, 1);
+        window->resize(900, 600);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        tree->OnInitialUpdate();
+        right->OnInitialUpdate();
+    }
+
+    CRightSheet& Sheet() const { return *right->Sheet(); }
+
+    QTreeWidgetItem* Root() const { return tree->topLevelItem(0); }
+    QTreeWidgetItem* BookItem(int book) const { return Root() ? Root()->child(book) : nullptr; }
+    QTreeWidgetItem* ChapterItem(int book, int chapter) const
+    {
+        QTreeWidgetItem* item = BookItem(book);
+        return item ? item->child(chapter) : nullptr;
+    }
+
+    CRecordingPrompt prompt;
+    std::unique_ptr<CVelmoro_KELDoc> document;
+    std::unique_ptr<QWidget> window;
+    CLeftView* tree = nullptr;
+    CRightView* right = nullptr;
+};
