@@ -108,10 +108,10 @@ ratio oursmp3 toolsmp3 "quillomat / tools (goal <= 1.05)"
 
 if "$CLI" --help 2>/dev/null | grep -q ' render '; then
     echo "4. render of a 12-chapter book"
-    bash "$HERE/make_book.sh" "$CLI" "$WORK" >/dev/null
+    bash "$HERE/make_book.sh" "$CLI" >/dev/null
     for jobs in 1 2; do
         for _ in $(seq "$REPEAT"); do
-            run "render$jobs" "$CLI" render "Bench Book" --jobs "$jobs"
+            run "render$jobs" "$CLI" render 0 --jobs "$jobs"
         done
         report "render$jobs" "render --jobs $jobs"
     done

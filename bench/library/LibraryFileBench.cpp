@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -56,16 +57,31 @@ CLibrary MakeLibrary(int books, int chapters)
     return library;
 }
 
-double MedianMs(int runs, const std::function<void()>& work)
+double CpuMs()
 {
-    std::vector<double> times;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing
+{
+    double wallMs;
+    double cpuMs; // what the process itself used, whatever else the machine runs
+};
+
+// The median of several runs (by processor time).
+Timing Measure(int runs, const std::function<void()>& work)
+{
+    std::vector<Timing> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu = CpuMs();
         work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.push_back(Timing{double(timer.nsecsElapsed()) / 1e6, CpuMs() - cpu});
     }
-    std::sort(times.begin(), times.end());
+    std::sort(times.begin(), times.end(), [](const Timing& a, const Timing& b) { return a.cpuMs < b.cpuMs; });
     return times[times.size() / 2];
 }
 
@@ -82,18 +98,18 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-double ReadMs(const QString& path)
+Timing ReadTime(const QString& path)
 {
-    return MedianMs(5, [&] {
+    return Measure(5, [&] {
         CLibrary library;
         CNullTreeSink tree;
         CLibraryDataFile::Read(ReadBytes(path), library, tree);
     });
 }
 
-double PlainMs(const QString& path)
+Timing PlainTime(const QString& path)
 {
-    return MedianMs(5, [&] {
+    return Measure(5, [&] {
         const QString text = QString::fromUtf8(ReadBytes(path));
         volatile qsizetype lines = text.count(u'\n');
         (void)lines;
@@ -110,19 +126,24 @@ int main(int argc, char* argv[])
     const QString large = dir.filePath(u"large.dat"_s);
 
     CLibrary library = MakeLibrary(1000, 20);
-    const double writeMs = MedianMs(5, [&] { WriteFile(small, library); });
+    const Timing write = Measure(5, [&] { WriteFile(small, library); });
     CLibrary big = MakeLibrary(10000, 20);
     WriteFile(large, big);
 
-    const double readMs = ReadMs(small);
-    const double readLargeMs = ReadMs(large);
+    const Timing read = ReadTime(small);
+    const Timing plain = PlainTime(small);
+    const Timing readLarge = ReadTime(large);
+    const Timing plainLarge = PlainTime(large);
+    const auto row = [](const char* what, const Timing& timing, const char* note) {
+        std::printf("  %-34s %8.1f ms cpu %8.1f ms wall  %s\n", what, timing.cpuMs, timing.wallMs, note);
+    };
     std::printf("library data file, 1,000 books x 20 chapters (%.1f MB)\n", double(QFile(small).size()) / 1e6);
-    std::printf("  write (format + atomic save)      %8.1f ms   (goal < 100 ms)\n", writeMs);
-    std::printf("  read (records, no tree)           %8.1f ms   (goal < 150 ms)\n", readMs);
-    std::printf("  plain: read bytes + count lines   %8.1f ms\n", PlainMs(small));
+    row("write (format + atomic save)", write, "goal < 100 ms");
+    row("read (records, no tree)", read, "goal < 150 ms");
+    row("plain: read bytes, decode, lines", plain, "");
     std::printf("library data file, 10,000 books x 20 chapters (%.1f MB)\n", double(QFile(large).size()) / 1e6);
-    std::printf("  read (records, no tree)           %8.1f ms   (%.1fx the small one; goal < 12x)\n", readLargeMs,
-        readLargeMs / readMs);
-    std::printf("  plain: read bytes + count lines   %8.1f ms\n", PlainMs(large));
+    row("read (records, no tree)", readLarge, "");
+    row("plain: read bytes, decode, lines", plainLarge, "");
+    std::printf("  reading 10x the library took %.1fx the time (goal < 12x)\n", readLarge.cpuMs / read.cpuMs);
     return 0;
 }

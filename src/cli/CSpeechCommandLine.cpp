@@ -1,5 +1,7 @@
 #include "cli/CSpeechCommandLine.h"
 
+#include "cli/CRenderCommand.h"
+
 #include "speech/CAudioFileJob.h"
 #include "speech/CAudioFormat.h"
 #include "speech/CJobChannel.h"
@@ -56,7 +58,20 @@ bool NumberOption(
     return true;
 }
 
-int SpeakFile(const QStringList& arguments, QTextStream& err)
+// The voice named `name`: the exact name, else the first whose name begins
+// with it (as a chapter names its voice), else the synthesiser's file name.
+const CVoiceToken* FindVoice(const CSpeechService& service, const QString& name)
+{
+    if (const CVoiceToken* exact = service.VoiceByName(name))
+        return exact;
+    for (const auto& voice : service.Voices()) {
+        if (voice->name.startsWith(name, Qt::CaseInsensitive))
+            return voice.get();
+    }
+    return service.VoiceById(name);
+}
+
+int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption outOption(u"out"_s, u"Audio file to write (.wav or .mp3)."_s, u"file"_s);
@@ -65,7 +80,10 @@ int SpeakFile(const QStringList& arguments, QTextStream& err)
     const QCommandLineOption speedOption(u"speed"_s, u"Speed -10..10 (0 is normal)."_s, u"n"_s);
     const QCommandLineOption volumeOption(u"volume"_s, u"Volume 0..100."_s, u"n"_s);
     const QCommandLineOption wordsOption(u"words"_s, u"Write each word event to this file."_s, u"file.tsv"_s);
-    parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption});
+    const QCommandLineOption formatOption(u"format"_s, u"wav or mp3 (default: from the extension)."_s, u"format"_s);
+    const QCommandLineOption statsOption(u"stats"_s, u"Print what the creation measured."_s);
+    parser.addOptions(
+        {outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption, statsOption});
     parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -104,9 +122,7 @@ int SpeakFile(const QStringList& arguments, QTextStream& err)
         return 1;
     }
     if (parser.isSet(voiceOption)) {
-        const CVoiceToken* voice = service->VoiceByName(parser.value(voiceOption));
-        if (voice == nullptr)
-            voice = service->VoiceById(parser.value(voiceOption));
+        const CVoiceToken* voice = FindVoice(*service, parser.value(voiceOption));
         if (voice == nullptr) {
             err << "Unknown voice \"" << parser.value(voiceOption) << "\"; \"quillomat-cli voices\" lists them.\n";
             return 1;
@@ -143,7 +159,8 @@ int SpeakFile(const QStringList& arguments, QTextStream& err)
     CAudioJobParams params;
     params.text = text;
     params.audioFile = outPath;
-    params.mp3 = outPath.endsWith(u".mp3"_s, Qt::CaseInsensitive);
+    params.mp3 = parser.isSet(formatOption) ? parser.value(formatOption).compare(u"mp3"_s, Qt::CaseInsensitive) == 0
+                                            : outPath.endsWith(u".mp3"_s, Qt::CaseInsensitive);
     params.encoder = CMp3Encoder::EncoderProgram();
     params.helpAddress = CMp3Encoder::HelpAddress();
     params.service = service.get();
@@ -159,6 +176,11 @@ int SpeakFile(const QStringList& arguments, QTextStream& err)
             wordsFile.remove();
         return 1;
     }
+    if (parser.isSet(statsOption)) {
+        const CVelStats& stats = result.stats;
+        out << "STATS " << stats.sz_txt << ' ' << stats.sz_wav << ' ' << stats.wav_start << ' ' << stats.wav_end << ' '
+            << stats.sz_mp3 << ' ' << stats.mp3_start << ' ' << stats.mp3_end << '\n';
+    }
     return 0;
 }
 
@@ -166,7 +188,7 @@ int SpeakFile(const QStringList& arguments, QTextStream& err)
 
 bool CSpeechCommandLine::IsSpeechCommand(const QString& command)
 {
-    return command == u"voices"_s || command == u"speak-file"_s;
+    return command == u"voices"_s || command == u"speak-file"_s || command == u"render"_s;
 }
 
 QString CSpeechCommandLine::Usage()
@@ -174,12 +196,15 @@ QString CSpeechCommandLine::Usage()
     return u"Speech commands:\n"
            u"  voices                      list the voices: name<TAB>language\n"
            u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
-           u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv]\n"_s;
+           u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
+           u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"_s;
 }
 
 int CSpeechCommandLine::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.front() == u"voices"_s)
         return Voices(out, err);
-    return SpeakFile(arguments, err);
+    if (arguments.front() == u"render"_s)
+        return CRenderCommand::Run(arguments, out, err);
+    return SpeakFile(arguments, out, err);
 }
