@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -30,8 +30,8 @@ CLibrary MakeLibrary(int books, int chapters)
     CLibrary library;
     library.books.reserve(std::size_t(books));
     for (int b = 0; b < books; ++b) {
-        CBook book{u"Book_%1"_s.arg(b + 1), u"Reader"_s, u"/home/reader/AudioBooks"_s, u"Book_%1_Chapter_"_s.arg(b + 1),
-            {}};
+        CBook book {
+            u"Book_%1"_s.arg(b + 1), u"Reader"_s, u"/home/reader/AudioBooks"_s, u"Book_%1_Chapter_"_s.arg(b + 1), {}};
         for (int c = 0; c < chapters; ++c) {
             CChapter chapter;
             chapter.ch_title = u"Book_%1_Chapter_%2"_s.arg(b + 1).arg(c);
@@ -59,7 +59,7 @@ CLibrary MakeLibrary(int books, int chapters)
 
 double CpuMs()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
@@ -79,7 +79,7 @@ Timing Measure(int runs, const std::function<void()>& work)
         timer.start();
         const double cpu = CpuMs();
         work();
-        times.push_back(Timing{double(timer.nsecsElapsed()) / 1e6, CpuMs() - cpu});
+        times.push_back(Timing {double(timer.nsecsElapsed()) / 1e6, CpuMs() - cpu});
     }
     std::sort(times.begin(), times.end(), [](const Timing& a, const Timing& b) { return a.cpuMs < b.cpuMs; });
     return times[times.size() / 2];

@@ -1,14 +1,17 @@
 #include "library/CLibraryDataFile.h"
 
-#include "app/TaggedText.h"
 #include "library/CLibrary.h"
 #include "library/TextLines.h"
 
-#include <QBuffer>
 #include <QHash>
+#include <QIODevice>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -62,49 +65,44 @@ constexpr quint64 kBookTags
     = Bit(kBkTitle) | Bit(kBkAuthor) | Bit(kChNamePrefix) | Bit(kBkDir) | Bit(kEndBook) | Bit(kStartChapter);
 
 // What stands between '<' and '>' for each tag, in Tag order.
-const std::array<QString, kTagCount>& TagNames()
-{
-    static const std::array<QString, kTagCount> names = {
-        u"ch_title"_s,
-        u"ch_num"_s,
-        u"ch_desc"_s,
-        u"ch_voice_name"_s,
-        u"ch_voice_quality"_s,
-        u"ch_voice_speed"_s,
-        u"ch_voice_vol"_s,
-        u"ch_input_url"_s,
-        u"ch_input_txt"_s,
-        u"ch_input_file"_s,
-        u"ch_output_file"_s,
-        u"ch_output_format"_s,
-        u"ch_stat_sz_txt"_s,
-        u"ch_stat_sz_wav"_s,
-        u"ch_stat_sz_mp3"_s,
-        u"ch_stat_time_wav"_s,
-        u"ch_stat_ttc_wav"_s,
-        u"ch_stat_time_mp3"_s,
-        u"ch_stat_ttc_mp3"_s,
-        u"/chapter"_s,
-        u"bk_title"_s,
-        u"bk_author"_s,
-        u"chNamePrefix"_s,
-        u"bk_dir"_s,
-        u"/book"_s,
-        u"chapter"_s,
-        u"book"_s,
-    };
-    return names;
-}
+constexpr std::array<const char*, kTagCount> kTagNames = {
+    "ch_title",
+    "ch_num",
+    "ch_desc",
+    "ch_voice_name",
+    "ch_voice_quality",
+    "ch_voice_speed",
+    "ch_voice_vol",
+    "ch_input_url",
+    "ch_input_txt",
+    "ch_input_file",
+    "ch_output_file",
+    "ch_output_format",
+    "ch_stat_sz_txt",
+    "ch_stat_sz_wav",
+    "ch_stat_sz_mp3",
+    "ch_stat_time_wav",
+    "ch_stat_ttc_wav",
+    "ch_stat_time_mp3",
+    "ch_stat_ttc_mp3",
+    "/chapter",
+    "bk_title",
+    "bk_author",
+    "chNamePrefix",
+    "bk_dir",
+    "/book",
+    "chapter",
+    "book",
+};
 
 // The chapter field of each chapter tag (kChTitle to kChStatTtcMp3).
 QString CChapter::*ChapterField(int tag)
 {
     static const std::array<QString CChapter::*, kEndChapter> fields = [] {
         std::array<QString CChapter::*, kEndChapter> result {};
-        const QString* names = TagNames().data();
         for (const CChapter::Field& field : CChapter::Fields()) {
             for (int candidate = 0; candidate < kEndChapter; ++candidate) {
-                if (names[candidate] == QLatin1String(field.key))
+                if (std::strcmp(kTagNames[std::size_t(candidate)], field.key) == 0)
                     result[std::size_t(candidate)] = field.member;
             }
         }
@@ -115,42 +113,143 @@ QString CChapter::*ChapterField(int tag)
 
 // The set of tags a line carries. "<name>" occurs in a line exactly when some
 // '<' is followed by the name and then '>', as no name holds either bracket,
-// so one pass over the line's '<' finds every tag it carries.
-quint64 TagsOf(QStringView line)
+// so one pass over the line's '<' finds every tag it carries. The tags are
+// ASCII, and bytes below 0x80 never occur inside a multi-byte UTF-8
+// character, so the bytes can be searched directly.
+quint64 TagsOf(QByteArrayView line)
 {
-    static const QHash<QStringView, int> lookup = [] {
-        QHash<QStringView, int> result;
+    static const QHash<QByteArrayView, int> lookup = [] {
+        QHash<QByteArrayView, int> result;
         for (int tag = 0; tag < kTagCount; ++tag)
-            result.insert(QStringView(TagNames()[std::size_t(tag)]), tag);
+            result.insert(QByteArrayView(kTagNames[std::size_t(tag)]), tag);
         return result;
     }();
 
     quint64 tags = 0;
-    qsizetype open = line.indexOf(u'<');
+    qsizetype open = line.indexOf('<');
     while (open >= 0) {
-        const qsizetype close = line.indexOf(u'>', open + 1);
+        const qsizetype close = line.indexOf('>', open + 1);
         if (close < 0)
             break;
         const auto found = lookup.constFind(line.sliced(open + 1, close - open - 1));
         if (found != lookup.constEnd())
             tags |= Bit(*found);
-        open = line.indexOf(u'<', open + 1);
+        open = line.indexOf('<', open + 1);
     }
     return tags;
 }
 
-QString ValueOf(QStringView line, int tag)
+// The opening and closing tag of each tag, made once.
+struct TagMarks
 {
-    QString value = line.toString();
-    ReadTaggedValue(value, TagNames()[std::size_t(tag)]);
-    return value;
+    QByteArray open;
+    QByteArray close;
+};
+
+const std::array<TagMarks, kTagCount>& Marks()
+{
+    static const std::array<TagMarks, kTagCount> marks = [] {
+        std::array<TagMarks, kTagCount> result;
+        for (std::size_t tag = 0; tag < result.size(); ++tag) {
+            result[tag].open = '<' + QByteArray(kTagNames[tag]) + '>';
+            result[tag].close = "</" + QByteArray(kTagNames[tag]) + '>';
+        }
+        return result;
+    }();
+    return marks;
 }
+
+using LineBuffer = QVarLengthArray<char, 512>;
+
+// Copies `text` into `out` without any occurrence of `cut`.
+void CopyWithout(QByteArrayView text, QByteArrayView cut, LineBuffer& out)
+{
+    out.clear();
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(cut); at >= 0; at = text.indexOf(cut, from)) {
+        out.append(text.data() + from, at - from);
+        from = at + cut.size();
+    }
+    out.append(text.data() + from, text.size() - from);
+}
+
+// The value of a tagged line, as ReadTaggedValue gives it: every opening
+// tag removed, then every closing tag, then the whitespace around it.
+QString ValueOf(QByteArrayView line, int tag, bool utf8)
+{
+    const TagMarks& marks = Marks()[std::size_t(tag)];
+    LineBuffer withoutOpen;
+    CopyWithout(line, marks.open, withoutOpen);
+    LineBuffer value;
+    CopyWithout(QByteArrayView(withoutOpen.data(), withoutOpen.size()), marks.close, value);
+    return DecodePiece(QByteArrayView(value.data(), value.size()).trimmed(), utf8).trimmed();
+}
+
+// Builds the file's bytes with one allocation for the whole file in the
+// common case, writing each value straight in as UTF-8.
+class CByteWriter final
+{
+public:
+    explicit CByteWriter(qsizetype expected) { m_bytes.resize(expected); }
+
+    void Append(QByteArrayView bytes)
+    {
+        Reserve(bytes.size());
+        std::memcpy(m_bytes.data() + m_used, bytes.data(), std::size_t(bytes.size()));
+        m_used += bytes.size();
+    }
+
+    void AppendUtf8(QStringView text)
+    {
+        Reserve(m_encoder.requiredSpace(text.size()));
+        char* end = m_encoder.appendToBuffer(m_bytes.data() + m_used, text);
+        m_used = end - m_bytes.data();
+    }
+
+    void Line(QByteArrayView bytes)
+    {
+        Append(bytes);
+        Append("\r\n");
+    }
+
+    // One tagged line, exactly as WriteTaggedValue writes it, normalising the field the same way.
+    void TaggedLine(QByteArrayView tag, QString& value, QByteArrayView indent)
+    {
+        NormaliseTaggedValue(value);
+        Append(indent);
+        Append("<");
+        Append(tag);
+        Append(">");
+        AppendUtf8(value);
+        Append("</");
+        Append(tag);
+        Append(">\r\n");
+    }
+
+    QByteArray Take()
+    {
+        m_bytes.truncate(m_used);
+        return std::move(m_bytes);
+    }
+
+private:
+    void Reserve(qsizetype more)
+    {
+        if (m_used + more > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + more));
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+    QStringEncoder m_encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
 
 class CDataFileReader final
 {
 public:
-    CDataFileReader(QStringView text, CLibrary& library, ILibraryTreeSink& tree)
+    CDataFileReader(QByteArrayView text, CLibrary& library, ILibraryTreeSink& tree)
         : m_lines(text)
+        , m_utf8(IsValidUtf8(text))
         , m_library(library)
         , m_tree(tree)
     {
@@ -163,7 +262,7 @@ public:
         m_tree.SetItemData(root, -1);
         m_library.Clear();
 
-        QStringView line;
+        QByteArrayView line;
         quint64 tags = 0;
         while (NextLine(line, tags)) {
             if (tags & Bit(kStartBook))
@@ -172,7 +271,7 @@ public:
     }
 
 private:
-    bool NextLine(QStringView& line, quint64& tags)
+    bool NextLine(QByteArrayView& line, quint64& tags)
     {
         if (!m_lines.Next(line))
             return false;
@@ -189,7 +288,7 @@ private:
         int chapterItems = 0;
         bool chapterSelected = false;
 
-        QStringView line;
+        QByteArrayView line;
         quint64 tags = 0;
         while (NextLine(line, tags)) {
             const quint64 bookTags = tags & kBookTags;
@@ -202,7 +301,7 @@ private:
             switch (tag) {
             case kBkTitle: {
                 book.emplace();
-                book->bk_title = ValueOf(line, tag);
+                book->bk_title = ValueOf(line, tag, m_utf8);
                 bookItem = m_tree.InsertItem(book->bk_title, ILibraryTreeSink::kImageBook, root);
                 bookPosition = int(m_library.books.size());
                 m_tree.SetItemData(bookItem, bookPosition);
@@ -213,17 +312,17 @@ private:
                 break;
             }
             case kBkAuthor:
-                book->bk_author = ValueOf(line, tag);
+                book->bk_author = ValueOf(line, tag, m_utf8);
                 break;
             case kChNamePrefix: {
-                QString prefix = ValueOf(line, tag);
+                QString prefix = ValueOf(line, tag, m_utf8);
                 if (prefix.isEmpty())
                     prefix = book->bk_title + u"_Chapter_"_s;
                 book->chNamePrefix = prefix;
                 break;
             }
             case kBkDir:
-                book->bk_dir = ValueOf(line, tag);
+                book->bk_dir = ValueOf(line, tag, m_utf8);
                 break;
             case kEndBook:
                 m_library.books.push_back(std::move(*book));
@@ -245,7 +344,7 @@ private:
     bool ReadChapter(
         CChapter& chapter, ILibraryTreeSink::Item bookItem, int bookPosition, int& chapterItems, bool& chapterSelected)
     {
-        QStringView line;
+        QByteArrayView line;
         quint64 tags = 0;
         while (NextLine(line, tags)) {
             const quint64 chapterTags = tags & kChapterTags;
@@ -254,7 +353,7 @@ private:
             const int tag = std::countr_zero(chapterTags);
             if (tag == kEndChapter)
                 return true;
-            chapter.*ChapterField(tag) = ValueOf(line, tag);
+            chapter.*ChapterField(tag) = ValueOf(line, tag, m_utf8);
             if (tag == kChTitle) {
                 const ILibraryTreeSink::Item item
                     = m_tree.InsertItem(chapter.ch_title, ILibraryTreeSink::kImageChapter, bookItem);
@@ -272,41 +371,51 @@ private:
         return false;
     }
 
-    CLineCursor m_lines;
+    CLineCursor<QByteArrayView> m_lines;
+    bool m_utf8;
     CLibrary& m_library;
     ILibraryTreeSink& m_tree;
 };
 
 } // namespace
 
+void NormaliseTaggedValue(QString& value)
+{
+    if (value.isEmpty()) {
+        value = u" "_s;
+        return;
+    }
+    value = value.trimmed();
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::any_of(value.cbegin(), value.cend(), isBreak))
+        std::replace_if(value.begin(), value.end(), isBreak, u' ');
+}
+
 QByteArray CLibraryDataFile::Format(CLibrary& library)
 {
-    QByteArray bytes;
     if (library.books.empty())
-        return bytes;
-    // About 60 bytes of markup a line plus the values.
-    bytes.reserve(qsizetype(library.books.size()) * 400 + library.TotalChapterCount() * 1400);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-
-    WriteTextLine(buffer, u"<shelf>"_s);
+        return {};
+    // About 70 bytes of markup a chapter field plus the values.
+    CByteWriter out(qsizetype(library.books.size()) * 300 + library.TotalChapterCount() * 1800);
+    out.Line("<shelf>");
     for (CBook& book : library.books) {
-        WriteTextLine(buffer, u"<book>"_s);
-        WriteTaggedValue(buffer, u"bk_title"_s, book.bk_title, 1);
-        WriteTaggedValue(buffer, u"bk_author"_s, book.bk_author, 1);
-        WriteTaggedValue(buffer, u"bk_dir"_s, book.bk_dir, 1);
-        WriteTaggedValue(buffer, u"chNamePrefix"_s, book.chNamePrefix, 1);
+        out.Line("<book>");
+        out.TaggedLine("bk_title", book.bk_title, "  ");
+        out.TaggedLine("bk_author", book.bk_author, "  ");
+        out.TaggedLine("bk_dir", book.bk_dir, "  ");
+        out.TaggedLine("chNamePrefix", book.chNamePrefix, "  ");
         for (CChapter& chapter : book.chapters) {
-            WriteTextLine(buffer, u"<chapter>"_s);
+            out.Line("<chapter>");
             for (const CChapter::Field& field : CChapter::Fields())
-                WriteTaggedValue(buffer, QLatin1String(field.key), chapter.*field.member, 2);
-            WriteTextLine(buffer, u"</chapter>"_s);
+                out.TaggedLine(field.key, chapter.*field.member, "    ");
+            out.Line("</chapter>");
         }
-        WriteTextLine(buffer, u"</book>"_s);
+        out.Line("</book>");
     }
-    WriteTextLine(buffer, u"</shelf>"_s);
-    buffer.close();
-    return bytes;
+    out.Line("</shelf>");
+    return out.Take();
 }
 
 bool CLibraryDataFile::Write(QIODevice& file, CLibrary& library)
@@ -317,7 +426,9 @@ bool CLibraryDataFile::Write(QIODevice& file, CLibrary& library)
 
 void CLibraryDataFile::Read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree)
 {
-    const QString text = DecodeTextFile(content);
+    QByteArrayView text(content);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
     CDataFileReader(text, library, tree).ReadAll();
 }
 
@@ -330,12 +441,15 @@ void CLibraryDataFile::FillTree(CLibrary& library, ILibraryTreeSink& tree)
 QStringList CLibraryDataFile::CollectInputUrls(const QByteArray& content)
 {
     QStringList urls;
-    const QString text = DecodeTextFile(content);
-    CLineCursor lines(text);
-    QStringView line;
+    QByteArrayView text(content);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    const bool utf8 = IsValidUtf8(text);
+    CLineCursor<QByteArrayView> lines(text);
+    QByteArrayView line;
     while (lines.Next(line)) {
         if (TagsOf(line) & Bit(kChInputUrl)) {
-            const QString url = ValueOf(line, kChInputUrl);
+            const QString url = ValueOf(line, kChInputUrl, utf8);
             if (!url.isEmpty())
                 urls.append(url);
         }

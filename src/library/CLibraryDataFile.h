@@ -34,3 +34,7 @@ public:
     // Every non-empty ch_input_url of the file, in file order.
     static QStringList CollectInputUrls(const QByteArray& content);
 };
+
+// Normalises a field as writing a tagged line does: an empty value becomes
+// one blank; otherwise it is trimmed and every line break becomes a blank.
+void NormaliseTaggedValue(QString& value);

@@ -1,24 +1,38 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
-// Decodes one of the program's own text files: UTF-8, or Latin-1 when the
-// bytes are not valid UTF-8 (files written by older tools), so no byte is lost.
+// The program's own text files are UTF-8. Files written by older tools may
+// hold other single-byte text: such a file is read as Latin-1, so no byte is
+// lost or turned into a replacement character.
+
+// True when `bytes` is well-formed UTF-8.
+bool IsValidUtf8(QByteArrayView bytes);
+
+// Decodes a whole text file (UTF-8, else Latin-1), without a byte order mark.
 QString DecodeTextFile(const QByteArray& bytes);
 
-// Walks the lines of a text, accepting LF and CR LF line ends alike.
-class CLineCursor final
+// Decodes one piece of a file whose encoding was decided with IsValidUtf8.
+inline QString DecodePiece(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+// Walks the lines of a text, accepting LF and CR LF line ends alike. `View`
+// is QStringView or QByteArrayView.
+template <typename View> class CLineCursor final
 {
 public:
-    explicit CLineCursor(QStringView text)
+    explicit CLineCursor(View text)
         : m_rest(text)
     {
     }
 
     // The next line without its line end; false at the end of the text.
-    bool Next(QStringView& line)
+    bool Next(View& line)
     {
         if (m_done)
             return false;
@@ -38,6 +52,6 @@ public:
     }
 
 private:
-    QStringView m_rest;
+    View m_rest;
     bool m_done = false;
 };

@@ -1,6 +1,9 @@
 #include "LibraryTestSupport.h"
 
+#include "app/TaggedText.h"
 #include "library/CLibraryDataFile.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,39 @@ TEST(DataFileWrite, ValuesAreTrimmedAndALineBreakCannotBreakTheFormat)
     ASSERT_EQ(back.books.size(), 1u);
     EXPECT_EQ(back.books[0].bk_author, u"two lines"_s);
     ASSERT_EQ(back.books[0].chapters.size(), 1u);
+}
+
+TEST(DataFileWrite, EveryLineIsTheTaggedLineOfItsValue)
+{
+    const QString values[] = {
+        QString(),
+        u" "_s,
+        u"   "_s,
+        u"\t x \t"_s,
+        u"a\r\nb\nc\rd"_s,
+        u"line\u2028para\u2029end"_s,
+        u"\u3000wide blanks\u3000"_s,
+        u"<b>&amp;</b>"_s,
+        u"Ærø ♫ 𝄞"_s,
+    };
+    for (const QString& value : values) {
+        CLibrary library;
+        library.books.push_back(CBook {value, {}, {}, {}, {CChapter {}}});
+        library.books[0].chapters[0].ch_desc = value;
+        const QByteArray file = CLibraryDataFile::Format(library);
+
+        QString expectedField = value;
+        QBuffer expected;
+        expected.open(QIODevice::WriteOnly);
+        WriteTaggedValue(expected, u"bk_title"_s, expectedField, 1);
+        QString expectedChapterField = value;
+        WriteTaggedValue(expected, u"ch_desc"_s, expectedChapterField, 2);
+        const QList<QByteArray> lines = expected.data().split('\n');
+        EXPECT_TRUE(file.contains(lines[0] + '\n')) << qPrintable(value);
+        EXPECT_TRUE(file.contains(lines[1] + '\n')) << qPrintable(value);
+        EXPECT_EQ(library.books[0].bk_title, expectedField) << qPrintable(value);
+        EXPECT_EQ(library.books[0].chapters[0].ch_desc, expectedChapterField) << qPrintable(value);
+    }
 }
 
 TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
