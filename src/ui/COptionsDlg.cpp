@@ -1,0 +1,123 @@
+#include "ui/COptionsDlg.h"
+
+#include "app/IPrompt.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "ui/CVoicePrefsGroup.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
+    : QDialog(parent)
+    , m_document(document)
+{
+    setObjectName(u"dialog1583"_s);
+    setWindowTitle(u"Options"_s);
+
+    const CVelmoroConf& conf = m_document.Conf();
+    m_author = conf.cnf_user;
+    m_folder = conf.cnf_dir;
+
+    auto* authorGroup = new QGroupBox(u"Default Author"_s);
+    m_authorEdit = new QLineEdit;
+    m_authorEdit->setObjectName(u"edit1588"_s);
+    auto* authorLabel = new QLabel(u"Author"_s);
+    authorLabel->setObjectName(u"label1597"_s);
+    authorLabel->setBuddy(m_authorEdit);
+    auto* authorLayout = new QVBoxLayout(authorGroup);
+    authorLayout->addWidget(authorLabel);
+    authorLayout->addWidget(m_authorEdit);
+
+    auto* folderGroup = new QGroupBox(u"Default Folders where files are kept"_s);
+    m_folderEdit = new QLineEdit;
+    m_folderEdit->setObjectName(u"edit1026"_s);
+    m_folderEdit->setReadOnly(true);
+    m_folderEdit->setMinimumWidth(320);
+    auto* folderLabel = new QLabel(u"Folder where text and Audio Files will be stored."_s);
+    folderLabel->setObjectName(u"label1600"_s);
+    folderLabel->setBuddy(m_folderEdit);
+    auto* browse = new QPushButton(u"Browse..."_s);
+    browse->setObjectName(u"button1027"_s);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &COptionsDlg::OnBrowse);
+    auto* folderLayout = new QGridLayout(folderGroup);
+    folderLayout->addWidget(folderLabel, 0, 0, 1, 2);
+    folderLayout->addWidget(m_folderEdit, 1, 0);
+    folderLayout->addWidget(browse, 1, 1);
+
+    m_voice = new CVoicePrefsGroup(u"Default Voice Configuration"_s, this);
+
+    auto* ok = new QPushButton(u"OK"_s);
+    ok->setObjectName(u"button1"_s);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &COptionsDlg::OnOK);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(authorGroup);
+    layout->addWidget(folderGroup);
+    layout->addWidget(m_voice);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    // The held values go into the controls first; then the engine fills the
+    // voice controls and the configured voice is selected in them.
+    ShowValues();
+    QString format;
+    QString folder;
+    m_document.GetDefaultFolderAndFormat(folder, format);
+    CVoicePrefsGroup::Defaults defaults;
+    defaults.format = format;
+    m_document.GetDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
+    m_voice->Initialise(m_document, defaults);
+}
+
+void COptionsDlg::TakeValues()
+{
+    m_author = m_authorEdit->text();
+    m_folder = m_folderEdit->text();
+    m_voice->TakeValues();
+}
+
+void COptionsDlg::ShowValues()
+{
+    m_authorEdit->setText(m_author);
+    m_folderEdit->setText(m_folder);
+    m_voice->ShowValues();
+}
+
+void COptionsDlg::OnOK()
+{
+    TakeValues();
+    // Nothing is checked: an empty author or folder is stored empty.
+    m_document.SetDefaultFolder(m_folder);
+    m_document.SetDefaultFormat(m_voice->FormatText());
+    m_document.SetDefaultAuthor(m_author);
+    m_document.SetDefaultVoice(
+        m_voice->VoiceText(), m_voice->QualityText(), m_voice->SpeedText(), m_voice->VolumeText());
+    // A failed write has been reported; the dialog closes all the same.
+    m_document.SaveConf();
+    accept();
+}
+
+void COptionsDlg::OnBrowse()
+{
+    TakeValues();
+    const QString currentFolder = QDir::currentPath();
+    const std::optional<QString> chosen = m_document.Prompt().ChooseFolder(u"Choose folder"_s, m_folder);
+    if (chosen) {
+        m_folder = *chosen;
+        ShowValues();
+    }
+    QDir::setCurrent(currentFolder);
+}

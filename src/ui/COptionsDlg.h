@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QtGlobal>
+
+class CVelmoro_KELDoc;
+class CVoicePrefsGroup;
+class QLineEdit;
+
+// "Options": the defaults that new books and chapters take from the
+// configuration (author, folder, output format and voice). "OK" stores them
+// through the document and saves the configuration; there is no Cancel button,
+// the close box leaves everything as it was.
+class COptionsDlg final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(COptionsDlg)
+
+public:
+    COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+    ~COptionsDlg() override = default;
+
+    void OnOK();
+    void OnBrowse();
+
+private:
+    void TakeValues();
+    void ShowValues();
+
+    CVelmoro_KELDoc& m_document;
+    QString m_author;
+    QString m_folder;
+
+    QLineEdit* m_authorEdit = nullptr;
+    QLineEdit* m_folderEdit = nullptr;
+    CVoicePrefsGroup* m_voice = nullptr;
+};

@@ -1,0 +1,223 @@
+#include "ui/CVoicePrefsGroup.h"
+
+#include "library/CVelmoro_KELDoc.h"
+#include "speech/CVelVoice.h"
+#include "speech/VoiceEngineFor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* Label(const QString& text, const QString& name, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QComboBox* DropDownList(const QString& name, const QString& accessibleName)
+{
+    auto* list = new QComboBox;
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setEditable(false);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(12);
+    return list;
+}
+
+// A read-only number without a border, on the dialog's own background.
+QLineEdit* ValueBox(const QString& name, const QString& accessibleName)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setMaximumWidth(72);
+    box->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
+    return box;
+}
+
+QSlider* Slider(const QString& name, const QString& accessibleName)
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(name);
+    slider->setAccessibleName(accessibleName);
+    slider->setTickPosition(QSlider::TicksBothSides);
+    slider->setMinimumWidth(180);
+    return slider;
+}
+
+// A slider under its label and value.
+QVBoxLayout* SliderColumn(QLabel* label, QLineEdit* value, QSlider* slider)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(label);
+    line->addWidget(value);
+    line->addStretch();
+    auto* column = new QVBoxLayout;
+    column->addLayout(line);
+    column->addWidget(slider);
+    return column;
+}
+
+// Integer value of a decimal text; text that is not a number counts as 0.
+int NumberOf(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+CVoicePrefsGroup::CVoicePrefsGroup(const QString& title, QWidget* window)
+    : QGroupBox(title)
+    , m_window(window)
+{
+    m_format = DropDownList(u"combo1033"_s, u"Output File Format"_s);
+    m_format->addItems({u"wave"_s, u"mp3"_s});
+    m_format->setMinimumContentsLength(6);
+    m_voice = DropDownList(u"combo1045"_s, u"Voice"_s);
+    m_quality = DropDownList(u"combo1049"_s, u"Audio Quality"_s);
+    m_speedValue = ValueBox(u"edit1056"_s, u"Speed value"_s);
+    m_volumeValue = ValueBox(u"edit1057"_s, u"Volume value"_s);
+    m_speedSlider = Slider(u"slider1025"_s, u"Speed"_s);
+    m_volumeSlider = Slider(u"slider1053"_s, u"Volume"_s);
+
+    auto* lists = new QGridLayout;
+    lists->setHorizontalSpacing(16);
+    lists->addWidget(Label(u"Output File Format"_s, u"label1044"_s, m_format), 0, 0);
+    lists->addWidget(Label(u"Voice"_s, u"label1065"_s, m_voice), 0, 1);
+    lists->addWidget(Label(u"Audio Quality"_s, u"label1066"_s, m_quality), 0, 2);
+    lists->addWidget(m_format, 1, 0);
+    lists->addWidget(m_voice, 1, 1);
+    lists->addWidget(m_quality, 1, 2);
+    lists->setColumnStretch(1, 1);
+    lists->setColumnStretch(2, 1);
+
+    auto* sliders = new QHBoxLayout;
+    sliders->setSpacing(24);
+    sliders->addLayout(SliderColumn(Label(u"Speed"_s, u"label1068"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
+    sliders->addLayout(
+        SliderColumn(Label(u"Volume"_s, u"label1067"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addSpacing(8);
+    layout->addLayout(sliders);
+
+    // A user's move of either slider is the scroll message the engine answers;
+    // the dialog's own placing of the sliders happens with signals blocked.
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(m_speedSlider); });
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(m_volumeSlider); });
+}
+
+CVoiceControls CVoicePrefsGroup::Controls() const
+{
+    CVoiceControls controls;
+    controls.window = m_window;
+    controls.voiceList = m_voice;
+    controls.qualityList = m_quality;
+    controls.speedSlider = m_speedSlider;
+    controls.volumeSlider = m_volumeSlider;
+    // The value boxes show the dialog's held values, which the dialog copies
+    // from the engine itself after a slider moved.
+    return controls;
+}
+
+void CVoicePrefsGroup::Initialise(CVelmoro_KELDoc& document, const Defaults& defaults)
+{
+    m_speed = defaults.speed;
+    m_volume = defaults.volume;
+    m_formatIndex = 0;
+    ShowValues();
+
+    m_engine = &VoiceEngineFor(document, Controls());
+
+    {
+        const QSignalBlocker speedBlocker(m_speedSlider);
+        const QSignalBlocker volumeBlocker(m_volumeSlider);
+        m_speedSlider->setValue(NumberOf(defaults.speed));
+        m_volumeSlider->setValue(NumberOf(defaults.volume));
+    }
+
+    const int format = m_format->findText(defaults.format, Qt::MatchStartsWith);
+    m_formatIndex = format >= 0 ? format : 0;
+    m_format->setCurrentIndex(m_formatIndex);
+
+    SelectByPrefix(m_voice, defaults.voice);
+    SelectByPrefix(m_quality, defaults.quality);
+}
+
+void CVoicePrefsGroup::SelectByPrefix(QComboBox* list, const QString& text)
+{
+    // An empty setting names no item: the engine's own choice stays.
+    if (text.isEmpty())
+        return;
+    const int index = list->findText(text, Qt::MatchStartsWith);
+    if (index >= 0) {
+        const QSignalBlocker blocker(list);
+        list->setCurrentIndex(index);
+    }
+}
+
+void CVoicePrefsGroup::OnSliderMoved(QAbstractSlider* slider)
+{
+    if (!m_engine)
+        return;
+    m_engine->OnHScroll(Controls(), slider);
+    // Only the moved slider's value is taken: the other one keeps what the
+    // dialog shows, which may differ from the voice's current setting.
+    if (slider == m_speedSlider)
+        m_speed = m_engine->SpeedText();
+    else
+        m_volume = m_engine->VolumeText();
+    m_speedValue->setText(m_speed);
+    m_volumeValue->setText(m_volume);
+}
+
+int CVoicePrefsGroup::FormatIndex() const
+{
+    return m_formatIndex;
+}
+
+QString CVoicePrefsGroup::FormatText() const
+{
+    return m_format->currentText();
+}
+
+QString CVoicePrefsGroup::VoiceText() const
+{
+    return m_voice->currentText();
+}
+
+QString CVoicePrefsGroup::QualityText() const
+{
+    return m_quality->currentText();
+}
+
+void CVoicePrefsGroup::ShowValues()
+{
+    m_format->setCurrentIndex(m_formatIndex);
+    m_speedValue->setText(m_speed);
+    m_volumeValue->setText(m_volume);
+}
+
+void CVoicePrefsGroup::TakeValues()
+{
+    m_formatIndex = m_format->currentIndex();
+}

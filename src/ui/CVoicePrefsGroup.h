@@ -1,0 +1,76 @@
+#pragma once
+
+#include "speech/CVoiceControls.h"
+
+#include <QGroupBox>
+#include <QString>
+#include <QtGlobal>
+
+class CVelVoice;
+class CVelmoro_KELDoc;
+class QAbstractSlider;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+
+// The voice configuration shared by the two preference dialogs: output format,
+// voice, audio quality, speed and volume. The voice engine fills the voice and
+// quality lists and sets up the sliders; the group then shows the configured
+// values. Moving a slider applies it to the shared voice at once.
+class CVoicePrefsGroup final : public QGroupBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CVoicePrefsGroup)
+
+public:
+    // The configured values the group starts from.
+    struct Defaults
+    {
+        QString format; // cnf_out_fmt
+        QString voice;
+        QString quality;
+        QString speed;
+        QString volume;
+    };
+
+    CVoicePrefsGroup(const QString& title, QWidget* window);
+    ~CVoicePrefsGroup() override = default;
+
+    // The group's controls as the voice engine takes them, owned by `window`.
+    CVoiceControls Controls() const;
+
+    // Shows the held values, binds the document's voice engine to the window and
+    // lets it set up the lists and sliders, then selects the configured values.
+    void Initialise(CVelmoro_KELDoc& document, const Defaults& defaults);
+
+    // The values as shown: the texts of the three lists, the held speed and volume.
+    int FormatIndex() const;
+    QString FormatText() const;
+    QString VoiceText() const;
+    QString QualityText() const;
+    QString SpeedText() const { return m_speed; }
+    QString VolumeText() const { return m_volume; }
+
+    // Shows the held values again (format, speed, volume).
+    void ShowValues();
+    // Takes the format index from its list into the held value.
+    void TakeValues();
+
+private:
+    void OnSliderMoved(QAbstractSlider* slider);
+    static void SelectByPrefix(QComboBox* list, const QString& text);
+
+    QWidget* m_window;
+    CVelVoice* m_engine = nullptr;
+    int m_formatIndex = 0;
+    QString m_speed;
+    QString m_volume;
+
+    QComboBox* m_format = nullptr;
+    QComboBox* m_voice = nullptr;
+    QComboBox* m_quality = nullptr;
+    QLineEdit* m_speedValue = nullptr;
+    QLineEdit* m_volumeValue = nullptr;
+    QSlider* m_speedSlider = nullptr;
+    QSlider* m_volumeSlider = nullptr;
+};

@@ -1,0 +1,141 @@
+#include "PreferencesFixture.h"
+
+#include "library/CLibraryDataFile.h"
+#include "library/CommandIds.h"
+#include "ui/CBookPrefsDlg.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using CBookPrefsDlgTest = PreferencesTest;
+
+// The library as the data file on disk holds it.
+CLibrary LibraryOnDisk(const CVelmoro_KELDoc& doc)
+{
+    QFile file(doc.DataFilePath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    CLibrary library;
+    CNullTreeSink tree;
+    CLibraryDataFile::Read(file.readAll(), library, tree);
+    return library;
+}
+
+TEST_F(CBookPrefsDlgTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsTheDefaultFormat)
+{
+    doc->SetDefaultFormat(u"wave"_s);
+    ASSERT_TRUE(doc->SaveConf());
+    MakeBook(3);
+    CBook& book = *doc->CurrentBook();
+    ASSERT_EQ(book.chapters.size(), 3u);
+    book.chapters[1].ch_output_file = u"/elsewhere/Custom.MP3"_s;
+    hints.hints.clear();
+
+    CBookPrefsDlg dialog(*doc, nullptr);
+    Choose(dialog, "combo1033", u"mp3"_s);
+    auto* voices = Child<QComboBox>(dialog, "combo1045");
+    voices->setCurrentIndex(voices->count() - 1);
+    const QString voice = voices->currentText();
+    Choose(dialog, "combo1049", u"24kHz 16 Bit Mono"_s);
+    Move(dialog, "slider1025", 2);
+    Move(dialog, "slider1053", 60);
+    Click(dialog, "button1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    const CLibrary stored = LibraryOnDisk(*doc);
+    ASSERT_EQ(stored.books.size(), 1u);
+    ASSERT_EQ(stored.books[0].chapters.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CChapter& chapter = stored.books[0].chapters[size_t(i)];
+        EXPECT_EQ(chapter.ch_voice_name, voice);
+        EXPECT_EQ(chapter.ch_voice_quality, u"24kHz 16 Bit Mono"_s);
+        EXPECT_EQ(chapter.ch_voice_speed, u"2"_s);
+        EXPECT_EQ(chapter.ch_voice_vol, u"60"_s);
+        EXPECT_EQ(chapter.ch_output_format, u"mp3"_s);
+        EXPECT_TRUE(chapter.ch_output_file.endsWith(u".mp3"_s, Qt::CaseInsensitive))
+            << qPrintable(chapter.ch_output_file);
+    }
+    // An MP3 name is kept; a WAV name is made anew for the new format.
+    EXPECT_EQ(stored.books[0].chapters[1].ch_output_file, u"/elsewhere/Custom.MP3"_s);
+    EXPECT_EQ(QFileInfo(stored.books[0].chapters[2].ch_output_file).fileName(), u"Book_1Chapter_2.mp3"_s);
+
+    const CVelmoroConf conf = ConfOnDisk();
+    EXPECT_EQ(conf.cnf_voice_name, voice);
+    EXPECT_EQ(conf.cnf_voice_quality, u"24kHz 16 Bit Mono"_s);
+    EXPECT_EQ(conf.cnf_voice_speed, u"2"_s);
+    EXPECT_EQ(conf.cnf_voice_vol, u"60"_s);
+    EXPECT_EQ(conf.cnf_out_fmt, u"wave"_s);
+
+    // The pages are told to show the current chapter again.
+    ASSERT_EQ(hints.hints.size(), 1u);
+    EXPECT_EQ(hints.hints[0], std::make_pair(ID_SEL_CHAPTER_SAVED, qintptr(2)));
+}
+
+TEST_F(CBookPrefsDlgTest, StartsFromTheConfiguredDefaultsNotFromTheChapters)
+{
+    MakeBook(1);
+    doc->CurrentBook()->chapters[0].ch_voice_quality = u"8kHz 16 Bit Mono"_s;
+    doc->CurrentBook()->chapters[0].ch_voice_speed = u"9"_s;
+    doc->SetDefaultFormat(u"mp3"_s);
+    doc->SetDefaultVoice(QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
+
+    CBookPrefsDlg dialog(*doc, nullptr);
+    EXPECT_EQ(Selected(dialog, "combo1033"), u"mp3"_s);
+    EXPECT_EQ(Selected(dialog, "combo1049"), u"32kHz 16 Bit Stereo"_s);
+    EXPECT_EQ(Child<QSlider>(dialog, "slider1025")->value(), -2);
+    EXPECT_EQ(Text(dialog, "edit1056"), u"-2"_s);
+    EXPECT_EQ(Child<QSlider>(dialog, "slider1053")->value(), 35);
+    EXPECT_EQ(Text(dialog, "edit1057"), u"35"_s);
+}
+
+TEST_F(CBookPrefsDlgTest, WithoutCurrentBookOkStillWritesTheConfiguration)
+{
+    MakeBook(2);
+    const CBook before = *doc->CurrentBook();
+    doc->SetCurrentBookIndex(-1);
+    doc->SetCurrentChapterIndex(-1);
+    hints.hints.clear();
+
+    CBookPrefsDlg dialog(*doc, nullptr);
+    Move(dialog, "slider1025", 7);
+    Click(dialog, "button1");
+
+    EXPECT_EQ(ConfOnDisk().cnf_voice_speed, u"7"_s);
+    const CLibrary stored = LibraryOnDisk(*doc);
+    ASSERT_EQ(stored.books.size(), 1u);
+    ASSERT_EQ(stored.books[0].chapters.size(), before.chapters.size());
+    for (size_t i = 0; i < before.chapters.size(); ++i) {
+        for (const CChapter::Field& field : CChapter::Fields()) {
+            EXPECT_EQ(
+                (stored.books[0].chapters[i].*field.member).trimmed(), (before.chapters[i].*field.member).trimmed())
+                << field.key;
+        }
+    }
+    EXPECT_TRUE(hints.hints.empty());
+}
+
+TEST_F(CBookPrefsDlgTest, CancelStoresNothingButTheVoiceKeepsSliderChanges)
+{
+    MakeBook(1);
+    const CBook before = *doc->CurrentBook();
+    const CVelmoroConf confBefore = doc->Conf();
+    hints.hints.clear();
+
+    CBookPrefsDlg dialog(*doc, nullptr);
+    Choose(dialog, "combo1033", u"mp3"_s);
+    Move(dialog, "slider1053", 30);
+    Click(dialog, "button2");
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(*doc->CurrentBook(), before);
+    EXPECT_EQ(doc->Conf(), confBefore);
+    EXPECT_EQ(ConfOnDisk(), confBefore);
+    EXPECT_TRUE(hints.hints.empty());
+    EXPECT_EQ(engine->Service()->Volume(), 30);
+}
+
+} // namespace
