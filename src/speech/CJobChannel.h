@@ -8,7 +8,7 @@
 
 // How a worker talks to the user-interface thread: it emits these signals from
 // its own thread and they arrive queued. Made on the user-interface thread for
-// one job; the worker emits done() last and never touches it afterwards.
+// one job; deleted on that thread once the worker is done with it.
 class CJobChannel final : public QObject
 {
     Q_OBJECT
@@ -22,5 +22,4 @@ signals:
     void message(const QString& text, const QString& caption, PromptIcon icon);
     void openAddress(const QString& address);
     void statsChanged(const CVelStats& stats);
-    void done();
 };

@@ -56,7 +56,6 @@ CJobChannel* CJobRunner::MakeChannel()
         [engine](const QString& address) { engine->OpenWithDesktop(address); });
     QObject::connect(
         channel, &CJobChannel::statsChanged, engine, [engine](const CVelStats& stats) { engine->Stats() = stats; });
-    QObject::connect(channel, &CJobChannel::done, channel, &QObject::deleteLater);
     return channel;
 }
 
@@ -67,7 +66,10 @@ template <typename Work> void CJobRunner::Launch(CJobChannel* channel, Work work
         if (previous.joinable())
             previous.join();
         work(*channel);
-        emit channel->done();
+        // The last the worker does with the channel: one posted call that deletes
+        // it on the user-interface thread, after the reports posted before it.
+        QMetaObject::invokeMethod(
+            channel, [channel] { delete channel; }, Qt::QueuedConnection);
     });
 }
 
