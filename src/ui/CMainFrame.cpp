@@ -83,6 +83,9 @@ CMainFrame::CMainFrame(CVelmoro_KELDoc& document, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The panes are destroyed after this body: the focus leaving them must not
+    // reach the half-destroyed window.
+    disconnect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandUI);
     if (m_animationTimer != 0)
         killTimer(m_animationTimer);
     if (m_commandUiTimer != 0)

@@ -6,6 +6,8 @@
 #include "ui/CPageChapter.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -277,18 +279,16 @@ TEST(CLeftView, ContextMenuCommandsTakeTheCommandRoute)
 TEST(CLeftView, UnreadableDataFileLeavesTheTreeEmptyAndPostsNothing)
 {
     CViewFixture fixture;
-    fixture.WriteLibrary({MakeBook(u"Alpha"_s, 1)});
+    // A folder where the data file should be cannot be read as one, whoever runs the test.
     const QString path = fixture.document->DataFilePath();
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    if (QFile file(path); file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    ASSERT_TRUE(QDir().mkpath(path));
     fixture.Start();
     QTest::qWait(50);
 
     EXPECT_EQ(fixture.tree->topLevelItemCount(), 0);
     EXPECT_EQ(fixture.prompt.Texts(), QStringList {u"File Read Error:\nCould not access %1"_s.arg(path)});
-    (void)QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_TRUE(DataFileBytes(*fixture.document).contains("<bk_title>Alpha</bk_title>"));
+    EXPECT_TRUE(fixture.document->Library().books.empty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 } // namespace
