@@ -27,6 +27,13 @@ private:
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The test properties cannot carry more than one variable through test
+    // discovery, so the rest of the test environment is set here: the browser
+    // engine's sandbox cannot run as root, and prompts must never wait for a user.
+    for (const char* name : {"QTWEBENGINE_DISABLE_SANDBOX", "QUILLOMAT_NONINTERACTIVE"}) {
+        if (qEnvironmentVariableIsEmpty(name))
+            qputenv(name, "1");
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
