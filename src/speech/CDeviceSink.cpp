@@ -90,9 +90,18 @@ void CDeviceSink::Feed()
         m_purges = purges;
         OpenSink(format);
     }
-    if (m_io == nullptr)
-        return;
     const int block = m_format.BlockAlign();
+    if (m_io == nullptr || m_sink->error() != QAudio::NoError) {
+        // The device failed: go on at real-time pace without it, so that speech,
+        // waiting and events still behave as they would with sound.
+        if (!m_lost.isValid())
+            m_lost.start();
+        const qint64 elapsed = m_lost.restart();
+        m_stream.Take(nullptr, qsizetype(elapsed * m_format.SampleRate() / 1000));
+        m_stream.ReportPlayed(0);
+        return;
+    }
+    m_lost.invalidate();
     const qsizetype freeFrames = m_sink->bytesFree() / block;
     if (freeFrames > 0) {
         std::vector<qint16> buffer(size_t(freeFrames) * size_t(m_format.Channels()));

@@ -2,6 +2,7 @@
 
 #include "speech/CAudioFormat.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 class CPlaybackStream;
@@ -36,4 +37,5 @@ private:
     QIODevice* m_io = nullptr;
     CAudioFormat m_format;
     quint64 m_purges = 0;
+    QElapsedTimer m_lost; // runs while the device is unusable
 };
