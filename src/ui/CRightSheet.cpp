@@ -57,6 +57,9 @@ CRightSheet::CRightSheet(CVelmoro_KELDoc& document, QWidget* parent)
     layout->addWidget(m_tabs, 1);
     layout->addLayout(gripRow);
 
+    // Moving into the sheet lands on its tabs; the arrow keys then turn the pages.
+    setFocusProxy(m_tabs);
+
     AddBookPage();
     m_tabs->setCurrentIndex(0);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CRightSheet::OnCurrentPageChanged);

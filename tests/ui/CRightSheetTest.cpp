@@ -5,6 +5,7 @@
 #include "ui/CPageBook.h"
 #include "ui/CPageChapter.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSizeGrip>
@@ -48,6 +49,30 @@ TEST_F(CRightSheetTest, StartsWithTheBookPageAloneAndGreyed)
     EXPECT_EQ(Sheet().PageChapter(), nullptr);
     EXPECT_EQ(Document().CurrentBookIndex(), -1);
     EXPECT_NE(Sheet().SizeGrip(), nullptr);
+}
+
+TEST_F(CRightSheetTest, FocusMovedToTheViewLandsOnTheTabsAndEveryControlIsNamed)
+{
+    Document().SetCurrentBookIndex(0);
+    Sheet().ShowChapter(0);
+    fixture.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
+    fixture.right->setFocus(Qt::TabFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(Sheet().Tabs()->isAncestorOf(focus) || focus == Sheet().Tabs());
+
+    int named = 0;
+    for (QWidget* page : {static_cast<QWidget*>(Sheet().PageBook()), static_cast<QWidget*>(Sheet().PageChapter())}) {
+        for (const QWidget* control : page->findChildren<QWidget*>()) {
+            const bool scrollAreaPart = control->parentWidget()->inherits("QAbstractScrollArea");
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(page) || scrollAreaPart)
+                continue;
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 10);
 }
 
 TEST_F(CRightSheetTest, ChapterThenBookThenAnotherChapter)
