@@ -6,6 +6,8 @@
 #include "ui/CPageChapter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -254,6 +256,23 @@ TEST(CLeftView, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
     EXPECT_EQ(ChildTexts(fixture.Root()), QStringList {u"Beta"_s});
     EXPECT_TRUE(DataFileBytes(*fixture.document).contains("<bk_title>Beta</bk_title>"));
     EXPECT_FALSE(DataFileBytes(*fixture.document).contains("<bk_title>Alpha</bk_title>"));
+}
+
+TEST(CLeftView, MenuKeyOpensTheContextMenuAtTheCurrentItem)
+{
+    CViewFixture fixture;
+    fixture.WriteLibrary({MakeBook(u"Alpha"_s, 1), MakeBook(u"Beta"_s, 1)});
+    fixture.Start();
+    fixture.tree->setCurrentItem(fixture.BookItem(1));
+
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), fixture.tree->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(fixture.tree, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QRect item = fixture.tree->visualItemRect(fixture.BookItem(1));
+    EXPECT_EQ(menu->pos(), fixture.tree->viewport()->mapToGlobal(item.bottomLeft()));
+    EXPECT_NE(MenuAction(*menu, CommandId::DeleteBook), nullptr);
+    menu->close();
 }
 
 TEST(CLeftView, ContextMenuCommandsTakeTheCommandRoute)
