@@ -16,10 +16,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,8 @@ protected:
         else
             m_engine.CreateAudioFile();
         const int result = dialog.exec();
-        m_engine.WaitForJobs();
+        if (m_waitAfterJob)
+            m_engine.WaitForJobs();
         QCoreApplication::processEvents(); // messages queued by the worker
         return result;
     }
@@ -118,6 +120,7 @@ protected:
     QPlainTextEdit m_editor;
     std::vector<int> m_progress;
     std::vector<int> m_overall;
+    bool m_waitAfterJob = true;
     bool m_okAtHundred = false;
     bool m_cancelAtHundred = true;
 };
@@ -265,6 +268,37 @@ TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
     EXPECT_GT(m_engine.Stats().sz_txt, 0);
     EXPECT_TRUE(m_okButton->isEnabled());
     EXPECT_EQ(m_engine.StopRequest(), 0);
+}
+
+TEST_F(AudioJobTest, ACancelDuringEncodingLetsTheEncoderFinishAndTheNextJobWaits)
+{
+    const QString started = Path(u"started"_s);
+    SetEncoder(WriteScript(
+        Path(u"encoder.sh"_s), "touch '" + started.toUtf8() + "'; sleep 1; printf 'ID3 slow mp3' > \"$3\"\n"));
+    const QString mp3 = Path(u"first.mp3"_s);
+    m_waitAfterJob = false;
+    const int first = RunJob(false, kShortText, mp3, 1, [&](CJobProgressDlg& dialog, int value) {
+        if (value != 90)
+            return;
+        // Cancel once the encoder runs.
+        for (int i = 0; i < 500 && !QFileInfo::exists(started); ++i)
+            QThread::msleep(10);
+        dialog.CancelButton()->click();
+    });
+    EXPECT_EQ(first, QDialog::Rejected);
+    EXPECT_FALSE(QFileInfo::exists(mp3)); // still encoding
+
+    // The next job starts at once; its worker waits for the first one.
+    m_waitAfterJob = true;
+    const QString wav = Path(u"second.wav"_s);
+    EXPECT_EQ(RunJob(false, kShortText, wav, 0), QDialog::Accepted);
+    EXPECT_EQ(m_progress, (std::vector<int> {10, 20, 80, 100}));
+    EXPECT_GT(ReadWav(wav).peak, 3000);
+    // The encoder was not stopped: its file is complete and the WAV gone,
+    // without "Aborted the process".
+    EXPECT_EQ(ReadAll(mp3), QByteArray("ID3 slow mp3"));
+    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_TRUE(m_prompt.records.isEmpty());
 }
 
 TEST_F(AudioJobTest, ReadAloudReportsTenAndHundred)
