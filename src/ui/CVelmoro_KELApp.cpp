@@ -54,8 +54,8 @@ bool CVelmoro_KELApp::StartUp()
     connect(m_terminationWatcher.get(), &CTerminationWatcher::terminationRequested, this, [this](int) {
         if (m_frame)
             m_frame->close();
-        else
-            QApplication::quit();
+        // A request that comes before the message loop runs must still end it.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
 
     m_document = std::make_unique<CVelmoro_KELDoc>(m_prompt, std::make_unique<CVelVoice>());

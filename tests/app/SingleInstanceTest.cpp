@@ -98,9 +98,14 @@ TEST(SingleInstance, SecondCopyIsRefusedFirstUnaffectedKilledCopyBlocksNothing)
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_FALSE(LockIsHeld());
 
+    // The next copy starts in full: on a first start it saves its new library.
+    const QString dataFile
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat/quill.dat"_s;
+    QFile::remove(dataFile);
     QProcess third;
     StartProgram(third);
     ASSERT_TRUE(WaitFor(LockIsHeld));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dataFile); })) << third.readAllStandardError().toStdString();
     EXPECT_EQ(third.state(), QProcess::Running);
 
     // Asked to stop, the program closes its window and ends cleanly.
