@@ -247,16 +247,26 @@ void CPlaybackStream::RunNullDevice()
         const double frames = elapsed * m_format.SampleRate() + carry;
         const quint64 whole = quint64(std::floor(frames));
         carry = frames - double(whole);
-        const quint64 consumed = std::min(whole, m_written - m_read);
-        m_read += consumed;
-        m_played = m_read;
-        m_spaceFree.notify_all();
-        std::vector<PendingEvent> ready = TakeReached(m_played);
-        if (!ready.empty()) {
-            const quint64 purges = m_purgeCount.load();
-            lock.unlock();
-            Deliver(ready, purges);
-            lock.lock();
+        quint64 remaining = std::min(whole, m_written - m_read);
+        // Consume up to each event in turn, so that an event is released exactly
+        // when its audio has been heard, however late the clock ticked.
+        while (remaining > 0 && !m_stop) {
+            quint64 step = remaining;
+            if (!m_events.empty() && m_events.front().event.streamFrame > m_read)
+                step = std::min(step, m_events.front().event.streamFrame - m_read);
+            m_read += step;
+            remaining -= step;
+            m_played = m_read;
+            m_spaceFree.notify_all();
+            std::vector<PendingEvent> ready = TakeReached(m_played);
+            if (!ready.empty()) {
+                const quint64 purges = m_purgeCount.load();
+                lock.unlock();
+                Deliver(ready, purges);
+                lock.lock();
+                // A purge meanwhile dropped what was left of this tick.
+                remaining = std::min(remaining, m_written - m_read);
+            }
         }
     }
 }
