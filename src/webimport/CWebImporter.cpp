@@ -169,6 +169,14 @@ void CWebImporter::BuildControls()
     connect(m_browser, &CWebBrowser2::DocumentComplete, this, &CWebImporter::CollectLinks);
 }
 
+void CWebImporter::done(int result)
+{
+    // Once closed, a page still arriving must not carry "Import All Pages" on.
+    m_closing = true;
+    m_browser->Stop();
+    QDialog::done(result);
+}
+
 void CWebImporter::LoadAddressHistory()
 {
     // Every address a chapter was ever imported from, as the library file keeps them.
@@ -314,6 +322,8 @@ void CWebImporter::ImportNextPage()
     if (m_importQueue.isEmpty()) {
         m_closing = true;
         QTimer::singleShot(kCloseDelayMs, this, [this] {
+            if (!isVisible())
+                return; // the user closed it meanwhile
             TakeValues();
             accept();
         });

@@ -59,6 +59,9 @@ public:
     QString PageTitle() const { return m_pageTitle; }
     QString Address() const { return m_address; }
 
+    // Closes the dialog; "Import All Pages" goes no further, what it imported stays.
+    void done(int result) override;
+
 private:
     void BuildControls();
     void LoadAddressHistory();

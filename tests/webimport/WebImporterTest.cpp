@@ -2,11 +2,16 @@
 #include "ImportLibraryFixture.h"
 #include "webimport/CWebBrowser2.h"
 #include "webimport/CWebImporter.h"
+#include "webimport/PageLinks.h"
+#include "webimport/WebImportSettings.h"
+
+#include "app/ProgramFiles.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -60,6 +65,8 @@ protected:
                 "<a href=\"mailto:b@example.org\">Mail B</a>"));
         server.AddPage(u"/gallery.html"_s,
             Page("Gallery", "<a href=\"picture.png\">The picture</a><a href=\"one.html\">Chapter One</a>"));
+        server.AddSilentPath(u"/hangs"_s);
+        server.AddPage(u"/slow.html"_s, Page("Slow", "<a href=\"hangs\">A page that never comes</a>"));
         server.AddPage(u"/picture.png"_s,
             QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAA"
                                    "BJRU5ErkJggg=="),
@@ -293,4 +300,38 @@ TEST_F(WebImporterTest, ImportAllPagesFollowsAnchorsWithinThePage)
     ASSERT_EQ(Tales().chapters.size(), 6u);
     EXPECT_EQ(ChapterAt(4).ch_input_url, server.Url(u"/book.html#c1"_s));
     EXPECT_EQ(ChapterAt(5).ch_input_url, server.Url(u"/book.html#c2"_s));
+}
+
+TEST_F(WebImporterTest, CancelEndsImportAllPages)
+{
+    auto importer = Open(u"/slow.html"_s);
+    QSignalSpy finished(importer.get(), &QDialog::finished);
+    Click(*importer, u"importAllButton"_s);
+    ASSERT_EQ(Tales().chapters.size(), 4u); // the page on show is in; the next one is on its way
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.Requests().contains(u"/hangs"_s); }, 20000));
+
+    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
+    Click(*importer, u"cancelButton"_s);
+    ASSERT_TRUE(complete.wait(20000)); // the stopped load reports in after the dialog has closed
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+    EXPECT_EQ(Tales().chapters.size(), 4u);
+}
+
+TEST_F(WebImporterTest, TheShippedStartPageLinksToBookSitesAndSearchGoesToTheConfiguredPage)
+{
+    const QString startPage
+        = QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../../resources/share/import-start.html"));
+    auto importer = std::make_unique<CWebImporter>(*doc, QUrl::fromLocalFile(startPage).toString(), QString());
+    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
+    importer->show();
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_EQ(CountLabel(*importer), u"8 Links in this Page(Click 2 Go to Link)"_s);
+    for (const QString& address : importer->LinkList())
+        EXPECT_TRUE(address.startsWith(u"https://"_s)) << qPrintable(address);
+
+    OpenProfile()->setValue(QLatin1String(kSearchPageKey), server.Url(u"/two.html"_s));
+    Click(*importer, u"searchButton"_s);
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_EQ(importer->Browser()->LocationURL(), server.Url(u"/two.html"_s));
 }
