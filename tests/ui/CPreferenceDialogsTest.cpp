@@ -1,0 +1,58 @@
+#include "PreferencesFixture.h"
+
+#include "library/CommandIds.h"
+#include "ui/CPreferenceDialogs.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using CPreferenceDialogsTest = PreferencesTest;
+
+// Answers the next modal dialog by clicking its button `button` once it is shown.
+void AnswerModal(const char* button, QString* seenTitle)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, seenTitle] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *seenTitle = dialog->windowTitle();
+        if (auto* answer = dialog->findChild<QAbstractButton*>(QLatin1String(button)))
+            answer->click();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+TEST_F(CPreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
+{
+    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::PreferencesNewBooks));
+    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::PreferencesCurrentBook));
+
+    CPreferenceDialogs dialogs(*doc, nullptr);
+    doc->SetPreferenceDialogs(&dialogs);
+    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::PreferencesNewBooks));
+    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::PreferencesCurrentBook));
+
+    QString title;
+    doc->SetDefaultAuthor(u"Before"_s);
+    AnswerModal("button1", &title);
+    EXPECT_TRUE(doc->OnCommand(CommandId::PreferencesNewBooks));
+    EXPECT_EQ(title, u"Options"_s);
+    EXPECT_EQ(ConfOnDisk().cnf_user, u"Before"_s);
+
+    MakeBook(1);
+    hints.hints.clear();
+    AnswerModal("button2", &title);
+    EXPECT_TRUE(doc->OnCommand(CommandId::PreferencesCurrentBook));
+    EXPECT_EQ(title, u"Preferences for current book"_s);
+    EXPECT_TRUE(hints.hints.empty());
+    doc->SetPreferenceDialogs(nullptr);
+}
+
+} // namespace
