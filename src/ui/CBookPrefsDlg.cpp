@@ -16,7 +16,7 @@ namespace {
 void FitAudioFileName(CVelmoro_KELDoc& document, CChapter& chapter, int position)
 {
     const QString extension = chapter.IsMp3() ? u".mp3"_s : u".wav"_s;
-    if (!chapter.ch_output_file.right(4).toLower().endsWith(extension))
+    if (!chapter.ch_output_file.toLower().endsWith(extension))
         chapter.ch_output_file = document.ChapterAudioFilePath(position, chapter.ch_output_format);
 }
 

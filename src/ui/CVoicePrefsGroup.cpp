@@ -190,11 +190,6 @@ void CVoicePrefsGroup::OnSliderMoved(QAbstractSlider* slider)
     m_volumeValue->setText(m_volume);
 }
 
-int CVoicePrefsGroup::FormatIndex() const
-{
-    return m_formatIndex;
-}
-
 QString CVoicePrefsGroup::FormatText() const
 {
     return m_format->currentText();

@@ -44,7 +44,6 @@ public:
     void Initialise(CVelmoro_KELDoc& document, const Defaults& defaults);
 
     // The values as shown: the texts of the three lists, the held speed and volume.
-    int FormatIndex() const;
     QString FormatText() const;
     QString VoiceText() const;
     QString QualityText() const;
