@@ -1,10 +1,14 @@
 #include "webimport/CQuietWebPage.h"
 
+#include <QTimer>
+#include <QWebEngineNewWindowRequest>
+
 CQuietWebPage::CQuietWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
     connect(this, &QWebEnginePage::loadStarted, this, &CQuietWebPage::OnLoadStarted);
     connect(this, &QWebEnginePage::loadFinished, this, &CQuietWebPage::OnLoadFinished);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &CQuietWebPage::OnNewWindowRequested);
 }
 
 void CQuietWebPage::OnLoadStarted()
@@ -18,9 +22,14 @@ void CQuietWebPage::OnLoadFinished()
     m_loading = false;
 }
 
-QWebEnginePage* CQuietWebPage::createWindow(WebWindowType)
+void CQuietWebPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
 {
-    return nullptr;
+    // A link the user clicked that names another window opens here instead; the
+    // page itself can never open one.
+    if (!request.isUserInitiated())
+        return;
+    const QUrl url = request.requestedUrl();
+    QTimer::singleShot(0, this, [this, url] { load(url); });
 }
 
 QStringList CQuietWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

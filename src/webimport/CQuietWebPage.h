@@ -3,10 +3,12 @@
 #include <QWebEnginePage>
 #include <QtGlobal>
 
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 // The page behind the import browser: it never opens a window or a dialog of its
-// own (no pop-ups, no file choosers, no script prompts), and it refuses
+// own (no pop-ups, no file choosers, no script prompts; a clicked link meant for
+// another window opens in this one), and it refuses
 // navigations that the page starts on its own once it has loaded (client-pull
 // refreshes), while the user's and the program's navigations go through.
 class CQuietWebPage final : public QWebEnginePage
@@ -21,7 +23,6 @@ public:
     bool RefusedClientPull() const { return m_refusedClientPull; }
 
 protected:
-    QWebEnginePage* createWindow(WebWindowType type) override;
     QStringList chooseFiles(
         FileSelectionMode mode, const QStringList& oldFiles, const QStringList& acceptedMimeTypes) override;
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
@@ -35,6 +36,7 @@ protected:
 private:
     void OnLoadStarted();
     void OnLoadFinished();
+    void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
 
     bool m_loading = false;
     bool m_refusedClientPull = false;

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,9 @@ protected:
             "<body><p id=\"p\">Original text</p>"
             "<script>document.getElementById('p').textContent = 'rewritten';</script></body></html>");
         s_server->AddSilentPath(u"/hangs"_s);
+        s_server->AddPage(u"/elsewhere.html"_s,
+            "<html><body style=\"margin:0\"><a href=\"next.html\" target=\"_blank\" "
+            "style=\"display:block;width:400px;height:300px\">In a new window</a></body></html>");
         s_server->AddPage(u"/plain.txt"_s, "Line one\nLine two\n", "text/plain; charset=utf-8");
         s_server->AddPage(u"/picture.png"_s,
             QByteArray::fromBase64(
@@ -166,4 +170,13 @@ TEST_F(WebBrowserTest, StepsThroughHistoryAndAlwaysAsksTheServer)
     ASSERT_TRUE(QTest::qWaitFor([] { return s_server->Requests().contains(u"/hangs"_s); }, 20000));
     ASSERT_TRUE(WaitForComplete([] { s_browser->Stop(); }));
     EXPECT_FALSE(s_browser->LastLoadSucceeded());
+}
+
+TEST_F(WebBrowserTest, ALinkForAnotherWindowOpensInThisOne)
+{
+    ASSERT_TRUE(Load(u"/elsewhere.html"_s));
+    QWidget* surface = s_browser->View()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(WaitForComplete([surface] { QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50)); }));
+    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/next.html"_s));
 }
