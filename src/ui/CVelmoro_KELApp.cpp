@@ -4,8 +4,10 @@
 #include "app/CTerminationWatcher.h"
 #include "library/CVelmoro_KELDoc.h"
 #include "speech/CVelVoice.h"
+#include "ui/CAboutDlg.h"
 #include "ui/CLeftView.h"
 #include "ui/CMainFrame.h"
+#include "ui/CPreferenceDialogs.h"
 #include "ui/CRightView.h"
 #include "ui/MenuResources.h"
 
@@ -26,6 +28,15 @@ CVelmoro_KELApp::CVelmoro_KELApp() = default;
 
 CVelmoro_KELApp::~CVelmoro_KELApp()
 {
+    TearDown();
+}
+
+void CVelmoro_KELApp::TearDown()
+{
+    // The window goes first, then the document, which saves the library.
+    if (m_document)
+        m_document->SetPreferenceDialogs(nullptr);
+    m_preferenceDialogs.reset();
     m_frame.reset();
     m_document.reset();
 }
@@ -61,6 +72,8 @@ bool CVelmoro_KELApp::StartUp()
     m_document = std::make_unique<CVelmoro_KELDoc>(m_prompt, std::make_unique<CVelVoice>());
     m_frame = std::make_unique<CMainFrame>(*m_document);
     m_frame->SetApplicationTarget(this);
+    m_preferenceDialogs = std::make_unique<CPreferenceDialogs>(*m_document, m_frame.get());
+    m_document->SetPreferenceDialogs(m_preferenceDialogs.get());
     CreatePanes();
 
     qApp->setStyleSheet(QLatin1String(kDialogStyle));
@@ -107,15 +120,13 @@ void CVelmoro_KELApp::OnCommand(int command)
 
 void CVelmoro_KELApp::OnAppAbout()
 {
-    // Until the About box has its own dialog, the product name and version.
-    m_prompt.Message(
-        u"Quillomat\nVersion "_s + QStringLiteral(QUILL_VERSION), u"About Quillomat"_s, PromptIcon::Information);
+    CAboutDlg dialog(m_frame.get());
+    dialog.exec();
 }
 
 int CVelmoro_KELApp::ShutDown(int exitCode)
 {
-    m_frame.reset();
-    m_document.reset();
+    TearDown();
     m_terminationWatcher.reset();
     m_instance.reset();
     return exitCode;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CMainFrame;
+class CPreferenceDialogs;
 class CSingleInstance;
 class CTerminationWatcher;
 class CVelmoro_KELDoc;
@@ -46,6 +47,7 @@ public:
     CVelmoro_KELDoc* Document() const { return m_document.get(); }
 
 private:
+    void TearDown();
     // Puts the library tree and the right-hand view into the main window and
     // gives them their first update.
     void CreatePanes();
@@ -55,4 +57,5 @@ private:
     std::unique_ptr<CTerminationWatcher> m_terminationWatcher;
     std::unique_ptr<CVelmoro_KELDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CPreferenceDialogs> m_preferenceDialogs;
 };
