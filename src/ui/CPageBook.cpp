@@ -1,19 +1,29 @@
 #include "ui/CPageBook.h"
 
+#include "app/IPrompt.h"
 #include "library/CBook.h"
 #include "library/CVelmoro_KELDoc.h"
+#include "speech/CBatchRunner.h"
 #include "ui/CRightSheet.h"
+#include "webimport/CWebImporter.h"
+#include "webimport/WebImportSettings.h"
 
+#include <QDir>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,16 +48,26 @@ const std::array<StatisticsColumn, 8> kStatisticsColumns {{
     {"MP3 Time Taken", 120, &CChapter::ch_stat_ttc_mp3},
 }};
 
-QLineEdit* AddLabelledEdit(QGridLayout* grid, int row, const QString& label, const QString& objectName)
+QLineEdit* AddLabelledEdit(
+    QGridLayout* grid, int row, const QString& label, const QString& objectName, const QString& accessibleName)
 {
     auto* caption = new QLabel(label);
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
-    edit->setAccessibleName(QString(label).remove(u'&'));
+    edit->setAccessibleName(accessibleName);
     caption->setBuddy(edit);
-    grid->addWidget(caption, row * 2, 0);
+    grid->addWidget(caption, row * 2, 0, 1, 2);
     grid->addWidget(edit, row * 2 + 1, 0);
     return edit;
+}
+
+QPushButton* MakeButton(const QString& text, const QString& objectName)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(QString(text).remove(u'&'));
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace
@@ -55,19 +75,40 @@ QLineEdit* AddLabelledEdit(QGridLayout* grid, int row, const QString& label, con
 CPageBook::CPageBook(CVelmoro_KELDoc& document, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
+    , m_batch(new CBatchRunner(this))
 {
     setObjectName(u"PageBook"_s);
     setAccessibleName(u"Audio Book"_s);
     CRightSheet::ApplyDialogColours(this);
+    BuildControls();
+    EnableBookControls(false);
+}
 
+void CPageBook::BuildControls()
+{
     auto* properties = new QGroupBox(u"Book Properties"_s);
     auto* grid = new QGridLayout(properties);
-    m_bookName = AddLabelledEdit(grid, 0, u"Book &Name"_s, u"BookName"_s);
-    m_author = AddLabelledEdit(grid, 1, u"Book &Author"_s, u"BookAuthor"_s);
-    m_prefix = AddLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s);
-    m_folder = AddLabelledEdit(grid, 3, u"&Folder where text and Audio Files will be stored."_s, u"BookFolder"_s);
-    m_folder->setAccessibleName(u"Folder for text and audio files"_s);
-    properties->setMaximumWidth(520);
+    m_bookName = AddLabelledEdit(grid, 0, u"Book &Name"_s, u"BookName"_s, u"Book Name"_s);
+    m_author = AddLabelledEdit(grid, 1, u"Book &Author"_s, u"BookAuthor"_s, u"Book Author"_s);
+    m_prefix = AddLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s, u"Chapter Name Prefix"_s);
+    m_folder = AddLabelledEdit(grid, 3, u"F&older where text and Audio Files will be stored."_s, u"BookFolder"_s,
+        u"Folder where text and Audio Files will be stored."_s);
+    m_browse = MakeButton(u"&Browse..."_s, u"Browse"_s);
+    grid->addWidget(m_browse, 7, 1);
+    grid->setColumnStretch(0, 1);
+
+    auto* batch = new QGroupBox(u"Batch Functions"_s);
+    auto* batchLayout = new QVBoxLayout(batch);
+    m_batchImport = MakeButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
+    m_batchCreate = MakeButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
+    m_readAll = MakeButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
+    m_deleteText = MakeButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
+    m_deleteAudio = MakeButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
+    batchLayout->addStretch(1);
+    for (QPushButton* button : {m_batchImport, m_batchCreate, m_readAll, m_deleteText, m_deleteAudio}) {
+        batchLayout->addWidget(button);
+        batchLayout->addStretch(1);
+    }
 
     auto* statisticsLabel = new QLabel(u"Book &Statistics"_s);
     m_statistics = new QTreeWidget;
@@ -86,17 +127,29 @@ CPageBook::CPageBook(CVelmoro_KELDoc& document, QWidget* parent)
     for (int column = 0; column < int(kStatisticsColumns.size()); ++column)
         m_statistics->setColumnWidth(column, kStatisticsColumns[std::size_t(column)].width);
     m_statistics->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_statistics->header()->setStretchLastSection(false);
     statisticsLabel->setBuddy(m_statistics);
 
+    auto* top = new QHBoxLayout;
+    top->addWidget(properties, 3);
+    top->addWidget(batch, 1);
+    top->addStretch(0);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(properties, 0, Qt::AlignLeft);
+    layout->addLayout(top);
     layout->addWidget(statisticsLabel);
     layout->addWidget(m_statistics, 1);
 
-    for (QLineEdit* edit : {m_bookName, m_author, m_prefix, m_folder})
-        connect(edit, &QLineEdit::editingFinished, this, &CPageBook::StoreToBook);
-
-    EnableBookControls(false);
+    for (QLineEdit* edit : {m_bookName, m_author, m_prefix, m_folder}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::returnPressed, this, &CPageBook::Confirm);
+    }
+    connect(m_browse, &QPushButton::clicked, this, &CPageBook::Browse);
+    connect(m_batchImport, &QPushButton::clicked, this, &CPageBook::BatchImportFromWeb);
+    connect(m_batchCreate, &QPushButton::clicked, this, &CPageBook::BatchCreateAudio);
+    connect(m_readAll, &QPushButton::clicked, this, &CPageBook::ReadAllChapters);
+    connect(m_deleteText, &QPushButton::clicked, this, &CPageBook::DeleteAllTextFiles);
+    connect(m_deleteAudio, &QPushButton::clicked, this, &CPageBook::DeleteAllAudioFiles);
 }
 
 CPageBook::~CPageBook()
@@ -105,13 +158,18 @@ CPageBook::~CPageBook()
         m_document.SetActiveBookPage(nullptr);
 }
 
+bool CPageBook::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every loss of the focus stores the book, changed or not (a menu popping
+    // up over the box is no loss).
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        StoreToBook();
+    return QWidget::eventFilter(watched, event);
+}
+
 void CPageBook::LoadFromBook(const CBook& book)
 {
     EnableBookControls(true);
-    const QSignalBlocker nameBlocker(m_bookName);
-    const QSignalBlocker authorBlocker(m_author);
-    const QSignalBlocker prefixBlocker(m_prefix);
-    const QSignalBlocker folderBlocker(m_folder);
     m_author->setText(book.bk_author);
     m_bookName->setText(book.bk_title);
     m_folder->setText(book.bk_dir);
@@ -133,8 +191,9 @@ void CPageBook::StoreToBook()
 
 void CPageBook::EnableBookControls(bool enable)
 {
-    for (QLineEdit* edit : {m_bookName, m_author, m_prefix, m_folder})
-        edit->setEnabled(enable);
+    for (QWidget* control : std::initializer_list<QWidget*> {m_author, m_folder, m_bookName, m_prefix, m_batchImport,
+             m_batchCreate, m_deleteAudio, m_deleteText, m_browse, m_readAll})
+        control->setEnabled(enable);
 }
 
 bool CPageBook::AreBookControlsEnabled() const
@@ -161,4 +220,80 @@ void CPageBook::FillStatistics()
 void CPageBook::OnSetActive()
 {
     FillStatistics();
+}
+
+void CPageBook::Confirm()
+{
+    if (m_bookName->text().isEmpty())
+        return;
+    m_document.SetActiveChapterPage(nullptr);
+    m_document.SetCurrentChapterIndex(-1);
+    StoreToBook();
+    m_document.SaveAndNotify();
+}
+
+void CPageBook::Browse()
+{
+    const QString currentFolder = QDir::currentPath();
+    const std::optional<QString> chosen = m_document.Prompt().ChooseFolder(u"Choose folder"_s, m_folder->text());
+    if (chosen)
+        m_folder->setText(*chosen);
+    QDir::setCurrent(currentFolder);
+}
+
+void CPageBook::BatchImportFromWeb()
+{
+    // What the user imports goes into the library inside the dialog.
+    CWebImporter importer(m_document, DefaultImportStartPage(), QString(), window());
+    importer.exec();
+}
+
+void CPageBook::BatchCreateAudio()
+{
+    RunBatch(BatchJob::CreateAudio);
+}
+
+void CPageBook::ReadAllChapters()
+{
+    RunBatch(BatchJob::ReadAloud);
+}
+
+void CPageBook::RunBatch(BatchJob job)
+{
+    const QPointer<CRightSheet> sheet = m_sheet;
+    if (sheet.isNull())
+        return;
+    sheet->SetBatchCancelled(false);
+    m_batch->Run(m_document.Library(), [this, sheet, job](int index) {
+        if (sheet.isNull()) {
+            m_batch->SetBatchCancelled(true);
+            return;
+        }
+        switch (job) {
+        case BatchJob::CreateAudio:
+            sheet->CreateAudioForChapter(index);
+            break;
+        case BatchJob::ReadAloud:
+            sheet->ReadChapterAloud(index);
+            break;
+        }
+        if (sheet.isNull() || sheet->IsBatchCancelled())
+            m_batch->SetBatchCancelled(true);
+    });
+}
+
+void CPageBook::DeleteAllAudioFiles()
+{
+    if (!m_document.CurrentBook())
+        return;
+    m_document.DeleteBookFiles(m_document.CurrentBookIndex(), false, true);
+    m_document.Prompt().Message(u"All audio files releated to this book has been deleted."_s);
+}
+
+void CPageBook::DeleteAllTextFiles()
+{
+    if (!m_document.CurrentBook())
+        return;
+    m_document.DeleteBookFiles(m_document.CurrentBookIndex(), true, false);
+    m_document.Prompt().Message(u"All text files releated to this book has been deleted."_s);
 }

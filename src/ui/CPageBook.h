@@ -6,15 +6,18 @@
 #include <QtGlobal>
 
 struct CBook;
+class CBatchRunner;
 class CRightSheet;
 class CVelmoro_KELDoc;
 class QLineEdit;
+class QPushButton;
 class QTreeWidget;
 
 // The "Audio Book" page of the right-hand sheet: the current book's name,
 // author, chapter name prefix and folder, and the statistics of its chapters.
-// Edits reach the current book when an edit box loses the focus and on
-// "Save Data" (through the document's active Book page).
+// Edits reach the current book when an edit box loses the focus, on Enter
+// (the page's confirm) and on "Save Data" (through the document's active Book
+// page). Its batch functions work on the whole book.
 class CPageBook final : public QWidget, public IBookPageLink
 {
     Q_OBJECT
@@ -45,18 +48,51 @@ public:
     // The page came to the front of the sheet.
     void OnSetActive();
 
+    // The page's confirm: stores the book and saves the library (nothing when
+    // the book name is empty).
+    void Confirm();
+    void Browse();
+    void BatchImportFromWeb();
+    void BatchCreateAudio();
+    void ReadAllChapters();
+    void DeleteAllAudioFiles();
+    void DeleteAllTextFiles();
+
+    // The batch loop of "Batch Create Audio" and "Read All Chapters".
+    CBatchRunner& BatchRunner() const { return *m_batch; }
+
     QLineEdit* BookNameEdit() const { return m_bookName; }
     QLineEdit* AuthorEdit() const { return m_author; }
     QLineEdit* PrefixEdit() const { return m_prefix; }
     QLineEdit* FolderEdit() const { return m_folder; }
     QTreeWidget* StatisticsList() const { return m_statistics; }
+    QPushButton* BrowseButton() const { return m_browse; }
+    QPushButton* BatchImportButton() const { return m_batchImport; }
+    QPushButton* BatchCreateButton() const { return m_batchCreate; }
+    QPushButton* ReadAllButton() const { return m_readAll; }
+    QPushButton* DeleteTextButton() const { return m_deleteText; }
+    QPushButton* DeleteAudioButton() const { return m_deleteAudio; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class BatchJob { CreateAudio, ReadAloud };
+    void RunBatch(BatchJob job);
+    void BuildControls();
+
     CVelmoro_KELDoc& m_document;
     CRightSheet* m_sheet = nullptr;
+    CBatchRunner* m_batch = nullptr;
     QLineEdit* m_bookName = nullptr;
     QLineEdit* m_author = nullptr;
     QLineEdit* m_prefix = nullptr;
     QLineEdit* m_folder = nullptr;
+    QPushButton* m_browse = nullptr;
+    QPushButton* m_batchImport = nullptr;
+    QPushButton* m_batchCreate = nullptr;
+    QPushButton* m_readAll = nullptr;
+    QPushButton* m_deleteText = nullptr;
+    QPushButton* m_deleteAudio = nullptr;
     QTreeWidget* m_statistics = nullptr;
 };

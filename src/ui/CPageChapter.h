@@ -1,22 +1,29 @@
 #pragma once
 
 #include "library/IChapterPageLink.h"
+#include "speech/CVoiceControls.h"
 
+#include <QString>
 #include <QWidget>
 #include <QtGlobal>
 
+class CMenuRichEditCtrl;
 class CRightSheet;
+class CVelVoice;
 class CVelmoro_KELDoc;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QSlider;
 
-// The "Chapter" page of the right-hand sheet: the current chapter's title,
-// its text and audio files and its text. The sheet builds a fresh page every
-// time it shows a chapter and throws it away when the selection moves.
-//
-// This first version shows the chapter without changing it; editing, speech,
-// audio creation and the batch jobs come with the page's full set of controls.
+// The "Chapter" page of the right-hand sheet: edits the current chapter (its
+// title, text and audio files, voice) and its text, speaks it with the words
+// highlighted, renders it into an audio file, plays that, imports text from a
+// file or the web and hands the text file to an outside editor. The sheet
+// builds a fresh page every time it shows a chapter and throws it away when
+// the selection moves. For a batch step it sets batch mode: the page then
+// writes nothing back to the chapter record.
 class CPageChapter final : public QWidget, public IChapterPageLink
 {
     Q_OBJECT
@@ -34,39 +41,126 @@ public:
     void SetBatchMode(bool batch) { m_batchMode = batch; }
     bool IsBatchMode() const { return m_batchMode; }
 
-    // Becomes the document's active Chapter page and fills the controls from
-    // the current chapter (nothing when there is none).
+    // Becomes the document's active Chapter page, binds the voice engine to the
+    // page and fills the controls from the current chapter (nothing when there
+    // is none).
     void LoadFromChapter();
     // True once LoadFromChapter() found a chapter to show.
     bool IsLoaded() const { return m_loaded; }
 
-    // Writes the page back into the current chapter (nothing while it only shows it).
+    // Writes the page back into the current chapter and saves the editor's text
+    // into the chapter's text file (nothing in batch mode).
     void StoreToChapter() override;
     void PostPlay() override;
 
-    // One chapter's step of "Batch Create Audio" / "Read All Chapters"; false
-    // when no job ran.
+    // One chapter's step of "Batch Create Audio" / "Read All Chapters": runs
+    // the job behind its progress dialog and returns when that has closed.
+    // False when no job ran; a cancelled job sets the sheet's batch-cancelled flag.
     bool RunCreateAudioJob(int jobIndex, int jobCount);
     bool RunReadAloudJob(int jobIndex, int jobCount);
 
     // The page is leaving the sheet: from now on it writes nothing back.
     void Retire();
 
+    // The page's commands.
+    void Confirm();
+    void GenerateAudio();
+    void Play();
+    void SaveAudioAs();
+    void SaveTextAs();
+    void ImportTextFile();
+    void Refresh();
+    void UseExternalEditor();
+    void ImportFromWeb();
+    void Speak();
+    void SpeakFromCursor();
+    void Stop();
+
+    // The controls as the voice engine takes them.
+    CVoiceControls VoiceControls() const;
+    // The engine bound by LoadFromChapter (none before).
+    CVelVoice* Engine() const { return m_engine; }
+
     QLineEdit* TitleEdit() const { return m_title; }
-    QPlainTextEdit* Editor() const { return m_editor; }
+    QLineEdit* InputFileEdit() const { return m_inputFile; }
+    QLineEdit* UrlEdit() const { return m_url; }
+    QComboBox* FormatList() const { return m_format; }
+    QLineEdit* AudioFileEdit() const { return m_audioFile; }
+    QComboBox* VoiceList() const { return m_voice; }
+    QComboBox* QualityList() const { return m_quality; }
+    QSlider* SpeedSlider() const { return m_speedSlider; }
+    QSlider* VolumeSlider() const { return m_volumeSlider; }
+    QLineEdit* SpeedValue() const { return m_speedValue; }
+    QLineEdit* VolumeValue() const { return m_volumeValue; }
+    QPlainTextEdit* Editor() const;
+    QPushButton* SpeakButton() const { return m_speak; }
+    QPushButton* SpeakFromCursorButton() const { return m_speakFromCursor; }
+    QPushButton* StopButton() const { return m_stop; }
+    QPushButton* GenerateButton() const { return m_generate; }
+    QPushButton* PlayButton() const { return m_play; }
+    QPushButton* RefreshButton() const { return m_refresh; }
+    QPushButton* ExternalEditorButton() const { return m_externalEditor; }
+    QPushButton* ImportWebButton() const { return m_importWeb; }
+    QPushButton* ImportTextButton() const { return m_importText; }
+    QPushButton* SaveTextAsButton() const { return m_saveTextAs; }
+    QPushButton* SaveAudioAsButton() const { return m_saveAudioAs; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnPlay();
+    enum class Job { CreateAudio, ReadAloud };
+
+    void BuildControls();
+    void ConnectControls();
+    // Copies the controls into the members ("take the values") and back ("show").
+    void TakeValues();
+    void ShowValues();
+    void EnableButtons(bool on);
+    // Runs one job behind a progress dialog; false when none ran.
+    bool RunJob(Job job, int jobIndex, int jobCount, bool prepare);
+    void OnFormatChanged();
+    void OnVoiceChanged();
+    void OnQualityChanged();
+    void OnSliderMoved(QSlider* slider);
 
     CVelmoro_KELDoc& m_document;
     CRightSheet* m_sheet = nullptr;
+    CVelVoice* m_engine = nullptr;
     bool m_batchMode = false;
     bool m_loaded = false;
     bool m_retired = false;
+
+    // The page's values ("members" of the controls).
+    QString m_titleText;
+    QString m_inputFileText;
+    QString m_urlText;
+    int m_formatIndex = 0;
+    QString m_audioFileText;
+    QString m_speedText;
+    QString m_volumeText;
+
     QLineEdit* m_title = nullptr;
     QLineEdit* m_inputFile = nullptr;
     QLineEdit* m_url = nullptr;
     QComboBox* m_format = nullptr;
     QLineEdit* m_audioFile = nullptr;
-    QPlainTextEdit* m_editor = nullptr;
+    QComboBox* m_voice = nullptr;
+    QComboBox* m_quality = nullptr;
+    QLineEdit* m_speedValue = nullptr;
+    QLineEdit* m_volumeValue = nullptr;
+    QSlider* m_speedSlider = nullptr;
+    QSlider* m_volumeSlider = nullptr;
+    CMenuRichEditCtrl* m_editor = nullptr;
+    QPushButton* m_saveTextAs = nullptr;
+    QPushButton* m_importWeb = nullptr;
+    QPushButton* m_importText = nullptr;
+    QPushButton* m_saveAudioAs = nullptr;
+    QPushButton* m_generate = nullptr;
+    QPushButton* m_play = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_speak = nullptr;
+    QPushButton* m_speakFromCursor = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_externalEditor = nullptr;
 };

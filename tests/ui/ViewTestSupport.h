@@ -5,6 +5,7 @@
 
 #include "library/CBook.h"
 #include "library/CVelmoro_KELDoc.h"
+#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
 #include "ui/CLeftView.h"
 #include "ui/CRightSheet.h"
@@ -53,9 +54,19 @@ inline void FlushDeletes()
 class CViewFixture
 {
 public:
+    // The real voice engine, speaking to the null audio device: the Chapter
+    // page sets up its voice controls whenever it shows a chapter.
     CViewFixture()
-        : document(std::make_unique<CVelmoro_KELDoc>(prompt, nullptr))
+        : document(std::make_unique<CVelmoro_KELDoc>(prompt, MakeEngine()))
     {
+    }
+
+    static std::unique_ptr<CVelVoice> MakeEngine()
+    {
+        qputenv("QUILLOMAT_NULL_AUDIO", "1");
+        auto engine = std::make_unique<CVelVoice>();
+        engine->CreateSpeechVoice();
+        return engine;
     }
 
     ~CViewFixture()

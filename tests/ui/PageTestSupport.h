@@ -1,0 +1,146 @@
+#pragma once
+
+// The right-hand view over a document with the real voice engine (speaking to
+// the null audio device), its files in a temporary folder, and a library of
+// one book whose folder is inside that folder.
+
+#include "library/CBook.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "speech/CJobProgressDlg.h"
+#include "speech/CVelVoice.h"
+#include "support/CRecordingPrompt.h"
+#include "ui/CPageBook.h"
+#include "ui/CPageChapter.h"
+#include "ui/CRightSheet.h"
+#include "ui/CRightView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+inline QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Calls `watch` with every modal dialog that is up, every 20 ms, while the
+// object lives.
+class CModalWatcher final
+{
+public:
+    explicit CModalWatcher(std::function<void(QWidget*)> watch)
+        : m_watch(std::move(watch))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                m_watch(modal);
+        });
+        m_timer.start(20);
+    }
+
+private:
+    std::function<void(QWidget*)> m_watch;
+    QTimer m_timer;
+};
+
+class PageFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("QUILLOMAT_NULL_AUDIO", "1");
+        ASSERT_TRUE(m_folder.isValid());
+        DocumentPaths paths;
+        paths.dataFile = m_folder.filePath(QStringLiteral("quill.dat"));
+        paths.confFile = m_folder.filePath(QStringLiteral("quill.cnf"));
+        auto engine = std::make_unique<CVelVoice>(prompt);
+        ASSERT_GE(engine->CreateSpeechVoice(), 0);
+        document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
+        window = std::make_unique<QWidget>();
+        auto* layout = new QHBoxLayout(window.get());
+        view = new CRightView(*document);
+        layout->addWidget(view);
+        window->resize(1100, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        view->OnInitialUpdate();
+    }
+
+    void TearDown() override
+    {
+        Engine().Stop();
+        Engine().WaitForJobs();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        document.reset();
+    }
+
+    CVelVoice& Engine() const { return *static_cast<CVelVoice*>(document->VoiceEngine()); }
+    CRightSheet& Sheet() const { return *view->Sheet(); }
+    CPageBook& BookPage() const { return *Sheet().PageBook(); }
+    CPageChapter& ChapterPage() const { return *Sheet().PageChapter(); }
+    QString BookFolder() const { return m_folder.filePath(QStringLiteral("books")) + u'/'; }
+    QString FolderPath(const QString& name) const { return m_folder.filePath(name); }
+
+    // A book "Tales" in the books folder with `texts.size()` chapters, each with
+    // a text file holding its text and a WAV file name; shown as a book.
+    void MakeBook(const QStringList& texts)
+    {
+        CBook book;
+        book.bk_title = QStringLiteral("Tales");
+        book.bk_author = QStringLiteral("Reader");
+        book.bk_dir = BookFolder();
+        book.chNamePrefix = QStringLiteral("Tale_");
+        QDir().mkpath(BookFolder());
+        for (int i = 0; i < texts.size(); ++i) {
+            CChapter chapter;
+            chapter.ch_title = QStringLiteral("Tale_%1").arg(i);
+            chapter.ch_input_txt = BookFolder() + chapter.ch_title + QStringLiteral(".txt");
+            chapter.ch_output_file = BookFolder() + QStringLiteral("Book_1Chapter_%1.wav").arg(i);
+            chapter.ch_output_format = QStringLiteral("wave");
+            chapter.ch_voice_quality = QStringLiteral("16kHz 16 Bit Mono");
+            chapter.ch_voice_speed = QStringLiteral("5");
+            chapter.ch_voice_vol = QStringLiteral("100");
+            WriteFileBytes(chapter.ch_input_txt, texts.at(i).toUtf8());
+            book.chapters.push_back(chapter);
+        }
+        document->Library().books = {book};
+        document->SetCurrentBookIndex(0);
+        document->SetCurrentChapterIndex(-1);
+        Sheet().ShowBook(0);
+    }
+
+    CChapter& Chapter(int index) { return document->Library().books.at(0).chapters.at(std::size_t(index)); }
+
+    // Shows chapter `index` of the book on a fresh Chapter page.
+    CPageChapter& ShowChapter(int index)
+    {
+        Sheet().ShowChapter(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ChapterPage();
+    }
+
+    CRecordingPrompt prompt;
+    std::unique_ptr<CVelmoro_KELDoc> document;
+    std::unique_ptr<QWidget> window;
+    CRightView* view = nullptr;
+
+private:
+    QTemporaryDir m_folder;
+};
