@@ -1,0 +1,151 @@
+// The whole job from the main window, from an empty profile: the first start
+// makes Book_1 with its chapter; a typed paragraph becomes a WAV file, then an
+// MP3 file through the real encoder; two more chapters are added and the whole
+// book rendered; its audio files deleted; and a second start finds the library
+// as it was left.
+
+#include "PageTestSupport.h"
+#include "library/CommandIds.h"
+#include "speech/CBatchRunner.h"
+#include "ui/CLeftView.h"
+#include "ui/CMainFrame.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <sndfile.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double WavSeconds(const QString& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    if (file == nullptr)
+        return 0.0;
+    sf_close(file);
+    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
+}
+
+// One start of the program: document, main window and its two panes.
+struct ProgramRun
+{
+    ProgramRun(CRecordingPrompt& prompt, const DocumentPaths& paths)
+    {
+        auto engine = std::make_unique<CVelVoice>(prompt);
+        engine->CreateSpeechVoice();
+        document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
+        frame = std::make_unique<CMainFrame>(*document);
+        tree = new CLeftView(*document);
+        right = new CRightView(*document);
+        CMainFrame* target = frame.get();
+        tree->SetCommandRoute([target](int command) { return target->ExecuteCommand(command); },
+            [target](int command) { return target->Route().IsEnabled(command); });
+        frame->SetPanes(tree, right);
+        tree->OnInitialUpdate();
+        right->OnInitialUpdate();
+        frame->resize(1280, 900);
+        frame->show();
+    }
+
+    ~ProgramRun()
+    {
+        if (auto* engine = dynamic_cast<CVelVoice*>(document->VoiceEngine())) {
+            engine->Stop();
+            engine->WaitForJobs();
+        }
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        document.reset(); // writes the library data file
+    }
+
+    CRightSheet& Sheet() const { return *right->Sheet(); }
+
+    std::unique_ptr<CVelmoro_KELDoc> document;
+    std::unique_ptr<CMainFrame> frame;
+    CLeftView* tree = nullptr;
+    CRightView* right = nullptr;
+};
+
+TEST(CPageBookEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
+{
+    qputenv("QUILLOMAT_NULL_AUDIO", "1");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DocumentPaths paths;
+    paths.dataFile = folder.filePath(u"quill.dat"_s);
+    paths.confFile = folder.filePath(u"quill.cnf"_s);
+    CRecordingPrompt prompt;
+    std::vector<CBook> before;
+    {
+        ProgramRun run(prompt, paths);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return run.Sheet().PageChapter() != nullptr && run.Sheet().PageChapter()->IsLoaded(); }));
+        CPageChapter* page = run.Sheet().PageChapter();
+        EXPECT_EQ(page->TitleEdit()->text(), u"Book_1_Chapter_0"_s);
+
+        // Type a paragraph and render it to WAV.
+        page->Editor()->clear();
+        page->Editor()->setFocus();
+        QTest::keyClicks(page->Editor(), u"A short paragraph, typed into the chapter."_s);
+        page->GenerateButton()->click();
+        const QString wav = run.document->CurrentChapter()->ch_output_file;
+        EXPECT_TRUE(wav.endsWith(u".wav"_s));
+        const double seconds = WavSeconds(wav);
+        EXPECT_GT(seconds, 1.0);
+
+        // The Book page lists its figures.
+        run.Sheet().Tabs()->setCurrentWidget(run.Sheet().PageBook());
+        EXPECT_FALSE(run.Sheet().PageBook()->StatisticsList()->topLevelItem(0)->text(2).isEmpty());
+
+        // MP3 through the real encoder.
+        run.Sheet().Tabs()->setCurrentWidget(page);
+        page->FormatList()->setCurrentIndex(1);
+        const QString mp3 = run.document->CurrentChapter()->ch_output_file;
+        EXPECT_TRUE(mp3.endsWith(u".mp3"_s));
+        page->GenerateButton()->click();
+        const QString decoded = folder.filePath(u"decoded.wav"_s);
+        EXPECT_EQ(QProcess::execute(u"lame"_s, {u"--quiet"_s, u"--decode"_s, mp3, decoded}), 0);
+        EXPECT_NEAR(WavSeconds(decoded), seconds, 0.5);
+        EXPECT_FALSE(run.document->CurrentChapter()->ch_stat_sz_mp3.isEmpty());
+
+        // Two more chapters, then the whole book.
+        for (int chapter = 1; chapter <= 2; ++chapter) {
+            EXPECT_TRUE(run.frame->ExecuteCommand(CommandId::NewChapter));
+            const QString title = u"Book_1_Chapter_%1"_s.arg(chapter);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return run.Sheet().PageChapter() != nullptr && run.Sheet().PageChapter()->TitleEdit()->text() == title;
+            }));
+        }
+        CPageBook* bookPage = run.Sheet().PageBook();
+        run.Sheet().Tabs()->setCurrentWidget(bookPage);
+        bookPage->BatchRunner().SetPause(50);
+        bookPage->BatchCreateButton()->click();
+        const std::vector<CChapter>& chapters = run.document->Library().books.at(0).chapters;
+        ASSERT_EQ(chapters.size(), 3u);
+        for (const CChapter& chapter : chapters)
+            EXPECT_GT(QFileInfo(chapter.ch_output_file).size(), 44) << chapter.ch_output_file.toStdString();
+
+        run.Sheet().Tabs()->setCurrentWidget(bookPage);
+        bookPage->DeleteAudioButton()->click();
+        for (const CChapter& chapter : chapters)
+            EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file)) << chapter.ch_output_file.toStdString();
+        before = run.document->Library().books;
+    }
+    EXPECT_FALSE(prompt.Texts().contains(u"Error starting the speech engines."_s));
+
+    ProgramRun again(prompt, paths);
+    EXPECT_EQ(again.document->Library().books, before);
+    EXPECT_EQ(again.document->Library().books.at(0).chapters.size(), 3u);
+}
+
+} // namespace
