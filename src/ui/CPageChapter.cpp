@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -203,12 +204,28 @@ void CPageChapter::BuildControls()
     m_editor->setObjectName(u"ChapterText"_s);
     m_editor->setAccessibleName(u"Chapter text"_s);
 
-    auto* layout = new QVBoxLayout(this);
+    // In a sheet smaller than the controls need, the page scrolls rather than
+    // squeezing them over each other.
+    auto* contents = new QWidget;
+    CRightSheet::ApplyDialogColours(contents);
+    auto* layout = new QVBoxLayout(contents);
     layout->addWidget(titleGroup);
     layout->addWidget(filesGroup);
     layout->addWidget(voiceGroup);
     layout->addLayout(actions);
     layout->addWidget(m_editor, 1);
+    m_editor->setMinimumHeight(120);
+
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(u"ChapterScroller"_s);
+    scroller->setAccessibleName(u"Chapter"_s);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(contents);
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroller);
 }
 
 void CPageChapter::ConnectControls()
