@@ -5,6 +5,7 @@
 #include "library/CVelmoro_KELDoc.h"
 #include "speech/CBatchRunner.h"
 #include "ui/CRightSheet.h"
+#include "ui/PageControls.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
 
@@ -61,15 +62,6 @@ QLineEdit* AddLabelledEdit(
     return edit;
 }
 
-QPushButton* MakeButton(const QString& text, const QString& objectName)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setAccessibleName(QString(text).remove(u'&'));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CPageBook::CPageBook(CVelmoro_KELDoc& document, QWidget* parent)
@@ -93,17 +85,17 @@ void CPageBook::BuildControls()
     m_prefix = AddLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s, u"Chapter Name Prefix"_s);
     m_folder = AddLabelledEdit(grid, 3, u"F&older where text and Audio Files will be stored."_s, u"BookFolder"_s,
         u"Folder where text and Audio Files will be stored."_s);
-    m_browse = MakeButton(u"&Browse..."_s, u"Browse"_s);
+    m_browse = MakePageButton(u"&Browse..."_s, u"Browse"_s);
     grid->addWidget(m_browse, 7, 1);
     grid->setColumnStretch(0, 1);
 
     auto* batch = new QGroupBox(u"Batch Functions"_s);
     auto* batchLayout = new QVBoxLayout(batch);
-    m_batchImport = MakeButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
-    m_batchCreate = MakeButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
-    m_readAll = MakeButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
-    m_deleteText = MakeButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
-    m_deleteAudio = MakeButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
+    m_batchImport = MakePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
+    m_batchCreate = MakePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
+    m_readAll = MakePageButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
+    m_deleteText = MakePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
+    m_deleteAudio = MakePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
     batchLayout->addStretch(1);
     for (QPushButton* button : {m_batchImport, m_batchCreate, m_readAll, m_deleteText, m_deleteAudio}) {
         batchLayout->addWidget(button);

@@ -10,6 +10,7 @@
 #include "ui/CExternalEditor.h"
 #include "ui/CMenuRichEditCtrl.h"
 #include "ui/CRightSheet.h"
+#include "ui/PageControls.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
 
@@ -33,60 +34,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTextFileFilter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
-
-QLineEdit* MakeEdit(const QString& objectName, const QString& accessibleName)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setAccessibleName(accessibleName);
-    return edit;
-}
-
-// A read-only number on the page's own background.
-QLineEdit* MakeValueBox(const QString& objectName, const QString& accessibleName)
-{
-    QLineEdit* box = MakeEdit(objectName, accessibleName);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMaximumWidth(64);
-    return box;
-}
-
-QPushButton* MakeButton(const QString& text, const QString& objectName)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setAccessibleName(QString(text).remove(u'&'));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QComboBox* MakeList(const QString& objectName, const QString& accessibleName)
-{
-    auto* list = new QComboBox;
-    list->setObjectName(objectName);
-    list->setAccessibleName(accessibleName);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(10);
-    return list;
-}
-
-QSlider* MakeSlider(const QString& objectName, const QString& accessibleName)
-{
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setObjectName(objectName);
-    slider->setAccessibleName(accessibleName);
-    slider->setTickPosition(QSlider::TicksBelow);
-    slider->setMinimumWidth(120);
-    return slider;
-}
-
-QLabel* MakeLabel(const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
 
 // Integer value of a decimal text; text that is not a number counts as 0.
 int NumberOf(const QString& text)
@@ -127,36 +74,36 @@ CPageChapter::CPageChapter(CVelmoro_KELDoc& document, QWidget* parent)
 void CPageChapter::BuildControls()
 {
     auto* titleGroup = new QGroupBox(u"Chapter Title"_s);
-    m_title = MakeEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
+    m_title = MakePageEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
     auto* titleLayout = new QVBoxLayout(titleGroup);
     titleLayout->addWidget(m_title);
 
     auto* filesGroup = new QGroupBox(u"Files"_s);
-    m_inputFile = MakeEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
-    m_saveTextAs = MakeButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
-    m_url = MakeEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
-    m_importWeb = MakeButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
-    m_importText = MakeButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
-    m_format = MakeList(u"OutputFormat"_s, u"Wav/Mp3"_s);
+    m_inputFile = MakePageEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
+    m_saveTextAs = MakePageButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
+    m_url = MakePageEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
+    m_importWeb = MakePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
+    m_importText = MakePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
+    m_format = MakePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
     m_format->addItems({u"wave"_s, u"mp3"_s});
     m_format->setMinimumContentsLength(5);
-    m_audioFile = MakeEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
-    m_saveAudioAs = MakeButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
-    m_generate = MakeButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
-    m_play = MakeButton(u"&Play"_s, u"Play"_s);
+    m_audioFile = MakePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
+    m_saveAudioAs = MakePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
+    m_generate = MakePageButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
+    m_play = MakePageButton(u"&Play"_s, u"Play"_s);
     m_play->setEnabled(false);
 
     auto* files = new QGridLayout(filesGroup);
     files->addWidget(
-        MakeLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
+        MakePageLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
     files->addWidget(m_inputFile, 1, 0, 1, 4);
     files->addWidget(m_saveTextAs, 1, 4, 1, 2);
-    files->addWidget(MakeLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
+    files->addWidget(MakePageLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
     files->addWidget(m_url, 3, 0, 1, 3);
     files->addWidget(m_importWeb, 3, 3);
     files->addWidget(m_importText, 3, 4, 1, 2);
-    files->addWidget(MakeLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
-    files->addWidget(MakeLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
+    files->addWidget(MakePageLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
+    files->addWidget(MakePageLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
     files->addWidget(m_format, 5, 0);
     files->addWidget(m_audioFile, 5, 1);
     files->addWidget(m_saveAudioAs, 5, 2);
@@ -165,21 +112,21 @@ void CPageChapter::BuildControls()
     files->setColumnStretch(1, 1);
 
     auto* voiceGroup = new QGroupBox(u"Voice"_s);
-    m_voice = MakeList(u"VoiceList"_s, u"Voice"_s);
-    m_quality = MakeList(u"AudioQuality"_s, u"Audio Quality"_s);
-    m_speedValue = MakeValueBox(u"SpeedValue"_s, u"Speed value"_s);
-    m_speedSlider = MakeSlider(u"SpeedSlider"_s, u"Speed"_s);
-    m_volumeValue = MakeValueBox(u"VolumeValue"_s, u"Volume value"_s);
-    m_volumeSlider = MakeSlider(u"VolumeSlider"_s, u"Volume"_s);
+    m_voice = MakePageList(u"VoiceList"_s, u"Voice"_s);
+    m_quality = MakePageList(u"AudioQuality"_s, u"Audio Quality"_s);
+    m_speedValue = MakePageValueBox(u"SpeedValue"_s, u"Speed value"_s);
+    m_speedSlider = MakePageSlider(u"SpeedSlider"_s, u"Speed"_s);
+    m_volumeValue = MakePageValueBox(u"VolumeValue"_s, u"Volume value"_s);
+    m_volumeSlider = MakePageSlider(u"VolumeSlider"_s, u"Volume"_s);
     auto* voice = new QGridLayout(voiceGroup);
-    voice->addWidget(MakeLabel(u"&Voice"_s, m_voice), 0, 0);
-    voice->addWidget(MakeLabel(u"Audio &Quality"_s, m_quality), 0, 1);
+    voice->addWidget(MakePageLabel(u"&Voice"_s, m_voice), 0, 0);
+    voice->addWidget(MakePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
     auto* speedLine = new QHBoxLayout;
-    speedLine->addWidget(MakeLabel(u"&Speed"_s, m_speedSlider));
+    speedLine->addWidget(MakePageLabel(u"&Speed"_s, m_speedSlider));
     speedLine->addWidget(m_speedValue);
     speedLine->addStretch(1);
     auto* volumeLine = new QHBoxLayout;
-    volumeLine->addWidget(MakeLabel(u"Vo&lume"_s, m_volumeSlider));
+    volumeLine->addWidget(MakePageLabel(u"Vo&lume"_s, m_volumeSlider));
     volumeLine->addWidget(m_volumeValue);
     volumeLine->addStretch(1);
     voice->addLayout(speedLine, 0, 2);
@@ -191,11 +138,11 @@ void CPageChapter::BuildControls()
     for (int column = 0; column < 4; ++column)
         voice->setColumnStretch(column, 1);
 
-    m_refresh = MakeButton(u"&Refresh"_s, u"Refresh"_s);
-    m_speak = MakeButton(u"Spea&k"_s, u"Speak"_s);
-    m_speakFromCursor = MakeButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
-    m_stop = MakeButton(u"S&top"_s, u"Stop"_s);
-    m_externalEditor = MakeButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
+    m_refresh = MakePageButton(u"&Refresh"_s, u"Refresh"_s);
+    m_speak = MakePageButton(u"Spea&k"_s, u"Speak"_s);
+    m_speakFromCursor = MakePageButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
+    m_stop = MakePageButton(u"S&top"_s, u"Stop"_s);
+    m_externalEditor = MakePageButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {m_refresh, m_speak, m_speakFromCursor, m_stop, m_externalEditor})
         actions->addWidget(button, 1);

@@ -245,6 +245,24 @@ TEST_F(CPageChapterTest, SpeakHighlightsTheSpokenWordsInOrder)
     page.StopButton()->click();
 }
 
+TEST_F(CPageChapterTest, PlayOpensAnMp3WithTheDesktopAndPlaysAWavItself)
+{
+    CPageChapter& page = ShowChapter(0);
+    page.FormatList()->setCurrentIndex(1);
+    WriteFileBytes(Chapter(0).ch_output_file, "ID3");
+    page.PlayButton()->setEnabled(true);
+    page.PlayButton()->click();
+    ASSERT_EQ(prompt.records.size(), 1);
+    EXPECT_EQ(prompt.records.at(0).kind, u"desktop"_s);
+    EXPECT_EQ(prompt.records.at(0).text, Chapter(0).ch_output_file);
+
+    // The "Play" command of the main window reaches the page after the command.
+    page.FormatList()->setCurrentIndex(0);
+    document->ActiveChapterPage()->PostPlay();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompt.records.size(), 1);
+}
+
 TEST_F(CPageChapterTest, SlidersSetTheVoiceAndTheirTexts)
 {
     CPageChapter& page = ShowChapter(0);

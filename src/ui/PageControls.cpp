@@ -1,0 +1,60 @@
+#include "ui/PageControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+QLineEdit* MakePageEdit(const QString& objectName, const QString& accessibleName)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QLineEdit* MakePageValueBox(const QString& objectName, const QString& accessibleName)
+{
+    QLineEdit* box = MakePageEdit(objectName, accessibleName);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setMaximumWidth(64);
+    return box;
+}
+
+QPushButton* MakePageButton(const QString& text, const QString& objectName)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* MakePageList(const QString& objectName, const QString& accessibleName)
+{
+    auto* list = new QComboBox;
+    list->setObjectName(objectName);
+    list->setAccessibleName(accessibleName);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(10);
+    return list;
+}
+
+QSlider* MakePageSlider(const QString& objectName, const QString& accessibleName)
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(objectName);
+    slider->setAccessibleName(accessibleName);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setMinimumWidth(120);
+    return slider;
+}
+
+QLabel* MakePageLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
