@@ -1,6 +1,7 @@
 #include "ui/CQtPrompt.h"
 
 #include "ui/CDeleteFilesDlg.h"
+#include "ui/CFolderDialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -113,8 +114,10 @@ std::optional<QString> CQtPrompt::ChooseFolder(const QString& title, const QStri
         Report(u"Folder"_s, title);
         return std::nullopt;
     }
-    const QString folder = QFileDialog::getExistingDirectory(Owner(), title, initialFolder);
-    if (folder.isEmpty())
+    // The program's own folder chooser, the same behind every "Browse..." button.
+    QString folder = initialFolder;
+    CFolderDialog dialog(folder, Owner());
+    if (dialog.Run() != 1 || folder.isEmpty())
         return std::nullopt;
     return folder;
 }
