@@ -66,11 +66,16 @@ QPixmap BandTexture(const QPalette& palette)
 {
     EnsureResources();
     QSvgRenderer renderer(u":/quillomat/frame/band-texture.svg"_s);
+    QImage tile(32, 32, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    {
+        QPainter painter(&tile);
+        renderer.render(&painter);
+    }
     QImage image(640, 125, QImage::Format_RGB32);
-    image.fill(Qt::white);
     {
         QPainter painter(&image);
-        renderer.render(&painter);
+        painter.drawTiledPixmap(image.rect(), QPixmap::fromImage(tile));
     }
     // The texture is drawn on a light grey that stands for the button face.
     const QRgb lightGrey = qRgb(192, 192, 192);

@@ -3,36 +3,9 @@
 #include "library/CVelmoro_KELDoc.h"
 #include "ui/MenuResources.h"
 
-#include <concepts>
-
 namespace {
 
-// The document grows its command handlers over time; these tell at compile
-// time which of the command entry points it offers, so the route lights up
-// every command the document can run and disables the rest.
-template <typename Doc>
-concept RunsCommands = requires(Doc& document, int command)
-{
-    document.OnCommand(command);
-};
-
-template <typename Doc>
-concept TellsEnabled = requires(const Doc& document, int command)
-{
-    {
-        document.IsCommandEnabled(command)
-        } -> std::convertible_to<bool>;
-};
-
-template <typename Doc>
-concept TellsHandled = requires(const Doc& document, int command)
-{
-    {
-        document.HasCommandHandler(command)
-        } -> std::convertible_to<bool>;
-};
-
-// The commands the document carries when it does not say so itself.
+// The commands the document carries.
 bool IsLibraryCommand(int command)
 {
     switch (command) {
@@ -54,30 +27,6 @@ bool IsLibraryCommand(int command)
     }
 }
 
-template <typename Doc> bool Handles(const Doc& document, int command)
-{
-    if constexpr (TellsHandled<Doc>)
-        return document.HasCommandHandler(command);
-    else if constexpr (RunsCommands<Doc>)
-        return IsLibraryCommand(command);
-    else
-        return false;
-}
-
-template <typename Doc> bool Enabled(const Doc& document, int command)
-{
-    if constexpr (TellsEnabled<Doc>)
-        return document.IsCommandEnabled(command);
-    else
-        return Handles(document, command);
-}
-
-template <typename Doc> void Run(Doc& document, int command)
-{
-    if constexpr (RunsCommands<Doc>)
-        document.OnCommand(command);
-}
-
 } // namespace
 
 CDocumentCommands::CDocumentCommands(CVelmoro_KELDoc& document)
@@ -87,15 +36,15 @@ CDocumentCommands::CDocumentCommands(CVelmoro_KELDoc& document)
 
 bool CDocumentCommands::HasCommandHandler(int command) const
 {
-    return Handles(m_document, command);
+    return IsLibraryCommand(command);
 }
 
 bool CDocumentCommands::IsCommandEnabled(int command) const
 {
-    return Enabled(m_document, command);
+    return m_document.IsCommandEnabled(command);
 }
 
 void CDocumentCommands::OnCommand(int command)
 {
-    Run(m_document, command);
+    m_document.OnCommand(command);
 }

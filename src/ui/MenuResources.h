@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/CommandIds.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -10,20 +12,20 @@
 
 namespace FrameCommand {
 // Library commands; the document handles them.
-inline constexpr int NewChapter = 1604;
-inline constexpr int NewBook = 1606;
-inline constexpr int DeleteBook = 1609;
-inline constexpr int DeleteChapter = 1612;
-inline constexpr int SaveData = 1631;
-inline constexpr int InsertChapter = 1643;
-inline constexpr int PrefsNewBooks = 1644;
-inline constexpr int PrefsCurrentBook = 1645;
-inline constexpr int TableOfContents = 1646;
-inline constexpr int ExportHtml = 1648;
-inline constexpr int Play = 1064;
-inline constexpr int Stop = 1019;
+inline constexpr int NewChapter = CommandId::NewChapter;
+inline constexpr int NewBook = CommandId::NewBook;
+inline constexpr int DeleteBook = CommandId::DeleteBook;
+inline constexpr int DeleteChapter = CommandId::DeleteChapter;
+inline constexpr int SaveData = CommandId::SaveData;
+inline constexpr int InsertChapter = CommandId::InsertNewChapter;
+inline constexpr int PrefsNewBooks = CommandId::PreferencesNewBooks;
+inline constexpr int PrefsCurrentBook = CommandId::PreferencesCurrentBook;
+inline constexpr int TableOfContents = CommandId::CreateTableOfContents;
+inline constexpr int ExportHtml = CommandId::ExportToHtml;
+inline constexpr int Play = CommandId::Play;
+inline constexpr int Stop = CommandId::Stop;
 // Edit commands; only the chapter editor handles them.
-inline constexpr int EditClear = 1642;
+inline constexpr int EditClear = CommandId::EditDelete;
 inline constexpr int EditCopy = 57634;
 inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
@@ -34,9 +36,9 @@ inline constexpr int FileOpen = 57601;
 inline constexpr int FileSave = 57603;
 inline constexpr int FilePrint = 57607;
 // Application and main window.
-inline constexpr int AppAbout = 57664;
-inline constexpr int AppExit = 57665;
-inline constexpr int HelpTopics = 1649;
+inline constexpr int AppAbout = CommandId::AppAbout;
+inline constexpr int AppExit = CommandId::AppExit;
+inline constexpr int HelpTopics = CommandId::HelpTopics;
 inline constexpr int NextPane = 57680;
 inline constexpr int PrevPane = 57681;
 } // namespace FrameCommand

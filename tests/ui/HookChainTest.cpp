@@ -1,0 +1,156 @@
+#include "ui/CSubclassWnd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QEvent::Type kProbe = static_cast<QEvent::Type>(QEvent::User + 40);
+
+// A window that notes when its own handling sees the probe.
+class CProbeWindow final : public QWidget
+{
+public:
+    explicit CProbeWindow(QStringList& log)
+        : m_log(log)
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kProbe) {
+            m_log.append(u"window"_s);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    QStringList& m_log;
+};
+
+// A hook that notes the probe and passes it on, or keeps it.
+class CProbeHook final : public CSubclassWnd
+{
+public:
+    CProbeHook(QString name, QStringList& log, bool keep = false)
+        : m_name(std::move(name))
+        , m_log(log)
+        , m_keep(keep)
+    {
+    }
+
+protected:
+    bool WindowProc(QEvent* event) override
+    {
+        if (event->type() != kProbe)
+            return Default(event);
+        m_log.append(m_name);
+        return m_keep ? true : Default();
+    }
+
+private:
+    QString m_name;
+    QStringList& m_log;
+    bool m_keep;
+};
+
+QStringList Probe(QWidget& window, QStringList& log)
+{
+    log.clear();
+    QEvent probe(kProbe);
+    QCoreApplication::sendEvent(&window, &probe);
+    return log;
+}
+
+} // namespace
+
+TEST(HookChainTest, LastHookSeesTheEventFirstAndPassesItDown)
+{
+    QStringList log;
+    CProbeWindow window(log);
+    CProbeHook first(u"first"_s, log), second(u"second"_s, log), third(u"third"_s, log);
+    first.HookWindow(&window);
+    second.HookWindow(&window);
+    third.HookWindow(&window);
+    EXPECT_EQ(CSubclassWnd::FirstHookOf(&window), &third);
+    // The window's own handling runs once, at the end of the chain.
+    EXPECT_EQ(Probe(window, log), (QStringList {u"third"_s, u"second"_s, u"first"_s, u"window"_s}));
+
+    // Unhooking from the middle takes the hook out of the chain.
+    second.HookWindow(nullptr);
+    EXPECT_FALSE(second.IsHooked());
+    EXPECT_EQ(Probe(window, log), (QStringList {u"third"_s, u"first"_s, u"window"_s}));
+
+    // Unhooking the last one makes the one before it the first.
+    third.HookWindow(nullptr);
+    EXPECT_EQ(CSubclassWnd::FirstHookOf(&window), &first);
+    EXPECT_EQ(Probe(window, log), (QStringList {u"first"_s, u"window"_s}));
+
+    // With no hook left the window handles its events alone.
+    first.HookWindow(nullptr);
+    EXPECT_EQ(CSubclassWnd::FirstHookOf(&window), nullptr);
+    EXPECT_EQ(Probe(window, log), QStringList {u"window"_s});
+
+    // Hooking again after everything was removed works as the first time.
+    second.HookWindow(&window);
+    EXPECT_EQ(Probe(window, log), (QStringList {u"second"_s, u"window"_s}));
+}
+
+TEST(HookChainTest, HookThatKeepsAnEventStopsTheChain)
+{
+    QStringList log;
+    CProbeWindow window(log);
+    CProbeHook lower(u"lower"_s, log), keeper(u"keeper"_s, log, true);
+    lower.HookWindow(&window);
+    keeper.HookWindow(&window);
+    EXPECT_EQ(Probe(window, log), QStringList {u"keeper"_s});
+}
+
+TEST(HookChainTest, HooksOnTwoWindowsStaySeparateAndMoving)
+{
+    QStringList log;
+    CProbeWindow one(log), two(log);
+    CProbeHook a(u"a"_s, log), b(u"b"_s, log);
+    a.HookWindow(&one);
+    b.HookWindow(&two);
+    EXPECT_EQ(Probe(one, log), (QStringList {u"a"_s, u"window"_s}));
+    EXPECT_EQ(Probe(two, log), (QStringList {u"b"_s, u"window"_s}));
+    // Hooking a second window first leaves the first.
+    a.HookWindow(&two);
+    EXPECT_EQ(Probe(one, log), QStringList {u"window"_s});
+    EXPECT_EQ(Probe(two, log), (QStringList {u"a"_s, u"b"_s, u"window"_s}));
+}
+
+TEST(HookChainTest, DestroyedWindowReleasesItsHooks)
+{
+    QStringList log;
+    auto window = std::make_unique<CProbeWindow>(log);
+    const QWidget* address = window.get();
+    auto first = std::make_unique<CProbeHook>(u"first"_s, log);
+    CProbeHook second(u"second"_s, log);
+    first->HookWindow(window.get());
+    second.HookWindow(window.get());
+    window.reset();
+    EXPECT_FALSE(first->IsHooked());
+    EXPECT_FALSE(second.IsHooked());
+    EXPECT_EQ(CSubclassWnd::FirstHookOf(address), nullptr);
+    first.reset(); // unhooking after the window is gone is harmless
+
+    // A hook that dies first leaves the rest of the chain working.
+    CProbeWindow other(log);
+    auto shortLived = std::make_unique<CProbeHook>(u"short"_s, log);
+    second.HookWindow(&other);
+    shortLived->HookWindow(&other);
+    shortLived.reset();
+    EXPECT_EQ(Probe(other, log), (QStringList {u"second"_s, u"window"_s}));
+}

@@ -1,0 +1,392 @@
+#include "FrameFixture.h"
+
+#include "app/ProgramFiles.h"
+#include "ui/CCustomizeToolbarDlg.h"
+#include "ui/CLockIndicators.h"
+#include "ui/CMainToolBar.h"
+#include "ui/CReBar.h"
+#include "ui/ICommandTarget.h"
+#include "ui/MenuResources.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Stands in for the application at the end of the route.
+class CFakeApplication final : public ICommandTarget
+{
+public:
+    bool HasCommandHandler(int command) const override { return command == FrameCommand::AppAbout; }
+    void OnCommand(int command) override { ran.append(command); }
+    QList<int> ran;
+};
+
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? u"-"_s : action->text());
+    return texts;
+}
+
+} // namespace
+
+using MainFrameTest = FrameFixture;
+
+TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
+{
+    const QList<QAction*> menus = frame->MainMenuBar()->actions();
+    const QList<MenuDef>& definition = MainMenuDefinition();
+    ASSERT_EQ(menus.size(), definition.size());
+    const QStringList expectedTitles {u"&File"_s, u"Audio"_s, u"&Edit"_s, u"Preferences"_s, u"&Help"_s};
+    const QList<QStringList> expectedItems {
+        {u"New Book"_s, u"Delete Book"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s, u"Delete Chapter"_s,
+            u"-"_s, u"Save Data"_s, u"E&xit "_s},
+        {u"Play"_s, u"Stop"_s},
+        {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"Delete \tDel"_s},
+        {u"Preferences for New Books"_s, u"Preferences for Current Book"_s},
+        {u"&About The Quillomat"_s, u"Help Topics"_s},
+    };
+    for (int i = 0; i < menus.size(); ++i) {
+        EXPECT_EQ(menus[i]->text(), expectedTitles[i]);
+        EXPECT_EQ(MenuTexts(menus[i]->menu()), expectedItems[i]) << expectedTitles[i].toStdString();
+    }
+    for (const MenuDef& menu : definition) {
+        for (const MenuItemDef& item : menu.items) {
+            if (item.command != 0) {
+                ASSERT_NE(frame->Action(item.command), nullptr);
+                EXPECT_EQ(frame->Action(item.command)->data().toInt(), item.command);
+            }
+        }
+    }
+}
+
+TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
+{
+    CFakeApplication application;
+    frame->SetApplicationTarget(&application);
+    frame->UpdateCommandUI();
+
+    struct Case
+    {
+        int command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {FrameCommand::NewBook, true},
+        {FrameCommand::DeleteBook, true},
+        {FrameCommand::NewChapter, true},
+        {FrameCommand::InsertChapter, true},
+        {FrameCommand::DeleteChapter, true},
+        {FrameCommand::SaveData, true},
+        {FrameCommand::Play, true},
+        {FrameCommand::Stop, true},
+        {FrameCommand::HelpTopics, true},
+        {FrameCommand::AppAbout, true},
+        {FrameCommand::NextPane, true},
+        {FrameCommand::PrevPane, true},
+        // Nothing on the route handles these.
+        {FrameCommand::AppExit, false},
+        {FrameCommand::EditUndo, false},
+        {FrameCommand::EditCut, false},
+        {FrameCommand::EditCopy, false},
+        {FrameCommand::EditPaste, false},
+        {FrameCommand::EditClear, false},
+        {FrameCommand::FileNew, false},
+        {FrameCommand::FileOpen, false},
+        {FrameCommand::FileSave, false},
+        {FrameCommand::FilePrint, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(frame->Action(c.command), nullptr) << c.command;
+        EXPECT_EQ(frame->Action(c.command)->isEnabled(), c.enabled) << c.command;
+    }
+
+    frame->Action(FrameCommand::AppAbout)->trigger();
+    EXPECT_EQ(application.ran, QList<int> {FrameCommand::AppAbout});
+    EXPECT_FALSE(frame->ExecuteCommand(FrameCommand::EditCopy));
+
+    frame->SetApplicationTarget(nullptr);
+    EXPECT_FALSE(frame->Action(FrameCommand::AppAbout)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ActivePaneIsFirstOnTheRoute)
+{
+    class CPane final : public QLineEdit, public ICommandTarget
+    {
+    public:
+        bool HasCommandHandler(int command) const override { return command == FrameCommand::EditCopy; }
+        void OnCommand(int command) override { ran.append(command); }
+        QList<int> ran;
+    };
+    auto* left = new CPane;
+    auto* right = new QLineEdit;
+    frame->SetPanes(left, right);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+
+    right->setFocus();
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->Action(FrameCommand::EditCopy)->isEnabled());
+
+    left->setFocus();
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->Action(FrameCommand::EditCopy)->isEnabled());
+    frame->Action(FrameCommand::EditCopy)->trigger();
+    EXPECT_EQ(left->ran, QList<int> {FrameCommand::EditCopy});
+}
+
+TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
+{
+    QAction* newBook = frame->Action(FrameCommand::NewBook);
+    EXPECT_EQ(newBook->statusTip(), u"Create New Audio Book"_s);
+    EXPECT_EQ(newBook->toolTip(), u"New Book"_s);
+    EXPECT_EQ(
+        frame->Action(FrameCommand::Play)->statusTip(), u"Play audio. The Audio File Must have been created already"_s);
+
+    CMainToolBar* toolBar = frame->ToolBar();
+    EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(toolBar->iconSize(), QSize(24, 24));
+    QStringList labels;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        labels.append(button->text());
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    EXPECT_EQ(labels,
+        (QStringList {
+            u"New Book"_s, u"Delete Book"_s, u"NewChapter"_s, u"Delete Chapter"_s, u"Save"_s, u"Play"_s, u"Stop"_s}));
+    EXPECT_EQ(toolBar->actions().size(), 14);
+
+    EXPECT_EQ(frame->MessagePane()->text(), u"Ready"_s);
+    frame->show();
+    frame->statusBar()->showMessage(newBook->statusTip());
+    EXPECT_TRUE(frame->MessagePane()->isHidden());
+    frame->statusBar()->clearMessage();
+    EXPECT_FALSE(frame->MessagePane()->isHidden());
+}
+
+TEST_F(MainFrameTest, LockIndicatorsFollowTheKeyboardLights)
+{
+    const QString leds = FolderPath(u"leds"_s);
+    auto writeLight = [&](const QString& name, const char* value) {
+        QDir().mkpath(leds + u'/' + name);
+        QFile file(leds + u'/' + name + u"/brightness"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(value);
+    };
+    writeLight(u"input3::capslock"_s, "1\n");
+    writeLight(u"input3::numlock"_s, "0\n");
+    writeLight(u"input3::scrolllock"_s, "0\n");
+    writeLight(u"input7::numlock"_s, "1\n");
+
+    CLockIndicators indicators(nullptr, leds);
+    EXPECT_EQ(indicators.CapsPane()->text(), u"CAP"_s);
+    EXPECT_EQ(indicators.NumPane()->text(), u"NUM"_s);
+    EXPECT_EQ(indicators.ScrollPane()->text(), QString());
+
+    writeLight(u"input3::capslock"_s, "0\n");
+    writeLight(u"input3::scrolllock"_s, "1\n");
+    indicators.Refresh();
+    EXPECT_EQ(indicators.CapsPane()->text(), QString());
+    EXPECT_EQ(indicators.ScrollPane()->text(), u"SCRL"_s);
+
+    CLockIndicators none(nullptr, FolderPath(u"missing"_s));
+    EXPECT_FALSE(none.IsCapsOn() || none.IsNumOn() || none.IsScrollOn());
+}
+
+TEST_F(MainFrameTest, AnimationShowsFrameZeroFirstAndCyclesEveryFourSteps)
+{
+    CAnimatedIcon& icon = frame->AnimatedIcon();
+    ASSERT_EQ(icon.FrameCount(), 4);
+    EXPECT_EQ(icon.CurrentIndex(), 0);
+    EXPECT_EQ(frame->windowIcon().cacheKey(), icon.CurrentIcon().cacheKey());
+    QList<qint64> seen {icon.CurrentIcon().cacheKey()};
+    for (int step = 1; step <= 4; ++step) {
+        icon.Step(frame.get());
+        EXPECT_EQ(icon.CurrentIndex(), step % 4);
+        EXPECT_EQ(frame->windowIcon().cacheKey(), icon.CurrentIcon().cacheKey());
+        seen.append(icon.CurrentIcon().cacheKey());
+    }
+    EXPECT_EQ(seen.first(), seen.last());
+    EXPECT_EQ(QSet<qint64>(seen.begin(), seen.end()).size(), 4);
+
+    // The window's one-second timer drives it.
+    const int before = icon.CurrentIndex();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon.CurrentIndex() != before; }, 3000));
+
+    CAnimatedIcon empty;
+    empty.Step(frame.get());
+    EXPECT_EQ(empty.CurrentIndex(), -1);
+}
+
+TEST_F(MainFrameTest, HelpTopicsAsksTheDesktopToOpenTheHelpFile)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(FrameCommand::HelpTopics));
+    ASSERT_EQ(prompt.records.size(), 1);
+    EXPECT_EQ(prompt.records[0].kind, u"desktop"_s);
+    EXPECT_EQ(prompt.records[0].text, GetHelpFilePath());
+}
+
+TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanes)
+{
+    auto* left = new QLineEdit;
+    left->setAccessibleName(u"Library"_s);
+    auto* right = new QWidget; // a container: its first control takes the focus
+    auto* field = new QLineEdit(right);
+    frame->SetPanes(left, right);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+
+    left->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(MainFrameTest, LeftPaneStartsAt215PixelsAndTheSplitterMovesIt)
+{
+    frame->SetPanes(new QLineEdit, new QLineEdit);
+    frame->resize(1000, 700);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_EQ(frame->LeftPane()->width(), CMainFrame::kLeftPaneWidth);
+    frame->Splitter()->setSizes({400, 500});
+    EXPECT_EQ(frame->LeftPane()->width(), 400);
+}
+
+TEST_F(MainFrameTest, DocumentKeysLeaveTheDataFileAlone)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(document->WriteDataFile());
+    QFile data(document->DataFilePath());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray before = data.readAll();
+    data.close();
+    const QDateTime modified = QFileInfo(data).lastModified();
+
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_P})
+        QTest::keyClick(frame.get(), key, Qt::ControlModifier);
+
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), before);
+    EXPECT_EQ(QFileInfo(data).lastModified(), modified);
+    EXPECT_TRUE(prompt.records.isEmpty());
+}
+
+TEST_F(MainFrameTest, ToolbarHidesAndShowsFromTheBandMenuInItsOwnRow)
+{
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    CReBar* bar = frame->ReBar();
+    auto toolbarItem = [&](QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == u"Toolbar"_s)
+                return action;
+        }
+        return nullptr;
+    };
+    std::unique_ptr<QMenu> menu(bar->CreateContextMenu(nullptr));
+    QAction* item = toolbarItem(*menu);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
+
+    menu.reset(bar->CreateContextMenu(nullptr));
+    item = toolbarItem(*menu);
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(frame->ToolBar()->isHidden());
+    QApplication::processEvents();
+    EXPECT_GE(frame->ToolBar()->y(), frame->MainMenuBar()->geometry().bottom());
+}
+
+TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
+{
+    CMainToolBar* toolBar = frame->ToolBar();
+    const QList<int> table = toolBar->Layout();
+    ASSERT_EQ(table.size(), 14);
+
+    CCustomizeToolbarDlg dialog(*toolBar);
+    // Remove "New Book" (row 0), move "Delete Book" down, then put "New Book" back at the end.
+    dialog.CurrentList()->setCurrentRow(0);
+    dialog.RemoveChosen();
+    EXPECT_EQ(toolBar->Layout().size(), 13);
+    EXPECT_FALSE(toolBar->Layout().contains(FrameCommand::NewBook));
+    dialog.CurrentList()->setCurrentRow(1); // Delete Book
+    dialog.MoveChosenDown();
+    EXPECT_EQ(toolBar->Layout().mid(0, 3),
+        (QList<int> {CMainToolBar::kSeparator, CMainToolBar::kSeparator, FrameCommand::DeleteBook}));
+    bool found = false;
+    for (int row = 0; row < dialog.AvailableList()->count(); ++row) {
+        if (dialog.AvailableList()->item(row)->data(Qt::UserRole).toInt() == FrameCommand::NewBook) {
+            dialog.AvailableList()->setCurrentRow(row);
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    dialog.CurrentList()->setCurrentRow(-1);
+    dialog.AddChosen();
+    EXPECT_EQ(toolBar->Layout().last(), FrameCommand::NewBook);
+    EXPECT_EQ(toolBar->actions().size(), 14);
+
+    // A separator can be added any number of times; buttons only once.
+    dialog.AvailableList()->setCurrentRow(0);
+    dialog.AddChosen();
+    dialog.AddChosen();
+    EXPECT_EQ(toolBar->Layout().count(CMainToolBar::kSeparator), 9);
+    toolBar->SetLayout({FrameCommand::Play, FrameCommand::Play, 4242});
+    EXPECT_EQ(toolBar->Layout(), QList<int> {FrameCommand::Play});
+
+    dialog.Reset();
+    EXPECT_EQ(toolBar->Layout(), table);
+    EXPECT_EQ(dialog.CurrentList()->count(), 14);
+
+    // Nothing is kept: a new window starts with the table again.
+    toolBar->SetLayout({FrameCommand::Stop});
+    CMainFrame second(*document);
+    EXPECT_EQ(second.ToolBar()->Layout(), table);
+}
+
+TEST_F(MainFrameTest, ControlsHaveAccessibleNames)
+{
+    frame->show();
+    EXPECT_FALSE(frame->MainMenuBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(frame->ToolBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(frame->statusBar()->accessibleName().isEmpty());
+    for (QLabel* pane :
+        {frame->Indicators()->CapsPane(), frame->Indicators()->NumPane(), frame->Indicators()->ScrollPane()})
+        EXPECT_FALSE(pane->accessibleName().isEmpty());
+    // A toolbar button is announced by its label.
+    for (QAction* action : frame->ToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->text().isEmpty());
+    }
+}

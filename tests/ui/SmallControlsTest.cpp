@@ -1,0 +1,139 @@
+#include "ui/CFolderDialog.h"
+#include "ui/CMenuRichEditCtrl.h"
+#include "ui/MenuResources.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QMenu* OpenPopup()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* ItemFor(QMenu* menu, int command)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == command && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
+{
+    CMenuRichEditCtrl editor;
+    editor.resize(400, 300);
+    editor.setPlainText(u"alpha beta"_s);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+
+    const QPoint local(120, 80);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, local, editor.viewport()->mapToGlobal(local));
+    QCoreApplication::sendEvent(editor.viewport(), &click);
+    QMenu* menu = OpenPopup();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), editor.viewport()->mapToGlobal(local));
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(texts,
+        (QStringList {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s,
+            u"Delete \tDel"_s}));
+    // Nothing selected: cut, copy and delete have nothing to act on.
+    EXPECT_FALSE(ItemFor(menu, FrameCommand::EditCopy)->isEnabled());
+    menu->close();
+    QApplication::processEvents();
+}
+
+TEST(MenuRichEditCtrlTest, EditCommandsActOnTheEditor)
+{
+    CMenuRichEditCtrl editor;
+    editor.setPlainText(u"alpha beta"_s);
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+
+    std::unique_ptr<QMenu> menu(editor.CreateEditMenu(nullptr));
+    ItemFor(menu.get(), FrameCommand::EditCopy)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"alpha"_s);
+
+    ItemFor(menu.get(), FrameCommand::EditClear)->trigger();
+    EXPECT_EQ(editor.toPlainText(), u" beta"_s);
+
+    menu.reset(editor.CreateEditMenu(nullptr));
+    ItemFor(menu.get(), FrameCommand::EditUndo)->trigger();
+    EXPECT_EQ(editor.toPlainText(), u"alpha beta"_s);
+
+    cursor = editor.textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    menu.reset(editor.CreateEditMenu(nullptr));
+    ItemFor(menu.get(), FrameCommand::EditCut)->trigger();
+    EXPECT_EQ(editor.toPlainText(), u"alpha "_s);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"beta"_s);
+
+    menu.reset(editor.CreateEditMenu(nullptr));
+    ASSERT_TRUE(ItemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
+    ItemFor(menu.get(), FrameCommand::EditPaste)->trigger();
+    EXPECT_EQ(editor.toPlainText(), u"alpha beta"_s);
+
+    editor.setReadOnly(true);
+    menu.reset(editor.CreateEditMenu(nullptr));
+    EXPECT_FALSE(ItemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
+    EXPECT_FALSE(editor.RunEditCommand(FrameCommand::NewBook));
+}
+
+TEST(FolderDialogTest, OkWithoutAChoiceTakesTheFolderItOpenedIn)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(u"books/one"_s));
+    const QString start = QDir::cleanPath(root.path() + u"/books"_s);
+    QString folder = start;
+    const QString currentBefore = QDir::currentPath();
+
+    CFolderDialog dialog(folder);
+    EXPECT_EQ(dialog.windowTitle(), u"Choose folder"_s);
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), u"OK"_s);
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    EXPECT_EQ(dialog.Run(), 1);
+    EXPECT_EQ(folder, start);
+    EXPECT_EQ(QDir::currentPath(), currentBefore);
+}
+
+TEST(FolderDialogTest, CancelLeavesTheFolderAndAChosenSubfolderIsTaken)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(u"books/one"_s));
+    const QString start = QDir::cleanPath(root.path() + u"/books"_s);
+    QString folder = start;
+    {
+        CFolderDialog dialog(folder);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        EXPECT_EQ(dialog.Run(), 2);
+        EXPECT_EQ(folder, start);
+    }
+    {
+        CFolderDialog dialog(folder);
+        dialog.selectFile(start + u"/one"_s);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+        EXPECT_EQ(dialog.Run(), 1);
+        EXPECT_EQ(folder, start + u"/one"_s);
+    }
+}
