@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes PNG screenshots of the main window into the folder given on the
-# command line, drawn on Qt's offscreen platform (no display needed).
+# command line, drawn on Qt's offscreen platform (no display needed): the
+# bare window, and the window with a sample library (library-*.png).
 #   scripts/screenshots.sh <folder>
 # The build folder defaults to build/dev; QUILL_BUILD_DIR picks another.
 set -euo pipefail
@@ -21,5 +22,5 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 # Every test gets its own temporary profile and data folders from the test main.
 QT_QPA_PLATFORM=offscreen QUILLOMAT_NONINTERACTIVE=1 QUILL_SCREENSHOT_DIR="$out" \
-  "$build/bin/test_ui" --gtest_filter='Screenshots.*'
+  "$build/bin/test_ui" --gtest_filter='Screenshots.*:ViewScreenshots.*'
 echo "Screenshots written to $out"
