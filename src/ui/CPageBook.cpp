@@ -257,19 +257,22 @@ void CPageBook::RunBatch(BatchJob job)
         return;
     sheet->SetBatchCancelled(false);
     m_batch->Run(m_document.Library(), [this, sheet, job](int index) {
-        if (sheet.isNull()) {
+        CRightSheet* target = sheet.data();
+        if (target == nullptr) {
             m_batch->SetBatchCancelled(true);
             return;
         }
         switch (job) {
         case BatchJob::CreateAudio:
-            sheet->CreateAudioForChapter(index);
+            target->CreateAudioForChapter(index);
             break;
         case BatchJob::ReadAloud:
-            sheet->ReadChapterAloud(index);
+            target->ReadChapterAloud(index);
             break;
         }
-        if (sheet.isNull() || sheet->IsBatchCancelled())
+        // The sheet goes only with the window, which the running job keeps.
+        const CRightSheet* after = sheet.data();
+        if (after == nullptr || after->IsBatchCancelled())
             m_batch->SetBatchCancelled(true);
     });
 }

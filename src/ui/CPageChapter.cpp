@@ -205,9 +205,26 @@ CPageChapter::~CPageChapter()
         m_document.SetActiveChapterPage(nullptr);
 }
 
+// Out of line: tests reach them through guarded pointers, which the
+// optimiser cannot see through.
 QPlainTextEdit* CPageChapter::Editor() const
 {
     return m_editor;
+}
+
+QLineEdit* CPageChapter::TitleEdit() const
+{
+    return m_title;
+}
+
+bool CPageChapter::IsLoaded() const
+{
+    return m_loaded;
+}
+
+bool CPageChapter::IsBatchMode() const
+{
+    return m_batchMode;
 }
 
 CVoiceControls CPageChapter::VoiceControls() const

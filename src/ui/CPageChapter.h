@@ -39,14 +39,14 @@ public:
 
     // In batch mode the page never writes back to the chapter record.
     void SetBatchMode(bool batch) { m_batchMode = batch; }
-    bool IsBatchMode() const { return m_batchMode; }
+    bool IsBatchMode() const;
 
     // Becomes the document's active Chapter page, binds the voice engine to the
     // page and fills the controls from the current chapter (nothing when there
     // is none).
     void LoadFromChapter();
     // True once LoadFromChapter() found a chapter to show.
-    bool IsLoaded() const { return m_loaded; }
+    bool IsLoaded() const;
 
     // Writes the page back into the current chapter and saves the editor's text
     // into the chapter's text file (nothing in batch mode).
@@ -81,7 +81,7 @@ public:
     // The engine bound by LoadFromChapter (none before).
     CVelVoice* Engine() const { return m_engine; }
 
-    QLineEdit* TitleEdit() const { return m_title; }
+    QLineEdit* TitleEdit() const;
     QLineEdit* InputFileEdit() const { return m_inputFile; }
     QLineEdit* UrlEdit() const { return m_url; }
     QComboBox* FormatList() const { return m_format; }

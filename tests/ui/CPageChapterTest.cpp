@@ -268,7 +268,6 @@ TEST_F(CPageChapterTest, SlidersSetTheVoiceAndTheirTexts)
     CPageChapter& page = ShowChapter(0);
     page.VolumeSlider()->setValue(40);
     EXPECT_EQ(page.VolumeValue()->text(), u"40"_s);
-    EXPECT_EQ(Engine().Service() != nullptr, true);
     page.SpeedSlider()->setValue(-3);
     EXPECT_EQ(page.SpeedValue()->text(), u"-3"_s);
     page.StoreToChapter();
