@@ -22,5 +22,5 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 # Every test gets its own temporary profile and data folders from the test main.
 QT_QPA_PLATFORM=offscreen QUILLOMAT_NONINTERACTIVE=1 QUILL_SCREENSHOT_DIR="$out" \
-  "$build/bin/test_ui" --gtest_filter='Screenshots.*:ViewScreenshots.*'
+  "$build/bin/test_ui" --gtest_filter='Screenshots.*:ViewScreenshots.*:PageScreenshots.*'
 echo "Screenshots written to $out"
