@@ -25,7 +25,8 @@ void CReBar::MakeTexture()
         if (!band.widget)
             continue;
         QPalette bandPalette = band.widget->palette();
-        bandPalette.setBrush(QPalette::Window, QBrush(m_texture));
+        // The colour beside the texture is what lines and separators are drawn from.
+        bandPalette.setBrush(QPalette::Window, QBrush(palette().color(QPalette::Window), m_texture));
         band.widget->setPalette(bandPalette);
     }
 }
