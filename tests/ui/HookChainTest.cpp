@@ -131,11 +131,17 @@ TEST(HookChainTest, HooksOnTwoWindowsStaySeparateAndMoving)
     EXPECT_EQ(Probe(two, log), (QStringList {u"a"_s, u"b"_s, u"window"_s}));
 }
 
+// GCC's optimiser follows the hook's inlined unhooking into the freed window
+// and warns, though the hook was released when the window died (which is what
+// this test checks at run time).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 TEST(HookChainTest, DestroyedWindowReleasesItsHooks)
 {
     QStringList log;
     auto window = std::make_unique<CProbeWindow>(log);
-    const QWidget* address = window.get();
+    // Kept as a number: the window's address is only compared after it is gone.
+    const auto address = reinterpret_cast<quintptr>(window.get());
     auto first = std::make_unique<CProbeHook>(u"first"_s, log);
     CProbeHook second(u"second"_s, log);
     first->HookWindow(window.get());
@@ -143,7 +149,7 @@ TEST(HookChainTest, DestroyedWindowReleasesItsHooks)
     window.reset();
     EXPECT_FALSE(first->IsHooked());
     EXPECT_FALSE(second.IsHooked());
-    EXPECT_EQ(CSubclassWnd::FirstHookOf(address), nullptr);
+    EXPECT_EQ(CSubclassWnd::FirstHookOf(reinterpret_cast<const QWidget*>(address)), nullptr);
     first.reset(); // unhooking after the window is gone is harmless
 
     // A hook that dies first leaves the rest of the chain working.
@@ -154,3 +160,4 @@ TEST(HookChainTest, DestroyedWindowReleasesItsHooks)
     shortLived.reset();
     EXPECT_EQ(Probe(other, log), (QStringList {u"second"_s, u"window"_s}));
 }
+#pragma GCC diagnostic pop
