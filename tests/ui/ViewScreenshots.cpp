@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+// GCC warns of a null dereference inside QList when it inlines the item
+// lookups below in the optimised build; every pointer is checked first.
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+
 using namespace Qt::StringLiterals;
 
 namespace {
