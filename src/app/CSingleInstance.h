@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+// The name of the lock that the desktop program holds while it runs.
+inline constexpr char kSingleInstanceLockName[] = "phkXnhr_Zpjirhmi";
+
 // Makes sure only one copy of the program runs for a user: an exclusive lock on
 // a file in the user's runtime folder. The kernel drops the lock when its owner
 // ends, however it ends, so a copy that was killed never blocks the next start.

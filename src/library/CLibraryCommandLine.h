@@ -24,6 +24,3 @@ public:
     // The usage text of the library commands.
     static QString Usage();
 };
-
-// The name of the lock that the desktop program holds while it runs.
-inline constexpr char kSingleInstanceLockName[] = "phkXnhr_Zpjirhmi";

@@ -49,13 +49,7 @@ CBookPrefsDlg::CBookPrefsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     m_voice->ShowValues();
-    QString format;
-    QString folder;
-    m_document.GetDefaultFolderAndFormat(folder, format);
-    CVoicePrefsGroup::Defaults defaults;
-    defaults.format = format;
-    m_document.GetDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
-    m_voice->Initialise(m_document, defaults);
+    m_voice->InitialiseFromConfiguration(m_document);
 }
 
 void CBookPrefsDlg::OnOK()

@@ -73,13 +73,7 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     // The held values go into the controls first; then the engine fills the
     // voice controls and the configured voice is selected in them.
     ShowValues();
-    QString format;
-    QString folder;
-    m_document.GetDefaultFolderAndFormat(folder, format);
-    CVoicePrefsGroup::Defaults defaults;
-    defaults.format = format;
-    m_document.GetDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
-    m_voice->Initialise(m_document, defaults);
+    m_voice->InitialiseFromConfiguration(m_document);
 }
 
 void COptionsDlg::TakeValues()

@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kInstanceLockName[] = "phkXnhr_Zpjirhmi";
-
 // Dialogs and the library tree share one background colour with black text.
 constexpr char kDialogStyle[] = "QDialog { background-color: rgb(152, 152, 104); color: black; }";
 
@@ -54,7 +52,7 @@ bool CVelmoro_KELApp::IsAnotherInstanceRunning(const QString& name, const QStrin
 
 bool CVelmoro_KELApp::StartUp()
 {
-    if (IsAnotherInstanceRunning(QLatin1String(kInstanceLockName),
+    if (IsAnotherInstanceRunning(QLatin1String(kSingleInstanceLockName),
             u"There is already an instance of the applciation running.\nPlease use the task bar and switch to it"_s)) {
         return false;
     }

@@ -139,6 +139,15 @@ CVoiceControls CVoicePrefsGroup::Controls() const
     return controls;
 }
 
+void CVoicePrefsGroup::InitialiseFromConfiguration(CVelmoro_KELDoc& document)
+{
+    QString folder;
+    Defaults defaults;
+    document.GetDefaultFolderAndFormat(folder, defaults.format);
+    document.GetDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
+    Initialise(document, defaults);
+}
+
 void CVoicePrefsGroup::Initialise(CVelmoro_KELDoc& document, const Defaults& defaults)
 {
     m_speed = defaults.speed;

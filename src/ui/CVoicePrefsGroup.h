@@ -42,6 +42,8 @@ public:
     // Shows the held values, binds the document's voice engine to the window and
     // lets it set up the lists and sliders, then selects the configured values.
     void Initialise(CVelmoro_KELDoc& document, const Defaults& defaults);
+    // The same, starting from the configuration's defaults for new books.
+    void InitialiseFromConfiguration(CVelmoro_KELDoc& document);
 
     // The values as shown: the texts of the three lists, the held speed and volume.
     QString FormatText() const;
