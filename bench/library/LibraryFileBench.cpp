@@ -1,9 +1,10 @@
 // Reading and writing the library data file of a large library.
 //
 // Writes and reads a library of 1,000 books of 20 chapters each (and reads one
-// ten times larger, to show that reading grows linearly), and, side by side,
-// the plain work any reader must do: reading the same bytes and splitting them
-// into lines. Prints the median of several runs in milliseconds.
+// ten times larger, to show that reading grows linearly), each read in a fresh
+// process as the program reads its library at start, and, side by side,
+// the plain work any reader must do: reading the same bytes and finding the
+// line ends. Prints the median of several runs in milliseconds.
 
 #include "library/CLibrary.h"
 #include "library/CLibraryDataFile.h"
@@ -12,11 +13,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -85,11 +89,11 @@ Timing Measure(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
+// Saves the library as the program does.
 bool WriteFile(const QString& path, CLibrary& library)
 {
     QSaveFile file(path);
-    const QByteArray bytes = CLibraryDataFile::Format(library);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::Write(file, library) && file.commit();
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -98,20 +102,48 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Reads the library once as the program does at start, in this process, and
+// prints the processor and wall time it took.
+int ReadOnce(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = CpuMs();
+    CLibrary library;
+    CNullTreeSink tree;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::Read(file, library, tree)) {
+        std::fprintf(stderr, "could not read %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("%f %f\n", CpuMs() - cpu, double(timer.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
+// The program reads its library once, in a fresh process: each run reads in
+// a new process of this benchmark, so none finds memory left by an earlier one.
 Timing ReadTime(const QString& path)
 {
-    return Measure(5, [&] {
-        CLibrary library;
-        CNullTreeSink tree;
-        CLibraryDataFile::Read(ReadBytes(path), library, tree);
-    });
+    std::vector<Timing> times;
+    for (int i = 0; i < 5; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--read-once"_s, path});
+        Timing timing {};
+        if (!child.waitForFinished(-1) || child.exitCode() != 0
+            || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &timing.cpuMs, &timing.wallMs) != 2) {
+            std::fprintf(stderr, "the reading process failed\n");
+            std::exit(1);
+        }
+        times.push_back(timing);
+    }
+    std::sort(times.begin(), times.end(), [](const Timing& a, const Timing& b) { return a.cpuMs < b.cpuMs; });
+    return times[times.size() / 2];
 }
 
 Timing PlainTime(const QString& path)
 {
     return Measure(5, [&] {
-        const QString text = QString::fromUtf8(ReadBytes(path));
-        volatile qsizetype lines = text.count(u'\n');
+        volatile qsizetype lines = ReadBytes(path).count('\n');
         (void)lines;
     });
 }
@@ -121,14 +153,23 @@ Timing PlainTime(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--read-once") == 0)
+        return ReadOnce(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
     const QString small = dir.filePath(u"small.dat"_s);
     const QString large = dir.filePath(u"large.dat"_s);
 
-    CLibrary library = MakeLibrary(1000, 20);
-    const Timing write = Measure(5, [&] { WriteFile(small, library); });
-    CLibrary big = MakeLibrary(10000, 20);
-    WriteFile(large, big);
+    // The libraries written are gone before anything is read, so every read
+    // starts from the same state of the process's memory.
+    Timing write {};
+    {
+        CLibrary library = MakeLibrary(1000, 20);
+        write = Measure(5, [&] { WriteFile(small, library); });
+    }
+    {
+        CLibrary big = MakeLibrary(10000, 20);
+        WriteFile(large, big);
+    }
 
     const Timing read = ReadTime(small);
     const Timing plain = PlainTime(small);
@@ -140,10 +181,10 @@ int main(int argc, char* argv[])
     std::printf("library data file, 1,000 books x 20 chapters (%.1f MB)\n", double(QFile(small).size()) / 1e6);
     row("write (format + atomic save)", write, "goal < 100 ms");
     row("read (records, no tree)", read, "goal < 150 ms");
-    row("plain: read bytes, decode, lines", plain, "");
+    row("plain: read bytes, count lines", plain, "");
     std::printf("library data file, 10,000 books x 20 chapters (%.1f MB)\n", double(QFile(large).size()) / 1e6);
     row("read (records, no tree)", readLarge, "");
-    row("plain: read bytes, decode, lines", plainLarge, "");
+    row("plain: read bytes, count lines", plainLarge, "");
     std::printf("  reading 10x the library took %.1fx the time (goal < 12x)\n", readLarge.cpuMs / read.cpuMs);
     return 0;
 }

@@ -163,15 +163,11 @@ std::optional<CLibrary> ReadLibrary(const QString& path, QTextStream& err)
     if (!QFileInfo::exists(path))
         return library;
     QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    CNullTreeSink tree;
+    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::Read(file, library, tree)) {
         err << "File Read Error: Could not access " << path << '\n';
         return std::nullopt;
     }
-    CNullTreeSink tree;
-    CLibraryDataFile::Read(bytes, library, tree);
     return library;
 }
 

@@ -1,22 +1,28 @@
 #include "library/CLibraryDataFile.h"
 
+#include "library/CBlockWriter.h"
 #include "library/CLibrary.h"
+#include "library/CLineBlockReader.h"
 #include "library/TextLines.h"
 
-#include <QHash>
 #include <QIODevice>
-#include <QStringEncoder>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 // Every tag the reader recognises, numbered so that within each context the
 // first test of the reading order has the lowest bit: a line that carries
@@ -111,6 +117,35 @@ QString CChapter::*ChapterField(int tag)
     return fields[std::size_t(tag)];
 }
 
+// The tag called `name`, or -1. Names are grouped by length, so a name is
+// compared with the few of its own length only.
+int TagNamed(QByteArrayView name)
+{
+    constexpr std::size_t kLongest = 16;
+    using Group = QVarLengthArray<int, 8>;
+    static const std::array<Group, kLongest + 1> byLength = [] {
+        std::array<Group, kLongest + 1> result;
+        for (int tag = 0; tag < kTagCount; ++tag)
+            result[std::strlen(kTagNames[std::size_t(tag)])].append(tag);
+        return result;
+    }();
+    if (std::size_t(name.size()) > kLongest)
+        return -1;
+    // Names this short compare faster in place than through a library call.
+    const auto same = [name](const char* candidate) {
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (candidate[i] != name[i])
+                return false;
+        }
+        return true;
+    };
+    for (const int tag : byLength[std::size_t(name.size())]) {
+        if (same(kTagNames[std::size_t(tag)]))
+            return tag;
+    }
+    return -1;
+}
+
 // The set of tags a line carries. "<name>" occurs in a line exactly when some
 // '<' is followed by the name and then '>', as no name holds either bracket,
 // so one pass over the line's '<' finds every tag it carries. The tags are
@@ -118,22 +153,15 @@ QString CChapter::*ChapterField(int tag)
 // character, so the bytes can be searched directly.
 quint64 TagsOf(QByteArrayView line)
 {
-    static const QHash<QByteArrayView, int> lookup = [] {
-        QHash<QByteArrayView, int> result;
-        for (int tag = 0; tag < kTagCount; ++tag)
-            result.insert(QByteArrayView(kTagNames[std::size_t(tag)]), tag);
-        return result;
-    }();
-
     quint64 tags = 0;
     qsizetype open = line.indexOf('<');
     while (open >= 0) {
         const qsizetype close = line.indexOf('>', open + 1);
         if (close < 0)
             break;
-        const auto found = lookup.constFind(line.sliced(open + 1, close - open - 1));
-        if (found != lookup.constEnd())
-            tags |= Bit(*found);
+        const int tag = TagNamed(line.sliced(open + 1, close - open - 1));
+        if (tag >= 0)
+            tags |= Bit(tag);
         open = line.indexOf('<', open + 1);
     }
     return tags;
@@ -173,83 +201,77 @@ void CopyWithout(QByteArrayView text, QByteArrayView cut, LineBuffer& out)
     out.append(text.data() + from, text.size() - from);
 }
 
-// The value of a tagged line, as ReadTaggedValue gives it: every opening
-// tag removed, then every closing tag, then the whitespace around it.
-QString ValueOf(QByteArrayView line, int tag, bool utf8)
+// The bytes of a tagged line's value, as ReadTaggedValue gives it: every
+// opening tag removed, then every closing tag, then the whitespace around it
+// (the decoded text is trimmed once more, for the wider Unicode spaces).
+QByteArrayView RawValueOf(QByteArrayView line, int tag, LineBuffer& scratch)
 {
     const TagMarks& marks = Marks()[std::size_t(tag)];
+    // The usual line, indentation, opening tag, value, closing tag, gives the
+    // same as the general rule when the value holds no '<'.
+    const QByteArrayView body = line.trimmed();
+    if (body.size() >= marks.open.size() + marks.close.size() && body.startsWith(marks.open)
+        && body.endsWith(marks.close)) {
+        const QByteArrayView inner
+            = body.sliced(marks.open.size(), body.size() - marks.open.size() - marks.close.size());
+        if (!inner.contains('<'))
+            return inner.trimmed();
+    }
     LineBuffer withoutOpen;
     CopyWithout(line, marks.open, withoutOpen);
-    LineBuffer value;
-    CopyWithout(QByteArrayView(withoutOpen.data(), withoutOpen.size()), marks.close, value);
-    return DecodePiece(QByteArrayView(value.data(), value.size()).trimmed(), utf8).trimmed();
+    CopyWithout(QByteArrayView(withoutOpen.data(), withoutOpen.size()), marks.close, scratch);
+    return QByteArrayView(scratch.data(), scratch.size()).trimmed();
 }
 
-// Builds the file's bytes with one allocation for the whole file in the
-// common case, writing each value straight in as UTF-8.
-class CByteWriter final
+QString Decode(QByteArrayView raw, bool utf8)
+{
+    QString value = DecodePiece(raw, utf8);
+    if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
+        value = value.trimmed();
+    return value;
+}
+
+QString ValueOf(QByteArrayView line, int tag, bool utf8)
+{
+    LineBuffer scratch;
+    return Decode(RawValueOf(line, tag, scratch), utf8);
+}
+
+// Serves the lines of a file read in blocks, without its byte order mark.
+class CBlockLines final
 {
 public:
-    explicit CByteWriter(qsizetype expected) { m_bytes.resize(expected); }
-
-    void Append(QByteArrayView bytes)
+    explicit CBlockLines(CLineBlockReader& blocks)
+        : m_blocks(blocks)
     {
-        Reserve(bytes.size());
-        std::memcpy(m_bytes.data() + m_used, bytes.data(), std::size_t(bytes.size()));
-        m_used += bytes.size();
     }
 
-    void AppendUtf8(QStringView text)
+    bool Next(QByteArrayView& line)
     {
-        Reserve(m_encoder.requiredSpace(text.size()));
-        char* end = m_encoder.appendToBuffer(m_bytes.data() + m_used, text);
-        m_used = end - m_bytes.data();
-    }
-
-    void Line(QByteArrayView bytes)
-    {
-        Append(bytes);
-        Append("\r\n");
-    }
-
-    // One tagged line, exactly as WriteTaggedValue writes it, normalising the field the same way.
-    void TaggedLine(QByteArrayView tag, QString& value, QByteArrayView indent)
-    {
-        NormaliseTaggedValue(value);
-        Append(indent);
-        Append("<");
-        Append(tag);
-        Append(">");
-        AppendUtf8(value);
-        Append("</");
-        Append(tag);
-        Append(">\r\n");
-    }
-
-    QByteArray Take()
-    {
-        m_bytes.truncate(m_used);
-        return std::move(m_bytes);
+        while (!m_lines.Next(line)) {
+            QByteArrayView block;
+            if (!m_blocks.Next(block))
+                return false;
+            if (m_first && block.startsWith(kByteOrderMark))
+                block = block.sliced(kByteOrderMark.size());
+            m_first = false;
+            m_lines = CLineCursor<QByteArrayView>(block);
+        }
+        return true;
     }
 
 private:
-    void Reserve(qsizetype more)
-    {
-        if (m_used + more > m_bytes.size())
-            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + more));
-    }
-
-    QByteArray m_bytes;
-    qsizetype m_used = 0;
-    QStringEncoder m_encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    CLineBlockReader& m_blocks;
+    CLineCursor<QByteArrayView> m_lines {QByteArrayView()};
+    bool m_first = true;
 };
 
-class CDataFileReader final
+template <typename Lines> class CDataFileReader final
 {
 public:
-    CDataFileReader(QByteArrayView text, CLibrary& library, ILibraryTreeSink& tree)
-        : m_lines(text)
-        , m_utf8(IsValidUtf8(text))
+    CDataFileReader(Lines& lines, bool utf8, CLibrary& library, ILibraryTreeSink& tree)
+        : m_lines(lines)
+        , m_utf8(utf8)
         , m_library(library)
         , m_tree(tree)
     {
@@ -301,6 +323,7 @@ private:
             switch (tag) {
             case kBkTitle: {
                 book.emplace();
+                m_chapters.clear();
                 book->bk_title = ValueOf(line, tag, m_utf8);
                 bookItem = m_tree.InsertItem(book->bk_title, ILibraryTreeSink::kImageBook, root);
                 bookPosition = int(m_library.books.size());
@@ -325,6 +348,10 @@ private:
                 book->bk_dir = ValueOf(line, tag, m_utf8);
                 break;
             case kEndBook:
+                // The chapters gathered in the reused list move into a list of
+                // exactly their number: a large library takes less memory.
+                book->chapters.reserve(m_chapters.size());
+                std::move(m_chapters.begin(), m_chapters.end(), std::back_inserter(book->chapters));
                 m_library.books.push_back(std::move(*book));
                 if (m_library.currentChapter == -1 && !chapterSelected)
                     m_tree.EnsureVisible(bookItem);
@@ -333,7 +360,7 @@ private:
                 CChapter chapter;
                 if (!ReadChapter(chapter, bookItem, bookPosition, chapterItems, chapterSelected))
                     return;
-                book->chapters.push_back(std::move(chapter));
+                m_chapters.push_back(std::move(chapter));
                 break;
             }
             }
@@ -353,7 +380,7 @@ private:
             const int tag = std::countr_zero(chapterTags);
             if (tag == kEndChapter)
                 return true;
-            chapter.*ChapterField(tag) = ValueOf(line, tag, m_utf8);
+            chapter.*ChapterField(tag) = ChapterValue(line, tag);
             if (tag == kChTitle) {
                 const ILibraryTreeSink::Item item
                     = m_tree.InsertItem(chapter.ch_title, ILibraryTreeSink::kImageChapter, bookItem);
@@ -371,11 +398,69 @@ private:
         return false;
     }
 
-    CLineCursor<QByteArrayView> m_lines;
+    // Chapters mostly repeat their neighbours' voice, format and so on: such a
+    // value is shared with the chapter before instead of decoded and stored again.
+    QString ChapterValue(QByteArrayView line, int tag)
+    {
+        const QByteArrayView raw = RawValueOf(line, tag, m_scratch);
+        Recent& recent = m_recent[std::size_t(tag)];
+        if (!recent.known || std::string_view(recent.raw) != std::string_view(raw.data(), std::size_t(raw.size()))) {
+            recent.known = true;
+            recent.raw.assign(raw.data(), std::size_t(raw.size()));
+            recent.value = Decode(raw, m_utf8);
+        }
+        return recent.value;
+    }
+
+    struct Recent
+    {
+        bool known = false;
+        std::string raw;
+        QString value;
+    };
+
+    Lines& m_lines;
     bool m_utf8;
     CLibrary& m_library;
     ILibraryTreeSink& m_tree;
+    LineBuffer m_scratch;
+    std::array<Recent, kEndChapter> m_recent;
+    std::vector<CChapter> m_chapters; // the chapters of the book being read
 };
+
+// One tagged line, exactly as WriteTaggedValue writes it, normalising the field the same way.
+void WriteTaggedLine(CBlockWriter& out, QByteArrayView tag, QString& value, QByteArrayView indent)
+{
+    NormaliseTaggedValue(value);
+    out.Append(indent);
+    out.Append("<");
+    out.Append(tag);
+    out.Append(">");
+    out.AppendUtf8(value);
+    out.Append("</");
+    out.Append(tag);
+    out.Append(">\r\n");
+}
+
+void WriteLibrary(CBlockWriter& out, CLibrary& library)
+{
+    out.Append("<shelf>\r\n");
+    for (CBook& book : library.books) {
+        out.Append("<book>\r\n");
+        WriteTaggedLine(out, "bk_title", book.bk_title, "  ");
+        WriteTaggedLine(out, "bk_author", book.bk_author, "  ");
+        WriteTaggedLine(out, "bk_dir", book.bk_dir, "  ");
+        WriteTaggedLine(out, "chNamePrefix", book.chNamePrefix, "  ");
+        for (CChapter& chapter : book.chapters) {
+            out.Append("<chapter>\r\n");
+            for (const CChapter::Field& field : CChapter::Fields())
+                WriteTaggedLine(out, field.key, chapter.*field.member, "    ");
+            out.Append("</chapter>\r\n");
+        }
+        out.Append("</book>\r\n");
+    }
+    out.Append("</shelf>\r\n");
+}
 
 } // namespace
 
@@ -398,38 +483,53 @@ QByteArray CLibraryDataFile::Format(CLibrary& library)
     if (library.books.empty())
         return {};
     // About 70 bytes of markup a chapter field plus the values.
-    CByteWriter out(qsizetype(library.books.size()) * 300 + library.TotalChapterCount() * 1800);
-    out.Line("<shelf>");
-    for (CBook& book : library.books) {
-        out.Line("<book>");
-        out.TaggedLine("bk_title", book.bk_title, "  ");
-        out.TaggedLine("bk_author", book.bk_author, "  ");
-        out.TaggedLine("bk_dir", book.bk_dir, "  ");
-        out.TaggedLine("chNamePrefix", book.chNamePrefix, "  ");
-        for (CChapter& chapter : book.chapters) {
-            out.Line("<chapter>");
-            for (const CChapter::Field& field : CChapter::Fields())
-                out.TaggedLine(field.key, chapter.*field.member, "    ");
-            out.Line("</chapter>");
-        }
-        out.Line("</book>");
-    }
-    out.Line("</shelf>");
+    CBlockWriter out(qsizetype(library.books.size()) * 300 + library.TotalChapterCount() * 1800);
+    WriteLibrary(out, library);
     return out.Take();
 }
 
 bool CLibraryDataFile::Write(QIODevice& file, CLibrary& library)
 {
-    const QByteArray bytes = Format(library);
-    return file.write(bytes) == bytes.size();
+    CBlockWriter out(file);
+    if (!library.books.empty())
+        WriteLibrary(out, library);
+    return out.Finish();
 }
 
 void CLibraryDataFile::Read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree)
 {
     QByteArrayView text(content);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
-    CDataFileReader(text, library, tree).ReadAll();
+    if (text.startsWith(kByteOrderMark))
+        text = text.sliced(kByteOrderMark.size());
+    CLineCursor<QByteArrayView> lines(text);
+    CDataFileReader(lines, IsValidUtf8(text), library, tree).ReadAll();
+}
+
+bool CLibraryDataFile::Read(QIODevice& file, CLibrary& library, ILibraryTreeSink& tree)
+{
+    if (file.isSequential()) {
+        Read(file.readAll(), library, tree);
+        return true;
+    }
+    // Whether the whole file is UTF-8 decides how every value is decoded, so
+    // that is settled in a first pass, which also finds a file that cannot be
+    // read before anything reaches the tree.
+    const qint64 start = file.pos();
+    bool utf8 = true;
+    {
+        CLineBlockReader blocks(file);
+        QByteArrayView block;
+        while (utf8 && blocks.Next(block))
+            utf8 = IsValidUtf8(block);
+        if (blocks.Failed())
+            return false;
+    }
+    if (!file.seek(start))
+        return false;
+    CLineBlockReader blocks(file);
+    CBlockLines lines(blocks);
+    CDataFileReader(lines, utf8, library, tree).ReadAll();
+    return !blocks.Failed();
 }
 
 void CLibraryDataFile::FillTree(CLibrary& library, ILibraryTreeSink& tree)
@@ -442,8 +542,8 @@ QStringList CLibraryDataFile::CollectInputUrls(const QByteArray& content)
 {
     QStringList urls;
     QByteArrayView text(content);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
+    if (text.startsWith(kByteOrderMark))
+        text = text.sliced(kByteOrderMark.size());
     const bool utf8 = IsValidUtf8(text);
     CLineCursor<QByteArrayView> lines(text);
     QByteArrayView line;

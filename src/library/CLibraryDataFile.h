@@ -14,8 +14,9 @@ struct CLibrary;
 class CLibraryDataFile final
 {
 public:
-    // Writes the library; normalises the records as the tagged lines do
-    // (trimmed values, one blank for an empty value). False when a write failed.
+    // Writes the library a block at a time; normalises the records as the
+    // tagged lines do (trimmed values, one blank for an empty value). False
+    // when a write failed.
     static bool Write(QIODevice& file, CLibrary& library);
 
     // The whole file's bytes for the library.
@@ -25,6 +26,11 @@ public:
     // root, book and chapter items into `tree` and re-selecting the current
     // book or chapter. The current indices are not changed.
     static void Read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree);
+
+    // The same from an open file, read a block at a time. False when the
+    // file could not be read; when that shows on the first of the two
+    // passes, which is where it shows in practice, nothing has changed.
+    static bool Read(QIODevice& file, CLibrary& library, ILibraryTreeSink& tree);
 
     // Fills `tree` from the library in memory with the same items and
     // selection rules as reading, after giving the records the values a

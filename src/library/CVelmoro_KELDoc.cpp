@@ -124,15 +124,10 @@ CVelmoro_KELDoc::ReadOutcome CVelmoro_KELDoc::ReadDataFile(ILibraryTreeSink& tre
     }
 
     QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::Read(file, m_library, tree)) {
         m_prompt.Message(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return ReadOutcome::Failed;
     }
-    file.close();
-    CLibraryDataFile::Read(bytes, m_library, tree);
     m_libraryLoaded = true;
     return ReadOutcome::Read;
 }
@@ -140,7 +135,9 @@ CVelmoro_KELDoc::ReadOutcome CVelmoro_KELDoc::ReadDataFile(ILibraryTreeSink& tre
 bool CVelmoro_KELDoc::WriteDataFile()
 {
     const QString path = DataFilePath();
-    if (!WriteWholeFile(path, CLibraryDataFile::Format(m_library))) {
+    MakeSureDirectoryPathExists(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !CLibraryDataFile::Write(file, m_library) || !file.commit()) {
         m_unsavedChanges = true;
         m_prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;

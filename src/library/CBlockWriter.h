@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringEncoder>
+#include <QStringView>
+
+class QIODevice;
+
+// Builds a file's bytes, writing values straight in as UTF-8. With a device,
+// the bytes go out to it a block at a time through one reused buffer, so a
+// large file is never held in memory; without one they collect in memory.
+class CBlockWriter final
+{
+    Q_DISABLE_COPY_MOVE(CBlockWriter)
+
+public:
+    // Collects everything in memory, `expected` bytes reserved.
+    explicit CBlockWriter(qsizetype expected);
+    // Writes to `device` in blocks of about `blockSize` bytes.
+    CBlockWriter(QIODevice& device, qsizetype blockSize = 256 * 1024);
+    ~CBlockWriter() = default;
+
+    void Append(QByteArrayView bytes);
+    void AppendUtf8(QStringView text);
+
+    // Writes what is left to the device; false when any write failed.
+    bool Finish();
+
+    // Everything collected in memory.
+    QByteArray Take();
+
+private:
+    void Reserve(qsizetype more);
+    void Flush();
+
+    QIODevice* m_device = nullptr;
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+    bool m_failed = false;
+    QStringEncoder m_encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};

@@ -1,0 +1,195 @@
+#include "LibraryTestSupport.h"
+
+#include "library/CLibraryDataFile.h"
+#include "library/CLineBlockReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A file that gives or takes only its first `limit` bytes and then fails.
+class CFailingDevice final : public QIODevice
+{
+public:
+    CFailingDevice(QByteArray content, qint64 limit)
+        : m_content(std::move(content))
+        , m_limit(limit)
+    {
+    }
+
+    qint64 size() const override { return m_content.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        if (at >= m_limit)
+            return -1;
+        const qint64 count = std::min({maxSize, m_limit - at, qint64(m_content.size()) - at});
+        std::memcpy(data, m_content.constData() + at, std::size_t(count));
+        return count;
+    }
+
+    qint64 writeData(const char* data, qint64 maxSize) override
+    {
+        if (qint64(m_content.size()) + maxSize > m_limit)
+            return -1;
+        m_content.append(data, maxSize);
+        return maxSize;
+    }
+
+private:
+    QByteArray m_content;
+    qint64 m_limit;
+};
+
+std::vector<QByteArray> Blocks(const QByteArray& content, qsizetype blockSize)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    EXPECT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CLineBlockReader reader(buffer, blockSize);
+    std::vector<QByteArray> blocks;
+    QByteArrayView block;
+    while (reader.Next(block))
+        blocks.push_back(block.toByteArray());
+    EXPECT_FALSE(reader.Failed());
+    return blocks;
+}
+
+// A library larger than one block of the file reader, with text outside ASCII.
+CLibrary LargeLibrary()
+{
+    CLibrary library = MakeLibrary(3, 250);
+    library.books[1].chapters[7].ch_desc = u"Café – „quoted“ 🎧"_s;
+    return library;
+}
+
+QByteArray FormatOf(CLibrary library)
+{
+    return CLibraryDataFile::Format(library);
+}
+
+} // namespace
+
+TEST(LineBlockReader, BlocksEndAtLineEndsAndTogetherAreTheFile)
+{
+    const QByteArray longLine(100, 'x');
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"short lines", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\n"},
+        {"no line end at the end", "alpha\nbeta\ngamma delta epsilon"},
+        {"a line longer than the block", "a\n" + longLine + "\nb\n"},
+        {"only a long line", longLine},
+        {"empty lines", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::vector<QByteArray> blocks = Blocks(test.content, 16);
+        QByteArray joined;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_FALSE(blocks[i].isEmpty());
+            if (i + 1 < blocks.size()) {
+                EXPECT_TRUE(blocks[i].endsWith('\n')) << blocks[i].constData();
+            }
+            joined += blocks[i];
+        }
+        EXPECT_EQ(joined, test.content);
+    }
+}
+
+TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
+{
+    const QByteArray utf8 = FormatOf(LargeLibrary());
+    ASSERT_GT(utf8.size(), 600 * 1024); // several blocks
+    // One byte that is not UTF-8, far past the first block, makes the whole file Latin-1.
+    QByteArray latin1 = utf8;
+    latin1.insert(latin1.lastIndexOf("</bk_title>"), '\xE9');
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"UTF-8", utf8},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8},
+        {"Latin-1", latin1},
+        {"LF line ends", QByteArray(utf8).replace("\r\n", "\n")},
+        {"cut off in a chapter", utf8.left(utf8.size() * 2 / 3)},
+    };
+    QTemporaryDir dir;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = dir.filePath(u"quill.dat"_s);
+        ASSERT_TRUE(WriteTestFile(path, test.content));
+
+        CLibrary fromBytes;
+        fromBytes.currentBook = 2;
+        fromBytes.currentChapter = 200;
+        CLibrary fromFile = fromBytes;
+        CRecordingTreeSink bytesTree;
+        CRecordingTreeSink fileTree;
+        CLibraryDataFile::Read(test.content, fromBytes, bytesTree);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(CLibraryDataFile::Read(file, fromFile, fileTree));
+
+        EXPECT_EQ(fromFile.books, fromBytes.books);
+        ASSERT_EQ(fileTree.items.size(), bytesTree.items.size());
+        for (std::size_t i = 0; i < fileTree.items.size(); ++i) {
+            EXPECT_EQ(fileTree.items[i].text, bytesTree.items[i].text);
+            EXPECT_EQ(fileTree.items[i].parent, bytesTree.items[i].parent);
+            EXPECT_EQ(fileTree.items[i].data, bytesTree.items[i].data);
+        }
+        EXPECT_EQ(fileTree.selected, bytesTree.selected);
+        EXPECT_EQ(fileTree.visible, bytesTree.visible);
+    }
+    // The library reads back as it was, and the Latin-1 file keeps its byte.
+    const CLibrary expected = LargeLibrary();
+    CLibrary back;
+    CRecordingTreeSink tree;
+    CLibraryDataFile::Read(utf8, back, tree);
+    EXPECT_EQ(back.books, expected.books);
+    CLibraryDataFile::Read(latin1, back, tree);
+    EXPECT_TRUE(back.books[2].bk_title.endsWith(u'é'));
+    EXPECT_EQ(back.books[1].chapters[7].ch_desc, QString::fromLatin1(u"Café – „quoted“ 🎧"_s.toUtf8()));
+}
+
+TEST(DataFileRead, AFileThatCannotBeReadChangesNothing)
+{
+    const QByteArray content = FormatOf(LargeLibrary());
+    CFailingDevice device(content, content.size() / 2);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    CLibrary library = MakeLibrary(1, 2);
+    const CLibrary before = library;
+    CRecordingTreeSink tree;
+    EXPECT_FALSE(CLibraryDataFile::Read(device, library, tree));
+    EXPECT_EQ(library.books, before.books);
+    EXPECT_TRUE(tree.items.empty());
+}
+
+TEST(DataFileWrite, WritingInBlocksGivesTheWholeFileAndReportsAFailedWrite)
+{
+    CLibrary library = LargeLibrary();
+    const QByteArray whole = FormatOf(library);
+
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(CLibraryDataFile::Write(buffer, library));
+    EXPECT_EQ(buffer.data(), whole);
+
+    CFailingDevice full({}, whole.size() - 1);
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(CLibraryDataFile::Write(full, library));
+}
