@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Speed and memory of Quillomat's audio rendering, side by side with the plain
-# tools in one run. Usage: bench/run.sh BUILD_DIR   (as `make bench` calls it)
+# Speed and memory of Quillomat's audio rendering and library data file, side
+# by side with the plain tools in one run. Usage: bench/run.sh BUILD_DIR   (as `make bench` calls it)
 # Prints one line per measurement: wall seconds, processor seconds (user +
 # system) and peak resident memory.
 set -euo pipefail
@@ -121,4 +121,9 @@ fi
 if [ -x "$BUILD/bin/bench_speech" ]; then
     echo "5. Micro-benchmarks"
     "$BUILD/bin/bench_speech" --benchmark_min_time=0.2 2>/dev/null | sed -n '/^BM_/p' | sed 's/^/  /'
+fi
+
+if [ -x "$BUILD/bin/bench_library_file" ]; then
+    echo "6. The library data file (each read in a fresh process)"
+    "$BUILD/bin/bench_library_file" | sed 's/^/  /'
 fi
