@@ -47,16 +47,17 @@ print(f"  {sys.argv[2]:<52} {secs:8.2f} s wall {cpu:8.2f} s cpu {peak:8.1f} MB")
 PY
 }
 
-# Two tools one after the other count as one run: times add, memory is the larger.
+# Tools one after the other (LABEL.a, LABEL.b, ...) count as one run: times
+# add, memory is the largest.
 pair() {
     local label=$1
-    python3 - "$WORK/$label.a" "$WORK/$label.b" >>"$WORK/$label" <<'PY'
+    python3 - "$WORK/$label".? >>"$WORK/$label" <<'PY'
 import sys
-a = open(sys.argv[1]).read().split()
-b = open(sys.argv[2]).read().split()
-print(float(a[0]) + float(b[0]), max(int(a[1]), int(b[1])), float(a[2]) + float(b[2]), float(a[3]) + float(b[3]))
+rows = [open(path).read().split() for path in sys.argv[1:]]
+print(sum(float(r[0]) for r in rows), max(int(r[1]) for r in rows),
+      sum(float(r[2]) for r in rows), sum(float(r[3]) for r in rows))
 PY
-    rm -f "$WORK/$label.a" "$WORK/$label.b"
+    rm -f "$WORK/$label".?
 }
 
 ratio() {
@@ -98,12 +99,19 @@ rm -f "$WORK/ours.wav"
 echo "3. MP3 of a 10,000-word chapter"
 for _ in $(seq "$REPEAT"); do
     run oursmp3 "$CLI" speak-file "$WORK/w10k.txt" --out "$WORK/ours.mp3" --voice "$VOICE_NAME" --quality "24kHz 16 Bit Mono"
+    # The same 24 kHz audio on both sides, so lame encodes as many samples.
     run toolsmp3.a espeak-ng -v "$VOICE_FILE" -f "$WORK/w10k.txt" -w "$WORK/raw.wav"
-    run toolsmp3.b lame -h "$WORK/raw.wav" "$WORK/tools.mp3"
+    run toolsmp3.b sox "$WORK/raw.wav" -r 24000 "$WORK/tools.wav"
+    run toolsmp3.c lame -h "$WORK/tools.wav" "$WORK/tools.mp3"
     pair toolsmp3
+    # espeak-ng's own 22.05 kHz straight to lame, for reference.
+    run rawmp3.a espeak-ng -v "$VOICE_FILE" -f "$WORK/w10k.txt" -w "$WORK/raw.wav"
+    run rawmp3.b lame -h "$WORK/raw.wav" "$WORK/tools.mp3"
+    pair rawmp3
 done
 report oursmp3 "quillomat-cli speak-file --out x.mp3 (24 kHz)"
-report toolsmp3 "espeak-ng -w (22.05 kHz), then lame -h"
+report toolsmp3 "espeak-ng -w, sox -r 24000, lame -h"
+report rawmp3 "espeak-ng -w (22.05 kHz), lame -h (reference)"
 ratio oursmp3 toolsmp3 "quillomat / tools (goal <= 1.05)"
 
 if "$CLI" --help 2>/dev/null | grep -q ' render '; then

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -120,24 +121,39 @@ int ReadOnce(const QString& path)
     return 0;
 }
 
-// The program reads its library once, in a fresh process: each run reads in
-// a new process of this benchmark, so none finds memory left by an earlier one.
-Timing ReadTime(const QString& path)
+// Reads the library once in a new process of this benchmark.
+Timing ReadInChild(const QString& path)
 {
-    std::vector<Timing> times;
-    for (int i = 0; i < 5; ++i) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {u"--read-once"_s, path});
-        Timing timing {};
-        if (!child.waitForFinished(-1) || child.exitCode() != 0
-            || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &timing.cpuMs, &timing.wallMs) != 2) {
-            std::fprintf(stderr, "the reading process failed\n");
-            std::exit(1);
-        }
-        times.push_back(timing);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {u"--read-once"_s, path});
+    Timing timing {};
+    if (!child.waitForFinished(-1) || child.exitCode() != 0
+        || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &timing.cpuMs, &timing.wallMs) != 2) {
+        std::fprintf(stderr, "the reading process failed\n");
+        std::exit(1);
     }
+    return timing;
+}
+
+Timing Median(std::vector<Timing> times)
+{
     std::sort(times.begin(), times.end(), [](const Timing& a, const Timing& b) { return a.cpuMs < b.cpuMs; });
     return times[times.size() / 2];
+}
+
+// The program reads its library once, in a fresh process: each run reads in
+// a new process, so none finds memory left by an earlier one. The two files
+// take turns, so both meet the same state of the machine and their ratio
+// holds even when the machine's speed drifts.
+std::pair<Timing, Timing> ReadTimes(const QString& small, const QString& large)
+{
+    std::vector<Timing> smallTimes;
+    std::vector<Timing> largeTimes;
+    for (int i = 0; i < 7; ++i) {
+        smallTimes.push_back(ReadInChild(small));
+        largeTimes.push_back(ReadInChild(large));
+    }
+    return {Median(smallTimes), Median(largeTimes)};
 }
 
 Timing PlainTime(const QString& path)
@@ -171,9 +187,8 @@ int main(int argc, char* argv[])
         WriteFile(large, big);
     }
 
-    const Timing read = ReadTime(small);
+    const auto [read, readLarge] = ReadTimes(small, large);
     const Timing plain = PlainTime(small);
-    const Timing readLarge = ReadTime(large);
     const Timing plainLarge = PlainTime(large);
     const auto row = [](const char* what, const Timing& timing, const char* note) {
         std::printf("  %-34s %8.1f ms cpu %8.1f ms wall  %s\n", what, timing.cpuMs, timing.wallMs, note);
