@@ -121,7 +121,12 @@ QString CChapter::*ChapterField(int tag)
 // compared with the few of its own length only.
 int TagNamed(QByteArrayView name)
 {
-    constexpr std::size_t kLongest = 16;
+    constexpr std::size_t kLongest = [] {
+        std::size_t longest = 0;
+        for (const char* tagName : kTagNames)
+            longest = std::max(longest, std::char_traits<char>::length(tagName));
+        return longest;
+    }();
     using Group = QVarLengthArray<int, 8>;
     static const std::array<Group, kLongest + 1> byLength = [] {
         std::array<Group, kLongest + 1> result;
