@@ -1,6 +1,7 @@
 #include "CTestHttpServer.h"
 #include "webimport/CWebBrowser2.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -177,6 +178,14 @@ TEST_F(WebBrowserTest, ALinkForAnotherWindowOpensInThisOne)
     ASSERT_TRUE(Load(u"/elsewhere.html"_s));
     QWidget* surface = s_browser->View()->focusProxy();
     ASSERT_NE(surface, nullptr);
-    ASSERT_TRUE(WaitForComplete([surface] { QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50)); }));
+    // The page's renderer may take clicks only some time after the load has
+    // finished, later still on a busy machine: click until the link is followed.
+    QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
+    QDeadlineTimer deadline(20000);
+    while (complete.isEmpty() && !deadline.hasExpired()) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+        complete.wait(1000);
+    }
+    ASSERT_FALSE(complete.isEmpty());
     EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/next.html"_s));
 }
