@@ -2,6 +2,7 @@
 
 #include "cli/CRenderCommand.h"
 
+#include "app/AtomicSave.h"
 #include "speech/CAudioFileJob.h"
 #include "speech/CAudioFormat.h"
 #include "speech/CJobChannel.h"
@@ -135,13 +136,11 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     service->SetOutput(CPlaybackStream::CreateNull(CAudioFormat(quality.sampleRate, quality.channels)));
 
     const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
-    QFile wordsFile(parser.value(wordsOption));
-    QTextStream words(&wordsFile);
+    // The word events are collected and saved once the audio exists, so that
+    // a failed run leaves no words file and a full disk is reported.
+    QString wordLines;
+    QTextStream words(&wordLines);
     if (parser.isSet(wordsOption)) {
-        if (!wordsFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            err << "Cannot write " << wordsFile.fileName() << ": " << wordsFile.errorString() << '\n';
-            return 1;
-        }
         service->SetInterest(true, false);
         const int rate = quality.sampleRate;
         CSpeechService* raw = service.get();
@@ -171,10 +170,14 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const CAudioJobResult result = CAudioFileJob::Run(params, channel);
     service->SetNotifyCallback({});
     words.flush();
-    if (!result.created) {
-        if (wordsFile.isOpen())
-            wordsFile.remove();
+    if (!result.created)
         return 1;
+    if (parser.isSet(wordsOption)) {
+        const QString wordsPath = QFileInfo(parser.value(wordsOption)).absoluteFilePath();
+        if (!SaveFileAtomically(wordsPath, wordLines.toUtf8())) {
+            err << "File Write Error: Could not access " << wordsPath << '\n';
+            return 1;
+        }
     }
     if (parser.isSet(statsOption)) {
         const CVelStats& stats = result.stats;

@@ -1,5 +1,6 @@
 #include "library/CVelmoroConf.h"
 
+#include "app/AtomicSave.h"
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
 #include "app/TaggedText.h"
@@ -8,7 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -117,10 +117,7 @@ bool CVelmoroConf::ReadConfFile(IPrompt& prompt, const QString& path)
 
 bool CVelmoroConf::WriteConfFile(IPrompt& prompt, const QString& path)
 {
-    MakeSureDirectoryPathExists(path);
-    const QByteArray bytes = FormatConf();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!SaveFileAtomically(path, FormatConf())) {
         prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "library/CVelmoro_KELDoc.h"
 
+#include "app/AtomicSave.h"
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
 #include "library/CHtmlExport.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -30,13 +30,6 @@ void RemoveFileQuietly(const QString& path)
 {
     if (!path.isEmpty())
         QFile::remove(path);
-}
-
-bool WriteWholeFile(const QString& path, const QByteArray& bytes)
-{
-    MakeSureDirectoryPathExists(path);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -135,9 +128,9 @@ CVelmoro_KELDoc::ReadOutcome CVelmoro_KELDoc::ReadDataFile(ILibraryTreeSink& tre
 bool CVelmoro_KELDoc::WriteDataFile()
 {
     const QString path = DataFilePath();
-    MakeSureDirectoryPathExists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !CLibraryDataFile::Write(file, m_library) || !file.commit()) {
+    const bool saved
+        = SaveFileAtomically(path, [this](QIODevice& file) { return CLibraryDataFile::Write(file, m_library); });
+    if (!saved) {
         m_unsavedChanges = true;
         m_prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
@@ -281,7 +274,7 @@ bool CVelmoro_KELDoc::WriteTableOfContents(const CBook& book, CChapter& chapter)
 {
     const QString path = CTableOfContents::FilePath(book, BookFolder());
     chapter.ch_input_txt = path;
-    if (!WriteWholeFile(path, CTableOfContents::Format(book))) {
+    if (!SaveFileAtomically(path, CTableOfContents::Format(book))) {
         m_prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
     }
@@ -490,7 +483,7 @@ void CVelmoro_KELDoc::OnExportToHtml()
     const std::optional<QString> path = m_prompt.SaveFile(request);
     if (!path || path->isEmpty())
         return;
-    if (!WriteWholeFile(*path, CHtmlExport::Format(m_library)))
+    if (!SaveFileAtomically(*path, CHtmlExport::Format(m_library)))
         m_prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(*path), {}, PromptIcon::Warning);
 }
 

@@ -1,5 +1,6 @@
 #include "speech/CVelVoice.h"
 
+#include "app/AtomicSave.h"
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
 #include "speech/CAudioFormat.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -416,10 +416,7 @@ bool CVelVoice::SaveTextFile(QPlainTextEdit* editor, const QString& path)
     }
     if (editor == nullptr)
         return false;
-    MakeSureDirectoryPathExists(path);
-    QSaveFile file(path);
-    const QByteArray bytes = EncodeEditorText(editor->toPlainText());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!SaveFileAtomically(path, EncodeEditorText(editor->toPlainText()))) {
         ShowMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
         return false;
     }

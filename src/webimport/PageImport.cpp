@@ -1,11 +1,10 @@
 #include "webimport/PageImport.h"
 
+#include "app/AtomicSave.h"
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
 #include "library/CChapter.h"
 #include "library/CVelmoro_KELDoc.h"
-
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -15,18 +14,7 @@ bool WritePageText(const QString& path, const QString& text)
     lines.replace(u"\r\n"_s, u"\n"_s);
     lines.replace(u'\r', u'\n');
     lines.replace(u"\n"_s, u"\r\n"_s);
-    const QByteArray bytes = lines.toUtf8();
-
-    if (!MakeSureDirectoryPathExists(path))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileAtomically(path, lines.toUtf8());
 }
 
 bool ImportPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode)

@@ -1,0 +1,44 @@
+#include "app/AtomicSave.h"
+
+#include "app/ProgramFiles.h"
+
+#include <QSaveFile>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText)
+{
+    const auto fail = [errorText](const QString& reason) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(u"No file name"_s);
+    if (!MakeSureDirectoryPathExists(path))
+        return fail(u"Could not create the folder"_s);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // Flush and sync before commit() so that a short write (full disk, file
+    // size limit, I/O error) is seen here: commit() would rename regardless.
+    const bool written
+        = writeContent(file) && file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    if (!written) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : u"Write error"_s;
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
+{
+    return SaveFileAtomically(
+        path, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, errorText);
+}
