@@ -1,9 +1,15 @@
 #include "app/ProgramFiles.h"
 
+#include "app/AtomicSave.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +33,52 @@ QString FilesKey(const QString& key)
 std::unique_ptr<QSettings> OpenProfile()
 {
     return std::make_unique<QSettings>(ProfileFilePath(), QSettings::IniFormat);
+}
+
+bool SaveProfileValue(const QString& key, const QVariant& value)
+{
+    // QSettings saves without checking that its last write reached the disk, so
+    // the new profile is made in a scratch copy, checked, and saved through the
+    // program's save helper like every other file.
+    const QString path = ProfileFilePath();
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString copy = scratch.filePath(u"profile.ini"_s);
+    if (QFileInfo::exists(path)) {
+        QFile original(path);
+        if (!original.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray originalBytes = original.readAll();
+        if (original.error() != QFileDevice::NoError || !SaveFileAtomically(copy, originalBytes))
+            return false;
+    }
+    QHash<QString, QVariant> expected;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        settings.setValue(key, value);
+        for (const QString& each : settings.allKeys())
+            expected.insert(each, settings.value(each));
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+    }
+    QFile made(copy);
+    if (!made.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = made.readAll();
+    if (made.error() != QFileDevice::NoError)
+        return false;
+    made.close();
+    // A short scratch copy (its disk full) must not become the profile.
+    const QSettings check(copy, QSettings::IniFormat);
+    if (check.status() != QSettings::NoError || check.allKeys().size() != expected.size())
+        return false;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (check.value(it.key()) != it.value())
+            return false;
+    }
+    return SaveFileAtomically(path, bytes);
 }
 
 QString ProgramDataFolder()
@@ -54,8 +106,8 @@ QString ResolveProgramFile(const QString& key, const QString& defaultName, const
         while (folder.endsWith(u'/') && folder.size() > 1)
             folder.chop(1);
         value = folder + u'/' + defaultName;
-        profile->setValue(FilesKey(key), value);
-        profile->sync();
+        profile.reset();
+        SaveProfileValue(FilesKey(key), value);
     }
     return value;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QSettings;
+class QVariant;
 
 // Locations of the program's own files. Each location lives in the per-user
 // profile, section "FILES"; on first use a bare default name is turned into a
@@ -16,7 +17,12 @@ inline constexpr char kProfileApplication[] = "Quillomat";
 inline constexpr char kProfileSectionFiles[] = "FILES";
 
 // Opens the per-user profile (INI file under $XDG_CONFIG_HOME).
+// For reading only: every change goes through SaveProfileValue.
 std::unique_ptr<QSettings> OpenProfile();
+
+// Stores one value in the profile the way every file the user cares about is
+// saved: the whole file or nothing. False when it could not be saved.
+bool SaveProfileValue(const QString& key, const QVariant& value);
 
 // Folder for the program's own data files ($XDG_DATA_HOME/Quillomat), created on demand.
 QString ProgramDataFolder();

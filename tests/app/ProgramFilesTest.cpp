@@ -1,6 +1,9 @@
 #include "app/ProgramFiles.h"
+#include "support/CFileSizeLimit.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -65,6 +68,31 @@ TEST(ProgramFiles, ResolvesAgainstGivenFolderWithoutDoubleSlash)
     EXPECT_EQ(ResolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/base/"_s), u"/base/x.txt"_s);
     // Later calls keep the stored path even when the base folder moves.
     EXPECT_EQ(ResolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/moved"_s), u"/base/x.txt"_s);
+}
+
+TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
+{
+    OpenProfile()->setValue(u"TOOLS/MP3_ENCODER"_s, u"/opt/the user's own encoder/bin/lame"_s);
+    const QString path
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Velmoro/Quillomat.ini"_s;
+    QFile profile(path);
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    const QByteArray before = profile.readAll();
+    profile.close();
+    {
+        const CFileSizeLimit full(before.size() + 8);
+        // The path is still given; only storing it fails.
+        EXPECT_EQ(GetLogFilePath(), DataFolder() + u"/quill.log"_s);
+    }
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(profile.readAll(), before);
+    profile.close();
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {u"Quillomat.ini"_s});
+
+    // With room again it is stored, and the user's own setting kept.
+    EXPECT_EQ(GetLogFilePath(), DataFolder() + u"/quill.log"_s);
+    EXPECT_EQ(OpenProfile()->value(u"FILES/FNAME_LOG"_s).toString(), DataFolder() + u"/quill.log"_s);
+    EXPECT_EQ(OpenProfile()->value(u"TOOLS/MP3_ENCODER"_s).toString(), u"/opt/the user's own encoder/bin/lame"_s);
 }
 
 TEST(ProgramFiles, MakesFolderPartOfPath)
