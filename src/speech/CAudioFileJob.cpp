@@ -2,14 +2,15 @@
 
 #include "speech/CJobChannel.h"
 #include "speech/CMp3Encoder.h"
+#include "speech/CRenderTempFile.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "speech/CWavFileStream.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <limits>
 #include <thread>
 
@@ -28,6 +29,13 @@ qint32 FileSize(const QString& path)
     return info.exists() ? qint32(std::min<qint64>(info.size(), std::numeric_limits<qint32>::max())) : 0;
 }
 
+// Puts `from` in the place of `to` in one step: `to` is never missing, and
+// stays as it was when the rename fails.
+bool ReplaceFile(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 } // namespace
 
 CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& channel)
@@ -38,8 +46,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
         if (stop.load() != 1)
             emit channel.progress(percent);
     };
-    const auto abort = [&](const QString& wavPath) {
-        QFile::remove(wavPath);
+    const auto abort = [&]() {
         stop = 0;
         result.aborted = true;
         emit channel.statsChanged(result.stats);
@@ -47,11 +54,11 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
         return result;
     };
 
-    // The temporary name is made unique on disk, then only its name is used.
-    const QString holder = CVelVoice::MakeTempFileName(params.audioFile);
-    if (!holder.isEmpty())
-        QFile::remove(holder);
-    const QString wavPath = holder.isEmpty() ? QString() : holder + u".wav"_s;
+    // A killed job leaves its temporary WAV (often hundreds of MB) behind.
+    CRenderTempFile::RemoveStale(QFileInfo(params.audioFile).absolutePath());
+    // Removes whatever it holds when the job ends, however it ends.
+    const CRenderTempFile temp(params.audioFile);
+    const QString wavPath = temp.WavPath();
 
     CSpeechService* service = params.service;
     std::shared_ptr<CAudioStream> savedOutput = service != nullptr ? service->OutputStream() : nullptr;
@@ -83,15 +90,13 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     }
 
     if (stop.load() == 1)
-        return abort(wavPath);
+        return abort();
     report(80);
     if (stop.load() == 1)
-        return abort(wavPath);
+        return abort();
 
     if (!ok) {
-        // A half-written temporary file is of no use to anyone.
-        if (!wavPath.isEmpty())
-            QFile::remove(wavPath);
+        // The audio file and its statistics stay as they were.
         emit channel.message(u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
     } else {
         result.stats.sz_wav = FileSize(wavPath);
@@ -99,9 +104,11 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
         if (params.mp3) {
             report(90);
             if (stop.load() == 1)
-                return abort(wavPath);
+                return abort();
             result.stats.mp3_start = Now();
-            const CMp3Encoder::Result encoded = CMp3Encoder::Encode(params.encoder, wavPath, params.audioFile);
+            // The encoder writes beside the audio file; only a whole MP3 replaces it.
+            const QString mp3Path = temp.Mp3Path();
+            const CMp3Encoder::Result encoded = CMp3Encoder::Encode(params.encoder, wavPath, mp3Path);
             switch (encoded.outcome) {
             case CMp3Encoder::Outcome::NotStarted:
                 emit channel.message(u"Mp3 encoder lame is not found in path. Please download and install. \n"
@@ -116,20 +123,26 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
                     u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
                 break;
             case CMp3Encoder::Outcome::Encoded:
-                result.created = true;
+                result.created = ReplaceFile(mp3Path, params.audioFile);
+                if (!result.created)
+                    emit channel.message(
+                        u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
                 break;
             }
-            QFile::remove(wavPath);
-            if (result.created && QFileInfo::exists(params.audioFile)) {
+            if (result.created) {
                 result.stats.sz_mp3 = FileSize(params.audioFile);
                 result.stats.mp3_end = Now();
             }
         } else {
-            QFile::remove(params.audioFile);
-            result.created = QFile::rename(wavPath, params.audioFile);
+            result.created = ReplaceFile(wavPath, params.audioFile);
+            if (!result.created)
+                emit channel.message(
+                    u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
         }
     }
+    // What the job measured; the chapter takes it only when the file was made.
     emit channel.statsChanged(result.stats);
+    emit channel.finished(result.created);
 
     report(100);
     // Long enough for 100 % to be seen before the dialog closes.

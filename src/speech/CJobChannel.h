@@ -22,4 +22,6 @@ signals:
     void message(const QString& text, const QString& caption, PromptIcon icon);
     void openAddress(const QString& address);
     void statsChanged(const CVelStats& stats);
+    // An audio creation ended; `created` is false when the audio file was left as it was.
+    void finished(bool created);
 };

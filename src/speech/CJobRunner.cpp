@@ -56,6 +56,8 @@ CJobChannel* CJobRunner::MakeChannel()
         [engine](const QString& address) { engine->OpenWithDesktop(address); });
     QObject::connect(
         channel, &CJobChannel::statsChanged, engine, [engine](const CVelStats& stats) { engine->Stats() = stats; });
+    QObject::connect(
+        channel, &CJobChannel::finished, engine, [engine](bool created) { engine->SetAudioCreated(created); });
     return channel;
 }
 
@@ -96,6 +98,7 @@ void CJobRunner::StartCreateAudioFile()
     params.helpAddress = CMp3Encoder::HelpAddress();
     params.service = m_engine.Service();
     params.stopRequest = &m_engine.StopFlag();
+    m_engine.SetAudioCreated(false);
     m_engine.Stats().Reset();
     m_engine.Stats().sz_txt = qint32(params.text.size());
     Launch(channel, [params](CJobChannel& jobChannel) { CAudioFileJob::Run(params, jobChannel); });

@@ -106,6 +106,10 @@ public:
 
     CVelStats& Stats() { return m_stats; }
     const CVelStats& Stats() const { return m_stats; }
+    // Whether the last audio creation replaced its audio file: only then do its
+    // statistics belong to the chapter.
+    bool AudioCreated() const { return m_audioCreated; }
+    void SetAudioCreated(bool created) { m_audioCreated = created; }
 
     // The job's owner window, editor, audio file and output format (1 = MP3).
     void SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat);
@@ -148,6 +152,7 @@ private:
     int m_volume = 0;
     int m_rate = 0;
     CVelStats m_stats;
+    bool m_audioCreated = false;
     QString m_speedText;
     QString m_volumeText;
     int m_wordOffset = 0;

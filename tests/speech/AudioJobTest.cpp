@@ -5,12 +5,15 @@
 #include "speech/CBatchRunner.h"
 #include "speech/CJobProgressDlg.h"
 #include "speech/CPlaybackStream.h"
+#include "speech/CRenderTempFile.h"
 #include "speech/CSpeechService.h"
 #include "speech/CVelVoice.h"
+#include "support/CFileSizeLimit.h"
 #include "support/CRecordingPrompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,6 +26,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -208,7 +213,9 @@ TEST_F(AudioJobTest, TheEncoderGetsExactlyItsThreeArgumentsWhateverThePaths)
     EXPECT_EQ(arguments[0], u"-h"_s);
     EXPECT_TRUE(arguments[1].startsWith(folder + u"/KEL"_s)) << arguments[1].toStdString();
     EXPECT_TRUE(arguments[1].endsWith(u".tmp.wav"_s));
-    EXPECT_EQ(arguments[2], audio);
+    // The encoder writes beside the audio file; only its finished output replaces it.
+    EXPECT_TRUE(arguments[2].startsWith(folder + u"/KEL"_s)) << arguments[2].toStdString();
+    EXPECT_TRUE(arguments[2].endsWith(u".tmp.mp3"_s));
     EXPECT_EQ(ReadAll(audio), QByteArray("ID3 fake mp3"));
     EXPECT_EQ(m_engine.Stats().sz_mp3, 12);
     EXPECT_FALSE(QFileInfo::exists(arguments[1])); // the WAV is deleted after encoding
@@ -343,3 +350,73 @@ TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
 }
 
 } // namespace
+
+TEST_F(AudioJobTest, AFullDiskKeepsTheOldAudioFileAndItsFigures)
+{
+    struct Case
+    {
+        const char* name;
+        QString audio;
+        bool limitThisProcess; // else only the encoder meets the full disk
+    };
+    // The encoder's output may not pass 8 KB; the signal is ignored so that it sees the write fail.
+    SetEncoder(WriteScript(Path(u"full-disk-lame.sh"_s), "trap '' XFSZ; ulimit -f 16; exec lame \"$@\"\n"));
+    for (const Case& c : {Case {"WAV", Path(u"chapter.wav"_s), true}, Case {"MP3", Path(u"chapter.mp3"_s), false}}) {
+        SCOPED_TRACE(c.name);
+        QFile old(c.audio);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old audio");
+        old.close();
+        m_prompt.records.clear();
+        {
+            std::optional<CFileSizeLimit> full;
+            if (c.limitThisProcess)
+                full.emplace(4096);
+            EXPECT_EQ(RunJob(false, LongText(), c.audio, c.limitThisProcess ? 0 : 1), QDialog::Accepted);
+        }
+        EXPECT_EQ(m_prompt.Texts(), QStringList {u"Audio file could not be Created"_s});
+        EXPECT_EQ(ReadAll(c.audio), QByteArray("old audio"));
+        EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(u' ').toStdString();
+        EXPECT_FALSE(m_engine.AudioCreated()); // so the chapter keeps its figures
+    }
+}
+
+TEST_F(AudioJobTest, ARenderClearsOnlyTheLeftoversOfKilledRenders)
+{
+    const auto make = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(Path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    };
+    const QByteArray wavHead("RIFF\x24\0\0\0WAVEfmt ", 16);
+    make(u"KEL00A1.tmp.wav"_s, wavHead); // a killed render's speech...
+    make(u"KEL00A1.tmp.mp3"_s, "ID3"); // ...and its encoder output
+    make(u"KEL00B2.tmp.wav"_s, wavHead); // a render running in another process
+    make(u"KEL00C3.tmp.wav"_s, "my own notes"); // not ours, whatever its name
+    make(u"KEL00D4.tmp"_s, "a chapter's text"); // a chapter's text file may be called so
+    make(u"notes.tmp.wav"_s, wavHead);
+    QProcess holder;
+    // The shell becomes the sleeping process that holds the lock: killing it frees the lock.
+    holder.start(u"sh"_s, {u"-c"_s, u"exec 9<\"$0\" && flock 9 && exec sleep 60"_s, Path(u"KEL00B2.tmp.wav"_s)});
+    ASSERT_TRUE(holder.waitForStarted());
+    // The lock is taken once flock has started its command.
+    QElapsedTimer waited;
+    waited.start();
+    while (QProcess::execute(u"flock"_s, {u"-n"_s, Path(u"KEL00B2.tmp.wav"_s), u"true"_s}) == 0)
+        ASSERT_LT(waited.elapsed(), 10000);
+    const CRenderTempFile running(Path(u"chapter.wav"_s)); // a render running in this process
+    ASSERT_TRUE(running.IsValid());
+
+    EXPECT_EQ(CRenderTempFile::RemoveStale(m_dir.path()), 1);
+    const QString runningName = QFileInfo(running.WavPath()).fileName();
+    QStringList expected = {u"KEL00B2.tmp.wav"_s, u"KEL00C3.tmp.wav"_s, u"KEL00D4.tmp"_s, runningName};
+    expected.sort();
+    EXPECT_EQ(TempFiles(), expected);
+
+    // Once the other render is killed, the next render into the folder clears its file.
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(RunJob(false, kShortText, Path(u"chapter.wav"_s), 0), QDialog::Accepted);
+    expected.removeOne(u"KEL00B2.tmp.wav"_s);
+    EXPECT_EQ(TempFiles(), expected);
+}

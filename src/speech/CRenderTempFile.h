@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <QtGlobal>
+
+// The temporary files of one audio creation, beside its audio file:
+// "KELxxxx.tmp.wav" (the speech) and, for MP3 output, "KELxxxx.tmp.mp3" (the
+// encoder's output until it replaces the audio file).
+//
+// The job holds an exclusive lock on its WAV for as long as it runs. A later
+// job can then tell the leftovers of a killed one (unlocked) from the files of
+// a running one, in this process or another; the kernel drops the lock of a
+// killed process.
+class CRenderTempFile final
+{
+public:
+    // Makes a fresh, locked WAV in the folder of `audioFile`; IsValid() is
+    // false when the folder cannot be written.
+    explicit CRenderTempFile(const QString& audioFile);
+    // Removes both files.
+    ~CRenderTempFile();
+    Q_DISABLE_COPY_MOVE(CRenderTempFile)
+
+    bool IsValid() const { return m_lockFd >= 0; }
+    QString WavPath() const { return m_wavPath; }
+    QString Mp3Path() const;
+
+    // Removes the temporary files that killed jobs left in `folder`; files a
+    // running job holds and files that are not ours stay. Returns how many
+    // WAV files went.
+    static int RemoveStale(const QString& folder);
+
+private:
+    QString m_wavPath;
+    int m_lockFd = -1;
+};
