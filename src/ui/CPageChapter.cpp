@@ -335,14 +335,20 @@ void CPageChapter::LoadFromChapter()
 
 void CPageChapter::StoreToChapter()
 {
+    StoreChapterAndText();
+}
+
+bool CPageChapter::StoreChapterAndText()
+{
     if (m_batchMode || m_retired)
-        return;
+        return true;
     TakeValues();
     CChapter* chapter = m_document.CurrentChapter();
     if (!chapter) {
         ShowValues();
-        return;
+        return true;
     }
+    bool saved = true;
     chapter->ch_title = m_titleText;
     chapter->ch_output_format = m_format->currentText();
 
@@ -368,8 +374,9 @@ void CPageChapter::StoreToChapter()
     }
     chapter->ch_input_txt = m_inputFileText;
     if (m_engine)
-        m_engine->SaveTextFile(m_editor, m_inputFileText);
+        saved = m_engine->SaveTextFile(m_editor, m_inputFileText);
     ShowValues();
+    return saved;
 }
 
 void CPageChapter::Retire()
@@ -392,8 +399,10 @@ void CPageChapter::Confirm()
         m_document.Prompt().Message(u"Please Enter a Title for the chapter"_s);
         return;
     }
-    if (m_engine)
-        m_engine->SaveTextFile(m_editor, m_inputFileText);
+    // The page is rebuilt from the files below: with the text not saved, the
+    // editor would lose it. It stays on show for another try.
+    if (m_engine && !m_engine->SaveTextFile(m_editor, m_inputFileText))
+        return;
     StoreToChapter();
     m_document.SetActiveChapterPage(nullptr);
     // The sheet rebuilds the Chapter page from the saved record.
@@ -521,7 +530,9 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
     switch (job) {
     case Job::CreateAudio:
         EnableButtons(true);
-        engine->Stats().StoreInCurrentChapter(m_document.Library());
+        // A failed or cancelled creation left the old audio file, so its figures stay.
+        if (engine->AudioCreated())
+            engine->Stats().StoreInCurrentChapter(m_document.Library());
         break;
     case Job::ReadAloud:
         // Reading aloud measures nothing: the chapter keeps the figures of its
@@ -590,10 +601,10 @@ void CPageChapter::UseExternalEditor()
     // first, or the reload afterwards would throw it away.
     if (m_batchMode) {
         TakeValues();
-        if (!m_inputFileText.isEmpty())
-            m_engine->SaveTextFile(m_editor, m_inputFileText);
-    } else {
-        StoreToChapter();
+        if (!m_inputFileText.isEmpty() && !m_engine->SaveTextFile(m_editor, m_inputFileText))
+            return;
+    } else if (!StoreChapterAndText()) {
+        return; // the editor would open, and bring back, the old text
     }
     const QPointer<CPageChapter> self(this);
     CExternalEditor editor(window());

@@ -109,6 +109,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // StoreToChapter, telling whether the editor's text reached its file.
+    bool StoreChapterAndText();
     enum class Job { CreateAudio, ReadAloud };
 
     void BuildControls();

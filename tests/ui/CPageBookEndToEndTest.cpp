@@ -7,6 +7,7 @@
 #include "PageTestSupport.h"
 #include "library/CommandIds.h"
 #include "speech/CBatchRunner.h"
+#include "support/CFileSizeLimit.h"
 #include "ui/CLeftView.h"
 #include "ui/CMainFrame.h"
 
@@ -149,3 +150,43 @@ TEST(CPageBookEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
 }
 
 } // namespace
+
+TEST(CPageBookEndToEnd, AFailedSaveKeepsTheTreeAndTheWorkUntilThereIsRoomAgain)
+{
+    const QTemporaryDir folder;
+    const DocumentPaths paths {folder.filePath(u"quill.dat"_s), folder.filePath(u"quill.cnf"_s)};
+    CRecordingPrompt prompt;
+    ProgramRun run(prompt, paths);
+    // The first start makes Book_1 and its first chapter.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.document->ChapterCount() == 1; }, 5000));
+    const auto shows = [&run](const QString& title) {
+        const QAbstractItemModel* model = run.tree->model();
+        return !model->match(model->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly | Qt::MatchRecursive)
+                    .isEmpty();
+    };
+    const auto dataFile = [&paths] {
+        QFile file(paths.dataFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = dataFile();
+    ASSERT_TRUE(saved.contains("Book_1_Chapter_0"));
+    prompt.records.clear();
+
+    {
+        const CFileSizeLimit full(64); // the disk is full
+        run.document->OnNewChapter();
+        run.document->OnNewChapter();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dataFile(), saved);
+    EXPECT_TRUE(prompt.Texts().contains(u"File Write Error:\nCould not access "_s + paths.dataFile));
+    ASSERT_EQ(run.document->Library().books.size(), 1u);
+    EXPECT_EQ(run.document->Library().books[0].chapters.size(), 3u);
+    for (const QString& title : {u"Book_1"_s, u"Book_1_Chapter_0"_s, u"Book_1_Chapter_1"_s, u"Book_1_Chapter_2"_s})
+        EXPECT_TRUE(shows(title)) << title.toStdString();
+
+    // Room again: the next save writes everything made meanwhile.
+    run.document->OnSaveData();
+    EXPECT_TRUE(dataFile().contains("<ch_title>Book_1_Chapter_2</ch_title>"));
+    EXPECT_FALSE(run.document->HasUnsavedChanges());
+}

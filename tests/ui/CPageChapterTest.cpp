@@ -2,6 +2,7 @@
 
 #include "PageTestSupport.h"
 #include "app/ProgramFiles.h"
+#include "support/CFileSizeLimit.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
 
@@ -218,6 +219,38 @@ TEST_F(CPageChapterTest, GenerateAudioNeedsBothFileNamesButNoTitle)
     EXPECT_TRUE(page.GenerateButton()->isEnabled());
     // A page loaded later finds the file.
     EXPECT_TRUE(ShowChapter(0).PlayButton()->isEnabled());
+}
+
+TEST_F(CPageChapterTest, AFullDiskKeepsTheOldAudioItsFiguresAndTheTypedText)
+{
+    CPageChapter& page = ShowChapter(0);
+    page.GenerateAudio();
+    const QByteArray audio = ReadFileBytes(Chapter(0).ch_output_file);
+    const QString figures = Chapter(0).ch_stat_sz_wav + u' ' + Chapter(0).ch_stat_time_wav;
+    ASSERT_FALSE(audio.isEmpty());
+    prompt.records.clear();
+
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += kText + u' ';
+    {
+        const CFileSizeLimit full(4096);
+        page.Editor()->setPlainText(longText);
+        page.GenerateAudio();
+        EXPECT_EQ(prompt.Texts().value(0), u"Audio file could not be Created"_s);
+        EXPECT_EQ(ReadFileBytes(Chapter(0).ch_output_file), audio);
+        EXPECT_EQ(Chapter(0).ch_stat_sz_wav + u' ' + Chapter(0).ch_stat_time_wav, figures);
+        EXPECT_TRUE(QDir(QFileInfo(Chapter(0).ch_output_file).path()).entryList({u"KEL*"_s}).isEmpty());
+
+        // Confirming cannot save the text either: the page keeps it on show.
+        prompt.records.clear();
+        const QByteArray savedText = ReadFileBytes(Chapter(0).ch_input_txt);
+        page.Editor()->setPlainText(longText + longText + longText);
+        page.Confirm();
+        EXPECT_EQ(prompt.Texts().value(0), u"File Write Error:\nCould not access "_s + Chapter(0).ch_input_txt);
+        EXPECT_EQ(ReadFileBytes(Chapter(0).ch_input_txt), savedText);
+        EXPECT_EQ(ChapterPage().Editor()->toPlainText(), longText + longText + longText);
+    }
 }
 
 TEST_F(CPageChapterTest, SpeakHighlightsTheSpokenWordsInOrder)
