@@ -156,6 +156,7 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
     EXPECT_EQ(info.channels, 1);
     EXPECT_GT(info.Seconds(), 60.0);
     EXPECT_GT(info.peak, 3000);
+    EXPECT_EQ(ExpectPlainPcmWav(audio, CAudioFormat(16000, 1)), info.frames);
     EXPECT_TRUE(TempFiles().isEmpty());
     const CVelStats& stats = m_engine.Stats();
     EXPECT_EQ(stats.sz_txt, LongText().size());

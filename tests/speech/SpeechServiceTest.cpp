@@ -60,7 +60,7 @@ TEST_F(SpeechServiceTest, EveryQualityRendersItsExactFormat)
         RenderToFile(*m_service, kSentence, path, format);
         const WavInfo info = ReadWav(path);
         ASSERT_TRUE(info.opened);
-        EXPECT_EQ(info.format, 0x130000); // WAV (extensible form), not RF64, for a small file
+        EXPECT_EQ(info.format, 0x010000); // plain WAV, not RF64 or the extensible form
         EXPECT_EQ(info.sampleRate, row.sampleRate);
         EXPECT_EQ(info.channels, row.channels);
         EXPECT_GT(info.peak, 3000);
