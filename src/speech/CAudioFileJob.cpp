@@ -33,14 +33,13 @@ qint32 FileSize(const QString& path)
 CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& channel)
 {
     CAudioJobResult result;
-    std::atomic<int>& stop = *params.stopRequest;
+    const std::stop_token& stop = params.stop;
     const auto report = [&](int percent) {
-        if (stop.load() != 1)
+        if (!stop.stop_requested())
             emit channel.progress(percent);
     };
     const auto abort = [&](const QString& wavPath) {
         QFile::remove(wavPath);
-        stop = 0;
         result.aborted = true;
         emit channel.statsChanged(result.stats);
         emit channel.message(u"Aborted the process"_s, QString(), PromptIcon::Information);
@@ -54,22 +53,20 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     const QString wavPath = holder.isEmpty() ? QString() : holder + u".wav"_s;
 
     CSpeechService* service = params.service;
-    std::shared_ptr<CAudioStream> savedOutput = service != nullptr ? service->OutputStream() : nullptr;
-    const bool haveFormat = savedOutput && savedOutput->Format().IsValid() && !wavPath.isEmpty();
+    const bool haveFormat = service != nullptr && params.format.IsValid() && !wavPath.isEmpty();
     report(10);
 
     bool ok = false;
     std::shared_ptr<CWavFileStream> stream;
-    if (haveFormat) {
-        stream = CWavFileStream::Create(wavPath, savedOutput->Format());
+    if (haveFormat && !stop.stop_requested()) {
+        stream = CWavFileStream::Create(wavPath, params.format);
         if (stream) {
-            service->SetOutput(stream);
             ok = true;
             result.stats.Reset();
             result.stats.wav_start = Now();
             result.stats.sz_txt = qint32(params.text.size());
             emit channel.statsChanged(result.stats);
-            if (service->Speak(params.text) < 0)
+            if (service->Speak(params.text, stream) < 0)
                 emit channel.message(u"Speaking error\r\n"_s, QString(), PromptIcon::Information);
         }
     }
@@ -79,13 +76,12 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     if (stream) {
         ok = stream->Close() && ok;
         stream.reset();
-        service->SetOutput(savedOutput);
     }
 
-    if (stop.load() == 1)
+    if (stop.stop_requested())
         return abort(wavPath);
     report(80);
-    if (stop.load() == 1)
+    if (stop.stop_requested())
         return abort(wavPath);
 
     if (!ok) {
@@ -98,7 +94,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
         result.stats.wav_end = Now();
         if (params.mp3) {
             report(90);
-            if (stop.load() == 1)
+            if (stop.stop_requested())
                 return abort(wavPath);
             result.stats.mp3_start = Now();
             const CMp3Encoder::Result encoded = CMp3Encoder::Encode(params.encoder, wavPath, params.audioFile);
@@ -134,7 +130,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     report(100);
     // Long enough for 100 % to be seen before the dialog closes.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (stop.load() != 1)
+    if (!stop.stop_requested())
         emit channel.closeDialog();
     return result;
 }

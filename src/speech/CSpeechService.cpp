@@ -271,54 +271,52 @@ bool CSpeechService::SetVolume(int volume)
     return true;
 }
 
-std::shared_ptr<CAudioStream> CSpeechService::CurrentOutputLocked()
+std::shared_ptr<CAudioStream> CSpeechService::DefaultOutputLocked()
 {
-    if (m_output)
-        return m_output;
     if (!m_defaultOutput)
         m_defaultOutput = CPlaybackStream::CreateDefault(CAudioFormat(m_nativeRate, 1));
     return m_defaultOutput;
 }
 
-std::shared_ptr<CAudioStream> CSpeechService::OutputStream()
+std::shared_ptr<CAudioStream> CSpeechService::DefaultOutput()
 {
     std::lock_guard lock(m_mutex);
-    return CurrentOutputLocked();
+    return DefaultOutputLocked();
 }
 
-void CSpeechService::SetOutput(std::shared_ptr<CAudioStream> stream)
+qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
 {
-    std::lock_guard lock(m_mutex);
-    m_output = std::move(stream);
-}
-
-int CSpeechService::Enqueue(std::unique_ptr<Item> item)
-{
+    qint64 id = 0;
     {
         std::lock_guard lock(m_mutex);
         if (m_stop)
             return kSpeechFailed;
-        item->output = CurrentOutputLocked();
+        if (!item->output)
+            item->output = DefaultOutputLocked();
         item->generation = m_generation.load();
         item->id = m_nextItemId++;
+        id = qint64(item->id);
         m_queue.push_back(std::move(item));
         ++m_pending;
         m_status.running = true;
     }
     m_wake.notify_all();
-    return kSpeechOk;
+    return id;
 }
 
-int CSpeechService::Speak(const QString& text)
+qint64 CSpeechService::Speak(const QString& text, std::shared_ptr<CAudioStream> output)
 {
     auto item = std::make_unique<Item>();
     item->kind = Item::Kind::Text;
-    item->text = text;
+    // A block of its own: the speech thread reads it while the caller's copy
+    // may be changed or freed on another thread.
+    item->text = QString(text.constData(), text.size());
     item->utf8 = text.toUtf8();
+    item->output = std::move(output);
     return Enqueue(std::move(item));
 }
 
-int CSpeechService::SpeakWaveFile(const QString& path)
+qint64 CSpeechService::SpeakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output)
 {
     // Check the file now, so that the caller learns of a bad file.
     SF_INFO info {};
@@ -330,7 +328,8 @@ int CSpeechService::SpeakWaveFile(const QString& path)
         return kSpeechBadFile;
     auto item = std::make_unique<Item>();
     item->kind = Item::Kind::WaveFile;
-    item->text = path;
+    item->text = QString(path.constData(), path.size());
+    item->output = std::move(output);
     return Enqueue(std::move(item));
 }
 
@@ -340,15 +339,17 @@ void CSpeechService::Purge()
     {
         std::lock_guard lock(m_mutex);
         ++m_generation;
+        for (const auto& item : m_queue) {
+            if (std::find(streams.begin(), streams.end(), item->output) == streams.end())
+                streams.push_back(item->output);
+        }
         m_queue.clear();
         m_pending = 0;
         m_status.running = false;
-        if (m_activeStream)
-            streams.push_back(m_activeStream);
-        if (m_output)
-            streams.push_back(m_output);
-        if (m_defaultOutput)
-            streams.push_back(m_defaultOutput);
+        for (const auto& stream : {m_activeStream, std::shared_ptr<CAudioStream>(m_defaultOutput)}) {
+            if (stream && std::find(streams.begin(), streams.end(), stream) == streams.end())
+                streams.push_back(stream);
+        }
     }
     for (const auto& stream : streams)
         stream->Purge();

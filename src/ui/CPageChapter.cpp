@@ -527,7 +527,6 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
         // Reading aloud measures nothing: the chapter keeps the figures of its
         // last audio creation.
         EnableButtons(true);
-        engine->SetStopRequest(0);
         break;
     }
     return true;

@@ -64,10 +64,8 @@ std::vector<CSpeechEvent> RenderToFile(
         return {};
     service.SetInterest(true, true);
     TakeAllEvents(service);
-    service.SetOutput(stream);
-    service.Speak(text);
+    service.Speak(text, stream);
     service.WaitUntilDone(120000);
-    service.SetOutput(nullptr);
     stream->Close();
     return TakeAllEvents(service);
 }
