@@ -3,8 +3,8 @@
 #include "speech/CJobChannel.h"
 #include "speech/CMp3Encoder.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "speech/CWavFileStream.h"
+#include "speech/TempFileName.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -47,7 +47,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     };
 
     // The temporary name is made unique on disk, then only its name is used.
-    const QString holder = CVelVoice::MakeTempFileName(params.audioFile);
+    const QString holder = MakeTempFileName(params.audioFile);
     if (!holder.isEmpty())
         QFile::remove(holder);
     const QString wavPath = holder.isEmpty() ? QString() : holder + u".wav"_s;

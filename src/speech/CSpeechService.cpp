@@ -119,6 +119,8 @@ std::vector<CVoiceToken> ListVoices()
     for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
         const espeak_VOICE* voice = list[i];
         CVoiceToken token;
+        token.engine = u"espeak-ng"_s;
+        token.wordEvents = true;
         token.id = QString::fromUtf8(voice->identifier);
         token.name = QString::fromUtf8(voice->name).replace(u'_', u' ');
         // The languages list is a priority byte followed by the name.
@@ -185,6 +187,8 @@ bool CSpeechService::Start(QString* error)
                     g_nativeRate = rate;
                     espeak_SetSynthCallback(SynthCallback);
                     g_voiceList = ListVoices();
+                    for (CVoiceToken& voice : g_voiceList)
+                        voice.sampleRate = rate;
                 }
             }
             if (g_initialised) {
@@ -500,7 +504,9 @@ void CSpeechService::SpeakText(Item& item)
 {
     ApplyVoiceAndRate();
     CAudioStream& stream = *item.output;
-    CPcmPipeline pipeline(CAudioFormat(m_nativeRate, 1), stream.Format(), m_slowDown);
+    // The voice's own rate, converted to the output's.
+    const int voiceRate = m_appliedVoice->sampleRate > 0 ? m_appliedVoice->sampleRate : m_nativeRate;
+    CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), m_slowDown);
     CTextPositionMap positions(item.text);
     const quint64 generation = item.generation;
     Synthesis synthesis {&item, &stream, &pipeline, &positions, stream.FramesWritten(), {}, [this, generation] {

@@ -5,12 +5,12 @@
 #include "speech/CAudioFileJob.h"
 #include "speech/CBatchRunner.h"
 #include "speech/CJobChannel.h"
-#include "speech/CJobProgressDlg.h"
 #include "speech/CJobRunner.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
+#include "ui/CJobProgressDlg.h"
+#include "ui/CVelVoice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "speech/CAudioFormat.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
+#include "ui/CVelVoice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -5,7 +5,8 @@
 #include "library/CVelStats.h"
 #include "library/IVoiceEngine.h"
 #include "speech/CAudioFormat.h"
-#include "speech/CVoiceControls.h"
+#include "speech/TempFileName.h"
+#include "ui/CVoiceControls.h"
 
 #include <QEvent>
 #include <QObject>
@@ -22,6 +23,7 @@ class CJobChannel;
 class CJobRunner;
 class CPlaybackStream;
 class CSpeechService;
+class CVelmoro_KELDoc;
 class QAbstractSlider;
 class QComboBox;
 class QWidget;
@@ -53,6 +55,9 @@ public:
     ~CVelVoice() override;
 
     void SetPrompt(IPrompt& prompt);
+
+    // The engine `document` owns, when it is one of these; null otherwise.
+    static CVelVoice* OfDocument(const CVelmoro_KELDoc& document);
 
     // IVoiceEngine
     bool CreateVoice() override { return CreateSpeechVoice() >= 0; }
@@ -86,9 +91,8 @@ public:
     // File choosers: 1 = chosen (`path` changed), 2 = cancelled.
     int ChooseTextFile(QPlainTextEdit* editor, QString& path);
     int ChooseAudioFile(QString& path);
-    // Creates a new empty file "KEL" + four hex digits + ".tmp" in the folder of
-    // `path` and returns its path; empty when none could be made.
-    static QString MakeTempFileName(const QString& path);
+    // See speech/TempFileName.h.
+    static QString MakeTempFileName(const QString& path) { return ::MakeTempFileName(path); }
 
     QString SpeedText() const { return m_speedText; }
     QString VolumeText() const { return m_volumeText; }

@@ -1,7 +1,7 @@
-#include "speech/CJobProgressDlg.h"
+#include "ui/CJobProgressDlg.h"
 
 #include "speech/CJobChannel.h"
-#include "speech/CVelVoice.h"
+#include "ui/CVelVoice.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,15 +1,16 @@
-#include "speech/CVelVoice.h"
+#include "ui/CVelVoice.h"
 
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
+#include "library/CVelmoro_KELDoc.h"
 #include "speech/CAudioFormat.h"
 #include "speech/CJobChannel.h"
-#include "speech/CJobProgressDlg.h"
 #include "speech/CJobRunner.h"
 #include "speech/CMp3Encoder.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
 #include "speech/TextFileCodec.h"
+#include "ui/CJobProgressDlg.h"
 
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -21,11 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -100,9 +102,22 @@ struct CVelVoice::Controls
     QList<QPointer<QWidget>> buttons;
 };
 
+namespace {
+
+// The engines alive (user-interface thread), so that a window finds the one its
+// document owns without casting the document's interface back.
+std::vector<CVelVoice*>& LiveEngines()
+{
+    static std::vector<CVelVoice*> engines;
+    return engines;
+}
+
+} // namespace
+
 CVelVoice::CVelVoice()
     : m_jobs(std::make_unique<CJobRunner>())
 {
+    LiveEngines().push_back(this);
 }
 
 CVelVoice::CVelVoice(IPrompt& prompt)
@@ -110,6 +125,17 @@ CVelVoice::CVelVoice(IPrompt& prompt)
     , m_log(&prompt)
     , m_jobs(std::make_unique<CJobRunner>())
 {
+    LiveEngines().push_back(this);
+}
+
+CVelVoice* CVelVoice::OfDocument(const CVelmoro_KELDoc& document)
+{
+    const IVoiceEngine* owned = document.VoiceEngine();
+    for (CVelVoice* engine : LiveEngines()) {
+        if (owned != nullptr && static_cast<const IVoiceEngine*>(engine) == owned)
+            return engine;
+    }
+    return nullptr;
 }
 
 void CVelVoice::SetPrompt(IPrompt& prompt)
@@ -133,6 +159,7 @@ bool CVelVoice::OpenWithDesktop(const QString& address) const
 
 CVelVoice::~CVelVoice()
 {
+    std::erase(LiveEngines(), this);
     if (m_service)
         m_service->Purge();
     m_jobs.reset(); // joins a worker still finishing
@@ -463,26 +490,6 @@ int CVelVoice::ChooseAudioFile(QString& path)
         return 2;
     path = QFileInfo(*chosen).absoluteFilePath();
     return 1;
-}
-
-QString CVelVoice::MakeTempFileName(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = slash > 0 ? path.left(slash) : (slash == 0 ? u"/"_s : QDir::currentPath());
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    // Like the platform's own: start at a random number, take the first free one.
-    const quint32 start = QRandomGenerator::global()->bounded(0x10000u);
-    for (quint32 step = 0; step < 0x10000u; ++step) {
-        const quint32 unique = ((start + step) & 0xFFFFu) == 0 ? 1 : ((start + step) & 0xFFFFu);
-        const QString hex = QString::number(unique, 16).toUpper().rightJustified(4, u'0');
-        const QString candidate = prefix + u"KEL"_s + hex + u".tmp"_s;
-        QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return candidate;
-        if (!QFileInfo(prefix).isDir())
-            return {};
-    }
-    return {};
 }
 
 void CVelVoice::SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
