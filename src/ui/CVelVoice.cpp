@@ -370,6 +370,9 @@ void CVelVoice::Stop()
         m_log.LogEvent(kObject, u"Stop"_s, u"Errr Stopping the device"_s);
     m_highlights.clear();
     m_stoppedBeforeJob = true;
+    // Stopping speech also stops the job this engine started last, if it still runs.
+    if (m_currentJob)
+        m_currentJob->Cancel();
 }
 
 void CVelVoice::PlayWave(const QString& path)

@@ -126,7 +126,7 @@ public:
     // previous (cancelled) job to finish first.
     void CreateAudioFile();
     void ReadAloud();
-    // Cancels `job` (this job alone) and stops what is being spoken.
+    // Cancels `job` and stops what is being spoken.
     void CancelJob(CJobChannel* job);
     // Waits until no worker runs (used at exit and by tests).
     void WaitForJobs();
