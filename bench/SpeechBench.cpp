@@ -3,8 +3,8 @@
 // format.
 
 #include "speech/CPcmPipeline.h"
-#include "speech/CVelVoice.h"
 #include "speech/TextFileCodec.h"
+#include "ui/CVelVoice.h"
 
 #include <QApplication>
 #include <QFile>

@@ -15,7 +15,7 @@ PACKAGES=(
   # desktop integration
   xdg-utils desktop-file-utils
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev python3
 )
 
 missing=()

@@ -132,8 +132,6 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     service->SetRate(speed);
     service->SetVolume(volume);
-    // The job renders in the format of the voice's output, as in the program.
-    service->SetOutput(CPlaybackStream::CreateNull(CAudioFormat(quality.sampleRate, quality.channels)));
 
     const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
     // The word events are collected and saved once the audio exists, so that
@@ -154,7 +152,6 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
         service->SetInterest(false, false);
     }
 
-    std::atomic<int> stop {0};
     CAudioJobParams params;
     params.text = text;
     params.audioFile = outPath;
@@ -163,7 +160,7 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     params.encoder = CMp3Encoder::EncoderProgram();
     params.helpAddress = CMp3Encoder::HelpAddress();
     params.service = service.get();
-    params.stopRequest = &stop;
+    params.format = CAudioFormat(quality.sampleRate, quality.channels);
     CJobChannel channel;
     QObject::connect(&channel, &CJobChannel::message, &channel,
         [&err](const QString& message, const QString&, PromptIcon) { err << message.trimmed() << '\n'; });

@@ -41,13 +41,12 @@ bool ReplaceFile(const QString& from, const QString& to)
 CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& channel)
 {
     CAudioJobResult result;
-    std::atomic<int>& stop = *params.stopRequest;
+    const std::stop_token& stop = params.stop;
     const auto report = [&](int percent) {
-        if (stop.load() != 1)
+        if (!stop.stop_requested())
             emit channel.progress(percent);
     };
     const auto abort = [&]() {
-        stop = 0;
         result.aborted = true;
         emit channel.statsChanged(result.stats);
         emit channel.message(u"Aborted the process"_s, QString(), PromptIcon::Information);
@@ -61,22 +60,20 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     const QString wavPath = temp.WavPath();
 
     CSpeechService* service = params.service;
-    std::shared_ptr<CAudioStream> savedOutput = service != nullptr ? service->OutputStream() : nullptr;
-    const bool haveFormat = savedOutput && savedOutput->Format().IsValid() && !wavPath.isEmpty();
+    const bool haveFormat = service != nullptr && params.format.IsValid() && !wavPath.isEmpty();
     report(10);
 
     bool ok = false;
     std::shared_ptr<CWavFileStream> stream;
-    if (haveFormat) {
-        stream = CWavFileStream::Create(wavPath, savedOutput->Format());
+    if (haveFormat && !stop.stop_requested()) {
+        stream = CWavFileStream::Create(wavPath, params.format);
         if (stream) {
-            service->SetOutput(stream);
             ok = true;
             result.stats.Reset();
             result.stats.wav_start = Now();
             result.stats.sz_txt = qint32(params.text.size());
             emit channel.statsChanged(result.stats);
-            if (service->Speak(params.text) < 0)
+            if (service->Speak(params.text, stream) < 0)
                 emit channel.message(u"Speaking error\r\n"_s, QString(), PromptIcon::Information);
         }
     }
@@ -86,13 +83,12 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     if (stream) {
         ok = stream->Close() && ok;
         stream.reset();
-        service->SetOutput(savedOutput);
     }
 
-    if (stop.load() == 1)
+    if (stop.stop_requested())
         return abort();
     report(80);
-    if (stop.load() == 1)
+    if (stop.stop_requested())
         return abort();
 
     if (!ok) {
@@ -103,7 +99,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
         result.stats.wav_end = Now();
         if (params.mp3) {
             report(90);
-            if (stop.load() == 1)
+            if (stop.stop_requested())
                 return abort();
             result.stats.mp3_start = Now();
             // The encoder writes beside the audio file; only a whole MP3 replaces it.
@@ -147,7 +143,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     report(100);
     // Long enough for 100 % to be seen before the dialog closes.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (stop.load() != 1)
+    if (!stop.stop_requested())
         emit channel.closeDialog();
     return result;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "library/CVelStats.h"
+#include "speech/CAudioFormat.h"
 
 #include <QString>
 
-#include <atomic>
+#include <stop_token>
 
 class CJobChannel;
 class CSpeechService;
@@ -18,7 +19,8 @@ struct CAudioJobParams
     QString encoder; // MP3 encoder program
     QString helpAddress; // shown when the encoder is missing
     CSpeechService* service = nullptr; // none when the speech voice failed
-    std::atomic<int>* stopRequest = nullptr; // the engine's; Cancel sets it to 1
+    CAudioFormat format; // the audio quality chosen when the job started
+    std::stop_token stop; // this job's own: Cancel of this job and nothing else
 };
 
 // What it made.

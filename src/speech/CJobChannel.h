@@ -6,15 +6,26 @@
 #include <QObject>
 #include <QString>
 
-// How a worker talks to the user-interface thread: it emits these signals from
-// its own thread and they arrive queued. Made on the user-interface thread for
-// one job; deleted on that thread once the worker is done with it.
+#include <stop_token>
+
+// One job, as the user-interface thread sees it: the worker emits these signals
+// from its own thread and they arrive queued. The channel also holds the job's
+// own cancel token: Cancel (called by the job's owner on the user-interface
+// thread) stops this job and no other, and nothing ever clears it. Made on the
+// user-interface thread for one job; deleted on that thread once the worker is
+// done with it.
 class CJobChannel final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CJobChannel)
 
 public:
     using QObject::QObject;
+
+    void Cancel();
+    bool IsCancelled() const;
+    // What the worker watches.
+    std::stop_token StopToken() const;
 
 signals:
     void progress(int percent);
@@ -24,4 +35,7 @@ signals:
     void statsChanged(const CVelStats& stats);
     // An audio creation ended; `created` is false when the audio file was left as it was.
     void finished(bool created);
+
+private:
+    std::stop_source m_stop;
 };

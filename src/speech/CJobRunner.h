@@ -1,33 +1,37 @@
 #pragma once
 
+#include "speech/CAudioFileJob.h"
+
 #include <QtGlobal>
 
 #include <thread>
 
 class CJobChannel;
-class CVelVoice;
+class CSpeechService;
 
-// Starts the engine's jobs on worker threads, one at a time: a job started
-// while the worker of a previous (cancelled) job is still finishing waits for
-// it first. Reports reach the job's own progress dialog through queued
-// signals; a report after Cancel, or into a dialog that is gone, is dropped.
+// Runs jobs on worker threads, one at a time: a job started while the worker of
+// a previous (cancelled) job is still finishing waits for it first. A job
+// reports through its channel only and watches the channel's cancel token; the
+// runner deletes the channel on the user-interface thread after the worker's
+// last report. Called on the user-interface thread.
 class CJobRunner final
 {
     Q_DISABLE_COPY_MOVE(CJobRunner)
 
 public:
-    explicit CJobRunner(CVelVoice& engine);
+    CJobRunner() = default;
     ~CJobRunner();
 
-    void StartCreateAudioFile();
-    void StartReadAloud();
+    // Renders `params` into its audio file (CAudioFileJob); the cancel token is
+    // the channel's.
+    void StartCreateAudioFile(CJobChannel* channel, CAudioJobParams params);
+    // Waits until `service` has spoken what is queued (reading aloud).
+    void StartReadAloud(CJobChannel* channel, CSpeechService* service);
     // Waits until no worker runs.
     void Wait();
 
 private:
-    CJobChannel* MakeChannel();
     template <typename Work> void Launch(CJobChannel* channel, Work work);
 
-    CVelVoice& m_engine;
     std::thread m_last;
 };

@@ -1,6 +1,6 @@
 #include "speech/CRenderTempFile.h"
 
-#include "speech/CVelVoice.h"
+#include "speech/TempFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,7 @@ CRenderTempFile::CRenderTempFile(const QString& audioFile)
     for (int attempt = 0; attempt < kAttempts && m_lockFd < 0; ++attempt) {
         // The "KELxxxx.tmp" claim only picks the name; the WAV is made exclusively
         // beside it, so that a claim freed meanwhile cannot hand out our name.
-        const QString claim = CVelVoice::MakeTempFileName(audioFile);
+        const QString claim = MakeTempFileName(audioFile);
         if (claim.isEmpty())
             return;
         const QString wav = claim + u".wav"_s;

@@ -119,6 +119,8 @@ std::vector<CVoiceToken> ListVoices()
     for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
         const espeak_VOICE* voice = list[i];
         CVoiceToken token;
+        token.engine = u"espeak-ng"_s;
+        token.wordEvents = true;
         token.id = QString::fromUtf8(voice->identifier);
         token.name = QString::fromUtf8(voice->name).replace(u'_', u' ');
         // The languages list is a priority byte followed by the name.
@@ -185,6 +187,8 @@ bool CSpeechService::Start(QString* error)
                     g_nativeRate = rate;
                     espeak_SetSynthCallback(SynthCallback);
                     g_voiceList = ListVoices();
+                    for (CVoiceToken& voice : g_voiceList)
+                        voice.sampleRate = rate;
                 }
             }
             if (g_initialised) {
@@ -271,54 +275,52 @@ bool CSpeechService::SetVolume(int volume)
     return true;
 }
 
-std::shared_ptr<CAudioStream> CSpeechService::CurrentOutputLocked()
+std::shared_ptr<CAudioStream> CSpeechService::DefaultOutputLocked()
 {
-    if (m_output)
-        return m_output;
     if (!m_defaultOutput)
         m_defaultOutput = CPlaybackStream::CreateDefault(CAudioFormat(m_nativeRate, 1));
     return m_defaultOutput;
 }
 
-std::shared_ptr<CAudioStream> CSpeechService::OutputStream()
+std::shared_ptr<CAudioStream> CSpeechService::DefaultOutput()
 {
     std::lock_guard lock(m_mutex);
-    return CurrentOutputLocked();
+    return DefaultOutputLocked();
 }
 
-void CSpeechService::SetOutput(std::shared_ptr<CAudioStream> stream)
+qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
 {
-    std::lock_guard lock(m_mutex);
-    m_output = std::move(stream);
-}
-
-int CSpeechService::Enqueue(std::unique_ptr<Item> item)
-{
+    qint64 id = 0;
     {
         std::lock_guard lock(m_mutex);
         if (m_stop)
             return kSpeechFailed;
-        item->output = CurrentOutputLocked();
+        if (!item->output)
+            item->output = DefaultOutputLocked();
         item->generation = m_generation.load();
         item->id = m_nextItemId++;
+        id = qint64(item->id);
         m_queue.push_back(std::move(item));
         ++m_pending;
         m_status.running = true;
     }
     m_wake.notify_all();
-    return kSpeechOk;
+    return id;
 }
 
-int CSpeechService::Speak(const QString& text)
+qint64 CSpeechService::Speak(const QString& text, std::shared_ptr<CAudioStream> output)
 {
     auto item = std::make_unique<Item>();
     item->kind = Item::Kind::Text;
-    item->text = text;
+    // A block of its own: the speech thread reads it while the caller's copy
+    // may be changed or freed on another thread.
+    item->text = QString(text.constData(), text.size());
     item->utf8 = text.toUtf8();
+    item->output = std::move(output);
     return Enqueue(std::move(item));
 }
 
-int CSpeechService::SpeakWaveFile(const QString& path)
+qint64 CSpeechService::SpeakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output)
 {
     // Check the file now, so that the caller learns of a bad file.
     SF_INFO info {};
@@ -330,7 +332,8 @@ int CSpeechService::SpeakWaveFile(const QString& path)
         return kSpeechBadFile;
     auto item = std::make_unique<Item>();
     item->kind = Item::Kind::WaveFile;
-    item->text = path;
+    item->text = QString(path.constData(), path.size());
+    item->output = std::move(output);
     return Enqueue(std::move(item));
 }
 
@@ -340,15 +343,17 @@ void CSpeechService::Purge()
     {
         std::lock_guard lock(m_mutex);
         ++m_generation;
+        for (const auto& item : m_queue) {
+            if (std::find(streams.begin(), streams.end(), item->output) == streams.end())
+                streams.push_back(item->output);
+        }
         m_queue.clear();
         m_pending = 0;
         m_status.running = false;
-        if (m_activeStream)
-            streams.push_back(m_activeStream);
-        if (m_output)
-            streams.push_back(m_output);
-        if (m_defaultOutput)
-            streams.push_back(m_defaultOutput);
+        for (const auto& stream : {m_activeStream, std::shared_ptr<CAudioStream>(m_defaultOutput)}) {
+            if (stream && std::find(streams.begin(), streams.end(), stream) == streams.end())
+                streams.push_back(stream);
+        }
     }
     for (const auto& stream : streams)
         stream->Purge();
@@ -499,7 +504,9 @@ void CSpeechService::SpeakText(Item& item)
 {
     ApplyVoiceAndRate();
     CAudioStream& stream = *item.output;
-    CPcmPipeline pipeline(CAudioFormat(m_nativeRate, 1), stream.Format(), m_slowDown);
+    // The voice's own rate, converted to the output's.
+    const int voiceRate = m_appliedVoice->sampleRate > 0 ? m_appliedVoice->sampleRate : m_nativeRate;
+    CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), m_slowDown);
     CTextPositionMap positions(item.text);
     const quint64 generation = item.generation;
     Synthesis synthesis {&item, &stream, &pipeline, &positions, stream.FramesWritten(), {}, [this, generation] {

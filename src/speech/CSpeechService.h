@@ -63,15 +63,18 @@ public:
     int Volume() const { return m_volume.load(); }
     bool SetVolume(int volume);
 
-    // The output texts are spoken into; the default audio output when none is set.
-    std::shared_ptr<CAudioStream> OutputStream();
-    // Later texts go to `stream`; null returns to the default audio output.
-    void SetOutput(std::shared_ptr<CAudioStream> stream);
+    // The audio output used for requests that name none: the default audio
+    // device in the synthesiser's own format.
+    std::shared_ptr<CAudioStream> DefaultOutput();
 
-    // Queues `text` (taken literally) and returns at once.
-    int Speak(const QString& text);
-    // Queues a WAV file to be played through the current output.
-    int SpeakWaveFile(const QString& path);
+    // Queues `text` (taken literally) to be spoken into `output` (the default
+    // output when null) and returns at once: the request's id (> 0), which its
+    // events carry, or a negative failure code. The request keeps its own copy
+    // of the text and its output, whatever the caller does with them meanwhile.
+    qint64 Speak(const QString& text, std::shared_ptr<CAudioStream> output = {});
+    // Queues a WAV file to be played through `output` (the default when null):
+    // the request's id, or kSpeechBadFile when the file cannot be played.
+    qint64 SpeakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output = {});
     // Drops everything queued and stops what is being spoken or played.
     void Purge();
     int Resume() { return kSpeechOk; }
@@ -107,8 +110,8 @@ private:
     void FinishItem(Item& item, CAudioStream& stream);
     void ApplyVoiceAndRate();
     bool IsAborted(quint64 generation) const;
-    std::shared_ptr<CAudioStream> CurrentOutputLocked();
-    int Enqueue(std::unique_ptr<Item> item);
+    std::shared_ptr<CAudioStream> DefaultOutputLocked();
+    qint64 Enqueue(std::unique_ptr<Item> item);
 
     std::vector<std::unique_ptr<CVoiceToken>> m_voices;
     int m_nativeRate = 22050;
@@ -120,7 +123,6 @@ private:
     int m_pending = 0;
     int m_delivering = 0; // notifications being made
     quint64 m_nextItemId = 1;
-    std::shared_ptr<CAudioStream> m_output;
     std::shared_ptr<CPlaybackStream> m_defaultOutput;
     std::shared_ptr<CAudioStream> m_activeStream; // being written by the speech thread
     const CVoiceToken* m_voice = nullptr;

@@ -4,12 +4,29 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
-CWavFileStream::CWavFileStream(sf_private_tag* file, const QString& path, CAudioFormat format)
+namespace {
+
+SNDFILE* OpenForWriting(const QString& path, CAudioFormat format, int container)
+{
+    SF_INFO info {};
+    info.samplerate = format.SampleRate();
+    info.channels = format.Channels();
+    info.format = container | SF_FORMAT_PCM_16;
+    return sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+}
+
+} // namespace
+
+CWavFileStream::CWavFileStream(sf_private_tag* file, const QString& path, CAudioFormat format, quint64 riffDataLimit)
     : m_file(file)
     , m_path(path)
     , m_format(format)
+    , m_riffDataLimit(riffDataLimit)
 {
 }
 
@@ -18,27 +35,23 @@ CWavFileStream::~CWavFileStream()
     Close();
 }
 
-std::shared_ptr<CWavFileStream> CWavFileStream::Create(const QString& path, CAudioFormat format, QString* error)
+std::shared_ptr<CWavFileStream> CWavFileStream::Create(
+    const QString& path, CAudioFormat format, QString* error, quint64 riffDataLimit)
 {
     if (!format.IsValid()) {
         if (error)
             *error = u"Unsupported audio format"_s;
         return nullptr;
     }
-    SF_INFO info {};
-    info.samplerate = format.SampleRate();
-    info.channels = format.Channels();
-    // RF64 that turns itself back into plain WAV on close when it stays below 4 GB.
-    info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
-    const QByteArray encoded = QFile::encodeName(path);
-    SNDFILE* file = sf_open(encoded.constData(), SFM_WRITE, &info);
+    // Plain WAV: libsndfile writes format tag 1 with a 16-byte format chunk for
+    // 16-bit PCM of one or two channels, and no other chunks.
+    SNDFILE* file = OpenForWriting(path, format, SF_FORMAT_WAV);
     if (file == nullptr) {
         if (error)
             *error = QString::fromLocal8Bit(sf_strerror(nullptr));
         return nullptr;
     }
-    sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
-    return std::shared_ptr<CWavFileStream>(new CWavFileStream(file, path, format));
+    return std::shared_ptr<CWavFileStream>(new CWavFileStream(file, path, format, riffDataLimit));
 }
 
 bool CWavFileStream::Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted)
@@ -46,11 +59,51 @@ bool CWavFileStream::Write(const qint16* frames, qsizetype frameCount, const std
     std::lock_guard lock(m_mutex);
     if (m_file == nullptr || m_failed || (aborted && aborted()))
         return false;
+    const quint64 bytesAfter = (m_frames + quint64(frameCount)) * quint64(m_format.BlockAlign());
+    if (!m_rf64 && bytesAfter > m_riffDataLimit && !SwitchToRf64()) {
+        m_failed = true;
+        return false;
+    }
     const sf_count_t written = sf_writef_short(m_file, frames, sf_count_t(frameCount));
     m_frames += quint64(written);
     if (written != sf_count_t(frameCount))
         m_failed = true;
     return !m_failed;
+}
+
+bool CWavFileStream::SwitchToRf64()
+{
+    // Copies what the plain file holds into an RF64 file beside it, which then
+    // replaces it. Only chapters of many hours get here, once.
+    const QString rf64Path = m_path + u".rf64"_s;
+    SNDFILE* rf64 = OpenForWriting(rf64Path, m_format, SF_FORMAT_RF64);
+    if (rf64 == nullptr)
+        return false;
+    bool ok = sf_close(m_file) == 0;
+    m_file = nullptr;
+    SF_INFO info {};
+    SNDFILE* plain = ok ? sf_open(QFile::encodeName(m_path).constData(), SFM_READ, &info) : nullptr;
+    ok = plain != nullptr && info.frames == sf_count_t(m_frames);
+    std::vector<qint16> buffer(65536 * size_t(m_format.Channels()));
+    while (ok) {
+        const sf_count_t read = sf_readf_short(plain, buffer.data(), 65536);
+        if (read <= 0)
+            break;
+        ok = sf_writef_short(rf64, buffer.data(), read) == read;
+    }
+    if (plain != nullptr)
+        sf_close(plain);
+    // The open RF64 file keeps its data when it is renamed over the plain one.
+    if (ok)
+        ok = std::rename(QFile::encodeName(rf64Path).constData(), QFile::encodeName(m_path).constData()) == 0;
+    if (!ok) {
+        sf_close(rf64);
+        QFile::remove(rf64Path);
+        return false;
+    }
+    m_file = rf64;
+    m_rf64 = true;
+    return true;
 }
 
 void CWavFileStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
@@ -63,6 +116,12 @@ quint64 CWavFileStream::FramesWritten() const
 {
     std::lock_guard lock(m_mutex);
     return m_frames;
+}
+
+bool CWavFileStream::IsRf64() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rf64;
 }
 
 bool CWavFileStream::Close()

@@ -11,18 +11,25 @@
 struct sf_private_tag;
 
 // A WAV file being written: 16-bit PCM in the given format. The file is
-// complete once the stream is closed or destroyed; a file that would pass
-// 4 GB is kept as RF64.
+// complete once the stream is closed or destroyed. It is plain PCM WAV (format
+// tag 1, the 44-byte header every reader knows) while its audio fits the 4 GB
+// that RIFF can describe; audio that grows past that is carried over into an
+// RF64 file of the same name, which then takes the rest.
 class CWavFileStream final : public CAudioStream
 {
     Q_DISABLE_COPY_MOVE(CWavFileStream)
 
 public:
+    // The most audio bytes a RIFF file can hold: its size field counts 36
+    // header bytes besides the audio and is 32 bits wide.
+    static constexpr quint64 kRiffDataLimit = 0xFFFFFFFFull - 36;
+
     ~CWavFileStream() override;
 
     // Creates (or replaces) the file at `path`; null with `error` filled when it
-    // cannot be created.
-    static std::shared_ptr<CWavFileStream> Create(const QString& path, CAudioFormat format, QString* error = nullptr);
+    // cannot be created. `riffDataLimit` is for tests, which cannot write 4 GB.
+    static std::shared_ptr<CWavFileStream> Create(
+        const QString& path, CAudioFormat format, QString* error = nullptr, quint64 riffDataLimit = kRiffDataLimit);
 
     CAudioFormat Format() const override { return m_format; }
     bool Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) override;
@@ -33,14 +40,19 @@ public:
     // Completes the file; false when finishing it failed. Later writes fail.
     bool Close();
     QString Path() const { return m_path; }
+    // Whether the audio outgrew plain WAV and the file is RF64.
+    bool IsRf64() const;
 
 private:
-    CWavFileStream(sf_private_tag* file, const QString& path, CAudioFormat format);
+    CWavFileStream(sf_private_tag* file, const QString& path, CAudioFormat format, quint64 riffDataLimit);
+    bool SwitchToRf64();
 
     mutable std::mutex m_mutex;
     sf_private_tag* m_file;
     QString m_path;
     CAudioFormat m_format;
+    quint64 m_riffDataLimit;
     quint64 m_frames = 0;
+    bool m_rf64 = false;
     bool m_failed = false;
 };

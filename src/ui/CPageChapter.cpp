@@ -4,13 +4,13 @@
 #include "app/ProgramFiles.h"
 #include "library/CChapter.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "speech/CJobProgressDlg.h"
-#include "speech/CVelVoice.h"
-#include "speech/VoiceEngineFor.h"
 #include "ui/CExternalEditor.h"
+#include "ui/CJobProgressDlg.h"
 #include "ui/CMenuRichEditCtrl.h"
 #include "ui/CRightSheet.h"
+#include "ui/CVelVoice.h"
 #include "ui/PageControls.h"
+#include "ui/VoiceEngineFor.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
 
@@ -538,7 +538,6 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
         // Reading aloud measures nothing: the chapter keeps the figures of its
         // last audio creation.
         EnableButtons(true);
-        engine->SetStopRequest(0);
         break;
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/IChapterPageLink.h"
-#include "speech/CVoiceControls.h"
+#include "ui/CVoiceControls.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,12 +3,12 @@
 #include "app/CSingleInstance.h"
 #include "app/CTerminationWatcher.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "speech/CVelVoice.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CLeftView.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPreferenceDialogs.h"
 #include "ui/CRightView.h"
+#include "ui/CVelVoice.h"
 #include "ui/MenuResources.h"
 
 #include <QApplication>

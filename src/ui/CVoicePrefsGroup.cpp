@@ -1,8 +1,8 @@
 #include "ui/CVoicePrefsGroup.h"
 
 #include "library/CVelmoro_KELDoc.h"
-#include "speech/CVelVoice.h"
-#include "speech/VoiceEngineFor.h"
+#include "ui/CVelVoice.h"
+#include "ui/VoiceEngineFor.h"
 
 #include <QComboBox>
 #include <QGridLayout>

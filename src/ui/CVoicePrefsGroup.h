@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/CVoiceControls.h"
+#include "ui/CVoiceControls.h"
 
 #include <QGroupBox>
 #include <QString>

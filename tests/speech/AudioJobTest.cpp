@@ -2,14 +2,17 @@
 
 #include "app/ProgramFiles.h"
 #include "library/CLibrary.h"
+#include "speech/CAudioFileJob.h"
 #include "speech/CBatchRunner.h"
-#include "speech/CJobProgressDlg.h"
+#include "speech/CJobChannel.h"
+#include "speech/CJobRunner.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CRenderTempFile.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "support/CFileSizeLimit.h"
 #include "support/CRecordingPrompt.h"
+#include "ui/CJobProgressDlg.h"
+#include "ui/CVelVoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,8 +77,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_EQ(m_engine.CreateSpeechVoice(), kSpeechOk);
         // The output carries the quality chosen in the window: 16 kHz mono here.
-        m_device = CPlaybackStream::CreateNull(CAudioFormat(16000, 1));
-        m_engine.Service()->SetOutput(m_device);
+        ASSERT_TRUE(m_engine.SetAudioFormat(CAudioFormat(16000, 1)));
+        m_device = m_engine.AudioDevice();
         m_okButton = new QPushButton(&m_window);
     }
 
@@ -161,6 +165,7 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
     EXPECT_EQ(info.channels, 1);
     EXPECT_GT(info.Seconds(), 60.0);
     EXPECT_GT(info.peak, 3000);
+    EXPECT_EQ(ExpectPlainPcmWav(audio, CAudioFormat(16000, 1)), info.frames);
     EXPECT_TRUE(TempFiles().isEmpty());
     const CVelStats& stats = m_engine.Stats();
     EXPECT_EQ(stats.sz_txt, LongText().size());
@@ -274,7 +279,69 @@ TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
     EXPECT_EQ(m_engine.Stats().sz_wav, 0);
     EXPECT_GT(m_engine.Stats().sz_txt, 0);
     EXPECT_TRUE(m_okButton->isEnabled());
-    EXPECT_EQ(m_engine.StopRequest(), 0);
+}
+
+// Each job has its own cancel token: a job started right after a Cancel cannot
+// revive the cancelled one, nor can the cancelled one undo a Cancel of the next.
+TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
+{
+    const QString oldAudio = Path(u"first.wav"_s);
+    QFile old(oldAudio);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old audio");
+    old.close();
+    CJobRunner runner;
+    QStringList messages;
+    const auto start = [&](const QString& text, const QString& audioFile) {
+        auto* job = new CJobChannel;
+        QObject::connect(job, &CJobChannel::message, &m_window,
+            [&messages](const QString& message, const QString&, PromptIcon) { messages << message; });
+        CAudioJobParams params;
+        params.text = text;
+        params.audioFile = audioFile;
+        params.service = m_engine.Service();
+        params.format = CAudioFormat(16000, 1);
+        runner.StartCreateAudioFile(job, params);
+        return QPointer<CJobChannel>(job);
+    };
+    const auto cancel = [&](CJobChannel* job) {
+        // What the dialog's Cancel does: this job's token, and speech stops.
+        job->Cancel();
+        m_engine.Service()->Purge();
+    };
+    const auto speaking = [&] {
+        const QStringList temp = QDir(m_dir.path()).entryList({u"KEL*.tmp.wav"_s}, QDir::Files);
+        return !temp.isEmpty() && QFileInfo(m_dir.filePath(temp.front())).size() > 44;
+    };
+
+    // Cancel the first while it speaks and start the second at once.
+    const QPointer<CJobChannel> first = start(LongText(), oldAudio);
+    for (int i = 0; i < 1000 && !speaking(); ++i)
+        QThread::msleep(10);
+    cancel(first);
+    const QString second = Path(u"second.wav"_s);
+    start(kShortText, second);
+    runner.Wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReadAll(oldAudio), QByteArray("old audio"));
+    EXPECT_GT(ReadWav(second).peak, 3000);
+    EXPECT_EQ(messages, QStringList {u"Aborted the process"_s});
+
+    // Cancel the first, start the second and cancel it too before the first
+    // has even seen its Cancel: both stay cancelled.
+    messages.clear();
+    const QPointer<CJobChannel> third = start(LongText(), oldAudio);
+    for (int i = 0; i < 1000 && !speaking(); ++i)
+        QThread::msleep(10);
+    cancel(third);
+    const QString fourth = Path(u"fourth.wav"_s);
+    cancel(start(LongText(), fourth));
+    runner.Wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReadAll(oldAudio), QByteArray("old audio"));
+    EXPECT_FALSE(QFileInfo::exists(fourth));
+    EXPECT_EQ(messages, (QStringList {u"Aborted the process"_s, u"Aborted the process"_s}));
+    EXPECT_TRUE(TempFiles().isEmpty());
 }
 
 TEST_F(AudioJobTest, ACancelDuringEncodingLetsTheEncoderFinishAndTheNextJobWaits)

@@ -60,7 +60,7 @@ TEST_F(SpeechServiceTest, EveryQualityRendersItsExactFormat)
         RenderToFile(*m_service, kSentence, path, format);
         const WavInfo info = ReadWav(path);
         ASSERT_TRUE(info.opened);
-        EXPECT_EQ(info.format, 0x130000); // WAV (extensible form), not RF64, for a small file
+        EXPECT_EQ(info.format, 0x010000); // plain WAV, not RF64 or the extensible form
         EXPECT_EQ(info.sampleRate, row.sampleRate);
         EXPECT_EQ(info.channels, row.channels);
         EXPECT_GT(info.peak, 3000);
@@ -146,7 +146,6 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
     };
     std::mutex mutex;
     std::vector<Heard> heard;
-    m_service->SetOutput(device);
     m_service->SetNotifyCallback([&] {
         const quint64 played = device->FramesPlayed();
         std::lock_guard lock(mutex);
@@ -154,7 +153,7 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
             heard.push_back({event->id, event->streamFrame, played});
     });
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(m_service->Speak(kSentence), kSpeechOk);
+    ASSERT_GT(m_service->Speak(kSentence, device), 0);
     ASSERT_TRUE(m_service->WaitUntilDone(30000));
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m_service->SetNotifyCallback({});
@@ -174,13 +173,12 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
 TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
 {
     const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(CAudioFormat(16000, 1));
-    m_service->SetOutput(device);
     m_service->SetInterest(true, true);
     QString longText;
     for (int i = 0; i < 40; ++i)
         longText += kSentence + u' ';
-    ASSERT_EQ(m_service->Speak(longText), kSpeechOk);
-    ASSERT_EQ(m_service->Speak(kSentence), kSpeechOk); // queued behind it, dropped by the purge
+    ASSERT_GT(m_service->Speak(longText, device), 0);
+    ASSERT_GT(m_service->Speak(kSentence, device), 0); // queued behind it, dropped by the purge
 
     std::atomic<bool> released {false};
     std::thread waiter([&] { released = m_service->WaitUntilDone(10000); });
@@ -208,7 +206,7 @@ TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
         ADD_FAILURE() << "event after purge at frame " << event->streamFrame;
 
     // The service speaks again afterwards.
-    ASSERT_EQ(m_service->Speak(u"Again."_s), kSpeechOk);
+    ASSERT_GT(m_service->Speak(u"Again."_s, device), 0);
     EXPECT_TRUE(m_service->WaitUntilDone(10000));
 }
 
@@ -216,9 +214,8 @@ TEST_F(SpeechServiceTest, PlaysWaveFilesThroughTheOutput)
 {
     WriteToneWav(Path(u"tone.wav"_s), 44100, 2, 0.4);
     const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(CAudioFormat(8000, 1));
-    m_service->SetOutput(device);
     m_service->SetInterest(false, true);
-    ASSERT_EQ(m_service->SpeakWaveFile(Path(u"tone.wav"_s)), kSpeechOk);
+    ASSERT_GT(m_service->SpeakWaveFile(Path(u"tone.wav"_s), device), 0);
     ASSERT_TRUE(m_service->WaitUntilDone(10000));
     EXPECT_NEAR(double(device->FramesPlayed()), 0.4 * 8000, 100);
     const std::vector<CSpeechEvent> events = TakeAllEvents(*m_service);

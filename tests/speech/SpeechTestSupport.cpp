@@ -4,11 +4,15 @@
 #include "speech/CWavFileStream.h"
 
 #include <QFile>
+#include <QProcess>
 
+#include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <cstdlib>
+
+using namespace Qt::StringLiterals;
 
 WavInfo ReadWav(const QString& path)
 {
@@ -60,10 +64,8 @@ std::vector<CSpeechEvent> RenderToFile(
         return {};
     service.SetInterest(true, true);
     TakeAllEvents(service);
-    service.SetOutput(stream);
-    service.Speak(text);
+    service.Speak(text, stream);
     service.WaitUntilDone(120000);
-    service.SetOutput(nullptr);
     stream->Close();
     return TakeAllEvents(service);
 }
@@ -79,4 +81,62 @@ std::vector<CSpeechEvent> TakeAllEvents(CSpeechService& service)
 void UseNullAudio()
 {
     qputenv("QUILLOMAT_NULL_AUDIO", "1");
+}
+
+namespace {
+
+quint32 LittleEndian(const QByteArray& bytes, qsizetype offset, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+} // namespace
+
+qint64 ExpectPlainPcmWav(const QString& path, CAudioFormat format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return -1;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44) {
+        ADD_FAILURE() << "header too short: " << bytes.size();
+        return -1;
+    }
+    const quint32 dataBytes = quint32(bytes.size() - 44);
+    EXPECT_EQ(bytes.left(4), "RIFF");
+    EXPECT_EQ(LittleEndian(bytes, 4, 4), 36 + dataBytes);
+    EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(LittleEndian(bytes, 16, 4), 16u);
+    EXPECT_EQ(LittleEndian(bytes, 20, 2), 1u); // plain PCM
+    EXPECT_EQ(LittleEndian(bytes, 22, 2), quint32(format.Channels()));
+    EXPECT_EQ(LittleEndian(bytes, 24, 4), quint32(format.SampleRate()));
+    EXPECT_EQ(LittleEndian(bytes, 28, 4), quint32(format.AverageBytesPerSecond()));
+    EXPECT_EQ(LittleEndian(bytes, 32, 2), quint32(format.BlockAlign()));
+    EXPECT_EQ(LittleEndian(bytes, 34, 2), 16u);
+    EXPECT_EQ(bytes.mid(36, 4), "data");
+    EXPECT_EQ(LittleEndian(bytes, 40, 4), dataBytes);
+
+    QProcess python;
+    python.start(u"python3"_s,
+        {u"-c"_s,
+            u"import sys, wave\n"
+            u"w = wave.open(sys.argv[1], 'rb')\n"
+            u"print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes(), "
+            u"len(w.readframes(w.getnframes())))\n"_s,
+            path});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        ADD_FAILURE() << "python's wave module refused " << path.toStdString() << ": "
+                      << python.readAllStandardError().toStdString();
+        return -1;
+    }
+    const qint64 frames = dataBytes / quint32(format.BlockAlign());
+    const QString expected
+        = u"%1 2 %2 %3 %4"_s.arg(format.Channels()).arg(format.SampleRate()).arg(frames).arg(dataBytes);
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), expected);
+    return frames;
 }

@@ -36,3 +36,9 @@ std::vector<CSpeechEvent> TakeAllEvents(CSpeechService& service);
 
 // Makes every playback stream of this process a null device.
 void UseNullAudio();
+
+// Checks that `path` is plain PCM WAV in `format` byte by byte (format tag 1,
+// a 16-byte format chunk, then the data chunk, 44 bytes of header) and that
+// Python's strict `wave` module reads it back; returns the frame count, or -1
+// after a test failure.
+qint64 ExpectPlainPcmWav(const QString& path, CAudioFormat format);

@@ -1,9 +1,10 @@
 #include "SpeechTestSupport.h"
 
 #include "speech/CAudioFormat.h"
+#include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
+#include "ui/CVelVoice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -152,7 +153,8 @@ TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
     EXPECT_EQ(engine.Service()->Voice()->id, window.voices->itemData(2).toString());
     window.qualities->setCurrentIndex(2);
     engine.ApplyAudioQuality(window.Controls());
-    EXPECT_EQ(engine.Service()->OutputStream()->Format(), CAudioFormat(16000, 1));
+    EXPECT_EQ(engine.AudioFormat(), CAudioFormat(16000, 1));
+    EXPECT_EQ(engine.AudioDevice()->Format(), CAudioFormat(16000, 1));
 }
 
 TEST_F(VoiceEngineTest, WithoutAVoiceSetUpFailsWithTheErrorBox)
@@ -201,7 +203,33 @@ TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
     EXPECT_EQ(text.mid(fromCursor[1].position, fromCursor[1].length), u"Zeile"_s);
 }
 
-TEST_F(VoiceEngineTest, StopSetsTheStopRequestAndEnablesTheButtons)
+TEST_F(VoiceEngineTest, WordsLandInTheEditorThatAskedWhicheverWindowWasSetUpLast)
+{
+    CVelVoice engine(m_prompt);
+    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    VoiceWindow speaker;
+    ASSERT_EQ(engine.InitVoiceControls(speaker.Controls()), 1);
+    speaker.editor->setPlainText(u"alpha beta gamma"_s);
+    {
+        // Another window with voice controls comes and goes meanwhile.
+        VoiceWindow other;
+        ASSERT_EQ(engine.InitVoiceControls(other.Controls()), 1);
+        other.editor->setPlainText(u"other words here"_s);
+        const std::vector<Highlight> events = SpeakAndCollect(engine, [&] { return engine.SpeakAll(speaker.editor); });
+        EXPECT_EQ(speaker.editor->textCursor().selectedText(), u"gamma"_s);
+        EXPECT_FALSE(other.editor->textCursor().hasSelection());
+    }
+    const std::vector<Highlight> events = SpeakAndCollect(engine, [&] { return engine.SpeakAll(speaker.editor); });
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(speaker.editor->textCursor().selectedText(), u"gamma"_s);
+    // A text without an editor highlights nothing.
+    QTextCursor caret(speaker.editor->document());
+    speaker.editor->setTextCursor(caret);
+    SpeakAndCollect(engine, [&] { return engine.SpeakText(u"delta epsilon"_s); });
+    EXPECT_FALSE(speaker.editor->textCursor().hasSelection());
+}
+
+TEST_F(VoiceEngineTest, StopEnablesTheButtons)
 {
     CVelVoice engine(m_prompt);
     ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
@@ -211,7 +239,6 @@ TEST_F(VoiceEngineTest, StopSetsTheStopRequestAndEnablesTheButtons)
     EXPECT_FALSE(window.speak->isEnabled());
     engine.Stop();
     EXPECT_TRUE(window.speak->isEnabled());
-    EXPECT_EQ(engine.StopRequest(), 1);
 }
 
 TEST_F(VoiceEngineTest, LoadsTextFilesInTheirEncoding)

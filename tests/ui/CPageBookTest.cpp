@@ -220,7 +220,6 @@ TEST_F(CPageBookTest, ReadAllChaptersReadsEachChapterOnce)
     // Reading aloud makes no file and leaves the chapter as it was.
     EXPECT_FALSE(QFileInfo::exists(Chapter(0).ch_output_file));
     EXPECT_EQ(Chapter(0), before);
-    EXPECT_EQ(Engine().StopRequest(), 0);
 }
 
 TEST_F(CPageBookTest, BatchButtonsOnABookWithoutChaptersDoNothing)

@@ -3,6 +3,7 @@
 #include "PageTestSupport.h"
 #include "app/ProgramFiles.h"
 #include "support/CFileSizeLimit.h"
+#include "ui/COptionsDlg.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
 
@@ -275,6 +276,27 @@ TEST_F(CPageChapterTest, SpeakHighlightsTheSpokenWordsInOrder)
     page.SpeakFromCursorButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 2; }, 15000));
     EXPECT_EQ(words.mid(0, 2), (QStringList {u"beta"_s, u"gamma"_s}));
+    page.StopButton()->click();
+}
+
+TEST_F(CPageChapterTest, StillHighlightsAfterThePreferencesForNewBooksCameAndWent)
+{
+    CPageChapter& page = ShowChapter(0);
+    page.Editor()->setPlainText(u"alpha beta gamma"_s);
+    {
+        // The dialog sets up voice controls of its own.
+        COptionsDlg preferences(*document, &page);
+        preferences.show();
+        preferences.reject();
+    }
+    QStringList words;
+    QObject::connect(&Engine(), &CVelVoice::speechEvent, page.Editor(), [&](int, int, int length) {
+        if (length > 0)
+            words.append(page.Editor()->textCursor().selectedText());
+    });
+    page.SpeakButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 3; }, 15000));
+    EXPECT_EQ(words.mid(0, 3), (QStringList {u"alpha"_s, u"beta"_s, u"gamma"_s}));
     page.StopButton()->click();
 }
 

@@ -6,13 +6,13 @@
 
 #include "library/CBook.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "speech/CJobProgressDlg.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
+#include "ui/CJobProgressDlg.h"
 #include "ui/CPageBook.h"
 #include "ui/CPageChapter.h"
 #include "ui/CRightSheet.h"
 #include "ui/CRightView.h"
+#include "ui/CVelVoice.h"
 
 #include <QApplication>
 #include <QFile>

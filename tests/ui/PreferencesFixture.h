@@ -5,8 +5,8 @@
 #include "library/ILibraryTreeSink.h"
 #include "library/IView.h"
 #include "speech/CSpeechService.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
+#include "ui/CVelVoice.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -5,11 +5,11 @@
 
 #include "library/CBook.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
 #include "ui/CLeftView.h"
 #include "ui/CRightSheet.h"
 #include "ui/CRightView.h"
+#include "ui/CVelVoice.h"
 
 #include <QCoreApplication>
 #include <QFile>

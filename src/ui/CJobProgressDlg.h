@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QtGlobal>
 
+class CJobChannel;
 class CVelVoice;
 class QLabel;
 class QProgressBar;
@@ -10,7 +12,7 @@ class QPushButton;
 
 // Shows where a job and its batch stand while a worker runs, lets the user
 // cancel, and closes when the worker says the job is done. Reports arrive
-// queued on the user-interface thread (see CJobRunner).
+// queued on the user-interface thread through the job's channel.
 class CJobProgressDlg final : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
     CJobProgressDlg(int jobIndex, int jobCount, CVelVoice& engine, QWidget* parent = nullptr);
     ~CJobProgressDlg() override;
 
+    // The job this dialog shows: its reports move the bars until it is
+    // cancelled, and Cancel cancels it alone.
+    void SetJob(CJobChannel* job);
     void SetJobProgress(int percent);
 
     int JobNumber() const { return m_jobNumber; }
@@ -40,6 +45,7 @@ public slots:
 
 private:
     CVelVoice& m_engine;
+    QPointer<CJobChannel> m_job;
     int m_jobNumber;
     int m_jobCount;
     QString m_jobText;

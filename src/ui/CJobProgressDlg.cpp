@@ -1,6 +1,7 @@
-#include "speech/CJobProgressDlg.h"
+#include "ui/CJobProgressDlg.h"
 
-#include "speech/CVelVoice.h"
+#include "speech/CJobChannel.h"
+#include "ui/CVelVoice.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,6 +63,19 @@ CJobProgressDlg::~CJobProgressDlg()
         m_engine.SetProgressDialog(nullptr);
 }
 
+void CJobProgressDlg::SetJob(CJobChannel* job)
+{
+    m_job = job;
+    connect(job, &CJobChannel::progress, this, [this, job](int percent) {
+        if (!job->IsCancelled())
+            SetJobProgress(percent);
+    });
+    connect(job, &CJobChannel::closeDialog, this, [this, job] {
+        if (!job->IsCancelled())
+            accept();
+    });
+}
+
 void CJobProgressDlg::SetJobProgress(int percent)
 {
     m_overallBar->setValue(m_jobCount > 0 ? m_jobNumber * 100 / m_jobCount : 0);
@@ -78,8 +92,8 @@ void CJobProgressDlg::reject()
     // Once the job is complete (Cancel disabled) Escape no longer cancels it.
     if (!m_cancel->isEnabled())
         return;
-    m_engine.SetStopRequest(1);
-    m_engine.Stop();
-    m_engine.SetProgressDialog(nullptr);
+    m_engine.CancelJob(m_job);
+    if (m_engine.ProgressDialog() == this)
+        m_engine.SetProgressDialog(nullptr);
     QDialog::reject();
 }

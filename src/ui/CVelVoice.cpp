@@ -1,14 +1,17 @@
-#include "speech/CVelVoice.h"
+#include "ui/CVelVoice.h"
 
 #include "app/AtomicSave.h"
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
+#include "library/CVelmoro_KELDoc.h"
 #include "speech/CAudioFormat.h"
-#include "speech/CJobProgressDlg.h"
+#include "speech/CJobChannel.h"
 #include "speech/CJobRunner.h"
+#include "speech/CMp3Encoder.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
 #include "speech/TextFileCodec.h"
+#include "ui/CJobProgressDlg.h"
 
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -20,10 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -98,16 +102,40 @@ struct CVelVoice::Controls
     QList<QPointer<QWidget>> buttons;
 };
 
-CVelVoice::CVelVoice()
-    : m_jobs(std::make_unique<CJobRunner>(*this))
+namespace {
+
+// The engines alive (user-interface thread), so that a window finds the one its
+// document owns without casting the document's interface back.
+std::vector<CVelVoice*>& LiveEngines()
 {
+    static std::vector<CVelVoice*> engines;
+    return engines;
+}
+
+} // namespace
+
+CVelVoice::CVelVoice()
+    : m_jobs(std::make_unique<CJobRunner>())
+{
+    LiveEngines().push_back(this);
 }
 
 CVelVoice::CVelVoice(IPrompt& prompt)
     : m_prompt(&prompt)
     , m_log(&prompt)
-    , m_jobs(std::make_unique<CJobRunner>(*this))
+    , m_jobs(std::make_unique<CJobRunner>())
 {
+    LiveEngines().push_back(this);
+}
+
+CVelVoice* CVelVoice::OfDocument(const CVelmoro_KELDoc& document)
+{
+    const IVoiceEngine* owned = document.VoiceEngine();
+    for (CVelVoice* engine : LiveEngines()) {
+        if (owned != nullptr && static_cast<const IVoiceEngine*>(engine) == owned)
+            return engine;
+    }
+    return nullptr;
 }
 
 void CVelVoice::SetPrompt(IPrompt& prompt)
@@ -131,6 +159,7 @@ bool CVelVoice::OpenWithDesktop(const QString& address) const
 
 CVelVoice::~CVelVoice()
 {
+    std::erase(LiveEngines(), this);
     if (m_service)
         m_service->Purge();
     m_jobs.reset(); // joins a worker still finishing
@@ -151,6 +180,7 @@ int CVelVoice::CreateSpeechVoice()
     m_service = CSpeechService::Create();
     if (!m_service)
         return kSpeechFailed;
+    m_audioDevice = CPlaybackStream::CreateDefault(CAudioFormat(m_service->NativeSampleRate(), 1));
     // One notification per queued event, handled on this object's thread.
     m_service->SetNotifyCallback([this] { QCoreApplication::postEvent(this, new QEvent(SpeechNotifyEventType())); });
     return kSpeechOk;
@@ -182,7 +212,7 @@ int CVelVoice::InitVoiceControls(const CVoiceControls& controls)
     }
     if (!m_service)
         return FailSetup();
-    const std::shared_ptr<CAudioStream> output = m_service->OutputStream();
+    const std::shared_ptr<CAudioStream> output = m_service->DefaultOutput();
     if (!output || !output->Format().IsValid())
         return FailSetup();
 
@@ -198,8 +228,6 @@ int CVelVoice::InitVoiceControls(const CVoiceControls& controls)
     if (!m_audioDevice)
         m_audioDevice = CPlaybackStream::CreateDefault(output->Format());
     ApplyVoice(controls);
-
-    m_notifyTarget = std::make_unique<Controls>(controls);
     m_service->SetInterest(true, true);
 
     m_rate = m_service->Rate();
@@ -246,10 +274,18 @@ void CVelVoice::ApplyAudioQuality(const CVoiceControls& controls)
         return;
     const std::optional<CAudioFormat> format
         = CAudioFormat::FromFormatNumber(controls.qualityList->currentData().toInt());
-    if (!format || !m_audioDevice)
-        return;
-    if (m_audioDevice->SetFormat(*format))
-        m_service->SetOutput(m_audioDevice);
+    if (format)
+        SetAudioFormat(*format);
+}
+
+bool CVelVoice::SetAudioFormat(CAudioFormat format)
+{
+    return m_audioDevice && m_audioDevice->SetFormat(format);
+}
+
+CAudioFormat CVelVoice::AudioFormat() const
+{
+    return m_audioDevice ? m_audioDevice->Format() : CAudioFormat();
 }
 
 void CVelVoice::OnHScroll(const CVoiceControls& controls, QAbstractSlider* slider)
@@ -275,13 +311,15 @@ void CVelVoice::OnHScroll(const CVoiceControls& controls, QAbstractSlider* slide
         m_log.LogEvent(kObject, u"OnHScroll"_s, u"Errr changing the volume"_s);
 }
 
-int CVelVoice::SpeakPrepared(const QString& text)
+int CVelVoice::SpeakPrepared(const QString& text, const HighlightTarget& target)
 {
-    const int result = m_service ? m_service->Speak(text) : kSpeechFailed;
-    if (result < 0) {
+    const qint64 request = m_service ? m_service->Speak(text, m_audioDevice) : kSpeechFailed;
+    if (request < 0) {
         ShowMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
-        return result;
+        return int(request);
     }
+    if (target.editor)
+        m_highlights[request] = target;
     const int resumed = m_service->Resume();
     if (resumed < 0)
         ShowMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
@@ -297,9 +335,8 @@ int CVelVoice::SpeakAll(QPlainTextEdit* editor)
     cursor.select(QTextCursor::Document);
     editor->setTextCursor(cursor);
     const QString text = PlainSelection(cursor);
-    m_wordOffset = 0;
     m_stats.sz_txt = qint32(text.size());
-    const int result = SpeakPrepared(text);
+    const int result = SpeakPrepared(text, {editor, 0});
     editor->setFocus();
     return result;
 }
@@ -310,18 +347,18 @@ int CVelVoice::SpeakFromCursor(QPlainTextEdit* editor)
         return kSpeechFailed;
     editor->setFocus();
     QTextCursor cursor = editor->textCursor();
-    m_wordOffset = cursor.selectionStart();
-    cursor.setPosition(m_wordOffset);
+    const int offset = cursor.selectionStart();
+    cursor.setPosition(offset);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     editor->setTextCursor(cursor);
-    const int result = SpeakPrepared(PlainSelection(cursor));
+    const int result = SpeakPrepared(PlainSelection(cursor), {editor, offset});
     editor->setFocus();
     return result;
 }
 
 int CVelVoice::SpeakText(const QString& text)
 {
-    return SpeakPrepared(text);
+    return SpeakPrepared(text, {});
 }
 
 void CVelVoice::Stop()
@@ -331,41 +368,48 @@ void CVelVoice::Stop()
         m_service->Purge();
     else
         m_log.LogEvent(kObject, u"Stop"_s, u"Errr Stopping the device"_s);
-    m_stopRequest = 1;
+    m_highlights.clear();
+    m_stoppedBeforeJob = true;
+    // Stopping speech also stops the job this engine started last, if it still runs.
+    if (m_currentJob)
+        m_currentJob->Cancel();
 }
 
 void CVelVoice::PlayWave(const QString& path)
 {
-    if (!m_service || m_service->SpeakWaveFile(path) < 0)
+    if (!m_service || m_service->SpeakWaveFile(path, m_audioDevice) < 0)
         m_log.LogEvent(kObject, u"PlayWave"_s, u"Error stopping the speech engines."_s);
 }
 
-int CVelVoice::OnSpeechEvent(const CVoiceControls& controls)
+void CVelVoice::HandleSpeechEvent()
 {
     if (!m_service)
-        return 0;
-    for (;;) {
-        const std::optional<CSpeechEvent> event = m_service->TakeEvent();
-        if (!event)
-            return 0;
-        switch (event->id) {
-        case SpeechEventId::EndInputStream:
-            emit speechEvent(int(event->id), 0, 0);
-            return 1;
-        case SpeechEventId::WordBoundary: {
-            const int start = m_wordOffset + event->wordPos;
-            const int end = start + event->wordLen;
-            if (QPlainTextEdit* editor = controls.editor) {
-                const int last = editor->document()->characterCount() - 1;
-                QTextCursor cursor(editor->document());
-                cursor.setPosition(std::clamp(start, 0, last));
-                cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
-                editor->setTextCursor(cursor);
-            }
-            emit speechEvent(int(event->id), start, event->wordLen);
-            return 1;
+        return;
+    const std::optional<CSpeechEvent> event = m_service->TakeEvent();
+    if (!event)
+        return;
+    const auto target = m_highlights.find(qint64(event->itemId));
+    switch (event->id) {
+    case SpeechEventId::EndInputStream:
+        if (target != m_highlights.end())
+            m_highlights.erase(target);
+        emit speechEvent(int(event->id), 0, 0);
+        return;
+    case SpeechEventId::WordBoundary: {
+        const int offset = target != m_highlights.end() ? target->second.offset : 0;
+        const int start = offset + event->wordPos;
+        const int end = start + event->wordLen;
+        if (target != m_highlights.end() && target->second.editor) {
+            QPlainTextEdit* editor = target->second.editor;
+            const int last = editor->document()->characterCount() - 1;
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(std::clamp(start, 0, last));
+            cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
         }
-        }
+        emit speechEvent(int(event->id), start, event->wordLen);
+        return;
+    }
     }
 }
 
@@ -375,10 +419,7 @@ void CVelVoice::customEvent(QEvent* event)
         QObject::customEvent(event);
         return;
     }
-    if (m_notifyTarget && m_notifyTarget->window)
-        OnSpeechEvent(m_notifyTarget->Get());
-    else if (m_service)
-        m_service->TakeEvent(); // nobody to show it to
+    HandleSpeechEvent();
 }
 
 void CVelVoice::EnableButtons(bool on)
@@ -451,26 +492,6 @@ int CVelVoice::ChooseAudioFile(QString& path)
     return 1;
 }
 
-QString CVelVoice::MakeTempFileName(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = slash > 0 ? path.left(slash) : (slash == 0 ? u"/"_s : QDir::currentPath());
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    // Like the platform's own: start at a random number, take the first free one.
-    const quint32 start = QRandomGenerator::global()->bounded(0x10000u);
-    for (quint32 step = 0; step < 0x10000u; ++step) {
-        const quint32 unique = ((start + step) & 0xFFFFu) == 0 ? 1 : ((start + step) & 0xFFFFu);
-        const QString hex = QString::number(unique, 16).toUpper().rightJustified(4, u'0');
-        const QString candidate = prefix + u"KEL"_s + hex + u".tmp"_s;
-        QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return candidate;
-        if (!QFileInfo(prefix).isDir())
-            return {};
-    }
-    return {};
-}
-
 void CVelVoice::SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
 {
     m_owner = std::make_unique<Controls>(owner);
@@ -489,14 +510,66 @@ CJobProgressDlg* CVelVoice::ProgressDialog() const
     return m_progressDialog;
 }
 
+CJobChannel* CVelVoice::MakeChannel()
+{
+    auto* channel = new CJobChannel;
+    m_currentJob = channel;
+    // The dialog of this job: a later job's dialog never hears from this worker,
+    // and nothing reaches a dialog after its Cancel.
+    if (CJobProgressDlg* dialog = m_progressDialog)
+        dialog->SetJob(channel);
+    connect(channel, &CJobChannel::message, this,
+        [this](const QString& text, const QString& caption, PromptIcon icon) { ShowMessage(text, caption, icon); });
+    connect(channel, &CJobChannel::openAddress, this, [this](const QString& address) { OpenWithDesktop(address); });
+    connect(channel, &CJobChannel::statsChanged, this, [this](const CVelStats& stats) { m_stats = stats; });
+    connect(channel, &CJobChannel::finished, this, [this](bool created) { m_audioCreated = created; });
+    return channel;
+}
+
 void CVelVoice::CreateAudioFile()
 {
-    m_jobs->StartCreateAudioFile();
+    EnableButtons(false);
+    CJobChannel* channel = MakeChannel();
+    // Unless the user stopped speech since the last job (as the Chapter page
+    // does first), the start is shown.
+    if (!m_stoppedBeforeJob)
+        emit channel->progress(5);
+    m_stoppedBeforeJob = false;
+
+    CAudioJobParams params;
+    if (QPlainTextEdit* editor = m_jobEditor) {
+        QTextCursor cursor(editor->document());
+        cursor.select(QTextCursor::Document);
+        editor->setTextCursor(cursor);
+        params.text = editor->toPlainText();
+    }
+    params.audioFile = m_audioFile;
+    params.mp3 = m_outputFormat == 1;
+    params.encoder = CMp3Encoder::EncoderProgram();
+    params.helpAddress = CMp3Encoder::HelpAddress();
+    params.service = m_service.get();
+    params.format = AudioFormat();
+    m_audioCreated = false;
+    m_stats.Reset();
+    m_stats.sz_txt = qint32(params.text.size());
+    m_jobs->StartCreateAudioFile(channel, std::move(params));
 }
 
 void CVelVoice::ReadAloud()
 {
-    m_jobs->StartReadAloud();
+    CJobChannel* channel = MakeChannel();
+    m_stoppedBeforeJob = false;
+    // The words are highlighted as they are heard, through the speech events.
+    if (QPlainTextEdit* editor = m_jobEditor)
+        SpeakAll(editor);
+    m_jobs->StartReadAloud(channel, m_service.get());
+}
+
+void CVelVoice::CancelJob(CJobChannel* job)
+{
+    if (job != nullptr)
+        job->Cancel();
+    Stop();
 }
 
 void CVelVoice::WaitForJobs()

@@ -4,7 +4,9 @@
 #include "app/IPrompt.h"
 #include "library/CVelStats.h"
 #include "library/IVoiceEngine.h"
-#include "speech/CVoiceControls.h"
+#include "speech/CAudioFormat.h"
+#include "speech/TempFileName.h"
+#include "ui/CVoiceControls.h"
 
 #include <QEvent>
 #include <QObject>
@@ -13,28 +15,31 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <atomic>
+#include <map>
 #include <memory>
 
 class CJobProgressDlg;
+class CJobChannel;
 class CJobRunner;
 class CPlaybackStream;
 class CSpeechService;
+class CVelmoro_KELDoc;
 class QAbstractSlider;
 class QComboBox;
 class QWidget;
 
 // The program's one voice engine, shared by every window with voice controls.
 // A window hands it its controls (InitVoiceControls); the engine fills them,
-// applies what the user picks, speaks the editor's text with each word
-// highlighted while it is heard, and runs the one job (audio creation or
-// reading aloud) that may be running on a worker thread.
+// applies what the user picks, speaks an editor's text with each word
+// highlighted while it is heard, and runs jobs (audio creation or reading
+// aloud) on worker threads.
 //
-// Speech events reach the window that last set up its controls: the engine
-// posts itself one notification per queued event and handles each one on the
-// user-interface thread as that window's OnSpeechEvent, which highlights the
-// word in the window's editor. Windows need nothing more; speechEvent() tells
-// them what was handled.
+// Every text is spoken as a request of its own: the request names its output
+// (the audio device in the chosen quality, or a job's file) and, when it is an
+// editor's text, the editor and offset its words are highlighted at. Speech
+// events carry their request, so a word always lands in the editor that asked
+// for it, whichever window set up its controls last; speechEvent() tells
+// windows what was handled.
 //
 // All functions are called on the user-interface thread.
 class CVelVoice final : public QObject, public IVoiceEngine
@@ -50,6 +55,9 @@ public:
     ~CVelVoice() override;
 
     void SetPrompt(IPrompt& prompt);
+
+    // The engine `document` owns, when it is one of these; null otherwise.
+    static CVelVoice* OfDocument(const CVelmoro_KELDoc& document);
 
     // IVoiceEngine
     bool CreateVoice() override { return CreateSpeechVoice() >= 0; }
@@ -75,10 +83,6 @@ public:
     int SpeakText(const QString& text);
     void PlayWave(const QString& path);
 
-    // Handles one queued speech event for the window: 1 when a word or the end
-    // of the text was handled, 0 when no event was waiting.
-    int OnSpeechEvent(const CVoiceControls& controls);
-
     // Enables or disables the buttons of the job's owner window.
     void EnableButtons(bool on);
 
@@ -87,22 +91,22 @@ public:
     // File choosers: 1 = chosen (`path` changed), 2 = cancelled.
     int ChooseTextFile(QPlainTextEdit* editor, QString& path);
     int ChooseAudioFile(QString& path);
-    // Creates a new empty file "KEL" + four hex digits + ".tmp" in the folder of
-    // `path` and returns its path; empty when none could be made.
-    static QString MakeTempFileName(const QString& path);
+    // See speech/TempFileName.h.
+    static QString MakeTempFileName(const QString& path) { return ::MakeTempFileName(path); }
 
     QString SpeedText() const { return m_speedText; }
     QString VolumeText() const { return m_volumeText; }
-    int WordOffset() const { return m_wordOffset; }
 
     // Messages of the engine and its jobs, through the prompt.
     void ShowMessage(const QString& text, const QString& caption, PromptIcon icon) const;
     bool OpenWithDesktop(const QString& address) const;
 
-    // Set when the user stopped speech or cancelled a job; cleared when a job starts.
-    int StopRequest() const { return m_stopRequest.load(); }
-    void SetStopRequest(int value) { m_stopRequest = value; }
-    std::atomic<int>& StopFlag() { return m_stopRequest; }
+    // The quality spoken texts and new audio files take; false when the format
+    // is not one the audio device can play.
+    bool SetAudioFormat(CAudioFormat format);
+    CAudioFormat AudioFormat() const;
+    // The audio device texts are spoken to.
+    std::shared_ptr<CPlaybackStream> AudioDevice() const { return m_audioDevice; }
 
     CVelStats& Stats() { return m_stats; }
     const CVelStats& Stats() const { return m_stats; }
@@ -117,7 +121,7 @@ public:
     int JobOutputFormat() const { return m_outputFormat; }
     QPlainTextEdit* JobEditor() const { return m_jobEditor; }
 
-    // The progress dialog of the running job; cleared by its Cancel.
+    // The progress dialog of the next job started; it hears that job only.
     void SetProgressDialog(CJobProgressDlg* dialog);
     CJobProgressDlg* ProgressDialog() const;
 
@@ -126,6 +130,8 @@ public:
     // previous (cancelled) job to finish first.
     void CreateAudioFile();
     void ReadAloud();
+    // Cancels `job` and stops what is being spoken.
+    void CancelJob(CJobChannel* job);
     // Waits until no worker runs (used at exit and by tests).
     void WaitForJobs();
 
@@ -142,9 +148,17 @@ protected:
 
 private:
     struct Controls;
+    // Where the words of a request are highlighted.
+    struct HighlightTarget
+    {
+        QPointer<QPlainTextEdit> editor;
+        int offset = 0;
+    };
     int FailSetup();
     void SetValueText(QWidget* box, const QString& text);
-    int SpeakPrepared(const QString& text);
+    int SpeakPrepared(const QString& text, const HighlightTarget& target);
+    void HandleSpeechEvent();
+    CJobChannel* MakeChannel();
 
     IPrompt* m_prompt = nullptr;
     CEventLog m_log;
@@ -155,14 +169,14 @@ private:
     bool m_audioCreated = false;
     QString m_speedText;
     QString m_volumeText;
-    int m_wordOffset = 0;
-    std::unique_ptr<Controls> m_notifyTarget; // window of the last InitVoiceControls
+    std::map<qint64, HighlightTarget> m_highlights; // by request id, until its end
     std::unique_ptr<Controls> m_owner; // window of the job
     QPointer<QPlainTextEdit> m_jobEditor;
     QString m_audioFile;
     int m_outputFormat = 0;
-    std::atomic<int> m_stopRequest {0};
+    bool m_stoppedBeforeJob = false; // the user stopped speech since the last job started
     QPointer<CJobProgressDlg> m_progressDialog;
+    QPointer<CJobChannel> m_currentJob;
     std::unique_ptr<CJobRunner> m_jobs;
     // Declared last: stopped first, before anything its threads may call.
     std::unique_ptr<CSpeechService> m_service;

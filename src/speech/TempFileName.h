@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Creates a new empty file "KEL" + four hex digits + ".tmp" in the folder of
+// `path` and returns its path; empty when none could be made.
+QString MakeTempFileName(const QString& path);

@@ -1,0 +1,20 @@
+#include "ui/VoiceEngineFor.h"
+
+#include "library/CVelmoro_KELDoc.h"
+#include "ui/CVelVoice.h"
+
+#include <QCoreApplication>
+
+CVelVoice& VoiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls)
+{
+    CVelVoice* engine = CVelVoice::OfDocument(document);
+    if (engine == nullptr) {
+        // An engine without a voice, which lives as long as the window.
+        engine = new CVelVoice;
+        engine->setParent(
+            controls.window != nullptr ? static_cast<QObject*>(controls.window) : QCoreApplication::instance());
+    }
+    engine->SetPrompt(document.Prompt());
+    engine->InitVoiceControls(controls);
+    return *engine;
+}

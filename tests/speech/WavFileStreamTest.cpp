@@ -1,0 +1,99 @@
+#include "SpeechTestSupport.h"
+
+#include "speech/CWavFileStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A ramp, so that a frame lost or repeated in a copy shows.
+std::vector<qint16> Ramp(qsizetype frames, int channels, int start = 0)
+{
+    std::vector<qint16> samples(size_t(frames) * size_t(channels));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = qint16((start * channels + int(i)) % 30000);
+    return samples;
+}
+
+std::vector<qint16> ReadSamples(const QString& path, int& format)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (file == nullptr)
+        return {};
+    format = info.format & SF_FORMAT_TYPEMASK;
+    std::vector<qint16> samples(size_t(info.frames) * size_t(info.channels));
+    sf_readf_short(file, samples.data(), info.frames);
+    sf_close(file);
+    return samples;
+}
+
+TEST(WavFileStreamTest, EveryFormatIsPlainPcmWavThatStrictReadersTake)
+{
+    QTemporaryDir dir;
+    for (const CAudioFormat format : {CAudioFormat(8000, 1), CAudioFormat(22050, 2), CAudioFormat(48000, 2)}) {
+        SCOPED_TRACE(format.SampleRate() * 10 + format.Channels());
+        const QString path = dir.filePath(u"%1-%2.wav"_s.arg(format.SampleRate()).arg(format.Channels()));
+        const auto stream = CWavFileStream::Create(path, format);
+        ASSERT_NE(stream, nullptr);
+        const std::vector<qint16> samples = Ramp(1001, format.Channels());
+        ASSERT_TRUE(stream->Write(samples.data(), 1001, {}));
+        ASSERT_TRUE(stream->Close());
+        EXPECT_FALSE(stream->IsRf64());
+        EXPECT_EQ(ExpectPlainPcmWav(path, format), 1001);
+    }
+    // No audio at all is still a valid, empty file.
+    const QString empty = dir.filePath(u"empty.wav"_s);
+    ASSERT_TRUE(CWavFileStream::Create(empty, CAudioFormat(16000, 1))->Close());
+    EXPECT_EQ(ExpectPlainPcmWav(empty, CAudioFormat(16000, 1)), 0);
+}
+
+TEST(WavFileStreamTest, AudioPastTheRiffLimitTurnsTheFileIntoRf64WithEveryFrame)
+{
+    QTemporaryDir dir;
+    const CAudioFormat format(16000, 2);
+    // Room for 1000 frames of 4 bytes.
+    const quint64 limit = 4000;
+
+    const QString fits = dir.filePath(u"fits.wav"_s);
+    const auto exact = CWavFileStream::Create(fits, format, nullptr, limit);
+    const std::vector<qint16> all = Ramp(1000, 2);
+    ASSERT_TRUE(exact->Write(all.data(), 1000, {}));
+    ASSERT_TRUE(exact->Close());
+    EXPECT_FALSE(exact->IsRf64());
+    EXPECT_EQ(ExpectPlainPcmWav(fits, format), 1000);
+
+    const QString grows = dir.filePath(u"grows.wav"_s);
+    const auto stream = CWavFileStream::Create(grows, format, nullptr, limit);
+    std::vector<qint16> expected;
+    for (int chunk = 0; chunk < 5; ++chunk) {
+        const std::vector<qint16> samples = Ramp(300, 2, chunk * 300);
+        ASSERT_TRUE(stream->Write(samples.data(), 300, {}));
+        expected.insert(expected.end(), samples.begin(), samples.end());
+    }
+    EXPECT_TRUE(stream->IsRf64());
+    EXPECT_EQ(stream->FramesWritten(), 1500u);
+    ASSERT_TRUE(stream->Close());
+
+    QFile file(grows);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(4), "RF64");
+    file.close();
+    int container = 0;
+    EXPECT_EQ(ReadSamples(grows, container), expected);
+    EXPECT_EQ(container, SF_FORMAT_RF64);
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+} // namespace
