@@ -94,7 +94,7 @@ int CImportWebCommand::Run(const QStringList& arguments, QTextStream& out, QText
         err << parser.errorText() << '\n';
         return 1;
     }
-    const QStringList positional = parser.positionalArguments().mid(1);
+    const QStringList positional = parser.positionalArguments(); // the first argument is the command
     if (positional.size() != 1 || !parser.isSet(bookOption)) {
         err << "Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]\n";
         return 1;

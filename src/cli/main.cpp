@@ -40,6 +40,9 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[])
 {
     if (argc > 1 && CImportWebCommand::IsImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The browser's report on its graphics set-up says nothing to the user of a command line.
+        if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+            qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return std::make_unique<QApplication>(argc, argv);
     }

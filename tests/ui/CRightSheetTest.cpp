@@ -98,7 +98,7 @@ TEST_F(CRightSheetTest, ChapterThenBookThenAnotherChapter)
     EXPECT_EQ(Sheet().PageBook()->BookNameEdit()->text(), u"Beta"_s);
     FlushDeletes();
     ASSERT_FALSE(chapterPage.isNull()); // kept for the next chapter
-    EXPECT_FALSE(chapterPage->isVisible());
+    EXPECT_EQ(Sheet().Tabs()->indexOf(chapterPage), -1);
 
     Sheet().ShowChapter(0);
     EXPECT_EQ(Sheet().ActivePage(), Sheet().PageChapter());
@@ -113,7 +113,7 @@ TEST_F(CRightSheetTest, EachChapterIsLoadedIntoTheOnePageAfresh)
     Sheet().ShowChapter(2);
     const QPointer<CPageChapter> first = Sheet().PageChapter();
     first->Editor()->setPlainText(u"left on the old page"_s);
-    first->SetBatchMode(true);
+    Sheet().PageChapter()->SetBatchMode(true);
     Sheet().ShowChapter(2);
     FlushDeletes();
     const QPointer<CPageChapter> second = Sheet().PageChapter();
