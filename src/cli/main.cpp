@@ -1,10 +1,14 @@
 #include "app/ProgramFiles.h"
+#include "cli/CImportWebCommand.h"
 #include "cli/CSpeechCommandLine.h"
 #include "library/CLibraryCommandLine.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -24,12 +28,33 @@ void PrintProgramFiles()
     out << "FNAME_BOOKS=" << GetBooksFolderDefault() << '\n';
 }
 
+QString Usage()
+{
+    return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
+        + CLibraryCommandLine::Usage() + u"\n"_s + CSpeechCommandLine::Usage() + u"\n"_s + CImportWebCommand::Usage();
+}
+
+// The web import runs the embedded browser, which needs a widget application;
+// it draws on the offscreen platform, so no display is needed.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[])
+{
+    if (argc > 1 && CImportWebCommand::IsImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The browser's report on its graphics set-up says nothing to the user of a command line.
+        if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+            qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 // Headless companion of the desktop program.
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
     QCoreApplication::setOrganizationName(u"Velmoro"_s);
     QCoreApplication::setApplicationName(u"quillomat-cli"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
@@ -48,17 +73,27 @@ int main(int argc, char* argv[])
         return CSpeechCommandLine::Run(arguments, out, err);
     }
 
+    if (!arguments.isEmpty() && CImportWebCommand::IsImportWebCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CImportWebCommand::Run(arguments, out, err);
+    }
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
-        + CLibraryCommandLine::Usage() + u"\n"_s + CSpeechCommandLine::Usage());
+    parser.setApplicationDescription(Usage());
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
     parser.addOption(filesOption);
-    parser.process(application);
+    parser.process(*application);
     if (parser.isSet(filesOption)) {
         PrintProgramFiles();
         return 0;
     }
-    return 0;
+    // No command, or one this program does not know: a script must not take it for success.
+    QTextStream err(stderr);
+    if (!parser.positionalArguments().isEmpty())
+        err << "Unknown command \"" << parser.positionalArguments().front() << "\".\n\n";
+    err << parser.helpText();
+    return 2;
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,10 @@ CMainToolBar::CMainToolBar(ActionSource actions, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_customizeAction->setStatusTip(u"Add, remove or reorder the toolbar buttons"_s);
     connect(m_customizeAction, &QAction::triggered, this, &CMainToolBar::Customize);
+    // The toolbar's own first child, the button that shows the buttons that do
+    // not fit, has no text for a screen reader to read.
+    if (auto* more = findChild<QToolButton*>(u"qt_toolbar_ext_button"_s))
+        more->setAccessibleName(tr("More toolbar buttons"));
     ResetLayout();
 }
 
@@ -69,6 +74,9 @@ void CMainToolBar::SetLayout(const QList<int>& commands)
             addSeparator();
         } else if (QAction* action = m_actions(command)) {
             addAction(action);
+            // Named after the label under its image, without the mnemonic.
+            if (QWidget* button = widgetForAction(action))
+                button->setAccessibleName(QString(action->iconText()).remove(u'&'));
         }
     }
     m_layout = layout;

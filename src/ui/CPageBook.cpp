@@ -235,9 +235,11 @@ void CPageBook::Browse()
 
 void CPageBook::BatchImportFromWeb()
 {
-    // What the user imports goes into the library inside the dialog.
-    CWebImporter importer(m_document, DefaultImportStartPage(), QString(), window());
-    importer.exec();
+    // What the user imports goes into the library inside the dialog; no
+    // nested event loop waits for it to close.
+    auto* importer = new CWebImporter(m_document, DefaultImportStartPage(), QString(), window());
+    importer->setAttribute(Qt::WA_DeleteOnClose);
+    importer->open();
 }
 
 void CPageBook::BatchCreateAudio()
@@ -256,9 +258,12 @@ void CPageBook::RunBatch(BatchJob job)
     if (sheet.isNull())
         return;
     sheet->SetBatchCancelled(false);
-    m_batch->Run(m_document.Library(), [this, sheet, job](int index) {
+    const int book = m_document.CurrentBookIndex();
+    m_batch->Run(m_document.Library(), [this, sheet, job, book](int index) {
         CRightSheet* target = sheet.data();
-        if (target == nullptr) {
+        // The window stays usable between the steps: a batch whose book is no
+        // longer the current one ends there.
+        if (target == nullptr || m_document.CurrentBookIndex() != book) {
             m_batch->SetBatchCancelled(true);
             return;
         }

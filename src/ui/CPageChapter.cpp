@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -68,7 +67,12 @@ CPageChapter::CPageChapter(CVelmoro_KELDoc& document, QWidget* parent)
     BuildControls();
     ConnectControls();
     ShowValues();
-    m_editor->setPlainText(u"Please type your text here."_s);
+    m_editor->setPlainText(DefaultText());
+}
+
+QString CPageChapter::DefaultText()
+{
+    return u"Please type your text here."_s;
 }
 
 void CPageChapter::BuildControls()
@@ -282,8 +286,10 @@ void CPageChapter::EnableButtons(bool on)
 
 void CPageChapter::LoadFromChapter()
 {
-    if (m_retired)
-        return;
+    // The page may have shown another chapter before: it starts over as a new page would.
+    m_retired = false;
+    m_loaded = false;
+    ++m_loadCount;
     m_document.SetActiveChapterPage(this);
     const CChapter* chapter = m_document.CurrentChapter();
     m_engine = &VoiceEngineFor(m_document, VoiceControls());
@@ -324,6 +330,7 @@ void CPageChapter::LoadFromChapter()
     m_urlText = chapter->ch_input_url;
     ShowValues();
 
+    m_editor->setPlainText(DefaultText());
     if (!m_inputFileText.isEmpty())
         m_engine->LoadTextFile(m_editor, m_inputFileText);
 
@@ -383,8 +390,23 @@ void CPageChapter::Retire()
 {
     m_retired = true;
     m_batchMode = true;
+    m_loaded = false;
     if (m_document.ActiveChapterPage() == this)
         m_document.SetActiveChapterPage(nullptr);
+}
+
+void CPageChapter::ShowNoChapter()
+{
+    m_titleText.clear();
+    m_inputFileText.clear();
+    m_urlText.clear();
+    m_formatIndex = 0;
+    m_audioFileText.clear();
+    m_speedText.clear();
+    m_volumeText.clear();
+    ShowValues();
+    m_editor->setPlainText(DefaultText());
+    m_play->setEnabled(false);
 }
 
 void CPageChapter::PostPlay()
@@ -506,8 +528,6 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
             return false;
     }
 
-    // The page may go while its dialog runs (a broadcast rebuilds the sheet).
-    const QPointer<CPageChapter> self(this);
     CVelVoice* engine = m_engine;
     CJobProgressDlg dialog(jobIndex, jobCount, *engine, window());
     engine->SetProgressDialog(&dialog);
@@ -521,9 +541,8 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
         engine->ReadAloud();
         break;
     }
+    // The dialog is application modal: the selection cannot move while the job runs.
     const int result = dialog.exec();
-    if (self.isNull())
-        return true;
     if (result != QDialog::Accepted && batch && m_sheet)
         m_sheet->SetBatchCancelled(true);
 
@@ -605,10 +624,12 @@ void CPageChapter::UseExternalEditor()
     } else if (!StoreChapterAndText()) {
         return; // the editor would open, and bring back, the old text
     }
-    const QPointer<CPageChapter> self(this);
+    // The wait runs the event loop: should the page be given another chapter
+    // meanwhile, the file edited is no longer the one on show.
+    const int load = m_loadCount;
     CExternalEditor editor(window());
     const CExternalEditor::Outcome outcome = editor.Run(m_inputFileText);
-    if (self.isNull())
+    if (load != m_loadCount)
         return;
     switch (outcome) {
     case CExternalEditor::Outcome::Closed:
@@ -638,10 +659,11 @@ void CPageChapter::ImportFromWeb()
     }
     if (m_urlText.isEmpty())
         m_urlText = DefaultImportStartPage();
-    {
-        CWebImporter importer(m_document, m_urlText, m_inputFileText, window());
-        importer.exec();
-    }
-    // The dialog may have rewritten the current chapter: the page is rebuilt from it.
-    m_document.SaveAndNotify();
+    // No nested event loop: what the dialog imports is saved and announced
+    // while it is open, and the page goes on once it has closed.
+    auto* importer = new CWebImporter(m_document, m_urlText, m_inputFileText, window());
+    importer->setAttribute(Qt::WA_DeleteOnClose);
+    // The dialog may have rewritten the current chapter: the page is loaded again from it.
+    connect(importer, &QDialog::finished, this, [this] { m_document.SaveAndNotify(); });
+    importer->open();
 }

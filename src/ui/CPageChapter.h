@@ -21,9 +21,9 @@ class QSlider;
 // title, text and audio files, voice) and its text, speaks it with the words
 // highlighted, renders it into an audio file, plays that, imports text from a
 // file or the web and hands the text file to an outside editor. The sheet
-// builds a fresh page every time it shows a chapter and throws it away when
-// the selection moves. For a batch step it sets batch mode: the page then
-// writes nothing back to the chapter record.
+// keeps one page and loads each chapter it shows into it; a page taken out of
+// the sheet is retired until it is loaded again. For a batch step it sets
+// batch mode: the page then writes nothing back to the chapter record.
 class CPageChapter final : public QWidget, public IChapterPageLink
 {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
 
     // Becomes the document's active Chapter page, binds the voice engine to the
     // page and fills the controls from the current chapter (nothing when there
-    // is none).
+    // is none). A retired page comes back into service.
     void LoadFromChapter();
     // True once LoadFromChapter() found a chapter to show.
     bool IsLoaded() const;
@@ -59,8 +59,13 @@ public:
     bool RunCreateAudioJob(int jobIndex, int jobCount);
     bool RunReadAloudJob(int jobIndex, int jobCount);
 
-    // The page is leaving the sheet: from now on it writes nothing back.
+    // The page is leaving the sheet: until it is loaded again it writes nothing back.
     void Retire();
+    // Empties the controls as on a page that never showed a chapter.
+    void ShowNoChapter();
+
+    // The text a page shows for a chapter without a text file.
+    static QString DefaultText();
 
     // The page's commands.
     void Confirm();
@@ -132,6 +137,7 @@ private:
     bool m_batchMode = false;
     bool m_loaded = false;
     bool m_retired = false;
+    int m_loadCount = 0; // tells a command that waited whether the page shows another chapter now
 
     // The page's values ("members" of the controls).
     QString m_titleText;

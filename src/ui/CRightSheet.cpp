@@ -5,7 +5,6 @@
 #include "ui/CPageChapter.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QSizeGrip>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -67,9 +66,14 @@ CRightSheet::CRightSheet(CVelmoro_KELDoc& document, QWidget* parent)
 
 CRightSheet::~CRightSheet()
 {
-    // The pages go with the tab widget; their links to the document go with them.
+    // The pages go with the sheet; their links to the document go with them.
     if (m_pageChapter)
         m_pageChapter->Retire();
+}
+
+CPageChapter* CRightSheet::PageChapter() const
+{
+    return m_pageChapter && m_tabs->indexOf(m_pageChapter) >= 0 ? m_pageChapter : nullptr;
 }
 
 int CRightSheet::PageCount() const
@@ -94,9 +98,9 @@ void CRightSheet::AddBookPage()
 
 void CRightSheet::AddChapterPage()
 {
+    // The sheet owns the page also while it is out of the tabs.
     if (!m_pageChapter)
-        m_pageChapter = new CPageChapter(m_document);
-    m_pageChapter->SetSheet(nullptr);
+        m_pageChapter = new CPageChapter(m_document, this);
     if (m_tabs->indexOf(m_pageChapter) < 0)
         m_tabs->addTab(m_pageChapter, u"Chapter"_s);
     m_pageChapter->SetSheet(this);
@@ -104,18 +108,13 @@ void CRightSheet::AddChapterPage()
 
 void CRightSheet::RemoveChapterPage()
 {
-    if (m_tabs->count() <= 1 || !m_pageChapter)
+    if (!m_pageChapter || m_tabs->indexOf(m_pageChapter) < 0)
         return;
-    CPageChapter* page = m_pageChapter;
-    m_pageChapter = nullptr;
     // Nothing the leaving page does (its edit boxes lose the focus as it
     // goes) may reach the record that is current now.
-    page->Retire();
-    m_tabs->removeTab(m_tabs->indexOf(page));
-    page->SetSheet(nullptr);
-    page->hide();
-    // The page may be the one whose command led here: it goes once that has returned.
-    page->deleteLater();
+    m_pageChapter->Retire();
+    m_tabs->removeTab(m_tabs->indexOf(m_pageChapter));
+    m_pageChapter->hide();
 }
 
 void CRightSheet::DisableBookPageControls()
@@ -139,11 +138,14 @@ void CRightSheet::ShowChapter(int index)
     ShowBook(m_document.CurrentBookIndex());
     m_document.SetCurrentChapterIndex(index);
     AddChapterPage();
+    m_pageChapter->SetBatchMode(false);
     m_tabs->setCurrentWidget(m_pageChapter);
     // The Book page already has the sheet's size: the tab widget lays out a
     // page when it comes forward and the sheet's resize covers the one behind.
     if (m_document.CurrentChapter())
         m_pageChapter->LoadFromChapter();
+    else
+        m_pageChapter->ShowNoChapter();
 }
 
 void CRightSheet::CreateAudioForChapter(int index)
@@ -167,10 +169,11 @@ void CRightSheet::RunBatchStep(int index, BatchJob job)
     m_tabs->setCurrentWidget(m_pageChapter);
     m_pageChapter->SetBatchMode(true);
     m_document.SetCurrentChapterIndex(index);
-    if (!m_document.CurrentChapter())
+    CPageChapter* page = m_pageChapter;
+    if (!m_document.CurrentChapter()) {
+        page->ShowNoChapter();
         return;
-    // The page may go away while its job runs (a broadcast can rebuild the sheet).
-    const QPointer<CPageChapter> page = m_pageChapter;
+    }
     page->LoadFromChapter();
     switch (job) {
     case BatchJob::CreateAudio:

@@ -10,10 +10,12 @@ class QSizeGrip;
 class QTabWidget;
 
 // The page sheet of the right-hand view: the "Audio Book" page, always there,
-// and the "Chapter" page while a chapter is shown. Every change of selection
-// removes the Chapter page, so each chapter is shown on a freshly built page.
-// The sheet also brings the chapters of the current book into the Chapter page
-// one by one for the Book page's batch functions.
+// and the "Chapter" page while a chapter is shown. Both pages live as long as
+// the sheet: a change of selection takes the Chapter page out of the tabs or
+// loads another chapter into it, but never destroys it, so a page command that
+// waits for a dialog (while imports and saves reach the views) always returns
+// to a living page. The sheet also brings the chapters of the current book into
+// the Chapter page one by one for the Book page's batch functions.
 class CRightSheet final : public QWidget
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     // Shows the Book page alone with the book at `index` (-1: none; the page
     // is then left as it was).
     void ShowBook(int index);
-    // Shows the current book and, in front of it, the chapter at `index` on a new Chapter page.
+    // Shows the current book and, in front of it, the chapter at `index` on the Chapter page.
     void ShowChapter(int index);
 
     // One step of the Book page's batches: shows the chapter at `index` in
@@ -36,7 +38,7 @@ public:
 
     void AddBookPage();
     void AddChapterPage();
-    // Removes and throws away the Chapter page when the sheet holds it.
+    // Takes the Chapter page out of the tabs (it is kept for the next chapter).
     void RemoveChapterPage();
     // Disables the Book page's editable controls (nothing is selected).
     void DisableBookPageControls();
@@ -50,7 +52,8 @@ public:
     bool BothPagesShown() const { return m_bothPagesShown; }
 
     CPageBook* PageBook() const { return m_pageBook; }
-    CPageChapter* PageChapter() const { return m_pageChapter; }
+    // The Chapter page while it is among the tabs, else nullptr.
+    CPageChapter* PageChapter() const;
     QTabWidget* Tabs() const { return m_tabs; }
     QSizeGrip* SizeGrip() const { return m_sizeGrip; }
     int PageCount() const;

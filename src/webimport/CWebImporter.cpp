@@ -18,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +33,14 @@ namespace {
 constexpr int kMaxAddressLength = 32000;
 // "Import All Pages" closes the dialog this long after its last page.
 constexpr int kCloseDelayMs = 500;
+
+// The page an address names: links that differ only in their #fragment lead
+// into the same page, which "Import All Pages" loads and imports once.
+QString PageOf(const QString& address)
+{
+    const QUrl url(address.trimmed());
+    return url.isValid() ? url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded) : address.trimmed();
+}
 
 QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -81,6 +91,8 @@ void CWebImporter::BuildControls()
     auto* addressLabel = new QLabel(u"Address /URL"_s, commands);
     m_addressBox = new QComboBox(commands);
     m_addressBox->setObjectName(u"addressBox"_s);
+    // Without a name of its own a screen reader reads the box by the address in it.
+    m_addressBox->setAccessibleName(tr("Address"));
     m_addressBox->setEditable(true);
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
     m_addressBox->setDuplicatesEnabled(true); // the history keeps duplicates; Enter is the Go button's
@@ -125,6 +137,7 @@ void CWebImporter::BuildControls()
 
     m_linkTree = new QTreeWidget(pages);
     m_linkTree->setObjectName(u"linkTree"_s);
+    m_linkTree->setAccessibleName(tr("Links in this page"));
     m_linkTree->setHeaderHidden(true);
     m_linkTree->setRootIsDecorated(true);
     m_linkTree->setAllColumnsShowFocus(true);
@@ -270,7 +283,6 @@ void CWebImporter::AddLink(const QString& text, const QString& address)
     item->setData(0, Qt::UserRole, m_linkCount);
     item->setToolTip(0, address);
     ++m_linkCount;
-    m_linkTree->scrollToItem(item);
 }
 
 void CWebImporter::CollectLinks()
@@ -288,6 +300,8 @@ void CWebImporter::CollectLinks()
             AddLink(link.text, link.address);
     }
     m_linkCountLabel->setText(u"%1 Links in this Page(Click 2 Go to Link)"_s.arg(m_linkList.size()));
+    // The list is read from its top.
+    m_linkTree->scrollToItem(m_linkRoot);
 
     if (m_importAllMode && !m_closing)
         ImportNextPage();
@@ -304,10 +318,18 @@ void CWebImporter::ImportAllPages()
     TakeValues();
     m_importAllMode = true;
     m_importQueue.clear();
+    // The page on show is imported first; a link into it or into a page
+    // already queued adds nothing.
+    QSet<QString> pages {PageOf(m_browser->LocationURL())};
     for (const QString& address : std::as_const(m_linkList)) {
         // Only web pages are followed: a file, script or data link is never loaded by the import.
-        if (IsImportableAddress(address) && !m_importQueue.contains(address))
-            m_importQueue.append(address);
+        if (!IsImportableAddress(address))
+            continue;
+        const QString page = PageOf(address);
+        if (!pages.contains(page)) {
+            pages.insert(page);
+            m_importQueue.append(page);
+        }
     }
     ImportNextPage();
 }

@@ -45,7 +45,8 @@ public:
     void CollectLinks();
     // Imports the page on show into `fileName` (see ImportPageIntoLibrary).
     void ImportPage(QString& fileName);
-    // Imports the page on show and then every http or https page it links to.
+    // Imports the page on show and then every http or https page it links to,
+    // each page once: addresses that differ only in their #fragment are one page.
     void ImportAllPages();
     void ImportNextPage();
 

@@ -45,6 +45,20 @@ protected:
     QTemporaryDir m_dir;
 };
 
+TEST_F(CliTest, NoCommandOrAnUnknownOneShowsTheUsageAndFails)
+{
+    for (const QStringList& arguments : {QStringList {}, QStringList {u"frobnicate"_s}}) {
+        const Outcome result = RunCli(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.contains(u"import-web URL --book BOOK [--all]"_s)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(RunCli({u"frobnicate"_s}).err.startsWith(u"Unknown command \"frobnicate\""_s));
+    const Outcome help = RunCli({u"--help"_s});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(u"import-web URL --book BOOK [--all]"_s));
+}
+
 TEST_F(CliTest, VoicesListsNameAndLanguage)
 {
     const Outcome result = RunCli({u"voices"_s});

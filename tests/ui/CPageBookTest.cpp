@@ -245,6 +245,7 @@ TEST_F(CPageBookTest, BatchImportFromWebOpensTheStartPageWithoutATargetFile)
             }
         });
         BookPage().BatchImportButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 20000));
     }
     EXPECT_TRUE(seen);
     EXPECT_EQ(address, DefaultImportStartPage());

@@ -174,14 +174,15 @@ TEST_F(CPageChapterTest, ConfirmNeedsATitle)
     EXPECT_EQ(Chapter(0).ch_title, u"Tale_0"_s);
 }
 
-TEST_F(CPageChapterTest, ConfirmStoresSavesAndRebuildsThePage)
+TEST_F(CPageChapterTest, ConfirmStoresSavesAndReloadsThePage)
 {
     const QPointer<CPageChapter> page = &ShowChapter(0);
     page->TitleEdit()->setText(u"Renamed"_s);
     page->Editor()->setPlainText(u"New words."_s);
     QTest::keyClick(page->TitleEdit(), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(page.isNull());
+    ASSERT_FALSE(page.isNull()); // the page whose command ran is kept
+    EXPECT_EQ(page->Editor()->toPlainText(), u"New words."_s);
     EXPECT_EQ(Chapter(0).ch_title, u"Renamed"_s);
     EXPECT_EQ(ReadFileBytes(Chapter(0).ch_input_txt), QByteArray("New words."));
     EXPECT_TRUE(ReadFileBytes(document->DataFilePath()).contains("Renamed"));
@@ -376,6 +377,8 @@ TEST_F(CPageChapterTest, ImportFromWebOpensTheStartPageWithAFreshTemporaryFile)
         }
     });
     page.ImportWebButton()->click();
+    // The dialog opens without a nested event loop: the click returns at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !address.isEmpty(); }, 20000));
     EXPECT_EQ(address, DefaultImportStartPage());
     const QStringList temporary = QDir(FolderPath(u"defaults"_s)).entryList({u"KEL*.tmp"_s}, QDir::Files);
     EXPECT_EQ(temporary.size(), 1);

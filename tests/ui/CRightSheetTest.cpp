@@ -97,7 +97,8 @@ TEST_F(CRightSheetTest, ChapterThenBookThenAnotherChapter)
     EXPECT_EQ(Document().ActiveChapterPage(), nullptr);
     EXPECT_EQ(Sheet().PageBook()->BookNameEdit()->text(), u"Beta"_s);
     FlushDeletes();
-    EXPECT_TRUE(chapterPage.isNull());
+    ASSERT_FALSE(chapterPage.isNull()); // kept for the next chapter
+    EXPECT_EQ(Sheet().Tabs()->indexOf(chapterPage), -1);
 
     Sheet().ShowChapter(0);
     EXPECT_EQ(Sheet().ActivePage(), Sheet().PageChapter());
@@ -106,22 +107,29 @@ TEST_F(CRightSheetTest, ChapterThenBookThenAnotherChapter)
     EXPECT_EQ(Document().CurrentChapterIndex(), 0);
 }
 
-TEST_F(CRightSheetTest, SameChapterTwiceBuildsANewPageEachTime)
+TEST_F(CRightSheetTest, EachChapterIsLoadedIntoTheOnePageAfresh)
 {
     Document().SetCurrentBookIndex(0);
     Sheet().ShowChapter(2);
     const QPointer<CPageChapter> first = Sheet().PageChapter();
     first->Editor()->setPlainText(u"left on the old page"_s);
+    Sheet().PageChapter()->SetBatchMode(true);
     Sheet().ShowChapter(2);
+    FlushDeletes();
     const QPointer<CPageChapter> second = Sheet().PageChapter();
     ASSERT_FALSE(second.isNull());
-    EXPECT_NE(first, second);
+    EXPECT_EQ(first, second);
     EXPECT_EQ(Sheet().PageCount(), 2);
     EXPECT_TRUE(second->IsLoaded());
+    EXPECT_FALSE(second->IsBatchMode());
     EXPECT_EQ(second->TitleEdit()->text(), u"Alpha_Chapter_2"_s);
     EXPECT_NE(second->Editor()->toPlainText(), u"left on the old page"_s);
-    FlushDeletes();
-    EXPECT_TRUE(first.isNull());
+
+    // A chapter without a text file shows the page's greeting, not the text before.
+    first->Editor()->setPlainText(u"typed on chapter 2"_s);
+    Sheet().ShowChapter(1);
+    EXPECT_EQ(Sheet().PageChapter(), first.data());
+    EXPECT_EQ(first->Editor()->toPlainText(), CPageChapter::DefaultText());
 }
 
 TEST_F(CRightSheetTest, HintsTurnIntoPageChanges)

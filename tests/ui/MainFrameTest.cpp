@@ -8,6 +8,7 @@
 #include "ui/ICommandTarget.h"
 #include "ui/MenuResources.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -173,6 +174,15 @@ TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
         (QStringList {
             u"New Book"_s, u"Delete Book"_s, u"NewChapter"_s, u"Delete Chapter"_s, u"Save"_s, u"Play"_s, u"Stop"_s}));
     EXPECT_EQ(toolBar->actions().size(), 14);
+    // A screen reader hears a name for every button, the toolbar's own first one included.
+    const QList<QToolButton*> buttons = toolBar->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.first()->objectName(), u"qt_toolbar_ext_button"_s);
+    for (QToolButton* button : buttons) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(toolBar->widgetForAction(newBook)->accessibleName(), u"New Book"_s);
 
     EXPECT_EQ(frame->MessagePane()->text(), u"Ready"_s);
     frame->show();

@@ -128,7 +128,7 @@ protected:
 
     CChapter& Chapter(int index) { return document->Library().books.at(0).chapters.at(std::size_t(index)); }
 
-    // Shows chapter `index` of the book on a fresh Chapter page.
+    // Shows chapter `index` of the book on the Chapter page.
     CPageChapter& ShowChapter(int index)
     {
         Sheet().ShowChapter(index);

@@ -286,20 +286,39 @@ TEST_F(WebImporterTest, AnUnreadableLibraryFileIsReportedAndTheDialogStillOpens)
     EXPECT_TRUE(importer->isVisible());
 }
 
-TEST_F(WebImporterTest, ImportAllPagesFollowsAnchorsWithinThePage)
+TEST_F(WebImporterTest, ImportAllPagesImportsEachPageOnce)
 {
-    // A book on one page with a table of contents that links to its own headings.
+    // A table of contents that links to its own headings and, by several
+    // fragments, into one other page.
     server.AddPage(u"/book.html"_s,
         Page("Book",
             "<a href=\"#c1\">Chapter 1</a> <a href=\"#c2\">Chapter 2</a>"
+            "<a href=\"one.html\">One</a> <a href=\"one.html#start\">One, start</a>"
+            "<a href=\"one.html#end\">One, end</a>"
             "<h2 id=\"c1\">One</h2><h2 id=\"c2\">Two</h2>"));
     auto importer = Open(u"/book.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
     Click(*importer, u"importAllButton"_s);
     ASSERT_TRUE(finished.wait(20000));
-    ASSERT_EQ(Tales().chapters.size(), 6u);
-    EXPECT_EQ(ChapterAt(4).ch_input_url, server.Url(u"/book.html#c1"_s));
-    EXPECT_EQ(ChapterAt(5).ch_input_url, server.Url(u"/book.html#c2"_s));
+    ASSERT_EQ(Tales().chapters.size(), 5u);
+    EXPECT_EQ(ChapterAt(3).ch_input_url, server.Url(u"/book.html"_s));
+    EXPECT_EQ(ChapterAt(4).ch_input_url, server.Url(u"/one.html"_s));
+    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 1);
+}
+
+TEST_F(WebImporterTest, TheLinkListStartsAtItsTopAndTheControlsHaveNames)
+{
+    auto importer = Open(u"/many.html"_s);
+    QTreeWidget* tree = importer->LinkTree();
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), kMaxPageLinks);
+    importer->resize(900, 500);
+    QTest::qWait(50);
+    // The first item is in view, not the last.
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->topLevelItem(0))));
+    EXPECT_FALSE(
+        tree->viewport()->rect().intersects(tree->visualItemRect(tree->topLevelItem(0)->child(kMaxPageLinks - 1))));
+    EXPECT_EQ(importer->AddressBox()->accessibleName(), u"Address"_s);
+    EXPECT_EQ(tree->accessibleName(), u"Links in this page"_s);
 }
 
 TEST_F(WebImporterTest, CancelEndsImportAllPages)

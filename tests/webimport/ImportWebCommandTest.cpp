@@ -1,0 +1,123 @@
+// "quillomat-cli import-web" against the tests' own web server: the program
+// runs as users run it, on the offscreen platform, while this process serves
+// the pages.
+
+#include "CTestHttpServer.h"
+#include "ImportLibraryFixture.h"
+#include "library/ILibraryTreeSink.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Page(const QByteArray& title, const QByteArray& body)
+{
+    return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class ImportWebCommandTest : public ImportLibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportLibraryFixture::SetUp();
+        ASSERT_TRUE(server.Listen());
+        server.AddPage(u"/index.html"_s,
+            Page("Index",
+                "<p>The index.</p><a href=\"one.html\">One</a> <a href=\"one.html#end\">One, end</a>"
+                "<a href=\"two.html\">Two</a> <a href=\"#top\">Top</a>"));
+        server.AddPage(u"/one.html"_s, Page("Page One", "<p>First words.</p>"));
+        server.AddPage(u"/two.html"_s, Page("Page Two", "<p>Second words.</p>"));
+    }
+
+    struct Outcome
+    {
+        int status = -1;
+        QStringList lines;
+        QString err;
+    };
+
+    // Runs the program without blocking, so this process goes on serving pages.
+    Outcome Run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_QPA_PLATFORM"_s); // the command picks the offscreen platform itself
+        environment.remove(u"DISPLAY"_s);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILL_CLI_BINARY),
+            arguments + QStringList {u"--library"_s, doc->DataFilePath(), u"--conf"_s, doc->ConfFilePath()});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 100000));
+        Outcome outcome;
+        outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        outcome.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        outcome.err = QString::fromUtf8(process.readAllStandardError());
+        return outcome;
+    }
+
+    // The library as the program left it in the data file.
+    std::vector<CChapter> SavedChapters()
+    {
+        CVelmoro_KELDoc reader(prompt, nullptr, DocumentPaths {doc->DataFilePath(), doc->ConfFilePath()});
+        CNullTreeSink tree;
+        reader.ReadDataFile(tree);
+        return reader.Library().books.at(0).chapters;
+    }
+
+    CTestHttpServer server;
+};
+
+TEST_F(ImportWebCommandTest, ImportsOnePageAsANewChapter)
+{
+    const Outcome result = Run({u"import-web"_s, server.Url(u"/one.html"_s), u"--book"_s, u"Tales"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    ASSERT_EQ(result.lines.size(), 1);
+    EXPECT_TRUE(result.lines.at(0).startsWith(u"C\t0\t3\tPage One\t"_s + server.Url(u"/one.html"_s)))
+        << result.lines.at(0).toStdString();
+    const std::vector<CChapter> chapters = SavedChapters();
+    ASSERT_EQ(chapters.size(), 4u);
+    EXPECT_EQ(chapters.at(3).ch_title, u"Page One"_s);
+    EXPECT_EQ(chapters.at(3).ch_input_txt, BookFolder() + u"Tales_Chapter_3.txt"_s);
+    EXPECT_EQ(ReadFile(chapters.at(3).ch_input_txt), QByteArray("First words."));
+}
+
+TEST_F(ImportWebCommandTest, AllImportsThePageAndEachLinkedPageOnce)
+{
+    const Outcome result = Run({u"import-web"_s, server.Url(u"/index.html"_s), u"--book"_s, u"0"_s, u"--all"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.lines.size(), 3);
+    const std::vector<CChapter> chapters = SavedChapters();
+    ASSERT_EQ(chapters.size(), 6u);
+    EXPECT_EQ(chapters.at(3).ch_title, u"Index"_s);
+    EXPECT_EQ(chapters.at(4).ch_title, u"Page One"_s);
+    EXPECT_EQ(chapters.at(5).ch_title, u"Page Two"_s);
+    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 1);
+}
+
+TEST_F(ImportWebCommandTest, ABookOrPageThatIsNotThereFails)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] {
+        {{u"import-web"_s, server.Url(u"/one.html"_s), u"--book"_s, u"Poems"_s}, u"No book \"Poems\""_s},
+        {{u"import-web"_s, server.Url(u"/one.html"_s), u"--book"_s, u"7"_s}, u"No book \"7\""_s},
+        {{u"import-web"_s, u"http://127.0.0.1:9/closed.html"_s, u"--book"_s, u"0"_s}, u"Could not load"_s},
+        {{u"import-web"_s, server.Url(u"/one.html"_s)}, u"Usage: quillomat-cli import-web"_s},
+    };
+    for (const Case& test : cases) {
+        const Outcome result = Run(test.arguments);
+        EXPECT_EQ(result.status, 1) << test.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.contains(test.message)) << result.err.toStdString();
+        EXPECT_TRUE(result.lines.isEmpty());
+    }
+    EXPECT_EQ(SavedChapters().size(), 3u);
+}
+
+} // namespace
