@@ -135,3 +135,8 @@ if [ -x "$BUILD/bin/bench_library_file" ]; then
     echo "6. The library data file (each read in a fresh process)"
     "$BUILD/bin/bench_library_file" | sed 's/^/  /'
 fi
+
+if [ -x "$BUILD/bin/bench_main_window" ]; then
+    echo "7. The main window over 1,000 books x 20 chapters (offscreen; processor time)"
+    "$BUILD/bin/bench_main_window" 2>/dev/null | sed 's/^/  /'
+fi

@@ -32,6 +32,28 @@ void RemoveFileQuietly(const QString& path)
         QFile::remove(path);
 }
 
+// Writing the data file gives empty values a space, as the file holds them;
+// reading a value trims it and gives an empty prefix the default one. The views
+// keep the library in memory rather than reading the file back after each
+// save, so memory is given what a reload would give.
+void AsReadBack(CLibrary& library)
+{
+    const auto trim = [](QString& value) {
+        if (value == u" "_s)
+            value.clear();
+    };
+    for (CBook& book : library.books) {
+        for (QString* text : {&book.bk_title, &book.bk_author, &book.bk_dir, &book.chNamePrefix})
+            trim(*text);
+        if (book.chNamePrefix.isEmpty())
+            book.chNamePrefix = book.bk_title + u"_Chapter_"_s;
+        for (CChapter& chapter : book.chapters) {
+            for (const CChapter::Field& field : CChapter::Fields())
+                trim(chapter.*field.member);
+        }
+    }
+}
+
 } // namespace
 
 CVelmoro_KELDoc::CVelmoro_KELDoc(IPrompt& prompt, std::unique_ptr<IVoiceEngine> engine, DocumentPaths paths)
@@ -48,7 +70,7 @@ CVelmoro_KELDoc::~CVelmoro_KELDoc()
     // written over the file at exit.
     if (m_libraryLoaded)
         WriteDataFile();
-    ClearLibrary();
+    m_library.Clear();
     m_engine.reset();
     m_conf.reset();
 }
@@ -128,9 +150,10 @@ CVelmoro_KELDoc::ReadOutcome CVelmoro_KELDoc::ReadDataFile(ILibraryTreeSink& tre
 bool CVelmoro_KELDoc::WriteDataFile()
 {
     const QString path = DataFilePath();
-    const bool saved
+    const bool written
         = SaveFileAtomically(path, [this](QIODevice& file) { return CLibraryDataFile::Write(file, m_library); });
-    if (!saved) {
+    AsReadBack(m_library);
+    if (!written) {
         m_unsavedChanges = true;
         m_prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
@@ -145,6 +168,11 @@ bool CVelmoro_KELDoc::WriteDataFile()
 void CVelmoro_KELDoc::SaveAndNotify()
 {
     WriteDataFile();
+    // The pages write their edits straight into the current records.
+    if (m_library.CurrentBook())
+        emit BookChanged(m_library.currentBook);
+    if (m_library.CurrentChapter())
+        emit ChapterChanged(m_library.currentBook, m_library.currentChapter);
     if (m_library.currentChapter != -1)
         UpdateAllViews(nullptr, ID_SEL_CHAPTER_SAVED, m_library.currentChapter);
     else if (m_library.currentBook != -1)
@@ -158,6 +186,7 @@ void CVelmoro_KELDoc::AddBook(const CBook& prepared)
     m_library.currentBook = position;
     WriteDataFile();
     m_library.currentChapter = -1;
+    emit BookAdded(position);
     UpdateAllViews(nullptr, ID_SEL_BOOK, position);
 }
 
@@ -169,6 +198,7 @@ void CVelmoro_KELDoc::AppendChapter(const CChapter& prepared)
     book->chapters.push_back(prepared);
     m_library.currentChapter = int(book->chapters.size()) - 1;
     WriteDataFile();
+    emit ChapterAdded(m_library.currentBook, m_library.currentChapter);
     UpdateAllViews(nullptr, ID_SEL_CHAPTER, m_library.currentChapter);
 }
 
@@ -181,15 +211,19 @@ void CVelmoro_KELDoc::InsertChapterAt(int position, const CChapter& prepared)
     book->chapters.insert(book->chapters.begin() + position, prepared);
     m_library.currentChapter = position;
     WriteDataFile();
+    emit ChapterAdded(m_library.currentBook, position);
     UpdateAllViews(nullptr, ID_SEL_CHAPTER, position);
 }
 
 void CVelmoro_KELDoc::DeleteChapterAt(int bookIndex, int chapterIndex)
 {
     CBook* book = m_library.BookAt(bookIndex);
-    if (book && chapterIndex >= 0 && std::size_t(chapterIndex) < book->chapters.size())
+    const bool removed = book && chapterIndex >= 0 && std::size_t(chapterIndex) < book->chapters.size();
+    if (removed)
         book->chapters.erase(book->chapters.begin() + chapterIndex);
     m_library.currentChapter = -1;
+    if (removed)
+        emit ChapterRemoved(bookIndex, chapterIndex);
     SaveAndNotify();
 }
 
@@ -200,6 +234,7 @@ void CVelmoro_KELDoc::DeleteBookAt(int bookIndex, bool deleteTextFiles, bool del
     DeleteBookFiles(bookIndex, deleteTextFiles, deleteAudioFiles);
     m_library.books.erase(m_library.books.begin() + bookIndex);
     m_library.currentChapter = -1;
+    emit BookRemoved(bookIndex);
     // The current book index still names the removed position, so the views
     // show the book that moved into it, if any.
     SaveAndNotify();
@@ -221,6 +256,12 @@ void CVelmoro_KELDoc::DeleteBookFiles(int bookIndex, bool deleteTextFiles, bool 
 void CVelmoro_KELDoc::ClearLibrary()
 {
     m_library.Clear();
+    emit LibraryReset();
+}
+
+void CVelmoro_KELDoc::NotifyLibraryReset()
+{
+    emit LibraryReset();
 }
 
 // ---------------------------------------------------------------- naming

@@ -4,6 +4,7 @@
 #include "library/CVelmoroConf.h"
 #include "library/IVoiceEngine.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,10 +29,14 @@ struct DocumentPaths
 
 // The one document of the process: owns the library, the configuration and the
 // voice engine from start-up to exit, and carries the commands that change the
-// library. Every structural change updates the records, writes the whole data
-// file and broadcasts to the views, which rebuild themselves from it.
-class CVelmoro_KELDoc final
+// library. It is the single owner of the library in memory: every change
+// updates the records, writes the data file and is announced by a typed signal
+// naming what changed, so the views update the affected items only (they never
+// read the data file to refresh). The update broadcast to the views then tells
+// which record is current.
+class CVelmoro_KELDoc final : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(CVelmoro_KELDoc)
 
 public:
@@ -93,7 +98,22 @@ public:
     // Deletes the book's text and/or audio files; the records stay.
     void DeleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
     void ClearLibrary();
+    // Announces that any record may have changed (after the library was
+    // changed from outside the document's operations).
+    void NotifyLibraryReset();
 
+signals:
+    // The library was replaced or emptied: everything is to be shown anew.
+    void LibraryReset();
+    void BookAdded(int book);
+    void BookRemoved(int book);
+    // The book's own texts (title, author, ...) may have changed.
+    void BookChanged(int book);
+    void ChapterAdded(int book, int chapter);
+    void ChapterRemoved(int book, int chapter);
+    void ChapterChanged(int book, int chapter);
+
+public:
     // --- naming
     QString NewBookTitle() const;
     // The current book's prefix and its chapter count; an empty prefix becomes "Chapter" in the book.

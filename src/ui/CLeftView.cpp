@@ -1,5 +1,6 @@
 #include "ui/CLeftView.h"
 
+#include "library/CLibraryDataFile.h"
 #include "library/CVelmoro_KELDoc.h"
 #include "library/CommandIds.h"
 #include "ui/Artwork.h"
@@ -95,6 +96,13 @@ CLeftView::CLeftView(CVelmoro_KELDoc& document, QWidget* parent)
     setAutoFillBackground(true);
 
     connect(this, &QTreeWidget::currentItemChanged, this, &CLeftView::OnSelectionChanged);
+    connect(&m_document, &CVelmoro_KELDoc::LibraryReset, this, &CLeftView::OnLibraryReset);
+    connect(&m_document, &CVelmoro_KELDoc::BookAdded, this, &CLeftView::OnBookAdded);
+    connect(&m_document, &CVelmoro_KELDoc::BookRemoved, this, &CLeftView::OnBookRemoved);
+    connect(&m_document, &CVelmoro_KELDoc::BookChanged, this, &CLeftView::OnBookChanged);
+    connect(&m_document, &CVelmoro_KELDoc::ChapterAdded, this, &CLeftView::OnChapterAdded);
+    connect(&m_document, &CVelmoro_KELDoc::ChapterRemoved, this, &CLeftView::OnChapterRemoved);
+    connect(&m_document, &CVelmoro_KELDoc::ChapterChanged, this, &CLeftView::OnChapterChanged);
     m_document.AddView(this);
 }
 
@@ -118,11 +126,12 @@ void CLeftView::OnUpdate(IView* sender, int hint, qintptr index)
 {
     Q_UNUSED(hint)
     Q_UNUSED(index)
-    // A broadcast this tree sent itself changed nothing it shows.
+    // A broadcast this tree sent itself changed nothing it shows; any other
+    // names the current record, whose item the change signals have already
+    // brought up to date.
     if (sender == this)
         return;
-    Rebuild();
-    viewport()->update();
+    ShowCurrentRecord();
 }
 
 void CLeftView::Rebuild()
@@ -159,6 +168,143 @@ void CLeftView::Rebuild()
     }
 }
 
+// ---------------------------------------------------------------- the document's changes
+
+void CLeftView::OnLibraryReset()
+{
+    m_rebuilding = true;
+    m_pendingSelection = nullptr;
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+        CLibraryDataFile::FillTree(m_document.Library(), *this);
+    }
+    m_rebuilding = false;
+    if (QTreeWidgetItem* selected = m_pendingSelection) {
+        m_pendingSelection = nullptr;
+        if (currentItem() == selected)
+            HandleSelection();
+    }
+}
+
+QTreeWidgetItem* CLeftView::MakeItem(const QString& text, int image, int data)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setIcon(0, TreeImage(image));
+    item->setData(0, kImageRole, image);
+    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+    item->setToolTip(0, text);
+    return item;
+}
+
+void CLeftView::Renumber(QTreeWidgetItem* parent, int first)
+{
+    for (int child = first; child < parent->childCount(); ++child)
+        parent->child(child)->setData(0, kDataRole, QVariant::fromValue<qlonglong>(child));
+}
+
+QTreeWidgetItem* CLeftView::BookItem(int book) const
+{
+    QTreeWidgetItem* root = topLevelItem(0);
+    return root && book >= 0 && book < root->childCount() ? root->child(book) : nullptr;
+}
+
+QTreeWidgetItem* CLeftView::ChapterItem(int book, int chapter) const
+{
+    QTreeWidgetItem* bookItem = BookItem(book);
+    return bookItem && chapter >= 0 && chapter < bookItem->childCount() ? bookItem->child(chapter) : nullptr;
+}
+
+void CLeftView::OnBookAdded(int book)
+{
+    const CBook* record = m_document.Library().BookAt(book);
+    QTreeWidgetItem* root = topLevelItem(0);
+    if (!record || !root || book > root->childCount())
+        return OnLibraryReset();
+    const QSignalBlocker blocker(this);
+    QTreeWidgetItem* item = MakeItem(record->bk_title, kImageBook, book);
+    for (std::size_t chapter = 0; chapter < record->chapters.size(); ++chapter)
+        item->addChild(MakeItem(record->chapters[chapter].ch_title, kImageChapter, int(chapter)));
+    root->insertChild(book, item);
+    Renumber(root, book + 1);
+}
+
+void CLeftView::OnBookRemoved(int book)
+{
+    QTreeWidgetItem* root = topLevelItem(0);
+    if (!root || book < 0 || book >= root->childCount())
+        return OnLibraryReset();
+    // Taking the selected item away moves the selection: that is not the user's choice.
+    const QSignalBlocker blocker(this);
+    delete root->takeChild(book);
+    Renumber(root, book);
+}
+
+void CLeftView::OnBookChanged(int book)
+{
+    const CBook* record = m_document.Library().BookAt(book);
+    if (QTreeWidgetItem* item = BookItem(book); item && record && item->text(0) != record->bk_title) {
+        item->setText(0, record->bk_title);
+        item->setToolTip(0, record->bk_title);
+    }
+}
+
+void CLeftView::OnChapterAdded(int book, int chapter)
+{
+    const CBook* record = m_document.Library().BookAt(book);
+    QTreeWidgetItem* bookItem = BookItem(book);
+    if (!record || !bookItem || chapter < 0 || std::size_t(chapter) >= record->chapters.size()
+        || chapter > bookItem->childCount())
+        return OnLibraryReset();
+    const QSignalBlocker blocker(this);
+    bookItem->insertChild(chapter, MakeItem(record->chapters[std::size_t(chapter)].ch_title, kImageChapter, chapter));
+    Renumber(bookItem, chapter + 1);
+}
+
+void CLeftView::OnChapterRemoved(int book, int chapter)
+{
+    QTreeWidgetItem* bookItem = BookItem(book);
+    if (!bookItem || chapter < 0 || chapter >= bookItem->childCount())
+        return OnLibraryReset();
+    const QSignalBlocker blocker(this);
+    delete bookItem->takeChild(chapter);
+    Renumber(bookItem, chapter);
+}
+
+void CLeftView::OnChapterChanged(int book, int chapter)
+{
+    const CBook* record = m_document.Library().BookAt(book);
+    QTreeWidgetItem* item = ChapterItem(book, chapter);
+    if (!record || !item || std::size_t(chapter) >= record->chapters.size())
+        return;
+    const QString& title = record->chapters[std::size_t(chapter)].ch_title;
+    if (item->text(0) != title) {
+        item->setText(0, title);
+        item->setToolTip(0, title);
+    }
+}
+
+void CLeftView::ShowCurrentRecord()
+{
+    const int book = m_document.CurrentBookIndex();
+    const int chapter = m_document.CurrentChapterIndex();
+    QTreeWidgetItem* item = chapter != -1 ? ChapterItem(book, chapter) : BookItem(book);
+    const QSignalBlocker blocker(this);
+    if (!item) {
+        setCurrentItem(nullptr);
+        m_bookIndex = -1;
+        m_chapterIndex = -1;
+        return;
+    }
+    setCurrentItem(item);
+    m_bookIndex = book;
+    m_chapterIndex = chapter != -1 ? chapter : -1;
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    scrollToItem(item);
+}
+
 // ---------------------------------------------------------------- the reader's sink
 
 QTreeWidgetItem* CLeftView::ItemFromHandle(Item item)
@@ -168,12 +314,7 @@ QTreeWidgetItem* CLeftView::ItemFromHandle(Item item)
 
 ILibraryTreeSink::Item CLeftView::InsertItem(const QString& text, int image, Item parent)
 {
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setIcon(0, TreeImage(image));
-    item->setData(0, kImageRole, image);
-    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(-1));
-    item->setToolTip(0, text);
+    QTreeWidgetItem* item = MakeItem(text, image, -1);
     if (QTreeWidgetItem* parentItem = ItemFromHandle(parent))
         parentItem->addChild(item);
     else

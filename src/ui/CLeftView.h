@@ -13,10 +13,11 @@ class QMenu;
 
 // The library tree in the main window's left pane: the root "Audio Library",
 // the books and their chapters. Picking an item makes that book or chapter
-// current and tells the other views; the tree never edits records itself and
-// is rebuilt from the library data file whenever the document announces a
-// change. A right click offers the library commands for the current book and
-// chapter.
+// current and tells the other views; the tree never edits records itself. It
+// is filled from the library data file once, at start, and from then on
+// follows the document's change signals item by item; the document's update
+// broadcast moves its selection to the current record. A right click offers
+// the library commands for the current book and chapter.
 class CLeftView final : public QTreeWidget, public IView, public ILibraryTreeSink
 {
     Q_OBJECT
@@ -39,8 +40,8 @@ public:
     // Reads the library data file for the first time (once the views exist).
     void OnInitialUpdate();
 
-    // Empties the tree and fills it again from the library data file; after a
-    // first start without a data file it posts "New Book" and "New Chapter".
+    // Empties the tree and fills it from the library data file; after a first
+    // start without a data file it posts "New Book" and "New Chapter".
     void Rebuild();
 
     // The book and chapter last picked in the tree (-1: none).
@@ -70,6 +71,22 @@ protected:
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
+    // The document's change signals.
+    void OnLibraryReset();
+    void OnBookAdded(int book);
+    void OnBookRemoved(int book);
+    void OnBookChanged(int book);
+    void OnChapterAdded(int book, int chapter);
+    void OnChapterRemoved(int book, int chapter);
+    void OnChapterChanged(int book, int chapter);
+    QTreeWidgetItem* BookItem(int book) const;
+    QTreeWidgetItem* ChapterItem(int book, int chapter) const;
+    static QTreeWidgetItem* MakeItem(const QString& text, int image, int data);
+    // Gives the children of `parent` from `first` on their positions as item data.
+    static void Renumber(QTreeWidgetItem* parent, int first);
+    // Selects the item of the document's current record without announcing it.
+    void ShowCurrentRecord();
+
     void OnSelectionChanged();
     // Makes the selected item's book or chapter current and tells the other views.
     void HandleSelection();

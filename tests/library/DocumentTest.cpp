@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 using Hints = std::vector<std::pair<int, qintptr>>;
@@ -429,4 +431,67 @@ TEST_F(DocumentTest, TitlesNeverPlaceFilesOutsideTheBookFolder)
     EXPECT_EQ(chapter.ch_title, u"../../escape/0"_s); // the title stays as typed
     EXPECT_EQ(QFileInfo(chapter.ch_input_txt).absolutePath() + u'/', Folder());
     EXPECT_EQ(QFileInfo(chapter.ch_input_txt).fileName(), u".._.._escape_0.txt"_s);
+}
+
+TEST_F(DocumentTest, EachChangeIsAnnouncedOnceByItsOwnSignal)
+{
+    QStringList log;
+    const auto book = [&log](const char* name) {
+        return [&log, name](int index) {
+            log.append(u"%1 %2"_s.arg(QLatin1String(name)).arg(index));
+        };
+    };
+    const auto chapter = [&log](const char* name) {
+        return [&log, name](int bookIndex, int index) {
+            log.append(u"%1 %2 %3"_s.arg(QLatin1String(name)).arg(bookIndex).arg(index));
+        };
+    };
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::BookAdded, book("BookAdded"));
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::BookRemoved, book("BookRemoved"));
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::BookChanged, book("BookChanged"));
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::ChapterAdded, chapter("ChapterAdded"));
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::ChapterRemoved, chapter("ChapterRemoved"));
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::ChapterChanged, chapter("ChapterChanged"));
+    QObject::connect(doc.get(), &CVelmoro_KELDoc::LibraryReset, [&log] { log.append(u"LibraryReset"_s); });
+
+    struct Step
+    {
+        std::function<void()> command;
+        QStringList expected;
+    };
+    const Step steps[] {
+        {[&] { doc->OnNewBook(); }, {u"BookAdded 0"_s}},
+        {[&] { doc->OnNewBook(); }, {u"BookAdded 1"_s}},
+        {[&] {
+             Select(0);
+             doc->OnNewChapter();
+             doc->OnNewChapter();
+         },
+            {u"ChapterAdded 0 0"_s, u"ChapterAdded 0 1"_s}},
+        {[&] {
+             Select(0, 1);
+             doc->OnInsertNewChapter();
+         },
+            {u"ChapterAdded 0 1"_s}},
+        {[&] { doc->OnCreateTableOfContents(); }, {u"ChapterAdded 0 0"_s}},
+        {[&] { doc->OnSaveData(); }, {u"BookChanged 0"_s, u"ChapterChanged 0 0"_s}},
+        {[&] {
+             Select(0, 2);
+             prompt.QueueDeleteFiles(DeleteFilesChoice {false, false});
+             doc->OnDeleteChapter();
+         },
+            {u"ChapterRemoved 0 2"_s, u"BookChanged 0"_s}},
+        {[&] {
+             Select(0);
+             prompt.QueueDeleteFiles(DeleteFilesChoice {true, true});
+             doc->OnDeleteBook();
+         },
+            {u"BookRemoved 0"_s, u"BookChanged 0"_s}}, // the book that moved into its place is shown
+        {[&] { doc->ClearLibrary(); }, {u"LibraryReset"_s}},
+    };
+    for (const Step& step : steps) {
+        log.clear();
+        step.command();
+        EXPECT_EQ(log, step.expected) << step.expected.join(u", "_s).toStdString();
+    }
 }

@@ -190,8 +190,8 @@ TEST(CLeftView, ClickOnTheSelectedItemAnnouncesItAgain)
     FlushDeletes();
 
     EXPECT_EQ(fixture.document->CurrentChapterIndex(), 1);
-    EXPECT_TRUE(firstPage.isNull());
     ASSERT_NE(fixture.Sheet().PageChapter(), nullptr);
+    EXPECT_EQ(fixture.Sheet().PageChapter(), firstPage.data()); // loaded again, not made anew
     EXPECT_EQ(fixture.Sheet().PageChapter()->TitleEdit()->text(), u"Alpha_Chapter_1"_s);
 }
 
@@ -225,6 +225,49 @@ TEST(CLeftView, SaveReselectsTheSameChapterOrBook)
     EXPECT_TRUE(fixture.Root()->isExpanded());
     EXPECT_EQ(fixture.Sheet().PageCount(), 1);
     EXPECT_EQ(fixture.Sheet().PageBook()->BookNameEdit()->text(), u"Gamma"_s);
+}
+
+TEST(CLeftView, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
+{
+    CViewFixture fixture;
+    fixture.WriteLibrary({MakeBook(u"Alpha"_s, 3), MakeBook(u"Beta"_s, 2)});
+    fixture.Start();
+    fixture.tree->setCurrentItem(fixture.Root());
+    fixture.tree->setCurrentItem(fixture.ChapterItem(0, 1));
+    QTreeWidgetItem* beta = fixture.BookItem(1);
+    QTreeWidgetItem* alphaFirst = fixture.ChapterItem(0, 0);
+    // From now on the file says something else: the tree must not show it.
+    ASSERT_TRUE(QFile::remove(fixture.document->DataFilePath()));
+    ASSERT_TRUE(QDir().mkpath(fixture.document->DataFilePath()));
+
+    // Insert New Chapter: one item in its place, the ones after it renumbered.
+    ASSERT_TRUE(fixture.document->OnCommand(CommandId::InsertNewChapter));
+    EXPECT_EQ(ChildTexts(fixture.BookItem(0)),
+        (QStringList {u"Alpha_Chapter_0"_s, u"Alpha_Chapter_3"_s, u"Alpha_Chapter_1"_s, u"Alpha_Chapter_2"_s}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CLeftView::DataOf(fixture.ChapterItem(0, i)), i);
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.ChapterItem(0, 1));
+    EXPECT_EQ(fixture.BookItem(1), beta);
+    EXPECT_EQ(fixture.ChapterItem(0, 0), alphaFirst);
+
+    // A renamed chapter is saved: its label follows.
+    fixture.document->CurrentChapter()->ch_title = u"Renamed"_s;
+    fixture.document->SaveAndNotify();
+    EXPECT_EQ(fixture.ChapterItem(0, 1)->text(0), u"Renamed"_s);
+
+    // New Book, then Delete Book on the first: Beta keeps its item and becomes book 0.
+    ASSERT_TRUE(fixture.document->OnCommand(CommandId::NewBook));
+    EXPECT_EQ(ChildTexts(fixture.Root()), (QStringList {u"Alpha"_s, u"Beta"_s, u"Book_3"_s}));
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.BookItem(2));
+    fixture.tree->setCurrentItem(fixture.BookItem(0));
+    fixture.prompt.QueueDeleteFiles(DeleteFilesChoice {false, false});
+    ASSERT_TRUE(fixture.document->OnCommand(CommandId::DeleteBook));
+    EXPECT_EQ(ChildTexts(fixture.Root()), (QStringList {u"Beta"_s, u"Book_3"_s}));
+    EXPECT_EQ(fixture.BookItem(0), beta);
+    EXPECT_EQ(CLeftView::DataOf(beta), 0);
+    EXPECT_EQ(CLeftView::DataOf(fixture.BookItem(1)), 1);
+    for (const QString& text : fixture.prompt.Texts())
+        EXPECT_TRUE(text.startsWith(u"File Write Error"_s)) << text.toStdString();
 }
 
 TEST(CLeftView, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
