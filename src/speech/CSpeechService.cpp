@@ -297,6 +297,10 @@ qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
             return kSpeechFailed;
         if (!item->output)
             item->output = DefaultOutputLocked();
+        std::erase_if(m_usedOutputs, [](const std::weak_ptr<CAudioStream>& used) { return used.expired(); });
+        if (std::none_of(m_usedOutputs.begin(), m_usedOutputs.end(),
+                [&item](const std::weak_ptr<CAudioStream>& used) { return used.lock() == item->output; }))
+            m_usedOutputs.push_back(item->output);
         item->generation = m_generation.load();
         item->id = m_nextItemId++;
         id = qint64(item->id);
@@ -350,7 +354,8 @@ void CSpeechService::Purge()
         m_queue.clear();
         m_pending = 0;
         m_status.running = false;
-        for (const auto& stream : {m_activeStream, std::shared_ptr<CAudioStream>(m_defaultOutput)}) {
+        for (const auto& used : m_usedOutputs) {
+            const std::shared_ptr<CAudioStream> stream = used.lock();
             if (stream && std::find(streams.begin(), streams.end(), stream) == streams.end())
                 streams.push_back(stream);
         }

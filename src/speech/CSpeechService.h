@@ -125,6 +125,9 @@ private:
     quint64 m_nextItemId = 1;
     std::shared_ptr<CPlaybackStream> m_defaultOutput;
     std::shared_ptr<CAudioStream> m_activeStream; // being written by the speech thread
+    // Every output a request named: a device may still hold events for this
+    // service after the request ended, so a purge (and the destructor) purges them all.
+    std::vector<std::weak_ptr<CAudioStream>> m_usedOutputs;
     const CVoiceToken* m_voice = nullptr;
     std::deque<CSpeechEvent> m_events;
     std::function<void()> m_notify;
