@@ -6,13 +6,13 @@
 
 #include "library/CVelmoro_KELDoc.h"
 #include "library/ILibraryTreeSink.h"
-#include "speech/CVelVoice.h"
 #include "support/CRecordingPrompt.h"
 #include "ui/CLeftView.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageChapter.h"
 #include "ui/CRightSheet.h"
 #include "ui/CRightView.h"
+#include "ui/CVelVoice.h"
 #include "webimport/CTestHttpServer.h"
 #include "webimport/CWebImporter.h"
 
