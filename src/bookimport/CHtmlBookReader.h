@@ -1,0 +1,24 @@
+#pragma once
+
+#include "bookimport/CImportedBook.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct CExtractedText;
+
+// Reads a book published as one HTML page. The page is split at the targets
+// of its own contents links that land on headings (links to pictures and
+// notes do not), else at its h1/h2 headings (h1 to hN with a split level N);
+// a page without either is one section.
+class CHtmlBookReader final
+{
+public:
+    // `fallbackTitle` names the book when the page has no <title> or heading.
+    static CBookImportResult Read(const QByteArray& bytes, const QString& fallbackTitle,
+        const CBookImportOptions& options, const QByteArray& encoding = {});
+
+    // The same for a page already turned into text.
+    static CBookImportResult FromText(
+        const CExtractedText& text, const QString& fallbackTitle, const CBookImportOptions& options);
+};
