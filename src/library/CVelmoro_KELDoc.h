@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/CChapterText.h"
 #include "library/CLibrary.h"
 #include "library/CVelmoroConf.h"
 #include "library/IVoiceEngine.h"
@@ -93,6 +94,14 @@ public:
     // Deletes the book's text and/or audio files; the records stay.
     void DeleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
     void ClearLibrary();
+    // Adds `prepared` as a new book at the end of the library with one chapter
+    // per text, each text first written into its own file in the book folder
+    // (UTF-8, CR LF; names from the titles, never over an existing file). The
+    // chapters take the default voice and output format and name `sourceFile`
+    // as where they came from. When a text file cannot be written, the files
+    // already written are removed and nothing is added (the user is told).
+    // Returns the new book's index, or -1.
+    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile);
 
     // --- naming
     QString NewBookTitle() const;
@@ -140,6 +149,9 @@ public:
 
 private:
     void PrepareChapter(CChapter& chapter, int position);
+    // A text file path in the book folder named after `title` that is neither
+    // on disk nor in `taken`, which receives it.
+    QString FreeTextFilePath(const QString& title, QStringList& taken) const;
 
     IPrompt& m_prompt;
     DocumentPaths m_paths;
