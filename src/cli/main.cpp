@@ -1,4 +1,5 @@
 #include "app/ProgramFiles.h"
+#include "cli/CBookImportCommand.h"
 #include "cli/CSpeechCommandLine.h"
 #include "library/CLibraryCommandLine.h"
 
@@ -42,6 +43,12 @@ int main(int argc, char* argv[])
         return CLibraryCommandLine::Run(arguments, out, err);
     }
 
+    if (!arguments.isEmpty() && CBookImportCommand::IsBookImportCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CBookImportCommand::Run(arguments, out, err);
+    }
+
     if (!arguments.isEmpty() && CSpeechCommandLine::IsSpeechCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
@@ -50,7 +57,7 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
-        + CLibraryCommandLine::Usage() + u"\n"_s + CSpeechCommandLine::Usage());
+        + CLibraryCommandLine::Usage() + u"\n"_s + CBookImportCommand::Usage() + u"\n"_s + CSpeechCommandLine::Usage());
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
