@@ -38,22 +38,19 @@ public:
     {
         if (text.lines.empty())
             return; // no body text: a picture page or an empty file
-        std::vector<const CNavEntry*> entries;
-        for (const CNavEntry& entry : m_package.Navigation()) {
-            if (entry.path == item.path)
-                entries.push_back(&entry);
-        }
+        std::vector<const CNavEntry*> entries = EntriesFor(item);
 
-        const SectionMatter matter = MatterOf(item, text, entries);
-        // A document the table of contents does not name and that starts with
-        // no heading continues the previous one (a chapter split over files).
+        // A document the table of contents does not name, that is not marked
+        // as front or back matter and starts with no heading continues the
+        // previous one (a chapter split over files).
         if (!m_package.Navigation().empty() && entries.empty() && text.FirstHeading(0, 1) < 0 && !m_sections.empty()
-            && m_sections.back().matter == SectionMatter::Body && matter == SectionMatter::Body
-            && m_options.splitLevel == 0) {
+            && m_sections.back().matter == SectionMatter::Body && item.linear && !item.isNavigation
+            && !MarkedAsMatter(item, text)) {
             m_sections.back().text += u'\n' + text.Join(0, int(text.lines.size()));
             return;
         }
 
+        const SectionMatter matter = MatterOf(item, text, entries);
         std::vector<Piece> pieces {Piece {0, entries.empty() ? QString() : entries.front()->label}};
         if (m_options.splitLevel > 0) {
             for (const CNavEntry* entry : entries) {
@@ -99,14 +96,33 @@ public:
     }
 
 private:
+    std::vector<const CNavEntry*> EntriesFor(const CSpineItem& item) const
+    {
+        std::vector<const CNavEntry*> entries;
+        for (const CNavEntry& entry : m_package.Navigation()) {
+            if (entry.path == item.path)
+                entries.push_back(&entry);
+        }
+        return entries;
+    }
+
+    std::optional<bool> Marks(const CSpineItem& item, const CExtractedText& text) const
+    {
+        const std::optional<bool> marked = CBookMatter::IsFrontOrBackByType(text.bodyTypes);
+        return marked ? marked : CBookMatter::IsFrontOrBackByType(m_package.LandmarkTypes(item.path));
+    }
+
+    bool MarkedAsMatter(const CSpineItem& item, const CExtractedText& text) const
+    {
+        return Marks(item, text).value_or(false);
+    }
+
     SectionMatter MatterOf(
         const CSpineItem& item, const CExtractedText& text, const std::vector<const CNavEntry*>& entries) const
     {
         if (item.isNavigation)
             return SectionMatter::FrontOrBack;
-        std::optional<bool> marked = CBookMatter::IsFrontOrBackByType(text.bodyTypes);
-        if (!marked)
-            marked = CBookMatter::IsFrontOrBackByType(m_package.LandmarkTypes(item.path));
+        const std::optional<bool> marked = Marks(item, text);
         bool frontOrBack = false;
         if (marked)
             frontOrBack = *marked;

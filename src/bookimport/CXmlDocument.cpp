@@ -72,18 +72,21 @@ CXmlDocument CXmlDocument::ParseHtml(const QByteArray& bytes, const QByteArray& 
 {
     InitialiseParser();
     QByteArray chosen = encoding;
-    if (chosen.isEmpty()) {
-        if (const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForHtml(bytes))
-            chosen = QStringConverter::nameForEncoding(*found);
-        else {
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            (void)utf8.decode(bytes);
-            chosen = utf8.hasError() ? QByteArray("windows-1252") : QByteArray("UTF-8");
-        }
+    // A page that names its encoding (byte-order mark, <meta charset>) is
+    // left to the parser; otherwise UTF-8 when the bytes are UTF-8, else the
+    // Windows code page older pages were written in.
+    const QByteArray start = bytes.left(2048).toLower();
+    const bool declared = start.startsWith("\xef\xbb\xbf") || start.startsWith("\xff\xfe")
+        || start.startsWith("\xfe\xff") || start.contains("charset");
+    if (chosen.isEmpty() && !declared) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)utf8.decode(bytes);
+        chosen = utf8.hasError() ? QByteArray("windows-1252") : QByteArray("UTF-8");
     }
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
-    return CXmlDocument(
-        htmlReadMemory(bytes.constData(), ByteCount(bytes), nullptr, chosen.constData(), options), true);
+    return CXmlDocument(htmlReadMemory(bytes.constData(), ByteCount(bytes), nullptr,
+                            chosen.isEmpty() ? nullptr : chosen.constData(), options),
+        true);
 }
 
 CXmlDocument CXmlDocument::ParseXhtml(const QByteArray& bytes)
