@@ -135,3 +135,6 @@ if [ -x "$BUILD/bin/bench_library_file" ]; then
     echo "6. The library data file (each read in a fresh process)"
     "$BUILD/bin/bench_library_file" | sed 's/^/  /'
 fi
+
+echo "7. Book import"
+bash "$HERE/book_import.sh" "$BUILD" | sed 's/^/  /'
