@@ -6,11 +6,14 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <utility>
 
 namespace {
+
+constexpr int kMaxTextDepth = 400;
 
 void InitialiseParser()
 {
@@ -134,7 +137,7 @@ QString CXmlDocument::Attribute(xmlNodePtr node, const char* name, const char* p
             matches = attributeName == wanted && !(attribute->ns && attribute->ns->prefix);
         }
         if (matches) {
-            xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
+            xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 0);
             const QString result = FromXml(value);
             xmlFree(value);
             return result;
@@ -145,12 +148,21 @@ QString CXmlDocument::Attribute(xmlNodePtr node, const char* name, const char* p
 
 QString CXmlDocument::Text(xmlNodePtr node)
 {
-    if (!node)
-        return {};
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = FromXml(content).simplified();
-    xmlFree(content);
-    return text;
+    // Only the text nodes themselves: entity references are not expanded, so a
+    // document cannot blow a label up into gigabytes ("billion laughs").
+    QString text;
+    const std::function<void(xmlNodePtr, int)> collect = [&](xmlNodePtr parent, int depth) {
+        for (xmlNodePtr child = parent->children; child; child = child->next) {
+            if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
+                text += FromXml(child->content);
+            else if (child->type == XML_ELEMENT_NODE && depth < kMaxTextDepth)
+                collect(child, depth + 1);
+        }
+    };
+    if (node)
+        collect(node, 0);
+    text.remove(QChar(0x00AD));
+    return text.simplified();
 }
 
 std::vector<xmlNodePtr> CXmlDocument::Children(xmlNodePtr node, const char* name)
