@@ -52,7 +52,7 @@ CBookImportResult CBookImporter::ImportFile(const QString& path, const CBookImpo
     if (CZipArchive::LooksLikeZip(bytes))
         result = CEpubReader::Read(bytes, options);
     else if (IsHtmlName(suffix))
-        result = CHtmlBookReader::Read(bytes, info.completeBaseName(), options);
+        result = CHtmlBookReader::Read(bytes, info.completeBaseName(), options, suffix == u"xhtml"_s);
     else if (suffix == u"epub"_s)
         result.error = Tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
     else

@@ -31,7 +31,7 @@ bool CBookMatter::IsFrontOrBackByName(const QString& label, const QString& fileN
 {
     static const QRegularExpression labels(
         u"^(?:(the )?(table of )?contents|index|copyright( page| notice)?|colophon|imprint|(half[- ]?)?title( page)?|"
-        "cover( page)?|licen[cs]e|about (this|the) (e-?book|edition|electronic edition)|"
+        "cover( page)?|(.* )?licen[cs]e|about (this|the) (e-?book|edition|electronic edition)|"
         "list of (illustrations|figures|tables|plates)|also by .*|other books by .*)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression trailingStops(u"[.:]+$"_s);

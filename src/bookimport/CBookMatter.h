@@ -11,7 +11,7 @@
 // A book that marks its parts (EPUB 3 epub:type on the document or in the
 // landmarks, the EPUB 2 guide) is taken at its word. For a part without marks:
 //  - its navigation label, as a whole, names such matter ("Contents",
-//    "Copyright", "Title Page", "Colophon", "Index", "Licence", ...), or
+//    "Copyright", "Title Page", "Colophon", "Index", "... Licence", ...), or
 //  - its file name, as a whole, does ("cover.xhtml", "titlepage.xhtml",
 //    "copyright.html", "toc.xhtml", "nav.xhtml", ...; never a mere prefix, so
 //    "index_split_001.html" stays), or

@@ -69,10 +69,11 @@ std::vector<Cut> HeadingCuts(const CExtractedText& text, int deepest)
 
 } // namespace
 
-CBookImportResult CHtmlBookReader::Read(const QByteArray& bytes, const QString& fallbackTitle,
-    const CBookImportOptions& options, const QByteArray& encoding)
+CBookImportResult CHtmlBookReader::Read(
+    const QByteArray& bytes, const QString& fallbackTitle, const CBookImportOptions& options, bool xhtml)
 {
-    return FromText(CHtmlTextExtractor::Extract(CXmlDocument::ParseHtml(bytes, encoding)), fallbackTitle, options);
+    const CXmlDocument document = xhtml ? CXmlDocument::ParseXhtml(bytes) : CXmlDocument::ParseHtml(bytes);
+    return FromText(CHtmlTextExtractor::Extract(document), fallbackTitle, options);
 }
 
 CBookImportResult CHtmlBookReader::FromText(

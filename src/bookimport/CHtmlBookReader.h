@@ -15,8 +15,10 @@ class CHtmlBookReader final
 {
 public:
     // `fallbackTitle` names the book when the page has no <title> or heading.
-    static CBookImportResult Read(const QByteArray& bytes, const QString& fallbackTitle,
-        const CBookImportOptions& options, const QByteArray& encoding = {});
+    // An XHTML page is read as XML first, and by the HTML parser when it is
+    // not well-formed.
+    static CBookImportResult Read(
+        const QByteArray& bytes, const QString& fallbackTitle, const CBookImportOptions& options, bool xhtml = false);
 
     // The same for a page already turned into text.
     static CBookImportResult FromText(
