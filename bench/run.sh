@@ -140,3 +140,5 @@ if [ -x "$BUILD/bin/bench_main_window" ]; then
     echo "7. The main window over 1,000 books x 20 chapters (offscreen; processor time)"
     "$BUILD/bin/bench_main_window" 2>/dev/null | sed 's/^/  /'
 fi
+echo "8. Book import"
+bash "$HERE/book_import.sh" "$BUILD" | sed 's/^/  /'

@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-multimedia-dev qt6-webengine-dev libgl-dev libxkbcommon-dev
   # speech and audio
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox
+  # book import (EPUB archives, XML and HTML parsing)
+  libzip-dev libxml2-dev zip unzip
   # desktop integration
   xdg-utils desktop-file-utils
   # tests and benchmarks

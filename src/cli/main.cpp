@@ -1,4 +1,5 @@
 #include "app/ProgramFiles.h"
+#include "cli/CBookImportCommand.h"
 #include "cli/CImportWebCommand.h"
 #include "cli/CSpeechCommandLine.h"
 #include "library/CLibraryCommandLine.h"
@@ -31,7 +32,8 @@ void PrintProgramFiles()
 QString Usage()
 {
     return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
-        + CLibraryCommandLine::Usage() + u"\n"_s + CSpeechCommandLine::Usage() + u"\n"_s + CImportWebCommand::Usage();
+        + CLibraryCommandLine::Usage() + u"\n"_s + CBookImportCommand::Usage() + u"\n"_s + CSpeechCommandLine::Usage()
+        + u"\n"_s + CImportWebCommand::Usage();
 }
 
 // The web import runs the embedded browser, which needs a widget application;
@@ -65,6 +67,12 @@ int main(int argc, char* argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return CLibraryCommandLine::Run(arguments, out, err);
+    }
+
+    if (!arguments.isEmpty() && CBookImportCommand::IsBookImportCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return CBookImportCommand::Run(arguments, out, err);
     }
 
     if (!arguments.isEmpty() && CSpeechCommandLine::IsSpeechCommand(arguments.front())) {

@@ -103,14 +103,17 @@ std::optional<QString> Parse(const QStringList& arguments, Arguments& parsed)
     return std::nullopt;
 }
 
-// The data file the profile names, found without creating or storing anything.
-QString ProfileDataFile()
+} // namespace
+
+QString CLibraryCommandLine::ProfileDataFile()
 {
     const QString stored = OpenProfile()->value(u"FILES/FNAME_DATA"_s).toString();
     if (!stored.isEmpty() && stored != u"quill.dat"_s)
         return stored;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat/quill.dat"_s;
 }
+
+namespace {
 
 // A value as a reload reads it back (trimmed), with the characters that would
 // break the line written as escapes.

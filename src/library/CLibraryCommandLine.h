@@ -23,4 +23,7 @@ public:
 
     // The usage text of the library commands.
     static QString Usage();
+
+    // The data file the profile names, found without creating or storing anything.
+    static QString ProfileDataFile();
 };

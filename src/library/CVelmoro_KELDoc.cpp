@@ -54,6 +54,18 @@ void AsReadBack(CLibrary& library)
     }
 }
 
+// A chapter text file's content: UTF-8, every line ended by CR LF.
+QByteArray ChapterFileBytes(const QString& text)
+{
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s);
+    lines.replace(u'\r', u'\n');
+    if (!lines.endsWith(u'\n'))
+        lines += u'\n';
+    lines.replace(u"\n"_s, u"\r\n"_s);
+    return lines.toUtf8();
+}
+
 } // namespace
 
 CVelmoro_KELDoc::CVelmoro_KELDoc(IPrompt& prompt, std::unique_ptr<IVoiceEngine> engine, DocumentPaths paths)
@@ -264,6 +276,47 @@ void CVelmoro_KELDoc::NotifyLibraryReset()
     emit LibraryReset();
 }
 
+int CVelmoro_KELDoc::AddImportedBook(
+    const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile)
+{
+    if (chapters.empty())
+        return -1;
+    const int previousBook = m_library.currentBook;
+    const int previousChapter = m_library.currentChapter;
+    m_library.books.push_back(prepared.CopyWithoutChapters());
+    const int position = int(m_library.books.size()) - 1;
+    // The folder and the audio file names follow the new book.
+    m_library.currentBook = position;
+
+    std::vector<CChapter> made;
+    QStringList written;
+    for (const CChapterText& source : chapters) {
+        CChapter chapter;
+        chapter.ch_title = source.title;
+        PrepareChapter(chapter, int(made.size()));
+        chapter.ch_input_txt = FreeTextFilePath(source.title, written);
+        chapter.ch_input_url = sourceFile;
+        if (!SaveFileAtomically(chapter.ch_input_txt, ChapterFileBytes(source.text))) {
+            written.removeLast();
+            for (const QString& path : std::as_const(written))
+                RemoveFileQuietly(path);
+            m_library.books.pop_back();
+            m_library.currentBook = previousBook;
+            m_library.currentChapter = previousChapter;
+            m_prompt.Message(
+                u"File Write Error:\nCould not access %1"_s.arg(chapter.ch_input_txt), {}, PromptIcon::Warning);
+            return -1;
+        }
+        made.push_back(std::move(chapter));
+    }
+    m_library.books.back().chapters = std::move(made);
+    WriteDataFile();
+    m_library.currentChapter = -1;
+    emit BookAdded(position);
+    UpdateAllViews(nullptr, ID_SEL_BOOK, position);
+    return position;
+}
+
 // ---------------------------------------------------------------- naming
 
 QString CVelmoro_KELDoc::NewBookTitle() const
@@ -420,6 +473,18 @@ void CVelmoro_KELDoc::PrepareChapter(CChapter& chapter, int position)
     chapter.ch_voice_vol = m_conf->cnf_voice_vol;
     chapter.ch_output_format = m_conf->cnf_out_fmt;
     chapter.ch_output_file = ChapterAudioFilePath(position, chapter.ch_output_format);
+}
+
+QString CVelmoro_KELDoc::FreeTextFilePath(const QString& title, QStringList& taken) const
+{
+    const QString folder = BookFolder();
+    QString path = folder + SanitiseFileName(title, u".txt"_s);
+    // Books share the default folder, and chapters of one book may share a
+    // title: a number keeps every text apart.
+    for (int number = 2; taken.contains(path) || QFileInfo::exists(path); ++number)
+        path = folder + SanitiseFileName(title, u" (%1).txt"_s.arg(number)); // a long title cannot cut the number
+    taken.append(path);
+    return path;
 }
 
 void CVelmoro_KELDoc::OnNewChapter()

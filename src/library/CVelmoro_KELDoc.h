@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/CChapterText.h"
 #include "library/CLibrary.h"
 #include "library/CVelmoroConf.h"
 #include "library/IVoiceEngine.h"
@@ -102,6 +103,15 @@ public:
     // changed from outside the document's operations).
     void NotifyLibraryReset();
 
+    // Adds `prepared` as a new book at the end of the library with one chapter
+    // per text, each text first written into its own file in the book folder
+    // (UTF-8, CR LF; names from the titles, never over an existing file). The
+    // chapters take the default voice and output format and name `sourceFile`
+    // as where they came from. When a text file cannot be written, the files
+    // already written are removed and nothing is added (the user is told).
+    // Returns the new book's index, or -1.
+    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile);
+
 signals:
     // The library was replaced or emptied: everything is to be shown anew.
     void LibraryReset();
@@ -160,6 +170,9 @@ public:
 
 private:
     void PrepareChapter(CChapter& chapter, int position);
+    // A text file path in the book folder named after `title` that is neither
+    // on disk nor in `taken`, which receives it.
+    QString FreeTextFilePath(const QString& title, QStringList& taken) const;
 
     IPrompt& m_prompt;
     DocumentPaths m_paths;

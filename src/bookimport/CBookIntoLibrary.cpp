@@ -1,0 +1,32 @@
+#include "bookimport/CBookIntoLibrary.h"
+
+#include "library/CVelmoro_KELDoc.h"
+
+#include <QFileInfo>
+
+std::vector<bool> CBookIntoLibrary::DefaultSelection(const CImportedBook& book, bool all)
+{
+    std::vector<bool> selected;
+    selected.reserve(book.sections.size());
+    for (const CBookSection& section : book.sections)
+        selected.push_back(all || section.KeptByDefault());
+    return selected;
+}
+
+int CBookIntoLibrary::Add(
+    CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected, const QString& sourceFile)
+{
+    std::vector<CChapterText> chapters;
+    for (std::size_t i = 0; i < book.sections.size() && i < selected.size(); ++i) {
+        if (selected[i])
+            chapters.push_back(CChapterText {book.sections[i].title, book.sections[i].text});
+    }
+    if (chapters.empty())
+        return -1;
+    // As "New Book" makes it, with the book's own title and author.
+    CBook prepared;
+    prepared.bk_title = book.title.trimmed().isEmpty() ? doc.NewBookTitle() : book.title.simplified();
+    prepared.bk_author = book.author.trimmed().isEmpty() ? doc.Conf().cnf_user : book.author.simplified();
+    prepared.bk_dir = doc.Conf().cnf_dir;
+    return doc.AddImportedBook(prepared, chapters, QFileInfo(sourceFile).absoluteFilePath());
+}

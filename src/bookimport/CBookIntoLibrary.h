@@ -1,0 +1,26 @@
+#pragma once
+
+#include "bookimport/CImportedBook.h"
+
+#include <QString>
+
+#include <vector>
+
+class CVelmoro_KELDoc;
+
+// Turns an imported book into a new book of the library.
+class CBookIntoLibrary final
+{
+public:
+    // Which sections become chapters unless the user chooses: those worth
+    // hearing, or every one with `all`.
+    static std::vector<bool> DefaultSelection(const CImportedBook& book, bool all);
+
+    // Adds the book (its title and author; the configured author when it
+    // names none) at the end of the library with one chapter per selected
+    // section, and writes their text files. Returns the new book's index, or
+    // -1 when nothing was selected or a file could not be written (then
+    // nothing at all was written or added).
+    static int Add(
+        CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected, const QString& sourceFile);
+};

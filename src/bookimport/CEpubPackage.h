@@ -1,0 +1,74 @@
+#pragma once
+
+#include "bookimport/CZipArchive.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One entry of the book's own table of contents.
+struct CNavEntry
+{
+    QString label;
+    QString path; // entry name in the archive
+    QString fragment; // the id inside the document, empty for its start
+    int depth = 1; // 1 for the top level
+};
+
+// One document of the reading order.
+struct CSpineItem
+{
+    QString path;
+    QString mediaType;
+    bool linear = true;
+    bool isNavigation = false; // the EPUB 3 navigation document itself
+};
+
+// What the container, the package document and the navigation say about a
+// book: metadata, reading order, table of contents and marked matter.
+class CEpubPackage final
+{
+public:
+    // Reads everything but the content documents; false with `error` set when
+    // the book cannot be read (no container, broken package, DRM ...).
+    bool Read(CZipArchive& archive, QString& error);
+
+    int Version() const { return m_version; }
+    QString Title() const { return m_title; }
+    QString Author() const { return m_author; }
+    QString Language() const { return m_language; }
+    QString CoverPath() const { return m_coverPath; }
+    QString CoverMediaType() const { return m_coverMediaType; }
+    const std::vector<CSpineItem>& Spine() const { return m_spine; }
+    const std::vector<CNavEntry>& Navigation() const { return m_navigation; }
+    // The types the landmarks (EPUB 3) or the guide (EPUB 2) give a document.
+    QStringList LandmarkTypes(const QString& path) const { return m_landmarks.value(path); }
+
+private:
+    bool ReadContainer(CZipArchive& archive, QString& error);
+    bool ReadPackage(CZipArchive& archive, QString& error);
+    bool CheckEncryption(CZipArchive& archive, QString& error);
+    void ReadNavDocument(CZipArchive& archive, const QString& path);
+    void ReadNcx(CZipArchive& archive, const QString& path);
+
+    struct Item
+    {
+        QString path;
+        QString mediaType;
+        QStringList properties;
+    };
+
+    QString m_packagePath;
+    int m_version = 2;
+    QString m_title;
+    QString m_author;
+    QString m_language;
+    QString m_coverPath;
+    QString m_coverMediaType;
+    QHash<QString, Item> m_manifest; // by id
+    std::vector<CSpineItem> m_spine;
+    std::vector<CNavEntry> m_navigation;
+    QHash<QString, QStringList> m_landmarks;
+};

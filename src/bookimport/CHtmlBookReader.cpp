@@ -1,0 +1,122 @@
+#include "bookimport/CHtmlBookReader.h"
+
+#include "bookimport/CBookMatter.h"
+#include "bookimport/CHtmlTextExtractor.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Cut
+{
+    int line = 0;
+    QString title;
+};
+
+// The page's own contents: links to places in the page that are headings.
+std::vector<Cut> ContentsCuts(const CExtractedText& text)
+{
+    std::vector<Cut> cuts;
+    QSet<int> seen;
+    for (const CTextLink& link : text.links) {
+        if (!link.href.startsWith(u'#'))
+            continue;
+        const QString id = QString(link.href.mid(1));
+        if (!text.LandsOnHeading(id))
+            continue;
+        const int line = text.anchors.value(id).line;
+        if (seen.contains(line))
+            continue;
+        seen.insert(line);
+        const QString heading = text.HeadingText(line);
+        // A bare numeral ("IV") says less than the heading it leads to.
+        const QString title = link.text.isEmpty() || LooksLikeNoteMarker(link.text) ? heading : link.text;
+        cuts.push_back(Cut {line, title});
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.line < b.line; });
+    return cuts;
+}
+
+std::vector<Cut> HeadingCuts(const CExtractedText& text, int deepest)
+{
+    std::vector<Cut> cuts;
+    int heading = 0;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const CTextLine& line = text.lines[i];
+        if (line.headingLevel == 0 || line.headingLevel > deepest || line.heading == heading)
+            continue;
+        heading = line.heading;
+        // A heading straight after another (a part title over a chapter title)
+        // stays with the one below it.
+        if (!cuts.empty() && i > 0 && text.lines[i - 1].headingLevel > 0 && cuts.back().line >= 0) {
+            bool onlyHeadings = true;
+            for (std::size_t j = std::size_t(cuts.back().line); j < i; ++j)
+                onlyHeadings = onlyHeadings && text.lines[j].headingLevel > 0;
+            if (onlyHeadings) {
+                cuts.back().title = text.HeadingText(int(i));
+                continue;
+            }
+        }
+        cuts.push_back(Cut {int(i), text.HeadingText(int(i))});
+    }
+    return cuts;
+}
+
+} // namespace
+
+CBookImportResult CHtmlBookReader::Read(
+    const QByteArray& bytes, const QString& fallbackTitle, const CBookImportOptions& options, bool xhtml)
+{
+    const CXmlDocument document = xhtml ? CXmlDocument::ParseXhtml(bytes) : CXmlDocument::ParseHtml(bytes);
+    return FromText(CHtmlTextExtractor::Extract(document), fallbackTitle, options);
+}
+
+CBookImportResult CHtmlBookReader::FromText(
+    const CExtractedText& text, const QString& fallbackTitle, const CBookImportOptions& options)
+{
+    CBookImportResult result;
+    CImportedBook& book = result.book;
+    book.format = u"HTML"_s;
+    if (text.lines.empty()) {
+        result.error = QCoreApplication::translate("CHtmlBookReader", "The page holds no text to read aloud.");
+        return result;
+    }
+    book.title = text.title;
+    if (book.title.isEmpty())
+        book.title = text.HeadingText(text.FirstHeading());
+    if (book.title.isEmpty())
+        book.title = fallbackTitle;
+
+    std::vector<Cut> cuts = ContentsCuts(text);
+    if (cuts.size() < 2)
+        cuts = HeadingCuts(text, options.splitLevel > 0 ? qBound(1, options.splitLevel, 6) : 2);
+    if (cuts.size() < 2)
+        cuts.clear();
+
+    // What comes before the first chapter (title page, contents list) is
+    // front matter; a page without chapters is one section of body text.
+    if (cuts.empty() || cuts.front().line > 0) {
+        CBookSection front;
+        const int to = cuts.empty() ? int(text.lines.size()) : cuts.front().line;
+        front.title = cuts.empty() ? book.title : QCoreApplication::translate("CHtmlBookReader", "Front Matter");
+        front.text = text.Join(0, to);
+        front.matter = cuts.empty() ? SectionMatter::Body : SectionMatter::FrontOrBack;
+        book.sections.push_back(std::move(front));
+    }
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        CBookSection section;
+        section.title = cuts[i].title;
+        section.text = text.Join(cuts[i].line, i + 1 < cuts.size() ? cuts[i + 1].line : int(text.lines.size()));
+        if (CBookMatter::IsFrontOrBackByName(section.title, QString(), CBookMatter::kFewWords, true))
+            section.matter = SectionMatter::FrontOrBack;
+        book.sections.push_back(std::move(section));
+    }
+    for (CBookSection& section : book.sections)
+        section.wordCount = CHtmlTextExtractor::CountWords(section.text);
+    return result;
+}

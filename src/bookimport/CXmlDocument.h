@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+using xmlNodePtr = _xmlNode*;
+
+// A parsed XML or HTML document (libxml2), freed with its owner. Parsing never
+// touches the network and never expands external entities.
+class CXmlDocument final
+{
+    Q_DISABLE_COPY(CXmlDocument)
+
+public:
+    CXmlDocument() = default;
+    CXmlDocument(CXmlDocument&& other) noexcept;
+    CXmlDocument& operator=(CXmlDocument&& other) noexcept;
+    ~CXmlDocument();
+
+    // Strict XML; an empty document when it is not well-formed.
+    static CXmlDocument ParseXml(const QByteArray& bytes);
+    // The forgiving HTML parser. `encoding` empty: found from the bytes
+    // (byte-order mark or meta charset), else UTF-8 when the bytes are valid
+    // UTF-8, else Windows-1252.
+    static CXmlDocument ParseHtml(const QByteArray& bytes, const QByteArray& encoding = {});
+    // XHTML: strict XML first; a malformed document goes to the HTML parser.
+    static CXmlDocument ParseXhtml(const QByteArray& bytes);
+
+    bool IsNull() const { return m_doc == nullptr; }
+    bool IsHtml() const { return m_html; }
+    xmlNodePtr Root() const;
+
+    // --- helpers over nodes of either parser
+    static bool IsElement(xmlNodePtr node);
+    // The element's name without prefix, lower case.
+    static QString Name(xmlNodePtr node);
+    // An attribute by its local name (a prefixed "epub:type" from the HTML
+    // parser is found as "type" with prefix "epub").
+    static QString Attribute(xmlNodePtr node, const char* name, const char* prefix = nullptr);
+    // The whole text content, blanks collapsed.
+    static QString Text(xmlNodePtr node);
+    // Child elements, optionally only those named `name`.
+    static std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name = nullptr);
+    // The first descendant element named `name` (depth first), or nullptr.
+    static xmlNodePtr Find(xmlNodePtr node, const char* name);
+    // The values of epub:type and role, split at blanks, lower case.
+    static QStringList SemanticTypes(xmlNodePtr node);
+
+private:
+    explicit CXmlDocument(_xmlDoc* doc, bool html);
+
+    _xmlDoc* m_doc = nullptr;
+    bool m_html = false;
+};

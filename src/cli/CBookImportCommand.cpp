@@ -1,0 +1,162 @@
+#include "cli/CBookImportCommand.h"
+
+#include "app/CSingleInstance.h"
+#include "bookimport/CBookImporter.h"
+#include "bookimport/CBookIntoLibrary.h"
+#include "library/CConsolePrompt.h"
+#include "library/CLibraryCommandLine.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "library/ILibraryTreeSink.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLockWaitMs = 2000;
+constexpr int kDeepestLevel = 6;
+
+struct Arguments
+{
+    QString file;
+    QString title;
+    QString library;
+    QString conf;
+    bool all = false;
+    int level = 0;
+};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CBookImportCommand", text);
+}
+
+// The value of an option given as "--name value" or "--name=value".
+bool TakeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value)
+{
+    const QString& argument = arguments[i];
+    if (argument == name) {
+        if (i + 1 >= arguments.size())
+            return false;
+        value = arguments[++i];
+        return true;
+    }
+    if (argument.startsWith(name + u'=')) {
+        value = argument.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> Parse(const QStringList& arguments, Arguments& parsed)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString value;
+        if (argument == u"--all"_s) {
+            parsed.all = true;
+        } else if (TakeValue(arguments, i, u"--title"_s, value)) {
+            parsed.title = value;
+        } else if (TakeValue(arguments, i, u"--level"_s, value)) {
+            bool ok = false;
+            parsed.level = value.toInt(&ok);
+            if (!ok || parsed.level < 1 || parsed.level > kDeepestLevel)
+                return Tr("--level takes a navigation depth from 1 to %1").arg(kDeepestLevel);
+        } else if (TakeValue(arguments, i, u"--library"_s, value) || TakeValue(arguments, i, u"--conf"_s, value)) {
+            if (value.isEmpty())
+                return Tr("%1 needs a file").arg(argument.section(u'=', 0, 0));
+            (argument.startsWith(u"--library"_s) ? parsed.library : parsed.conf) = QFileInfo(value).absoluteFilePath();
+        } else if (argument.startsWith(u"--"_s) && argument.size() > 2) {
+            return Tr("import-book does not take %1 (or it needs a value)").arg(argument);
+        } else if (parsed.file.isEmpty()) {
+            parsed.file = argument;
+        } else {
+            return Tr("import-book takes one book file");
+        }
+    }
+    if (parsed.file.isEmpty())
+        return Tr("import-book needs a book file\n%1").arg(CBookImportCommand::Usage());
+    return std::nullopt;
+}
+
+int Import(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    // The book is read completely before anything is locked or written.
+    CBookImportOptions options;
+    options.splitLevel = args.level;
+    CBookImportResult result = CBookImporter::ImportFile(args.file, options);
+    if (!result.Ok()) {
+        err << result.error << '\n';
+        return 1;
+    }
+    CImportedBook& book = result.book;
+    if (!args.title.trimmed().isEmpty())
+        book.title = args.title;
+    const std::vector<bool> selected = CBookIntoLibrary::DefaultSelection(book, args.all);
+    if (std::find(selected.begin(), selected.end(), true) == selected.end()) {
+        err << Tr("Every part of the book is front or back matter; use --all to import it anyway.") << '\n';
+        return 1;
+    }
+
+    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
+    if (!lock.IsOnlyInstance()) {
+        err << Tr("Quillomat is running (or another command is changing the library): close it and try again.") << '\n';
+        return 1;
+    }
+    const QString dataPath = args.library.isEmpty() ? CLibraryCommandLine::ProfileDataFile() : args.library;
+    CConsolePrompt prompt(err);
+    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
+    CNullTreeSink tree;
+    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
+        return 1;
+    const int index = CBookIntoLibrary::Add(doc, book, selected, args.file);
+    if (index < 0 || prompt.MessageCount() > 0 || doc.HasUnsavedChanges())
+        return 1;
+
+    out << index << '\n';
+    for (const CChapter& chapter : doc.Library().books[std::size_t(index)].chapters)
+        out << chapter.ch_title << '\n';
+    for (std::size_t i = 0; i < book.sections.size(); ++i) {
+        if (!selected[i])
+            err << Tr("left out: %1 (%2 words)").arg(book.sections[i].title).arg(book.sections[i].wordCount) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CBookImportCommand::IsBookImportCommand(const QString& command)
+{
+    return command == u"import-book"_s;
+}
+
+QString CBookImportCommand::Usage()
+{
+    return u"Book import:\n"
+           "  import-book FILE [--all] [--title T] [--level N]\n"
+           "                                         add an EPUB or single-page HTML book as a new book,\n"
+           "                                         one chapter per section; prints the book's index and\n"
+           "                                         its chapter titles. --all keeps title pages, contents,\n"
+           "                                         copyright pages and the like; --level N splits at the\n"
+           "                                         book's contents entries down to depth N; --title sets\n"
+           "                                         the book's title. Takes --library and --conf as above.\n"_s;
+}
+
+int CBookImportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    Arguments args;
+    int status = 1;
+    if (const std::optional<QString> error = Parse(arguments, args))
+        err << *error << '\n';
+    else
+        status = Import(args, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

@@ -1,0 +1,177 @@
+#include "BookFixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+QByteArray MakeZip(const ZipEntries& entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(u"book.zip"_s).toUtf8();
+    int error = 0;
+    zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const QByteArray utf8 = name.toUtf8();
+        if (!source || zip_file_add(archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return {};
+        }
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+ZipEntries EpubFrame(const QString& packagePath)
+{
+    return {{u"mimetype"_s, "application/epub+zip"},
+        {u"META-INF/container.xml"_s,
+            (u"<?xml version=\"1.0\"?><container version=\"1.0\" "
+             "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles><rootfile full-path=\"%1\" "
+             "media-type=\"application/oebps-package+xml\"/></rootfiles></container>"_s)
+                .arg(packagePath)
+                .toUtf8()}};
+}
+
+QByteArray Xhtml(const QString& title, const QString& body, const QString& bodyType)
+{
+    const QString type = bodyType.isEmpty() ? QString() : u" epub:type=\"%1\""_s.arg(bodyType);
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+            "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>%1</title>"
+            "<style>p { margin: 0 }</style></head><body%2>%3</body></html>"_s)
+        .arg(title, type, body)
+        .toUtf8();
+}
+
+ZipEntries Epub3Book()
+{
+    ZipEntries entries = EpubFrame();
+    entries.push_back({u"OEBPS/content.opf"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="id">
+ <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
+  <dc:identifier id="id">urn:test:night</dc:identifier>
+  <dc:title>Night Verses</dc:title><dc:creator>Ada Quill</dc:creator><dc:language>en</dc:language>
+ </metadata>
+ <manifest>
+  <item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>
+  <item id="title" href="text/title.xhtml" media-type="application/xhtml+xml"/>
+  <item id="c1" href="text/chapter%201.xhtml" media-type="application/xhtml+xml"/>
+  <item id="c2" href="text/poems.xhtml" media-type="application/xhtml+xml"/>
+  <item id="cover" href="images/cover.png" media-type="image/png" properties="cover-image"/>
+ </manifest>
+ <spine><itemref idref="title"/><itemref idref="nav"/><itemref idref="c1"/><itemref idref="c2"/></spine>
+</package>)"});
+    entries.push_back({u"OEBPS/nav.xhtml"_s, Xhtml(u"Contents"_s, uR"(<nav epub:type="toc"><h1>Contents</h1><ol>
+<li><a href="text/chapter%201.xhtml">The First Night</a></li>
+<li><a href="text/poems.xhtml">Poems</a><ol><li><a href="text/poems.xhtml#owl">The Owl</a></li>
+<li><a href="text/poems.xhtml#moon">The Moon</a></li></ol></li></ol></nav>
+<nav epub:type="landmarks" hidden=""><ol><li><a epub:type="bodymatter" href="text/chapter%201.xhtml">Start</a></li></ol></nav>)"_s)});
+    entries.push_back({u"OEBPS/text/title.xhtml"_s,
+        Xhtml(u"Title"_s, u"<h1>Night Verses</h1><p>by Ada Quill</p>"_s, u"frontmatter titlepage"_s)});
+    entries.push_back(
+        {u"OEBPS/text/chapter 1.xhtml"_s, Xhtml(u"One"_s, uR"(<section epub:type="chapter"><h2>Chapter One</h2>
+<p>It was a dark&#160;and storm&#173;y night.<a epub:type="noteref" href="#n1">1</a> Nobody slept<sup><a href="#n2">[2]</a></sup>.</p>
+<span epub:type="pagebreak" id="page7" title="7">7</span>
+<p>Rain fell   on
+  the &amp; roofs &lt;all night&gt;.</p><script>var hidden = 1;</script>
+<p style="display: none">Hidden words.</p><p hidden="">More hidden words.</p>
+<aside epub:type="footnote" id="n1"><p>A note nobody hears.</p></aside></section>)"_s)});
+    entries.push_back({u"OEBPS/text/poems.xhtml"_s,
+        Xhtml(u"Poems"_s,
+            uR"(<section id="owl"><h3>The Owl</h3><p>The owl is out,<br/>the night is long,<br/>and I am here.</p></section>
+<section id="moon"><h3>The Moon</h3><p>Round moon,<br/>over me.</p></section>)"_s)});
+    entries.push_back({u"OEBPS/images/cover.png"_s, QByteArray("\x89PNG fake", 9)});
+    return entries;
+}
+
+ZipEntries Epub2Book()
+{
+    ZipEntries entries = EpubFrame(u"content.opf"_s);
+    entries.push_back({u"content.opf"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" xmlns:opf="http://www.idpf.org/2007/opf" version="2.0" unique-identifier="id">
+ <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
+  <dc:title>Old Tales</dc:title><dc:creator opf:role="aut">Ben Reed</dc:creator>
+  <dc:creator opf:role="ill">Cy Draw</dc:creator><dc:language>de</dc:language><meta name="cover" content="cov"/>
+ </metadata>
+ <manifest>
+  <item id="ncx" href="toc.ncx" media-type="application/x-dtbncx+xml"/>
+  <item id="copy" href="legal.html" media-type="application/xhtml+xml"/>
+  <item id="contents" href="contents.html" media-type="application/xhtml+xml"/>
+  <item id="a" href="tale_a.html" media-type="application/xhtml+xml"/>
+  <item id="b" href="tale_b.html" media-type="application/xhtml+xml"/>
+  <item id="b2" href="tale_b_2.html" media-type="application/xhtml+xml"/>
+  <item id="c" href="tale_c.html" media-type="application/xhtml+xml"/>
+  <item id="cov" href="cover.jpg" media-type="image/jpeg"/>
+ </manifest>
+ <spine toc="ncx"><itemref idref="copy"/><itemref idref="contents"/><itemref idref="a"/><itemref idref="b"/>
+  <itemref idref="b2"/><itemref idref="c"/></spine>
+ <guide><reference type="copyright-page" title="Copyright" href="legal.html"/></guide>
+</package>)"});
+    entries.push_back({u"toc.ncx"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
+<ncx xmlns="http://www.daisy.org/z3986/2005/ncx/" version="2005-1"><head/><docTitle><text>Old Tales</text></docTitle>
+<navMap>
+ <navPoint id="p0" playOrder="1"><navLabel><text>Contents</text></navLabel><content src="contents.html"/></navPoint>
+ <navPoint id="p1" playOrder="2"><navLabel><text>The Miller</text></navLabel><content src="tale_a.html"/></navPoint>
+ <navPoint id="p2" playOrder="3"><navLabel><text>The Smith</text></navLabel><content src="tale_b.html"/></navPoint>
+ <navPoint id="p3" playOrder="4"><navLabel><text>The Weaver</text></navLabel><content src="tale_c.html"/></navPoint>
+</navMap></ncx>)"});
+    const auto html = [](const QString& body, const QString& title = u"Tale"_s) {
+        return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+                "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                "<head><title>%2</title></head><body>%1</body></html>"_s)
+            .arg(body, title)
+            .toUtf8();
+    };
+    entries.push_back(
+        {u"legal.html"_s, html(u"<p>Copyright 1900. All rights reserved by nobody at all.</p>"_s, u"Legal Notice"_s)});
+    entries.push_back({u"contents.html"_s, html(u"<h2>Contents</h2><p>The Miller</p><p>The Smith</p>"_s)});
+    entries.push_back({u"tale_a.html"_s, html(u"<h2>I. The Miller</h2><p>A miller ground the corn.</p>"_s)});
+    entries.push_back({u"tale_b.html"_s, html(u"<h2>II. The Smith</h2><p>A smith beat the iron.</p>"_s)});
+    entries.push_back({u"tale_b_2.html"_s, html(u"<p>And the sparks flew.</p>"_s)});
+    // Not well-formed: an unclosed <p>, an entity XML does not know.
+    entries.push_back({u"tale_c.html"_s, html(u"<h2>III. The Weaver</h2><p>A weaver&nbsp;wove<p>all day.</p>"_s)});
+    entries.push_back({u"cover.jpg"_s, "JPEG"});
+    return entries;
+}
+
+QByteArray HtmlBook()
+{
+    return R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>The Long Page</title>
+<style>.pagenum { float: right }</style></head><body>
+<h1>The Long Page</h1>
+<p>A book in one file.</p>
+<h2>CONTENTS</h2>
+<ul>
+ <li><a href="#ch1">Chapter I. Arrival</a></li>
+ <li><a href="#ch2">Chapter II. Departure</a></li>
+ <li><a href="#ch3">Chapter III. Return</a></li>
+ <li><a href="#fig1">The harbour (picture)</a></li>
+</ul>
+<h2 id="ch1">CHAPTER I.<br>ARRIVAL</h2>
+<p>The ship came in<a href="#fn1" class="fnanchor">[1]</a>.<span class="pagenum"><a id="Page_2">[Pg 2]</a></span> People waved.</p>
+<div class="figcenter" id="fig1"><img src="harbour.jpg" alt="The harbour"><h3>The harbour</h3></div>
+<p>They went home.</p>
+<div><a id="ch2"></a></div><h2>CHAPTER II.<br>DEPARTURE</h2>
+<p>Later they left &mdash; sadly.</p>
+<h2><a id="ch3">CHAPTER III.</a> RETURN</h2>
+<p>And came back.</p>
+<div class="footnotes"><p id="fn1"><a href="#fnref1">[1]</a> The harbour of the town.</p></div>
+</body></html>)";
+}

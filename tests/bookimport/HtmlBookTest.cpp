@@ -1,0 +1,87 @@
+#include "BookFixtures.h"
+
+#include "bookimport/CBookImporter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HtmlBookTest : public testing::Test
+{
+protected:
+    CBookImportResult Import(const QByteArray& bytes, const CBookImportOptions& options = {})
+    {
+        const QString path = m_dir.filePath(u"long-page.html"_s);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return CBookImporter::ImportFile(path, options);
+    }
+
+    static QStringList Titles(const CImportedBook& book)
+    {
+        QStringList titles;
+        for (const CBookSection& section : book.sections)
+            titles.append(section.title + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
+        return titles;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HtmlBookTest, SplitsAtContentsLinksThatLandOnHeadings)
+{
+    const CBookImportResult result = Import(HtmlBook());
+    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    EXPECT_EQ(result.book.title, u"The Long Page"_s);
+    // The link to the picture and the note links make no chapters.
+    EXPECT_EQ(Titles(result.book),
+        (QStringList {u"Front Matter (left out)"_s, u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s,
+            u"Chapter III. Return"_s}));
+    const std::vector<CBookSection>& sections = result.book.sections;
+    EXPECT_EQ(
+        sections[1].text, u"CHAPTER I.\nARRIVAL\nThe ship came in. People waved.\nThe harbour\nThey went home."_s);
+    EXPECT_EQ(sections[2].text, u"CHAPTER II.\nDEPARTURE\nLater they left \u2014 sadly."_s);
+    EXPECT_EQ(sections[3].text, u"CHAPTER III. RETURN\nAnd came back.\nThe harbour of the town."_s);
+}
+
+TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
+{
+    const QByteArray headings = "<html><head><title>Two Parts</title></head><body><h1>Two Parts</h1>"
+                                "<h2>Part One</h2><p>First.</p><h2>Part Two</h2><p>Second.</p>"
+                                "<h3>A scene</h3><p>Third.</p></body></html>";
+    CBookImportResult result = Import(headings);
+    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    // The book's own title heading joins the first part.
+    EXPECT_EQ(Titles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s}));
+    EXPECT_EQ(result.book.sections[1].text, u"Part Two\nSecond.\nA scene\nThird."_s);
+
+    CBookImportOptions deeper;
+    deeper.splitLevel = 3;
+    result = Import(headings, deeper);
+    EXPECT_EQ(Titles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s, u"A scene"_s}));
+
+    result = Import("<html><body><p>Only a letter,</p><p>two lines long.</p></body></html>");
+    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    EXPECT_EQ(Titles(result.book), QStringList {u"long-page"_s});
+    EXPECT_EQ(result.book.sections[0].text, u"Only a letter,\ntwo lines long."_s);
+
+    result = Import("<html><body><script>x()</script></body></html>");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(result.error.contains(u"no text"_s)) << result.error.toStdString();
+}
+
+TEST_F(HtmlBookTest, EncodingFromTheMetaElementElseUtf8)
+{
+    CBookImportResult result
+        = Import("<html><head><meta charset=\"windows-1252\"></head><body><p>caf\xe9 \x93quoted\x94</p></body></html>");
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.book.sections[0].text, u"caf\u00e9 \u201cquoted\u201d"_s);
+    result = Import("<html><body><p>caf\xc3\xa9</p></body></html>");
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.book.sections[0].text, u"caf\u00e9"_s);
+}
+
+} // namespace

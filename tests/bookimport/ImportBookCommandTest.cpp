@@ -1,0 +1,122 @@
+#include "BookFixtures.h"
+
+#include "app/CSingleInstance.h"
+#include "library/CLibrary.h"
+#include "library/CLibraryDataFile.h"
+#include "library/ILibraryTreeSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ImportBookCommandTest : public testing::Test
+{
+protected:
+    struct Result
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Result Run(QStringList arguments)
+    {
+        arguments.prepend(u"import-book"_s);
+        arguments << u"--library"_s << DataPath() << u"--conf"_s << m_dir.filePath(u"quill.cnf"_s);
+        QProcess process;
+        process.start(QStringLiteral(QUILL_CLI_BINARY), arguments);
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString DataPath() const { return m_dir.filePath(u"quill.dat"_s); }
+    QString Book(const QByteArray& bytes, const QString& name = u"book.epub"_s) const
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+
+    CLibrary ReadLibrary() const
+    {
+        QFile file(DataPath());
+        CLibrary library;
+        CNullTreeSink tree;
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && CLibraryDataFile::Read(file, library, tree));
+        return library;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ImportBookCommandTest, PrintsTheNewBookAndItsChapters)
+{
+    Result result = Run({Book(MakeZip(Epub3Book()))});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"0\nThe First Night\nPoems\n"_s);
+    EXPECT_TRUE(result.err.contains(u"left out: Contents"_s)) << result.err.toStdString();
+
+    result = Run({Book(MakeZip(Epub3Book())), u"--all"_s, u"--level"_s, u"2"_s, u"--title"_s, u"Owls"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"1\nNight Verses\nContents\nThe First Night\nThe Owl\nThe Moon\n"_s);
+    const CLibrary library = ReadLibrary();
+    ASSERT_EQ(library.books.size(), 2u);
+    EXPECT_EQ(library.books[1].bk_title, u"Owls"_s);
+    EXPECT_TRUE(QFileInfo::exists(library.books[1].chapters[3].ch_input_txt));
+}
+
+// A refused book or command changes nothing: not the data file, no text file.
+TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
+{
+    ASSERT_EQ(Run({Book(HtmlBook(), u"page.html"_s)}).status, 0);
+    QFile data(DataPath());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray dataBefore = data.readAll();
+    const QString folder = QFileInfo(ReadLibrary().books[0].chapters[0].ch_input_txt).absolutePath();
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+
+    ZipEntries drm = Epub3Book();
+    drm.push_back({u"META-INF/encryption.xml"_s,
+        R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><EncryptedData xmlns="http://www.w3.org/2001/04/xmlenc#">
+<EncryptionMethod Algorithm="http://www.w3.org/2001/04/xmlenc#aes128-cbc"/><CipherData>
+<CipherReference URI="OEBPS/text/poems.xhtml"/></CipherData></EncryptedData></encryption>)"});
+    const struct
+    {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{Book("not a zip", u"text.epub"_s)}, "not a ZIP archive"},
+        {{Book(MakeZip(drm), u"drm.epub"_s)}, "DRM"},
+        {{Book(MakeZip({{u"a.txt"_s, "a"}}), u"plain.zip"_s)}, "not an EPUB book"},
+        {{m_dir.filePath(u"missing.epub"_s)}, "cannot be read"},
+        {{Book(MakeZip(Epub3Book())), u"--level"_s, u"0"_s}, "--level"},
+        {{}, "needs a book file"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.message);
+        const Result result = Run(test.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(test.message))) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    {
+        const CSingleInstance running {QLatin1String(kSingleInstanceLockName)};
+        const Result result = Run({Book(MakeZip(Epub3Book()))});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(u"Quillomat is running"_s)) << result.err.toStdString();
+    }
+    QFile after(DataPath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), dataBefore);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
+}
+
+} // namespace
