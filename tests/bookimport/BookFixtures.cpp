@@ -1,5 +1,7 @@
 #include "BookFixtures.h"
 
+#include "bookimport/CImportedBook.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -174,4 +176,12 @@ QByteArray HtmlBook()
 <p>And came back.</p>
 <div class="footnotes"><p id="fn1"><a href="#fnref1">[1]</a> The harbour of the town.</p></div>
 </body></html>)";
+}
+
+QStringList SectionTitles(const CImportedBook& book)
+{
+    QStringList titles;
+    for (const CBookSection& section : book.sections)
+        titles.append(section.title + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
+    return titles;
 }

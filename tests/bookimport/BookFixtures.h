@@ -39,6 +39,10 @@ ZipEntries Epub2Book();
 // picture and a footnote link), three chapters.
 QByteArray HtmlBook();
 
+struct CImportedBook;
+// The sections' titles in order, " (left out)" after those not kept by default.
+QStringList SectionTitles(const CImportedBook& book);
+
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out)
 {

@@ -26,14 +26,6 @@ protected:
         return CBookImporter::ImportFile(path, options);
     }
 
-    static QStringList Titles(const CImportedBook& book)
-    {
-        QStringList titles;
-        for (const CBookSection& section : book.sections)
-            titles.append(section.title + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
-        return titles;
-    }
-
     QTemporaryDir m_dir;
 };
 
@@ -49,7 +41,7 @@ TEST_F(EpubImportTest, Epub3TakesMetadataNavigationLabelsAndMarks)
     EXPECT_EQ(book.coverMediaType, u"image/png"_s);
     EXPECT_EQ(book.cover, QByteArray("\x89PNG fake", 9));
     // The title page (epub:type) and the navigation document are left out.
-    EXPECT_EQ(Titles(book),
+    EXPECT_EQ(SectionTitles(book),
         (QStringList {u"Night Verses (left out)"_s, u"Contents (left out)"_s, u"The First Night"_s, u"Poems"_s}));
 }
 
@@ -75,7 +67,7 @@ TEST_F(EpubImportTest, SplitsAtADeeperNavigationLevelOnRequest)
     options.splitLevel = 2;
     const CBookImportResult result = Import(Epub3Book(), options);
     ASSERT_TRUE(result.Ok()) << result.error.toStdString();
-    EXPECT_EQ(Titles(result.book),
+    EXPECT_EQ(SectionTitles(result.book),
         (QStringList {u"Night Verses (left out)"_s, u"Contents (left out)"_s, u"The First Night"_s, u"The Owl"_s,
             u"The Moon"_s}));
     EXPECT_EQ(result.book.sections[4].text, u"The Moon\nRound moon,\nover me."_s);
@@ -92,7 +84,7 @@ TEST_F(EpubImportTest, Epub2WithOnlyAnNcx)
     EXPECT_EQ(book.cover, QByteArray("JPEG"));
     // Copyright page from the guide; "Contents" by its label; the file the
     // NCX does not name continues "The Smith".
-    EXPECT_EQ(Titles(book),
+    EXPECT_EQ(SectionTitles(book),
         (QStringList {
             u"Legal Notice (left out)"_s, u"Contents (left out)"_s, u"The Miller"_s, u"The Smith"_s, u"The Weaver"_s}));
     EXPECT_EQ(book.sections[3].text, u"II. The Smith\nA smith beat the iron.\nAnd the sparks flew."_s);

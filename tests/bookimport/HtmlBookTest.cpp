@@ -20,14 +20,6 @@ protected:
         return CBookImporter::ImportFile(path, options);
     }
 
-    static QStringList Titles(const CImportedBook& book)
-    {
-        QStringList titles;
-        for (const CBookSection& section : book.sections)
-            titles.append(section.title + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
-        return titles;
-    }
-
     QTemporaryDir m_dir;
 };
 
@@ -37,7 +29,7 @@ TEST_F(HtmlBookTest, SplitsAtContentsLinksThatLandOnHeadings)
     ASSERT_TRUE(result.Ok()) << result.error.toStdString();
     EXPECT_EQ(result.book.title, u"The Long Page"_s);
     // The link to the picture and the note links make no chapters.
-    EXPECT_EQ(Titles(result.book),
+    EXPECT_EQ(SectionTitles(result.book),
         (QStringList {u"Front Matter (left out)"_s, u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s,
             u"Chapter III. Return"_s}));
     const std::vector<CBookSection>& sections = result.book.sections;
@@ -55,17 +47,17 @@ TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
     CBookImportResult result = Import(headings);
     ASSERT_TRUE(result.Ok()) << result.error.toStdString();
     // The book's own title heading joins the first part.
-    EXPECT_EQ(Titles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s}));
+    EXPECT_EQ(SectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s}));
     EXPECT_EQ(result.book.sections[1].text, u"Part Two\nSecond.\nA scene\nThird."_s);
 
     CBookImportOptions deeper;
     deeper.splitLevel = 3;
     result = Import(headings, deeper);
-    EXPECT_EQ(Titles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s, u"A scene"_s}));
+    EXPECT_EQ(SectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s, u"A scene"_s}));
 
     result = Import("<html><body><p>Only a letter,</p><p>two lines long.</p></body></html>");
     ASSERT_TRUE(result.Ok()) << result.error.toStdString();
-    EXPECT_EQ(Titles(result.book), QStringList {u"long-page"_s});
+    EXPECT_EQ(SectionTitles(result.book), QStringList {u"long-page"_s});
     EXPECT_EQ(result.book.sections[0].text, u"Only a letter,\ntwo lines long."_s);
 
     result = Import("<html><body><script>x()</script></body></html>");
