@@ -330,9 +330,14 @@ void CPageChapter::LoadFromChapter()
     m_urlText = chapter->ch_input_url;
     ShowValues();
 
-    m_editor->setPlainText(DefaultText());
-    if (!m_inputFileText.isEmpty())
-        m_engine->LoadTextFile(m_editor, m_inputFileText);
+    // Text that could not be saved into this file stays on show; the file still
+    // holds the old text.
+    if (m_unsavedTextFile.isEmpty() || m_unsavedTextFile != m_inputFileText) {
+        m_unsavedTextFile.clear();
+        m_editor->setPlainText(DefaultText());
+        if (!m_inputFileText.isEmpty())
+            m_engine->LoadTextFile(m_editor, m_inputFileText);
+    }
 
     m_engine->Stop();
     m_engine->ApplyVoice(VoiceControls());
@@ -382,6 +387,7 @@ bool CPageChapter::StoreChapterAndText()
     chapter->ch_input_txt = m_inputFileText;
     if (m_engine)
         saved = m_engine->SaveTextFile(m_editor, m_inputFileText);
+    m_unsavedTextFile = saved ? QString() : m_inputFileText;
     ShowValues();
     return saved;
 }

@@ -171,4 +171,6 @@ private:
     QPushButton* m_speakFromCursor = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_externalEditor = nullptr;
+    // The text file the editor's text could not be saved into, if any.
+    QString m_unsavedTextFile;
 };

@@ -252,7 +252,16 @@ TEST_F(CPageChapterTest, AFullDiskKeepsTheOldAudioItsFiguresAndTheTypedText)
         EXPECT_EQ(prompt.Texts().value(0), u"File Write Error:\nCould not access "_s + Chapter(0).ch_input_txt);
         EXPECT_EQ(ReadFileBytes(Chapter(0).ch_input_txt), savedText);
         EXPECT_EQ(ChapterPage().Editor()->toPlainText(), longText + longText + longText);
+
+        // Nor does Save Data, which shows the saved chapter again.
+        prompt.records.clear();
+        document->OnSaveData();
+        EXPECT_EQ(prompt.Texts().value(0), u"File Write Error:\nCould not access "_s + Chapter(0).ch_input_txt);
+        EXPECT_EQ(ChapterPage().Editor()->toPlainText(), longText + longText + longText);
     }
+    // With room again, the next save writes it.
+    document->OnSaveData();
+    EXPECT_EQ(ReadFileBytes(Chapter(0).ch_input_txt), (longText + longText + longText).toUtf8());
 }
 
 TEST_F(CPageChapterTest, SpeakHighlightsTheSpokenWordsInOrder)
