@@ -48,6 +48,12 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"QT_QPA_PLATFORM"_s); // the command picks the offscreen platform itself
         environment.remove(u"DISPLAY"_s);
+        // The command runs the browser engine, which frees some of its own objects
+        // through a base type of another size; under the address sanitizer that one
+        // check is off for it, as for the test programs themselves.
+        const QString sanitizer = environment.value(u"ASAN_OPTIONS"_s);
+        environment.insert(u"ASAN_OPTIONS"_s,
+            sanitizer.isEmpty() ? u"new_delete_type_mismatch=0"_s : sanitizer + u":new_delete_type_mismatch=0"_s);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QUILL_CLI_BINARY),
             arguments + QStringList {u"--library"_s, doc->DataFilePath(), u"--conf"_s, doc->ConfFilePath()});
