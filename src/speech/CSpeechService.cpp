@@ -2,11 +2,11 @@
 
 #include "speech/CPcmPipeline.h"
 #include "speech/CPlaybackStream.h"
+#include "speech/EspeakEngine.h"
 
 #include <QFile>
 #include <QLocale>
 
-#include <espeak-ng/speak_lib.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -17,118 +17,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The synthesiser speaks this many words a minute at rate 0; rate +-10 is
-// three times as fast or slow, in geometric steps.
-constexpr double kNormalWordsPerMinute = 175.0;
-constexpr int kSlowestNativeWordsPerMinute = 80;
-constexpr int kChunkMilliseconds = 100;
 // Events kept for a window that does not take them (older words are dropped).
 constexpr size_t kMaxQueuedEvents = 8192;
 
-// The synthesiser's interface is process-wide: one service at a time, and the
-// synthesiser is started once per process and never stopped.
+// One service at a time: espeak-ng's interface is process-wide.
 std::mutex g_instanceMutex;
 CSpeechService* g_owner = nullptr; // guarded by g_instanceMutex
-std::atomic<CSpeechService*> g_speaking {nullptr}; // the service whose thread runs
-bool g_initialised = false;
-int g_nativeRate = 0;
-std::vector<CVoiceToken> g_voiceList;
 
-// Maps code point positions (1-based, as the synthesiser reports them) to
-// UTF-16 offsets of the text, walking forward from the last position.
-class CTextPositionMap final
+// The voice of the user's language first, so that item 0 is a sensible
+// default; then by name.
+void SortVoices(std::vector<std::unique_ptr<CVoiceToken>>& voices)
 {
-public:
-    explicit CTextPositionMap(const QString& text)
-        : m_text(text)
-    {
-    }
-
-    qint32 Utf16Offset(int codePoint)
-    {
-        const int target = std::max(codePoint - 1, 0);
-        if (target < m_codePoint) {
-            m_codePoint = 0;
-            m_utf16 = 0;
-        }
-        while (m_codePoint < target && m_utf16 < m_text.size()) {
-            m_utf16 += (m_text.at(m_utf16).isHighSurrogate() && m_utf16 + 1 < m_text.size()) ? 2 : 1;
-            ++m_codePoint;
-        }
-        return qint32(m_utf16);
-    }
-
-    qint32 Utf16Length(qint32 offset, int codePoints) const
-    {
-        qsizetype position = offset;
-        for (int i = 0; i < codePoints && position < m_text.size(); ++i)
-            position += (m_text.at(position).isHighSurrogate() && position + 1 < m_text.size()) ? 2 : 1;
-        return qint32(position - offset);
-    }
-
-private:
-    const QString& m_text;
-    int m_codePoint = 0;
-    qsizetype m_utf16 = 0;
-};
-
-int SynthCallback(short* samples, int count, espeak_EVENT* events);
-
-} // namespace
-
-struct CSpeechService::Item
-{
-    enum class Kind { Text, WaveFile };
-    Kind kind = Kind::Text;
-    QString text; // or the file path
-    QByteArray utf8;
-    std::shared_ptr<CAudioStream> output;
-    quint64 generation = 0;
-    quint64 id = 0;
-};
-
-// State of the text being synthesised, seen by the synthesiser's callback.
-struct CSpeechService::Synthesis
-{
-    Item* item;
-    CAudioStream* stream;
-    CPcmPipeline* pipeline;
-    CTextPositionMap* positions;
-    quint64 baseFrame;
-    std::vector<qint16> buffer;
-    std::function<bool()> aborted;
-};
-
-namespace {
-
-int SynthCallback(short* samples, int count, espeak_EVENT* events)
-{
-    CSpeechService* service = g_speaking.load();
-    return service == nullptr ? 1 : service->OnSynth(samples, count, events);
-}
-
-} // namespace
-
-namespace {
-
-// Reads the installed voices (speech thread, synthesiser started).
-std::vector<CVoiceToken> ListVoices()
-{
-    std::vector<CVoiceToken> voices;
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
-    for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
-        const espeak_VOICE* voice = list[i];
-        CVoiceToken token;
-        token.engine = u"espeak-ng"_s;
-        token.wordEvents = true;
-        token.id = QString::fromUtf8(voice->identifier);
-        token.name = QString::fromUtf8(voice->name).replace(u'_', u' ');
-        // The languages list is a priority byte followed by the name.
-        if (voice->languages != nullptr && voice->languages[0] != 0)
-            token.language = QString::fromUtf8(voice->languages + 1).toLower();
-        voices.push_back(token);
-    }
-    // The voice of the user's language first, so that item 0 is a sensible default.
     QString tag = QLocale::system().bcp47Name().toLower();
     if (tag.isEmpty() || tag == u"c"_s)
         tag = u"en"_s;
@@ -142,27 +41,112 @@ std::vector<CVoiceToken> ListVoices()
             return 2;
         return 3;
     };
-    std::stable_sort(voices.begin(), voices.end(), [&](const CVoiceToken& a, const CVoiceToken& b) {
-        const int rankA = rank(a);
-        const int rankB = rank(b);
+    std::stable_sort(voices.begin(), voices.end(), [&](const auto& a, const auto& b) {
+        const int rankA = rank(*a);
+        const int rankB = rank(*b);
         if (rankA != rankB)
             return rankA < rankB;
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+        return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
     });
-    return voices;
 }
 
 } // namespace
 
+struct CSpeechService::Item
+{
+    enum class Kind { Text, WaveFile };
+    Kind kind = Kind::Text;
+    QString text; // or the file path
+    const CVoiceToken* voice = nullptr;
+    int rate = 0;
+    std::shared_ptr<CAudioStream> output;
+    quint64 generation = 0;
+    quint64 id = 0;
+};
+
+// Takes an engine's audio and words for one text: converts the audio to the
+// output's format and places each word at its frame in the output.
+class CSpeechService::ItemSink final : public SynthesisSink
+{
+public:
+    ItemSink(CSpeechService& service, const Item& item, CPcmPipeline& pipeline)
+        : m_service(service)
+        , m_item(item)
+        , m_stream(*item.output)
+        , m_pipeline(pipeline)
+        , m_baseFrame(m_stream.FramesWritten())
+        , m_channels(m_stream.Format().Channels())
+    {
+    }
+
+    bool writeAudio(const qint16* samples, qsizetype count) override
+    {
+        if (isAborted())
+            return false;
+        m_buffer.clear();
+        m_pipeline.Process(samples, count, float(m_service.m_volume.load()) / 100.0f, m_buffer);
+        return Write();
+    }
+
+    void wordStarts(qint32 position, qint32 length, quint64 sampleOffset) override
+    {
+        CSpeechEvent word;
+        word.id = SpeechEventId::WordBoundary;
+        word.generation = m_item.generation;
+        word.itemId = m_item.id;
+        word.wordPos = position;
+        word.wordLen = length;
+        word.streamFrame = m_baseFrame + quint64(std::llround(double(sampleOffset) * m_pipeline.FrameRatio()));
+        m_stream.AddEvent(word, m_service);
+    }
+
+    bool isAborted() const override { return m_service.IsAborted(m_item.generation); }
+
+    // What the pipeline still holds, at the end of the text.
+    void Flush()
+    {
+        m_buffer.clear();
+        m_pipeline.Flush(m_buffer);
+        if (!isAborted())
+            Write();
+    }
+
+private:
+    bool Write()
+    {
+        if (m_buffer.empty())
+            return true;
+        return m_stream.Write(m_buffer.data(), qsizetype(m_buffer.size()) / m_channels, [this] { return isAborted(); });
+    }
+
+    CSpeechService& m_service;
+    const Item& m_item;
+    CAudioStream& m_stream;
+    CPcmPipeline& m_pipeline;
+    const quint64 m_baseFrame;
+    const int m_channels;
+    std::vector<qint16> m_buffer;
+};
+
+CSpeechService::CSpeechService() = default;
+
 std::unique_ptr<CSpeechService> CSpeechService::Create(QString* error)
 {
+    std::vector<std::unique_ptr<SynthesisEngine>> engines;
+    engines.push_back(std::make_unique<EspeakEngine>());
+    return Create(std::move(engines), error);
+}
+
+std::unique_ptr<CSpeechService> CSpeechService::Create(
+    std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error)
+{
     std::unique_ptr<CSpeechService> service(new CSpeechService);
-    if (!service->Start(error))
+    if (!service->Start(std::move(engines), error))
         return nullptr;
     return service;
 }
 
-bool CSpeechService::Start(QString* error)
+bool CSpeechService::Start(std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error)
 {
     {
         std::lock_guard lock(g_instanceMutex);
@@ -173,30 +157,13 @@ bool CSpeechService::Start(QString* error)
         }
         g_owner = this;
     }
-    // The synthesiser is started on the speech thread, which owns it from then on.
+    m_engines = std::move(engines);
+    // The engines are started on the speech thread, which owns them from then on.
     std::promise<bool> started;
     std::future<bool> result = started.get_future();
-    m_thread = std::thread([this, &started] {
-        {
-            std::lock_guard lock(g_instanceMutex);
-            if (!g_initialised) {
-                const int rate = espeak_Initialize(
-                    AUDIO_OUTPUT_SYNCHRONOUS, kChunkMilliseconds, nullptr, espeakINITIALIZE_DONT_EXIT);
-                if (rate > 0) {
-                    g_initialised = true;
-                    g_nativeRate = rate;
-                    espeak_SetSynthCallback(SynthCallback);
-                    g_voiceList = ListVoices();
-                    for (CVoiceToken& voice : g_voiceList)
-                        voice.sampleRate = rate;
-                }
-            }
-            if (g_initialised) {
-                m_nativeRate = g_nativeRate;
-                for (const CVoiceToken& voice : g_voiceList)
-                    m_voices.push_back(std::make_unique<CVoiceToken>(voice));
-            }
-        }
+    QString startError;
+    m_thread = std::thread([this, &started, &startError] {
+        StartEngines(&startError);
         const bool ok = !m_voices.empty();
         started.set_value(ok);
         if (ok)
@@ -205,12 +172,32 @@ bool CSpeechService::Start(QString* error)
     if (!result.get()) {
         m_thread.join();
         if (error)
-            *error = u"The speech synthesiser could not be started (no voices installed)."_s;
+            *error = startError;
         std::lock_guard lock(g_instanceMutex);
         g_owner = nullptr;
         return false;
     }
     return true;
+}
+
+// Speech thread, before anyone else sees the voices.
+void CSpeechService::StartEngines(QString* error)
+{
+    for (const auto& engine : m_engines) {
+        QString engineError;
+        if (!engine->start(&engineError)) {
+            if (error->isEmpty())
+                *error = engineError;
+            continue;
+        }
+        for (const CVoiceToken& voice : engine->voices())
+            m_voices.push_back(std::make_unique<CVoiceToken>(voice));
+    }
+    SortVoices(m_voices);
+    if (!m_voices.empty())
+        m_nativeRate = m_voices.front()->sampleRate > 0 ? m_voices.front()->sampleRate : m_nativeRate;
+    else if (error->isEmpty())
+        *error = u"The speech synthesiser could not be started (no voices installed)."_s;
 }
 
 CSpeechService::~CSpeechService()
@@ -319,7 +306,8 @@ qint64 CSpeechService::Speak(const QString& text, std::shared_ptr<CAudioStream> 
     // A block of its own: the speech thread reads it while the caller's copy
     // may be changed or freed on another thread.
     item->text = QString(text.constData(), text.size());
-    item->utf8 = text.toUtf8();
+    item->voice = Voice();
+    item->rate = m_rate.load();
     item->output = std::move(output);
     return Enqueue(std::move(item));
 }
@@ -458,7 +446,6 @@ bool CSpeechService::IsAborted(quint64 generation) const
 
 void CSpeechService::Run()
 {
-    g_speaking = this;
     for (;;) {
         std::unique_ptr<Item> item;
         {
@@ -483,82 +470,33 @@ void CSpeechService::Run()
         std::lock_guard lock(m_mutex);
         m_activeStream.reset();
     }
-    g_speaking = nullptr;
 }
 
-void CSpeechService::ApplyVoiceAndRate()
+SynthesisEngine* CSpeechService::EngineOf(const CVoiceToken& voice) const
 {
-    const CVoiceToken* voice = Voice();
-    if (voice != m_appliedVoice) {
-        espeak_SetVoiceByName(voice->id.toUtf8().constData());
-        m_appliedVoice = voice;
-        m_appliedRate = 1000; // a new voice resets the speed
+    for (const auto& engine : m_engines) {
+        if (engine->name() == voice.engine)
+            return engine.get();
     }
-    const int rate = m_rate.load();
-    if (rate != m_appliedRate) {
-        const double wordsPerMinute = kNormalWordsPerMinute * std::pow(3.0, rate / 10.0);
-        // Below the synthesiser's slowest speed the audio itself is slowed down.
-        const int native = std::max(int(std::lround(wordsPerMinute)), kSlowestNativeWordsPerMinute);
-        m_slowDown = std::min(1.0, wordsPerMinute / kSlowestNativeWordsPerMinute);
-        espeak_SetParameter(espeakRATE, native, 0);
-        m_appliedRate = rate;
-    }
+    return nullptr;
 }
 
 void CSpeechService::SpeakText(Item& item)
 {
-    ApplyVoiceAndRate();
     CAudioStream& stream = *item.output;
+    const CVoiceToken& voice = *item.voice;
+    SynthesisEngine* engine = EngineOf(voice);
     // The voice's own rate, converted to the output's.
-    const int voiceRate = m_appliedVoice->sampleRate > 0 ? m_appliedVoice->sampleRate : m_nativeRate;
-    CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), m_slowDown);
-    CTextPositionMap positions(item.text);
-    const quint64 generation = item.generation;
-    Synthesis synthesis {&item, &stream, &pipeline, &positions, stream.FramesWritten(), {}, [this, generation] {
-                             return IsAborted(generation);
-                         }};
-    if (pipeline.IsValid()) {
-        m_synthesis = &synthesis;
-        espeak_Synth(item.utf8.constData(), size_t(item.utf8.size()) + 1, 0, POS_CHARACTER, 0,
-            espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
-        m_synthesis = nullptr;
-        synthesis.buffer.clear();
-        pipeline.Flush(synthesis.buffer);
-        if (!synthesis.buffer.empty() && !IsAborted(generation))
-            stream.Write(synthesis.buffer.data(), qsizetype(synthesis.buffer.size()) / stream.Format().Channels(),
-                synthesis.aborted);
+    const int voiceRate = voice.sampleRate > 0 ? voice.sampleRate : m_nativeRate;
+    if (engine != nullptr) {
+        CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), engine->slowDownFor(item.rate));
+        if (pipeline.IsValid()) {
+            ItemSink sink(*this, item, pipeline);
+            engine->synthesize(item.text, voice, item.rate, sink);
+            sink.Flush();
+        }
     }
     FinishItem(item, stream);
-}
-
-int CSpeechService::OnSynth(const short* samples, int count, const void* rawEvents)
-{
-    Synthesis* synthesis = m_synthesis;
-    if (synthesis == nullptr || synthesis->aborted())
-        return 1;
-    const Item& item = *synthesis->item;
-    for (auto* event = static_cast<const espeak_EVENT*>(rawEvents);
-         event != nullptr && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
-        if (event->type != espeakEVENT_WORD)
-            continue;
-        CSpeechEvent word;
-        word.id = SpeechEventId::WordBoundary;
-        word.generation = item.generation;
-        word.itemId = item.id;
-        word.wordPos = synthesis->positions->Utf16Offset(event->text_position);
-        word.wordLen = synthesis->positions->Utf16Length(word.wordPos, event->length);
-        word.streamFrame
-            = synthesis->baseFrame + quint64(std::llround(double(event->sample) * synthesis->pipeline->FrameRatio()));
-        synthesis->stream->AddEvent(word, *this);
-    }
-    if (samples == nullptr || count <= 0)
-        return 0;
-    synthesis->buffer.clear();
-    synthesis->pipeline->Process(samples, count, float(m_volume.load()) / 100.0f, synthesis->buffer);
-    if (synthesis->buffer.empty())
-        return 0;
-    const qsizetype frames = qsizetype(synthesis->buffer.size()) / synthesis->stream->Format().Channels();
-    return synthesis->stream->Write(synthesis->buffer.data(), frames, synthesis->aborted) ? 0 : 1;
 }
 
 void CSpeechService::PlayWaveFile(Item& item)

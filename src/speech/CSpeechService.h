@@ -18,6 +18,7 @@
 #include <vector>
 
 class CPlaybackStream;
+class SynthesisEngine;
 
 // Results of the speech service: 0 is success, negative is failure.
 inline constexpr int kSpeechOk = 0;
@@ -33,11 +34,12 @@ struct CSpeechStatus
     qint32 wordLen = 0;
 };
 
-// The speech service: a voice over espeak-ng. One speech thread owns the
-// synthesiser, whose interface is process-wide, so there is at most one
-// service in a process. Texts queue and are spoken one after the other into
-// the output each was queued for; a purge drops everything queued and cuts
-// off what is being spoken. Thread-safe.
+// The speech service: the voices of its synthesis engines (espeak-ng, unless
+// others are given) behind one queue. One speech thread owns the engines; as
+// espeak-ng's interface is process-wide, there is at most one service in a
+// process. Texts queue and are spoken one after the other, each with the voice
+// selected when it was queued, into the output it was queued for; a purge drops
+// everything queued and cuts off what is being spoken. Thread-safe.
 class CSpeechService final : public ISpeechEventSink
 {
     Q_DISABLE_COPY_MOVE(CSpeechService)
@@ -46,6 +48,10 @@ public:
     // Starts the service; null with `error` filled when the synthesiser cannot
     // start or another service is running.
     static std::unique_ptr<CSpeechService> Create(QString* error = nullptr);
+    // The same with the given engines; their voices are listed together. The
+    // service fails only when no engine starts.
+    static std::unique_ptr<CSpeechService> Create(
+        std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error = nullptr);
     ~CSpeechService() override;
 
     // Installed voices: the one for the user's language first, then by name.
@@ -89,26 +95,23 @@ public:
     std::optional<CSpeechEvent> TakeEvent();
     CSpeechStatus Status() const;
 
-    // Sample rate of the synthesiser's own output.
+    // Sample rate of the default voice's own output, which the default output uses.
     int NativeSampleRate() const { return m_nativeRate; }
 
     void EventReached(const CSpeechEvent& event) override;
 
-    // The synthesiser's callback (speech thread): audio and events of the text
-    // being spoken; non-zero aborts the synthesis.
-    int OnSynth(const short* samples, int count, const void* events);
-
 private:
     struct Item;
-    struct Synthesis;
+    class ItemSink;
 
-    CSpeechService() = default;
-    bool Start(QString* error);
+    CSpeechService();
+    bool Start(std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error);
+    void StartEngines(QString* error);
     void Run();
     void SpeakText(Item& item);
     void PlayWaveFile(Item& item);
     void FinishItem(Item& item, CAudioStream& stream);
-    void ApplyVoiceAndRate();
+    SynthesisEngine* EngineOf(const CVoiceToken& voice) const;
     bool IsAborted(quint64 generation) const;
     std::shared_ptr<CAudioStream> DefaultOutputLocked();
     qint64 Enqueue(std::unique_ptr<Item> item);
@@ -140,11 +143,8 @@ private:
     std::atomic<int> m_volume {100};
     std::atomic<quint64> m_generation {1};
 
-    // Speech thread only.
-    const CVoiceToken* m_appliedVoice = nullptr;
-    int m_appliedRate = 1000;
-    double m_slowDown = 1.0;
-    Synthesis* m_synthesis = nullptr;
+    // Speech thread only (the list itself is fixed once started).
+    std::vector<std::unique_ptr<SynthesisEngine>> m_engines;
 
     std::thread m_thread;
 };
