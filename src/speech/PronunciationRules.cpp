@@ -1,0 +1,246 @@
+#include "speech/PronunciationRules.h"
+
+#include "app/AtomicSave.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A rule may be slow on some text, never endless: past this many steps of the
+// regular expression engine a match attempt fails and the rule is left out there.
+const QString kMatchLimit = u"(*LIMIT_MATCH=200000)(*LIMIT_DEPTH=5000)"_s;
+
+// Builds the expression of a whole word or phrase: no letter, digit or
+// underscore may touch it on either side.
+QString wordExpression(const QString& pattern)
+{
+    return u"(?<!\\w)"_s + QRegularExpression::escape(pattern) + u"(?!\\w)"_s;
+}
+
+// The highest group a replacement names with \1…\9 (0 when none).
+int highestGroup(const QString& replacement)
+{
+    int highest = 0;
+    for (qsizetype i = 0; i + 1 < replacement.size(); ++i) {
+        if (replacement.at(i) != u'\\')
+            continue;
+        const QChar next = replacement.at(i + 1);
+        if (next.isDigit())
+            highest = std::max(highest, next.digitValue());
+        ++i; // an escaped backslash or digit is one unit
+    }
+    return highest;
+}
+
+// The replacement with \1…\9 filled in from `match` and \\ made one backslash.
+QString expand(const QString& replacement, const QRegularExpressionMatch& match)
+{
+    QString result;
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const QChar c = replacement.at(i);
+        if (c == u'\\' && i + 1 < replacement.size()) {
+            const QChar next = replacement.at(++i);
+            if (next.isDigit())
+                result += match.captured(next.digitValue());
+            else
+                result += next;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
+QString ruleName(const PronunciationRule& rule)
+{
+    return u"\u201C"_s + rule.pattern + u"\u201D"_s;
+}
+
+} // namespace
+
+QString PronunciationRule::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Word:
+        return u"word"_s;
+    case Kind::WordCaseSensitive:
+        return u"word-case"_s;
+    case Kind::Regex:
+        return u"regex"_s;
+    }
+    return u"word"_s;
+}
+
+std::optional<PronunciationRule::Kind> PronunciationRule::kindFromName(const QString& name)
+{
+    for (const Kind kind : {Kind::Word, Kind::WordCaseSensitive, Kind::Regex}) {
+        if (kindName(kind) == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString PronunciationRules::problemWith(const PronunciationRule& rule)
+{
+    if (rule.pattern.isEmpty())
+        return tr("The pattern is empty.");
+    if (rule.kind != PronunciationRule::Kind::Regex)
+        return {};
+    const QRegularExpression expression(rule.pattern, QRegularExpression::UseUnicodePropertiesOption);
+    if (!expression.isValid()) {
+        return tr("The regular expression is not valid: %1 at position %2.")
+            .arg(expression.errorString())
+            .arg(expression.patternErrorOffset());
+    }
+    if (expression.match(QString()).hasMatch())
+        return tr("The pattern matches an empty text.");
+    const int group = highestGroup(rule.replacement);
+    if (group > expression.captureCount())
+        return tr("The replacement uses group \\%1, which the pattern does not have.").arg(group);
+    return {};
+}
+
+std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<PronunciationRule> rules, QString* error)
+{
+    PronunciationRules list;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const PronunciationRule& rule = rules[i];
+        const QString problem = problemWith(rule);
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = tr("Pronunciation rule %1 (number %2): %3").arg(ruleName(rule)).arg(i + 1).arg(problem);
+            return std::nullopt;
+        }
+        Compiled compiled;
+        QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+        switch (rule.kind) {
+        case PronunciationRule::Kind::Word:
+            options |= QRegularExpression::CaseInsensitiveOption;
+            compiled.expression.setPattern(kMatchLimit + wordExpression(rule.pattern));
+            break;
+        case PronunciationRule::Kind::WordCaseSensitive:
+            compiled.expression.setPattern(kMatchLimit + wordExpression(rule.pattern));
+            break;
+        case PronunciationRule::Kind::Regex:
+            compiled.expression.setPattern(kMatchLimit + rule.pattern);
+            compiled.groups = highestGroup(rule.replacement) > 0 || rule.replacement.contains(u'\\');
+            break;
+        }
+        compiled.expression.setPatternOptions(options);
+        compiled.expression.optimize();
+        compiled.replacement = rule.replacement;
+        list.m_compiled.push_back(std::move(compiled));
+    }
+    list.m_rules = std::move(rules);
+    return list;
+}
+
+std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& data, QString* error)
+{
+    std::vector<PronunciationRule> rules;
+    std::vector<int> lineOfRule;
+    QString text = QString::fromUtf8(data);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u'\t');
+        PronunciationRule rule;
+        rule.pattern = fields.at(0);
+        rule.replacement = fields.value(1);
+        const QString kind = fields.value(2).trimmed();
+        const std::optional<PronunciationRule::Kind> parsed
+            = kind.isEmpty() ? PronunciationRule::Kind::Word : PronunciationRule::kindFromName(kind);
+        QString problem;
+        if (fields.size() > 3)
+            problem = tr("The line has more than three fields.");
+        else if (!parsed)
+            problem = tr("Unknown kind \u201C%1\u201D (use word, word-case or regex).").arg(kind);
+        else
+            rule.kind = *parsed;
+        if (problem.isEmpty())
+            problem = problemWith(rule);
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = tr("Pronunciation rule %1 on line %2: %3").arg(ruleName(rule)).arg(i + 1).arg(problem);
+            return std::nullopt;
+        }
+        rules.push_back(rule);
+    }
+    return fromRules(std::move(rules), error);
+}
+
+std::optional<PronunciationRules> PronunciationRules::load(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return PronunciationRules();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("The pronunciation rules %1 could not be read: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QString problem;
+    std::optional<PronunciationRules> rules = fromTsv(file.readAll(), &problem);
+    if (!rules && error)
+        *error = path + u": "_s + problem;
+    return rules;
+}
+
+QByteArray PronunciationRules::toTsv() const
+{
+    QByteArray data = "# pattern\treplacement\tkind (word, word-case or regex)\n";
+    for (const PronunciationRule& rule : m_rules) {
+        data += (rule.pattern + u'\t' + rule.replacement + u'\t' + PronunciationRule::kindName(rule.kind)).toUtf8();
+        data += '\n';
+    }
+    return data;
+}
+
+bool PronunciationRules::save(const QString& path, QString* error) const
+{
+    return SaveFileAtomically(path, toTsv(), error);
+}
+
+PronunciationRules PronunciationRules::followedBy(const PronunciationRules& later) const
+{
+    PronunciationRules joined = *this;
+    joined.m_rules.insert(joined.m_rules.end(), later.m_rules.begin(), later.m_rules.end());
+    joined.m_compiled.insert(joined.m_compiled.end(), later.m_compiled.begin(), later.m_compiled.end());
+    return joined;
+}
+
+SpokenText PronunciationRules::apply(const QString& text) const
+{
+    SpokenText spoken(text);
+    for (size_t i = 0; i < m_compiled.size(); ++i) {
+        const Compiled& rule = m_compiled[i];
+        const QString& current = spoken.text();
+        std::vector<SpokenText::Replacement> replacements;
+        QRegularExpressionMatchIterator matches = rule.expression.globalMatch(current);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            if (match.capturedLength() == 0)
+                continue;
+            const qint32 start = qint32(match.capturedStart());
+            const qint32 end = qint32(match.capturedEnd());
+            QString replacement = rule.groups ? expand(rule.replacement, match) : rule.replacement;
+            // "Dr." closing a paragraph also closes its sentence: keep the full stop.
+            if (m_rules[i].kind != PronunciationRule::Kind::Regex && current.at(end - 1) == u'.'
+                && !replacement.endsWith(u'.')
+                && (end == current.size() || current.at(end) == u'\n' || current.at(end) == u'\r'))
+                replacement += u'.';
+            replacements.push_back({start, end, replacement});
+        }
+        if (!replacements.empty())
+            spoken = spoken.replaced(replacements);
+    }
+    return spoken;
+}

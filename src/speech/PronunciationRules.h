@@ -1,0 +1,78 @@
+#pragma once
+
+#include "speech/SpokenText.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One pronunciation rule: what to find and what to say instead. The
+// replacement is text to speak, or espeak-ng phonemes written [[…]].
+struct PronunciationRule
+{
+    enum class Kind {
+        Word, // a whole word or phrase, any case
+        WordCaseSensitive, // a whole word or phrase, this case only
+        Regex, // a regular expression; the replacement may use \1…\9
+    };
+
+    QString pattern;
+    QString replacement;
+    Kind kind = Kind::Word;
+
+    // The kind as written in a rule file: "word", "word-case" or "regex".
+    static QString kindName(Kind kind);
+    static std::optional<Kind> kindFromName(const QString& name);
+
+    friend bool operator==(const PronunciationRule&, const PronunciationRule&) = default;
+};
+
+// An ordered list of pronunciation rules, read from and written to the rule
+// file format: UTF-8, one rule a line, pattern TAB replacement TAB kind, lines
+// starting with # are comments. Applying the list gives the text to speak
+// together with the map back to the text on screen.
+class PronunciationRules final
+{
+    Q_DECLARE_TR_FUNCTIONS(PronunciationRules)
+
+public:
+    PronunciationRules() = default;
+
+    // Checks and compiles `rules`; on a bad rule returns nothing and fills
+    // `error` with a message naming it.
+    static std::optional<PronunciationRules> fromRules(std::vector<PronunciationRule> rules, QString* error);
+    // Parses a rule file; a bad line gives nothing and a message naming it.
+    static std::optional<PronunciationRules> fromTsv(const QByteArray& data, QString* error);
+    // Reads a rule file; a missing file is an empty list.
+    static std::optional<PronunciationRules> load(const QString& path, QString* error);
+
+    // Why `rule` cannot be used (empty when it can).
+    static QString problemWith(const PronunciationRule& rule);
+
+    QByteArray toTsv() const;
+    // Writes the rule file through the save helper.
+    bool save(const QString& path, QString* error) const;
+
+    const std::vector<PronunciationRule>& rules() const { return m_rules; }
+    bool isEmpty() const { return m_rules.empty(); }
+    // This list's rules followed by `later`'s (a book's rules before the global ones).
+    PronunciationRules followedBy(const PronunciationRules& later) const;
+
+    // The text to speak for `text`: every rule applied in order, each to the
+    // result of the ones before, never to its own output.
+    SpokenText apply(const QString& text) const;
+
+private:
+    struct Compiled
+    {
+        QRegularExpression expression;
+        QString replacement;
+        bool groups = false; // the replacement refers to groups
+    };
+
+    std::vector<PronunciationRule> m_rules;
+    std::vector<Compiled> m_compiled;
+};
