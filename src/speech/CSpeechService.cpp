@@ -56,7 +56,8 @@ struct CSpeechService::Item
 {
     enum class Kind { Text, WaveFile };
     Kind kind = Kind::Text;
-    QString text; // or the file path
+    QString path; // of a wave file
+    SpokenText text;
     const CVoiceToken* voice = nullptr;
     int rate = 0;
     std::shared_ptr<CAudioStream> output;
@@ -90,12 +91,16 @@ public:
 
     void wordStarts(qint32 position, qint32 length, quint64 sampleOffset) override
     {
+        const SpokenText::Range original = m_item.text.toOriginal(position, length);
+        if (original == m_lastWord)
+            return; // another word of the same replacement
+        m_lastWord = original;
         CSpeechEvent word;
         word.id = SpeechEventId::WordBoundary;
         word.generation = m_item.generation;
         word.itemId = m_item.id;
-        word.wordPos = position;
-        word.wordLen = length;
+        word.wordPos = original.position;
+        word.wordLen = original.length;
         word.streamFrame = m_baseFrame + quint64(std::llround(double(sampleOffset) * m_pipeline.FrameRatio()));
         m_stream.AddEvent(word, m_service);
     }
@@ -126,6 +131,7 @@ private:
     const quint64 m_baseFrame;
     const int m_channels;
     std::vector<qint16> m_buffer;
+    SpokenText::Range m_lastWord {-1, 0};
 };
 
 CSpeechService::CSpeechService() = default;
@@ -301,11 +307,16 @@ qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
 
 qint64 CSpeechService::Speak(const QString& text, std::shared_ptr<CAudioStream> output)
 {
-    auto item = std::make_unique<Item>();
-    item->kind = Item::Kind::Text;
     // A block of its own: the speech thread reads it while the caller's copy
     // may be changed or freed on another thread.
-    item->text = QString(text.constData(), text.size());
+    return Speak(SpokenText(QString(text.constData(), text.size())), std::move(output));
+}
+
+qint64 CSpeechService::Speak(const SpokenText& text, std::shared_ptr<CAudioStream> output)
+{
+    auto item = std::make_unique<Item>();
+    item->kind = Item::Kind::Text;
+    item->text = text;
     item->voice = Voice();
     item->rate = m_rate.load();
     item->output = std::move(output);
@@ -324,7 +335,7 @@ qint64 CSpeechService::SpeakWaveFile(const QString& path, std::shared_ptr<CAudio
         return kSpeechBadFile;
     auto item = std::make_unique<Item>();
     item->kind = Item::Kind::WaveFile;
-    item->text = QString(path.constData(), path.size());
+    item->path = QString(path.constData(), path.size());
     item->output = std::move(output);
     return Enqueue(std::move(item));
 }
@@ -492,7 +503,7 @@ void CSpeechService::SpeakText(Item& item)
         CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), engine->slowDownFor(item.rate));
         if (pipeline.IsValid()) {
             ItemSink sink(*this, item, pipeline);
-            engine->synthesize(item.text, voice, item.rate, sink);
+            engine->synthesize(item.text.text(), voice, item.rate, sink);
             sink.Flush();
         }
     }
@@ -503,7 +514,7 @@ void CSpeechService::PlayWaveFile(Item& item)
 {
     CAudioStream& stream = *item.output;
     SF_INFO info {};
-    SNDFILE* file = sf_open(QFile::encodeName(item.text).constData(), SFM_READ, &info);
+    SNDFILE* file = sf_open(QFile::encodeName(item.path).constData(), SFM_READ, &info);
     if (file != nullptr && (info.channels == 1 || info.channels == 2)) {
         CPcmPipeline pipeline(CAudioFormat(info.samplerate, info.channels), stream.Format());
         const quint64 generation = item.generation;

@@ -48,8 +48,14 @@ SpokenText::Range SpokenText::toOriginal(qint32 position, qint32 length) const
     if (m_segments.empty())
         return {};
     position = std::clamp(position, 0, qint32(m_text.size()));
-    // A word of no length still lies in one segment.
-    return originalOf(position, std::max(position + length, position + 1));
+    if (length > 0)
+        return originalOf(position, position + length);
+    // A word of no length lies in one segment: a point of copied text, or all
+    // that a replacement replaced.
+    const Segment& segment = m_segments[segmentAt(position)];
+    if (!segment.copied)
+        return {segment.originalStart, segment.originalEnd - segment.originalStart};
+    return {std::min(segment.originalStart + (position - segment.spoken), segment.originalEnd), 0};
 }
 
 SpokenText SpokenText::replaced(const std::vector<Replacement>& replacements) const

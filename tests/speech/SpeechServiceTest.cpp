@@ -2,6 +2,8 @@
 
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
+#include "speech/CWavFileStream.h"
+#include "speech/PronunciationRules.h"
 
 #include <QTemporaryDir>
 
@@ -90,6 +92,41 @@ TEST_F(SpeechServiceTest, WordEventsLineUpWithTheWordsInEditorUnits)
         EXPECT_TRUE(words.contains(expected)) << expected.toStdString() << " in " << words.join(u'|').toStdString();
     EXPECT_EQ(words.indexOf(u"Café"_s), 0);
     EXPECT_LT(words.indexOf(u"über"_s), words.indexOf(u"here"_s));
+}
+
+TEST_F(SpeechServiceTest, RulesChangeWhatIsSaidWhileWordsStillNameTheTextOnScreen)
+{
+    const QString text = u"Dr. Smith met the NHS chief in St. Ives."_s;
+    QString error;
+    const std::optional<PronunciationRules> rules = PronunciationRules::fromRules(
+        {{u"Dr."_s, u"Doctor"_s, PronunciationRule::Kind::Word},
+            {u"NHS"_s, u"National Health Service"_s, PronunciationRule::Kind::WordCaseSensitive},
+            {u"St\\. (\\w+)"_s, u"Saint \\1"_s, PronunciationRule::Kind::Regex}},
+        &error);
+    ASSERT_TRUE(rules.has_value()) << error.toStdString();
+    const auto render = [&](const SpokenText& spoken, const QString& name, QStringList& words) {
+        const auto stream = CWavFileStream::Create(Path(name), CAudioFormat(16000, 1));
+        m_service->SetInterest(true, true);
+        TakeAllEvents(*m_service);
+        m_service->Speak(spoken, stream);
+        m_service->WaitUntilDone(60000);
+        stream->Close();
+        for (const CSpeechEvent& event : TakeAllEvents(*m_service)) {
+            if (event.id == SpeechEventId::WordBoundary)
+                words << text.mid(event.wordPos, event.wordLen);
+        }
+        return ReadWav(Path(name)).Seconds();
+    };
+    QStringList plainWords;
+    QStringList ruledWords;
+    const double plain = render(SpokenText(text), u"plain.wav"_s, plainWords);
+    const double ruled = render(rules->apply(text), u"ruled.wav"_s, ruledWords);
+    // Each replaced phrase is one highlight of the text on screen; the rest as before.
+    EXPECT_EQ(ruledWords,
+        (QStringList {u"Dr."_s, u"Smith"_s, u"met"_s, u"the"_s, u"NHS"_s, u"chief"_s, u"in"_s, u"St. Ives"_s}));
+    EXPECT_TRUE(plainWords.contains(u"Smith"_s) && plainWords.contains(u"NHS"_s));
+    // "National Health Service" takes longer to say than three letters.
+    EXPECT_GT(ruled, plain + 0.3);
 }
 
 TEST_F(SpeechServiceTest, RateScalesDurationGeometrically)
