@@ -6,14 +6,17 @@
 #include "library/CVelStats.h"
 #include "library/CVelmoro_KELDoc.h"
 #include "library/ILibraryTreeSink.h"
+#include "library/PronunciationFiles.h"
 #include "speech/CAudioFormat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -155,6 +158,21 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
             chapters.push_back(c);
     }
 
+    // The book's and the global pronunciation rules, checked before anything is
+    // spoken and handed to every worker in one file.
+    QString rulesError;
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(doc.DataFilePath(), book.bk_title, &rulesError);
+    if (!rules) {
+        err << rulesError << '\n';
+        return 1;
+    }
+    QTemporaryFile lexicon(QDir::tempPath() + u"/quillomat-rules-XXXXXX.tsv"_s);
+    if (!rules->isEmpty() && (!lexicon.open() || lexicon.write(rules->toTsv()) < 0 || !lexicon.flush())) {
+        err << "The pronunciation rules could not be handed to the workers: " << lexicon.errorString() << '\n';
+        return 1;
+    }
+
     QStringList failed;
     std::deque<Task> tasks;
     for (const int index : chapters) {
@@ -175,6 +193,8 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
             QString::number(Number(chapter.ch_voice_vol, 100, 0, 100)), u"--stats"_s};
         if (!chapter.ch_voice_name.isEmpty())
             task.arguments << u"--voice"_s << chapter.ch_voice_name;
+        if (!rules->isEmpty())
+            task.arguments << u"--lexicon"_s << lexicon.fileName();
         tasks.push_back(task);
     }
 

@@ -3,6 +3,7 @@
 #include "cli/CRenderCommand.h"
 
 #include "app/AtomicSave.h"
+#include "library/PronunciationFiles.h"
 #include "speech/CAudioFileJob.h"
 #include "speech/CAudioFormat.h"
 #include "speech/CJobChannel.h"
@@ -72,6 +73,18 @@ const CVoiceToken* FindVoice(const CSpeechService& service, const QString& name)
     return service.VoiceById(name);
 }
 
+// The rules of `lexicon`, which must exist, or else the global rules.
+std::optional<PronunciationRules> LoadRules(const QString& lexicon, QString& error)
+{
+    if (lexicon.isEmpty())
+        return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
+    if (!QFileInfo(lexicon).isFile()) {
+        error = u"The pronunciation rules "_s + lexicon + u" do not exist."_s;
+        return std::nullopt;
+    }
+    return PronunciationRules::load(lexicon, &error);
+}
+
 int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
@@ -83,8 +96,10 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption wordsOption(u"words"_s, u"Write each word event to this file."_s, u"file.tsv"_s);
     const QCommandLineOption formatOption(u"format"_s, u"wav or mp3 (default: from the extension)."_s, u"format"_s);
     const QCommandLineOption statsOption(u"stats"_s, u"Print what the creation measured."_s);
-    parser.addOptions(
-        {outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption, statsOption});
+    const QCommandLineOption lexiconOption(
+        u"lexicon"_s, u"Pronunciation rules to use instead of the global ones."_s, u"file.tsv"_s);
+    parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption,
+        statsOption, lexiconOption});
     parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -93,7 +108,7 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption)) {
         err << "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
-               "[--speed N] [--volume N] [--words FILE.tsv]\n";
+               "[--speed N] [--volume N] [--words FILE.tsv] [--lexicon FILE.tsv]\n";
         return 1;
     }
     int speed = 0;
@@ -115,6 +130,13 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     const QString text = DecodeEditorText(textFile.readAll());
     textFile.close();
+    QString rulesError;
+    const std::optional<PronunciationRules> rules
+        = LoadRules(parser.isSet(lexiconOption) ? parser.value(lexiconOption) : QString(), rulesError);
+    if (!rules) {
+        err << rulesError << '\n';
+        return 1;
+    }
 
     QString error;
     const std::unique_ptr<CSpeechService> service = CSpeechService::Create(&error);
@@ -161,6 +183,8 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     params.helpAddress = CMp3Encoder::HelpAddress();
     params.service = service.get();
     params.format = CAudioFormat(quality.sampleRate, quality.channels);
+    if (!rules->isEmpty())
+        params.rules = std::make_shared<const PronunciationRules>(*rules);
     CJobChannel channel;
     QObject::connect(&channel, &CJobChannel::message, &channel,
         [&err](const QString& message, const QString&, PromptIcon) { err << message.trimmed() << '\n'; });
@@ -197,6 +221,7 @@ QString CSpeechCommandLine::Usage()
            u"  voices                      list the voices: name<TAB>language\n"
            u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
            u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
+           u"             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
            u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"_s;
 }
 

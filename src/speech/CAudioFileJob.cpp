@@ -73,7 +73,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
             result.stats.wav_start = Now();
             result.stats.sz_txt = qint32(params.text.size());
             emit channel.statsChanged(result.stats);
-            if (service->Speak(params.text, stream) < 0)
+            if (service->Speak(params.text, stream, params.rules) < 0)
                 emit channel.message(u"Speaking error\r\n"_s, QString(), PromptIcon::Information);
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "library/CVelStats.h"
+#include "library/PronunciationRules.h"
 #include "speech/CAudioFormat.h"
 
 #include <QString>
 
+#include <memory>
 #include <stop_token>
 
 class CJobChannel;
@@ -20,6 +22,7 @@ struct CAudioJobParams
     QString helpAddress; // shown when the encoder is missing
     CSpeechService* service = nullptr; // none when the speech voice failed
     CAudioFormat format; // the audio quality chosen when the job started
+    std::shared_ptr<const PronunciationRules> rules; // how to say the text; none: as written
     std::stop_token stop; // this job's own: Cancel of this job and nothing else
 };
 

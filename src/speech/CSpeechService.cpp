@@ -57,7 +57,9 @@ struct CSpeechService::Item
     enum class Kind { Text, WaveFile };
     Kind kind = Kind::Text;
     QString path; // of a wave file
-    SpokenText text;
+    QString text;
+    std::shared_ptr<const PronunciationRules> rules;
+    SpokenText spoken; // made on the speech thread
     const CVoiceToken* voice = nullptr;
     int rate = 0;
     std::shared_ptr<CAudioStream> output;
@@ -91,7 +93,7 @@ public:
 
     void wordStarts(qint32 position, qint32 length, quint64 sampleOffset) override
     {
-        const SpokenText::Range original = m_item.text.toOriginal(position, length);
+        const SpokenText::Range original = m_item.spoken.toOriginal(position, length);
         if (original == m_lastWord)
             return; // another word of the same replacement
         m_lastWord = original;
@@ -305,18 +307,15 @@ qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
     return id;
 }
 
-qint64 CSpeechService::Speak(const QString& text, std::shared_ptr<CAudioStream> output)
-{
-    // A block of its own: the speech thread reads it while the caller's copy
-    // may be changed or freed on another thread.
-    return Speak(SpokenText(QString(text.constData(), text.size())), std::move(output));
-}
-
-qint64 CSpeechService::Speak(const SpokenText& text, std::shared_ptr<CAudioStream> output)
+qint64 CSpeechService::Speak(
+    const QString& text, std::shared_ptr<CAudioStream> output, std::shared_ptr<const PronunciationRules> rules)
 {
     auto item = std::make_unique<Item>();
     item->kind = Item::Kind::Text;
-    item->text = text;
+    // A block of its own: the speech thread reads it while the caller's copy
+    // may be changed or freed on another thread.
+    item->text = QString(text.constData(), text.size());
+    item->rules = std::move(rules);
     item->voice = Voice();
     item->rate = m_rate.load();
     item->output = std::move(output);
@@ -502,8 +501,9 @@ void CSpeechService::SpeakText(Item& item)
     if (engine != nullptr) {
         CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), engine->slowDownFor(item.rate));
         if (pipeline.IsValid()) {
+            item.spoken = item.rules ? item.rules->apply(item.text) : SpokenText(item.text);
             ItemSink sink(*this, item, pipeline);
-            engine->synthesize(item.text.text(), voice, item.rate, sink);
+            engine->synthesize(item.spoken.text(), voice, item.rate, sink);
             sink.Flush();
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "library/PronunciationRules.h"
 #include "speech/CAudioStream.h"
 #include "speech/CSpeechEvent.h"
 #include "speech/CVoiceToken.h"
-#include "speech/SpokenText.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -78,11 +78,11 @@ public:
     // output when null) and returns at once: the request's id (> 0), which its
     // events carry, or a negative failure code. The request keeps its own copy
     // of the text and its output, whatever the caller does with them meanwhile.
-    qint64 Speak(const QString& text, std::shared_ptr<CAudioStream> output = {});
-    // The same for a text changed by pronunciation rules: the engine speaks
-    // `text.text()`, and word events name ranges of `text.original()`; words
-    // spoken from one replacement give one event for what it replaced.
-    qint64 Speak(const SpokenText& text, std::shared_ptr<CAudioStream> output = {});
+    // With `rules`, the engine speaks the text as the rules change it (applied
+    // on the speech thread), and word events still name ranges of `text`; the
+    // words spoken from one replacement give one event for what it replaced.
+    qint64 Speak(const QString& text, std::shared_ptr<CAudioStream> output = {},
+        std::shared_ptr<const PronunciationRules> rules = {});
     // Queues a WAV file to be played through `output` (the default when null):
     // the request's id, or kSpeechBadFile when the file cannot be played.
     qint64 SpeakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output = {});

@@ -4,6 +4,7 @@
 #include "app/ProgramFiles.h"
 #include "library/CChapter.h"
 #include "library/CVelmoro_KELDoc.h"
+#include "library/PronunciationFiles.h"
 #include "ui/CExternalEditor.h"
 #include "ui/CJobProgressDlg.h"
 #include "ui/CMenuRichEditCtrl.h"
@@ -469,10 +470,23 @@ void CPageChapter::OnSliderMoved(QSlider* slider)
     m_volumeValue->setText(m_volumeText);
 }
 
+void CPageChapter::ApplyPronunciationRules()
+{
+    // Read each time, so that rules edited meanwhile are used at once.
+    const CBook* book = m_document.CurrentBook();
+    QString error;
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(m_document.DataFilePath(), book ? book->bk_title : QString(), &error);
+    if (!rules)
+        m_document.Prompt().Message(error + u"\n\n"_s + tr("The text is spoken without pronunciation rules."));
+    m_engine->SetPronunciationRules(rules.value_or(PronunciationRules()));
+}
+
 void CPageChapter::Speak()
 {
     if (!m_engine)
         return;
+    ApplyPronunciationRules();
     m_engine->ApplyVoice(VoiceControls());
     m_engine->SpeakAll(m_editor);
 }
@@ -481,6 +495,7 @@ void CPageChapter::SpeakFromCursor()
 {
     if (!m_engine)
         return;
+    ApplyPronunciationRules();
     m_engine->ApplyVoice(VoiceControls());
     m_engine->SpeakFromCursor(m_editor);
 }
@@ -522,6 +537,7 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
     if (!m_engine)
         return false;
     TakeValues();
+    ApplyPronunciationRules();
     if (job == Job::CreateAudio) {
         if (m_audioFileText.isEmpty() || m_inputFileText.isEmpty()) {
             m_document.Prompt().Message(u"Either the Audio file or the Input text file is empty. Please enter a "

@@ -114,6 +114,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The current book's and the global rules go to the voice before it speaks.
+    void ApplyPronunciationRules();
     // StoreToChapter, telling whether the editor's text reached its file.
     bool StoreChapterAndText();
     enum class Job { CreateAudio, ReadAloud };

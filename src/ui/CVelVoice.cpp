@@ -313,7 +313,7 @@ void CVelVoice::OnHScroll(const CVoiceControls& controls, QAbstractSlider* slide
 
 int CVelVoice::SpeakPrepared(const QString& text, const HighlightTarget& target)
 {
-    const qint64 request = m_service ? m_service->Speak(text, m_audioDevice) : kSpeechFailed;
+    const qint64 request = m_service ? m_service->Speak(text, m_audioDevice, m_rules) : kSpeechFailed;
     if (request < 0) {
         ShowMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
         return int(request);
@@ -354,6 +354,12 @@ int CVelVoice::SpeakFromCursor(QPlainTextEdit* editor)
     const int result = SpeakPrepared(PlainSelection(cursor), {editor, offset});
     editor->setFocus();
     return result;
+}
+
+void CVelVoice::SetPronunciationRules(const PronunciationRules& rules)
+{
+    // Shared with the requests already queued, which keep the rules they were given.
+    m_rules = rules.isEmpty() ? nullptr : std::make_shared<const PronunciationRules>(rules);
 }
 
 int CVelVoice::SpeakText(const QString& text)
@@ -549,6 +555,7 @@ void CVelVoice::CreateAudioFile()
     params.helpAddress = CMp3Encoder::HelpAddress();
     params.service = m_service.get();
     params.format = AudioFormat();
+    params.rules = m_rules;
     m_audioCreated = false;
     m_stats.Reset();
     m_stats.sz_txt = qint32(params.text.size());

@@ -4,6 +4,7 @@
 #include "app/IPrompt.h"
 #include "library/CVelStats.h"
 #include "library/IVoiceEngine.h"
+#include "library/PronunciationRules.h"
 #include "speech/CAudioFormat.h"
 #include "speech/TempFileName.h"
 #include "ui/CVoiceControls.h"
@@ -81,6 +82,8 @@ public:
     int SpeakAll(QPlainTextEdit* editor);
     int SpeakFromCursor(QPlainTextEdit* editor);
     int SpeakText(const QString& text);
+    // The rules every later text and audio file is spoken with.
+    void SetPronunciationRules(const PronunciationRules& rules);
     void PlayWave(const QString& path);
 
     // Enables or disables the buttons of the job's owner window.
@@ -166,6 +169,7 @@ private:
     int m_volume = 0;
     int m_rate = 0;
     CVelStats m_stats;
+    std::shared_ptr<const PronunciationRules> m_rules;
     bool m_audioCreated = false;
     QString m_speedText;
     QString m_volumeText;

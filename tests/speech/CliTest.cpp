@@ -1,5 +1,7 @@
 #include "SpeechTestSupport.h"
 
+#include "library/PronunciationFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +124,55 @@ TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(u"Cannot read the text file"_s));
     EXPECT_FALSE(QFileInfo::exists(Path(u"bad.wav"_s)));
+}
+
+TEST_F(CliTest, PronunciationRulesChangeTheSpeechButWordsNameTheOriginalText)
+{
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto speak = [&](const QString& name, const QStringList& extra) {
+        const Outcome result = RunCli(QStringList {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s,
+                                          Path(name + u".wav"_s), u"--words"_s, Path(name + u".tsv"_s)}
+            + extra);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        QFile words(Path(name + u".tsv"_s));
+        EXPECT_TRUE(words.open(QIODevice::ReadOnly));
+        QStringList spoken;
+        const QString text = u"Caf\u00E9 at noon. The river \U0001F600 ran on.\n"_s;
+        for (const QString& line : QString::fromUtf8(words.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u'\t');
+            EXPECT_EQ(text.mid(fields[1].toInt(), fields[2].toInt()), fields[3]); // offsets into the original
+            spoken << fields[3];
+        }
+        return std::make_pair(spoken, ReadWav(Path(name + u".wav"_s)).Seconds());
+    };
+    const auto [plainWords, plain] = speak(u"plain"_s, {});
+    // The global list, from the program's data folder.
+    ASSERT_TRUE(write(PronunciationFiles::globalFile(), "river\tbig wide river\tword\n"));
+    const auto [globalWords, global] = speak(u"global"_s, {});
+    EXPECT_EQ(globalWords, plainWords); // "big wide river" highlights "river" once
+    EXPECT_GT(global, plain + 0.3);
+    // A lexicon is used instead of the global list.
+    ASSERT_TRUE(write(Path(u"lexicon.tsv"_s), "# mine\nat noon\tat twelve o'clock midday\tword\n"));
+    const auto [lexiconWords, lexicon] = speak(u"lexicon"_s, {u"--lexicon"_s, Path(u"lexicon.tsv"_s)});
+    EXPECT_TRUE(lexiconWords.contains(u"at noon"_s)) << lexiconWords.join(u'|').toStdString();
+    EXPECT_TRUE(lexiconWords.contains(u"river"_s));
+    EXPECT_GT(lexicon, plain + 0.3);
+    EXPECT_LT(lexicon, global + 0.5);
+
+    // A bad rule stops the command before anything is written, naming the line.
+    ASSERT_TRUE(write(Path(u"bad.tsv"_s), "ok\tfine\n\n([a-z\tx\tregex\n"));
+    for (const QString& lexiconFile : {Path(u"bad.tsv"_s), Path(u"none.tsv"_s)}) {
+        const Outcome result = RunCli(
+            {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(u"bad.wav"_s), u"--lexicon"_s, lexiconFile});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(lexiconFile == Path(u"bad.tsv"_s) ? u"line 3"_s : u"do not exist"_s))
+            << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(u"bad.wav"_s)));
+    }
 }
 
 TEST_F(CliTest, RenderCreatesEachChaptersAudioAndReportsTheMissing)

@@ -1,9 +1,9 @@
 #include "SpeechTestSupport.h"
 
+#include "library/PronunciationRules.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
 #include "speech/CWavFileStream.h"
-#include "speech/PronunciationRules.h"
 
 #include <QTemporaryDir>
 
@@ -98,17 +98,17 @@ TEST_F(SpeechServiceTest, RulesChangeWhatIsSaidWhileWordsStillNameTheTextOnScree
 {
     const QString text = u"Dr. Smith met the NHS chief in St. Ives."_s;
     QString error;
-    const std::optional<PronunciationRules> rules = PronunciationRules::fromRules(
+    std::optional<PronunciationRules> rules = PronunciationRules::fromRules(
         {{u"Dr."_s, u"Doctor"_s, PronunciationRule::Kind::Word},
             {u"NHS"_s, u"National Health Service"_s, PronunciationRule::Kind::WordCaseSensitive},
             {u"St\\. (\\w+)"_s, u"Saint \\1"_s, PronunciationRule::Kind::Regex}},
         &error);
     ASSERT_TRUE(rules.has_value()) << error.toStdString();
-    const auto render = [&](const SpokenText& spoken, const QString& name, QStringList& words) {
+    const auto render = [&](std::shared_ptr<const PronunciationRules> list, const QString& name, QStringList& words) {
         const auto stream = CWavFileStream::Create(Path(name), CAudioFormat(16000, 1));
         m_service->SetInterest(true, true);
         TakeAllEvents(*m_service);
-        m_service->Speak(spoken, stream);
+        m_service->Speak(text, stream, list);
         m_service->WaitUntilDone(60000);
         stream->Close();
         for (const CSpeechEvent& event : TakeAllEvents(*m_service)) {
@@ -119,8 +119,9 @@ TEST_F(SpeechServiceTest, RulesChangeWhatIsSaidWhileWordsStillNameTheTextOnScree
     };
     QStringList plainWords;
     QStringList ruledWords;
-    const double plain = render(SpokenText(text), u"plain.wav"_s, plainWords);
-    const double ruled = render(rules->apply(text), u"ruled.wav"_s, ruledWords);
+    const double plain = render({}, u"plain.wav"_s, plainWords);
+    const double ruled
+        = render(std::make_shared<const PronunciationRules>(std::move(*rules)), u"ruled.wav"_s, ruledWords);
     // Each replaced phrase is one highlight of the text on screen; the rest as before.
     EXPECT_EQ(ruledWords,
         (QStringList {u"Dr."_s, u"Smith"_s, u"met"_s, u"the"_s, u"NHS"_s, u"chief"_s, u"in"_s, u"St. Ives"_s}));

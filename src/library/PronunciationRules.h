@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/SpokenText.h"
+#include "library/SpokenText.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "speech/SpokenText.h"
+#include "library/SpokenText.h"
 
 #include <algorithm>
 

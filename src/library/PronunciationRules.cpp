@@ -1,4 +1,4 @@
-#include "speech/PronunciationRules.h"
+#include "library/PronunciationRules.h"
 
 #include "app/AtomicSave.h"
 
