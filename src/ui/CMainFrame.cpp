@@ -8,6 +8,7 @@
 #include "ui/CMainToolBar.h"
 #include "ui/CReBar.h"
 #include "ui/MenuResources.h"
+#include "ui/PronunciationDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -289,6 +290,7 @@ bool CMainFrame::HasCommandHandler(int command) const
 {
     switch (command) {
     case FrameCommand::HelpTopics:
+    case FrameCommand::Pronunciation:
     case FrameCommand::NextPane:
     case FrameCommand::PrevPane:
         return true;
@@ -304,6 +306,13 @@ void CMainFrame::OnCommand(int command)
         // A missing help file is for the desktop's viewer to report.
         m_document.Prompt().OpenWithDesktop(GetHelpFilePath());
         break;
+    case FrameCommand::Pronunciation: {
+        // Modeless: the rules are read again each time a page speaks.
+        auto* dialog = new PronunciationDialog(m_document, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        break;
+    }
     case FrameCommand::NextPane:
         ActivateNextPane(true);
         break;

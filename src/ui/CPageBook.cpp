@@ -3,6 +3,7 @@
 #include "app/IPrompt.h"
 #include "library/CBook.h"
 #include "library/CVelmoro_KELDoc.h"
+#include "library/PronunciationFiles.h"
 #include "speech/CBatchRunner.h"
 #include "ui/CRightSheet.h"
 #include "ui/PageControls.h"
@@ -175,6 +176,9 @@ void CPageBook::StoreToBook()
     CBook* book = m_document.CurrentBook();
     if (!book)
         return;
+    // The book's pronunciation rules are filed under its title.
+    if (book->bk_title != m_bookName->text())
+        PronunciationFiles::renameBook(m_document.DataFilePath(), book->bk_title, m_bookName->text());
     book->bk_title = m_bookName->text();
     book->bk_author = m_author->text();
     book->chNamePrefix = m_prefix->text();

@@ -23,6 +23,7 @@ const QHash<int, QString>& StringTable()
         {FrameCommand::EditCopy, u"Copy the selection and put it on the Clipboard\nCopy"_s},
         {FrameCommand::EditCut, u"Delete An Audio Chapter\nDelete a audio chapter"_s},
         {FrameCommand::EditPaste, u"Insert Clipboard contents\nPaste"_s},
+        {FrameCommand::Pronunciation, u"Say names, abbreviations and numbers your way\nPronunciation"_s},
         {FrameCommand::AppAbout, u"Display program information, version number and copyright\nAbout"_s},
         {FrameCommand::AppExit, u"Quit the application; prompts to save documents\nExit"_s},
     };
@@ -64,6 +65,7 @@ const QList<MenuDef>& MainMenuDefinition()
             {
                 {FrameCommand::PrefsNewBooks, u"Preferences for New Books"_s},
                 {FrameCommand::PrefsCurrentBook, u"Preferences for Current Book"_s},
+                {FrameCommand::Pronunciation, u"Pronunciation…"_s},
             }},
         {u"&Help"_s,
             {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class CVelmoro_KELDoc;
+class PronunciationRules;
+class PronunciationTable;
+class QTabWidget;
+
+// Preferences → Pronunciation: the rules for every book and the current
+// book's own, each as a table to edit in place, with import and export of rule
+// files and Listen for the current row. Save checks every rule first and keeps
+// the dialog open on a bad one, naming it.
+class PronunciationDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PronunciationDialog)
+
+public:
+    explicit PronunciationDialog(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+
+    PronunciationTable* globalTable() const { return m_globalTable; }
+    // Null when no book is selected.
+    PronunciationTable* bookTable() const { return m_bookTable; }
+
+    void accept() override;
+
+private:
+    QWidget* buildPage(PronunciationTable* table, const QString& explanation);
+    PronunciationTable* currentTable() const;
+    void loadRules();
+    // The table's rules when every one is good; otherwise says which is not.
+    std::optional<PronunciationRules> checkedRules(PronunciationTable* table);
+    void importRules();
+    void exportRules();
+    void listen();
+
+    CVelmoro_KELDoc& m_document;
+    QString m_bookTitle;
+    QTabWidget* m_tabs = nullptr;
+    PronunciationTable* m_globalTable = nullptr;
+    PronunciationTable* m_bookTable = nullptr;
+};
