@@ -3,6 +3,7 @@
 #include "app/AtomicSave.h"
 
 #include <QFile>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +52,37 @@ QString expand(const QString& replacement, const QRegularExpressionMatch& match)
         result += c;
     }
     return result;
+}
+
+bool IsWordCharacter(QChar c)
+{
+    // As \w with Unicode properties: letters, digits and the underscore.
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The words of `text`, case-folded, added to `words`.
+void CollectWords(QStringView text, QSet<QString>& words)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && IsWordCharacter(text.at(i));
+        if (inWord && start < 0)
+            start = i;
+        else if (!inWord && start >= 0) {
+            words.insert(text.sliced(start, i - start).toString().toCaseFolded());
+            start = -1;
+        }
+    }
+}
+
+// The word a whole-word pattern starts with, case-folded; empty when it does
+// not start with a word character.
+QString FirstWord(const QString& pattern)
+{
+    qsizetype end = 0;
+    while (end < pattern.size() && IsWordCharacter(pattern.at(end)))
+        ++end;
+    return pattern.left(end).toCaseFolded();
 }
 
 QString ruleName(const PronunciationRule& rule)
@@ -128,6 +160,8 @@ std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<Pron
             compiled.groups = highestGroup(rule.replacement) > 0 || rule.replacement.contains(u'\\');
             break;
         }
+        if (rule.kind != PronunciationRule::Kind::Regex)
+            compiled.firstWord = FirstWord(rule.pattern);
         compiled.expression.setPatternOptions(options);
         compiled.expression.optimize();
         compiled.replacement = rule.replacement;
@@ -220,8 +254,15 @@ PronunciationRules PronunciationRules::followedBy(const PronunciationRules& late
 SpokenText PronunciationRules::apply(const QString& text) const
 {
     SpokenText spoken(text);
+    // Most rules of a long list name words the text does not hold: those are
+    // skipped without a search. Words that replacements bring in are added;
+    // words they take away stay, which can only cost a search.
+    QSet<QString> words;
+    CollectWords(text, words);
     for (size_t i = 0; i < m_compiled.size(); ++i) {
         const Compiled& rule = m_compiled[i];
+        if (!rule.firstWord.isEmpty() && !words.contains(rule.firstWord))
+            continue;
         const QString& current = spoken.text();
         std::vector<SpokenText::Replacement> replacements;
         QRegularExpressionMatchIterator matches = rule.expression.globalMatch(current);
@@ -237,6 +278,7 @@ SpokenText PronunciationRules::apply(const QString& text) const
                 && !replacement.endsWith(u'.')
                 && (end == current.size() || current.at(end) == u'\n' || current.at(end) == u'\r'))
                 replacement += u'.';
+            CollectWords(replacement, words);
             replacements.push_back({start, end, replacement});
         }
         if (!replacements.empty())

@@ -71,6 +71,9 @@ private:
         QRegularExpression expression;
         QString replacement;
         bool groups = false; // the replacement refers to groups
+        // A whole-word rule matches only where this word (case-folded)
+        // stands in the text; empty for rules that may match anywhere.
+        QString firstWord;
     };
 
     std::vector<PronunciationRule> m_rules;
