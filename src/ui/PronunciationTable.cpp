@@ -15,13 +15,22 @@ const PronunciationRule::Kind kKinds[] = {
 
 } // namespace
 
+QStringList PronunciationTable::kindNames()
+{
+    return {tr("Whole word"), tr("Whole word, same case"), tr("Regular expression")};
+}
+
 PronunciationTable::PronunciationTable(QWidget* parent)
     : QTableWidget(0, 3, parent)
 {
     setHorizontalHeaderLabels({tr("Pattern"), tr("Say Instead"), tr("Kind")});
     horizontalHeader()->setSectionResizeMode(PatternColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ReplacementColumn, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
+    // The kind is a combo box in the cell, which the header cannot measure.
+    horizontalHeader()->setSectionResizeMode(KindColumn, QHeaderView::Fixed);
+    QComboBox measure;
+    measure.addItems(kindNames());
+    setColumnWidth(KindColumn, measure.sizeHint().width());
     verticalHeader()->setVisible(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -34,7 +43,7 @@ void PronunciationTable::insertRule(int row, const PronunciationRule& rule)
     setItem(row, PatternColumn, new QTableWidgetItem(rule.pattern));
     setItem(row, ReplacementColumn, new QTableWidgetItem(rule.replacement));
     auto* kind = new QComboBox(this);
-    kind->addItems({tr("Whole word"), tr("Whole word, same case"), tr("Regular expression")});
+    kind->addItems(kindNames());
     kind->setAccessibleName(tr("Kind of rule %1").arg(row + 1));
     kind->setCurrentIndex(int(std::find(std::begin(kKinds), std::end(kKinds), rule.kind) - std::begin(kKinds)));
     setCellWidget(row, KindColumn, kind);

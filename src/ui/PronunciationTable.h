@@ -27,6 +27,7 @@ public:
     void moveCurrentRule(int step);
 
 private:
+    static QStringList kindNames();
     void insertRule(int row, const PronunciationRule& rule);
     PronunciationRule ruleAt(int row) const;
 };
