@@ -203,6 +203,34 @@ TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
     EXPECT_EQ(text.mid(fromCursor[1].position, fromCursor[1].length), u"Zeile"_s);
 }
 
+TEST_F(VoiceEngineTest, WithRulesTheEditorHighlightsTheWordsOnScreen)
+{
+    CVelVoice engine(m_prompt);
+    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    VoiceWindow window;
+    ASSERT_EQ(engine.InitVoiceControls(window.Controls()), 1);
+    const QString text = u"Dr. Who went to St. Ives by car."_s;
+    window.editor->setPlainText(text);
+    engine.SetPronunciationRules(*PronunciationRules::fromRules(
+        {{u"Dr."_s, u"Doctor"_s}, {u"St\\. (\\w+)"_s, u"Saint \\1"_s, PronunciationRule::Kind::Regex}}, nullptr));
+    const auto wordsOf = [&](const std::vector<Highlight>& events) {
+        QStringList words;
+        for (const Highlight& event : events) {
+            if (event.id == int(SpeechEventId::WordBoundary))
+                words << text.mid(event.position, event.length);
+        }
+        return words;
+    };
+    EXPECT_EQ(wordsOf(SpeakAndCollect(engine, [&] { return engine.SpeakAll(window.editor); })),
+        (QStringList {u"Dr."_s, u"Who"_s, u"went"_s, u"to"_s, u"St. Ives"_s, u"by"_s, u"car"_s}));
+    // From the cursor the ranges are still those of the whole text.
+    QTextCursor caret(window.editor->document());
+    caret.setPosition(int(text.indexOf(u"to"_s)));
+    window.editor->setTextCursor(caret);
+    EXPECT_EQ(wordsOf(SpeakAndCollect(engine, [&] { return engine.SpeakFromCursor(window.editor); })),
+        (QStringList {u"to"_s, u"St. Ives"_s, u"by"_s, u"car"_s}));
+}
+
 TEST_F(VoiceEngineTest, WordsLandInTheEditorThatAskedWhicheverWindowWasSetUpLast)
 {
     CVelVoice engine(m_prompt);
