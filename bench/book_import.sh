@@ -6,31 +6,12 @@
 set -euo pipefail
 
 BUILD=${1:-build/bench}
-HERE=$(cd "$(dirname "$0")" && pwd)
-CLI=$(cd "$BUILD" && pwd)/bin/quillomat-cli
 REPEAT=${BENCH_REPEAT:-5}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-for tool in unzip sed python3 /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup.sh)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+need unzip sed python3 /usr/bin/time
 
 python3 "$HERE/make_epub.py" "$WORK/book.epub" 1000000 40
 BOOKS="$XDG_DATA_HOME/Quillomat/AudioBooks"
-
-# run LABEL CMD... : appends "wall kilobytes user system" to $WORK/LABEL.
-run() {
-    local label=$1
-    shift
-    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/stderr" || {
-        cat "$WORK/stderr" >&2
-        return 1
-    }
-    cat "$WORK/time" >>"$WORK/$label"
-}
 
 for _ in $(seq "$REPEAT"); do
     rm -rf "$BOOKS" "$WORK/quill.dat"

@@ -8,17 +8,9 @@ set -euo pipefail
 
 BUILD=${1:-build/bench}
 WORDS=${2:-200000}
-HERE=$(cd "$(dirname "$0")" && pwd)
-CLI=$(cd "$BUILD" && pwd)/bin/quillomat-cli
 REPEAT=${BENCH_REPEAT:-1}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-for tool in espeak-ng python3 /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup.sh)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+need espeak-ng python3 /usr/bin/time
 
 python3 "$HERE/make_text.py" "$WORDS" >"$WORK/text.txt"
 # 1,000 rules as a long personal list looks: a rule for each word the text
@@ -41,40 +33,22 @@ while len(rules) < 1000:
 open(sys.argv[1], "w").write("# generated\n" + "\n".join(rules) + "\n")
 PY
 
-run() {
-    local label=$1
-    shift
-    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/stderr" || {
-        cat "$WORK/stderr" >&2
-        return 1
-    }
-    cat "$WORK/time" >>"$WORK/$label"
-    rm -f "$WORK"/*.wav
-}
-
 QUALITY="24kHz 16 Bit Mono"
 for _ in $(seq "$REPEAT"); do
     run plain "$CLI" speak-file "$WORK/text.txt" --out "$WORK/plain.wav" --quality "$QUALITY"
     run rules "$CLI" speak-file "$WORK/text.txt" --out "$WORK/rules.wav" --quality "$QUALITY" --lexicon "$WORK/rules.tsv"
     run espeak espeak-ng -w "$WORK/espeak.wav" -f "$WORK/text.txt"
+    rm -f "$WORK"/*.wav
 done
 
-python3 - "$WORK" "$WORDS" <<'PY'
-import os, statistics, sys
-work, words = sys.argv[1], int(sys.argv[2])
-def medians(label):
-    rows = [l.split() for l in open(os.path.join(work, label)) if l.strip()]
-    return (statistics.median(float(r[0]) for r in rows),
-            statistics.median(float(r[2]) + float(r[3]) for r in rows),
-            max(int(r[1]) for r in rows) / 1024)
-print(f"Pronunciation rules: {words} words, 1000 rules, 24 kHz mono")
-results = {}
-for label, title in [("plain", "quillomat-cli speak-file, no rules"),
-                     ("rules", "quillomat-cli speak-file --lexicon (1000 rules)"),
-                     ("espeak", "espeak-ng -w (plain tool, 22 kHz)")]:
-    results[label] = medians(label)
-    wall, cpu, peak = results[label]
-    print(f"  {title:<50} {wall:8.2f} s wall {cpu:8.2f} s cpu {peak:7.1f} MB")
-print(f"  rules add {100 * (results['rules'][0] / results['plain'][0] - 1):+.1f} % wall, "
-      f"{100 * (results['rules'][1] / results['plain'][1] - 1):+.1f} % cpu")
+echo "Pronunciation rules: $WORDS words, 1000 rules, 24 kHz mono"
+report plain "quillomat-cli speak-file, no rules"
+report rules "quillomat-cli speak-file --lexicon (1000 rules)"
+report espeak "espeak-ng -w (plain tool, 22 kHz)"
+python3 - "$WORK" <<'PY'
+import statistics, sys
+def median(label, pick):
+    return statistics.median(pick(l.split()) for l in open(f"{sys.argv[1]}/{label}") if l.strip())
+for title, pick in [("wall", lambda r: float(r[0])), ("cpu", lambda r: float(r[2]) + float(r[3]))]:
+    print(f"  rules add {100 * (median('rules', pick) / median('plain', pick) - 1):+.1f} % {title}")
 PY

@@ -6,46 +6,14 @@
 set -euo pipefail
 
 BUILD=${1:-build/bench}
-HERE=$(cd "$(dirname "$0")" && pwd)
-CLI=$(cd "$BUILD" && pwd)/bin/quillomat-cli
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-# Never touch the user's own profile or library.
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/common.sh"
 
 VOICE_NAME="English (America)"
 VOICE_FILE="gmw/en-US"
 REPEAT=${BENCH_REPEAT:-3}
 
-for tool in espeak-ng sox lame /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup.sh)" >&2; exit 1; }
-done
+need espeak-ng sox lame /usr/bin/time
 [ -x "$CLI" ] || { echo "no $CLI: build first (cmake --preset bench && cmake --build --preset bench)" >&2; exit 1; }
-
-# run LABEL CMD... : runs CMD, appends "seconds kilobytes" to $WORK/LABEL.
-run() {
-    local label=$1
-    shift
-    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/stderr" || {
-        cat "$WORK/stderr" >&2
-        return 1
-    }
-    cat "$WORK/time" >>"$WORK/$label"
-}
-
-# report LABEL TITLE : median wall and processor seconds, peak memory of the repetitions.
-report() {
-    python3 - "$WORK/$1" "$2" <<'PY'
-import statistics, sys
-rows = [line.split() for line in open(sys.argv[1]) if line.strip()]
-secs = statistics.median(float(r[0]) for r in rows)
-cpu = statistics.median(float(r[2]) + float(r[3]) for r in rows)
-peak = max(int(r[1]) for r in rows) / 1024
-print(f"  {sys.argv[2]:<52} {secs:8.2f} s wall {cpu:8.2f} s cpu {peak:8.1f} MB")
-PY
-}
 
 # Tools one after the other (LABEL.a, LABEL.b, ...) count as one run: times
 # add, memory is the largest.

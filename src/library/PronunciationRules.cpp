@@ -162,8 +162,8 @@ std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<Pron
         }
         if (rule.kind != PronunciationRule::Kind::Regex)
             compiled.firstWord = FirstWord(rule.pattern);
+        // Compiled on first use: most rules of a long list never meet their word.
         compiled.expression.setPatternOptions(options);
-        compiled.expression.optimize();
         compiled.replacement = rule.replacement;
         list.m_compiled.push_back(std::move(compiled));
     }
