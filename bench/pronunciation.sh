@@ -14,8 +14,10 @@ need espeak-ng python3 /usr/bin/time
 
 python3 "$HERE/make_text.py" "$WORDS" >"$WORK/text.txt"
 # 1,000 rules as a long personal list looks: a rule for each word the text
-# uses (they match all the time), numbers and units by regular expression, and
-# names that this text never contains.
+# uses (so every word of the text is replaced: the worst case), numbers and
+# units by regular expression, and names that this text never contains. The
+# replacements say the same words, so both renders speak the same audio and
+# the difference is what the rules cost.
 python3 - "$WORK/rules.tsv" <<'PY'
 import sys
 words = ("the quick brown fox jumps over a lazy dog while seven wizards quietly judge boxing matches "
@@ -23,7 +25,7 @@ words = ("the quick brown fox jumps over a lazy dog while seven wizards quietly 
          "about winter mornings in the valley when bread was warm and the church bells rang twice").split()
 rules = []
 for w in sorted(set(words)):
-    rules.append(f"{w}\t{w}{'s' if len(w) > 3 else ''}\tword")
+    rules.append(f"{w}\t{w}\tword")
 for i in range(40):
     rules.append(f"(\\d+) ?unit{i}\\b\t\\1 units {i}\tregex")
 i = 0
