@@ -2,6 +2,7 @@
 // text into the editor, and turning the synthesiser's audio into the output
 // format.
 
+#include "library/PronunciationRules.h"
 #include "speech/CPcmPipeline.h"
 #include "speech/TextFileCodec.h"
 #include "ui/CVelVoice.h"
@@ -9,11 +10,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,6 +38,34 @@ void BM_DecodeEditorText10MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_DecodeEditorText10MB)->Unit(benchmark::kMillisecond);
+
+// 1,000 pronunciation rules over 200,000 words, as bench/pronunciation.sh
+// builds them: a rule for every word of the text (each word is replaced), 40
+// regular expressions and names the text never holds. The render of such a
+// text takes about 90 s of processor time; this is what the rules add to it.
+void BM_ApplyThousandRulesTo200kWords(benchmark::State& state)
+{
+    const QStringList words
+        = u"the quick brown fox jumps over a lazy dog while seven wizards quietly judge boxing "
+          u"matches under pale moonlight near old rivers and she remembered every letter her "
+          u"grandmother wrote about winter mornings in the valley when bread was warm"_s.split(u' ');
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += words[(i * 7919) % words.size()] + (i % 12 == 11 ? u". "_s : u" "_s);
+    std::vector<PronunciationRule> rules;
+    for (const QString& word : QSet<QString>(words.begin(), words.end()))
+        rules.push_back({word, word, PronunciationRule::Kind::Word});
+    for (int i = 0; i < 40; ++i)
+        rules.push_back({u"(\\d+) ?unit%1\\b"_s.arg(i), u"\\1 units %1"_s.arg(i), PronunciationRule::Kind::Regex});
+    for (int i = 0; rules.size() < 1000; ++i)
+        rules.push_back({u"Name%1son"_s.arg(i), u"Name %1 son"_s.arg(i), PronunciationRule::Kind::Word});
+    for (auto _ : state) {
+        // Parsing and checking the list is part of every render.
+        const std::optional<PronunciationRules> list = PronunciationRules::fromRules(rules, nullptr);
+        benchmark::DoNotOptimize(list->apply(text));
+    }
+}
+BENCHMARK(BM_ApplyThousandRulesTo200kWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadTextFile10MB(benchmark::State& state)
 {
