@@ -142,3 +142,5 @@ if [ -x "$BUILD/bin/bench_main_window" ]; then
 fi
 echo "8. Book import"
 bash "$HERE/book_import.sh" "$BUILD" | sed 's/^/  /'
+echo "9. Audiobook export and renders of what changed"
+bash "$HERE/audiobook.sh" "$BUILD" | sed 's/^/  /'

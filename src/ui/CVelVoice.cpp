@@ -549,6 +549,8 @@ void CVelVoice::CreateAudioFile()
     params.helpAddress = CMp3Encoder::HelpAddress();
     params.service = m_service.get();
     params.format = AudioFormat();
+    params.tags = m_audioTags;
+    params.subtitles = m_subtitleFormats;
     m_audioCreated = false;
     m_stats.Reset();
     m_stats.sz_txt = qint32(params.text.size());
