@@ -1,5 +1,7 @@
 #include "bookimport/CBookIntoLibrary.h"
 
+#include "app/AtomicSave.h"
+#include "library/BookCover.h"
 #include "library/CVelmoro_KELDoc.h"
 
 #include <QFileInfo>
@@ -28,5 +30,14 @@ int CBookIntoLibrary::Add(
     prepared.bk_title = book.title.trimmed().isEmpty() ? doc.NewBookTitle() : book.title.simplified();
     prepared.bk_author = book.author.trimmed().isEmpty() ? doc.Conf().cnf_user : book.author.simplified();
     prepared.bk_dir = doc.Conf().cnf_dir;
-    return doc.AddImportedBook(prepared, chapters, QFileInfo(sourceFile).absoluteFilePath());
+    const int index = doc.AddImportedBook(prepared, chapters, QFileInfo(sourceFile).absoluteFilePath());
+    // The cover goes beside the book's files for its audiobook; a book
+    // without one (or of another picture type) simply has none.
+    if (index >= 0 && !book.cover.isEmpty()) {
+        const CBook& added = doc.Library().books[size_t(index)];
+        const QString path = BookCover::pathFor(doc.FolderOfBook(&added), added, book.coverMediaType);
+        if (!path.isEmpty())
+            SaveFileAtomically(path, book.cover);
+    }
+    return index;
 }

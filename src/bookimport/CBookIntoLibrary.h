@@ -18,7 +18,8 @@ public:
 
     // Adds the book (its title and author; the configured author when it
     // names none) at the end of the library with one chapter per selected
-    // section, and writes their text files. Returns the new book's index, or
+    // section, and writes their text files and its cover picture (see
+    // BookCover). Returns the new book's index, or
     // -1 when nothing was selected or a file could not be written (then
     // nothing at all was written or added).
     static int Add(

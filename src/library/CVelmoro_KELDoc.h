@@ -131,6 +131,8 @@ public:
     QString AudioFileStem(int chapterPosition = 0) const;
     // The current book's folder (or the default one) ending in '/', created on disk.
     QString BookFolder() const;
+    // The same for `book` (the default folder for none).
+    QString FolderOfBook(const CBook* book) const;
     // Path of a chapter's text file named after `title`, inside the book folder.
     QString ChapterTextFilePath(const QString& title) const;
     // Path of the audio file of the chapter at `chapterPosition` in `format`.

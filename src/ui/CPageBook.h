@@ -54,6 +54,11 @@ public:
     void Browse();
     void BatchImportFromWeb();
     void BatchCreateAudio();
+    // "Create Changed Audio": the chapters whose audio is missing or out of date.
+    void CreateChangedAudio();
+    // "Export Audiobook…": asks for the file, creates the changed audio, then
+    // joins every chapter into one M4B with chapter marks and tags.
+    void ExportAudiobook();
     void ReadAllChapters();
     void DeleteAllAudioFiles();
     void DeleteAllTextFiles();
@@ -69,6 +74,8 @@ public:
     QPushButton* BrowseButton() const { return m_browse; }
     QPushButton* BatchImportButton() const { return m_batchImport; }
     QPushButton* BatchCreateButton() const { return m_batchCreate; }
+    QPushButton* CreateChangedButton() const { return m_createChanged; }
+    QPushButton* ExportAudiobookButton() const { return m_exportAudiobook; }
     QPushButton* ReadAllButton() const { return m_readAll; }
     QPushButton* DeleteTextButton() const { return m_deleteText; }
     QPushButton* DeleteAudioButton() const { return m_deleteAudio; }
@@ -77,7 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class BatchJob { CreateAudio, ReadAloud };
+    enum class BatchJob { CreateAudio, CreateChangedAudio, ReadAloud };
     void RunBatch(BatchJob job);
     void BuildControls();
 
@@ -91,6 +98,8 @@ private:
     QPushButton* m_browse = nullptr;
     QPushButton* m_batchImport = nullptr;
     QPushButton* m_batchCreate = nullptr;
+    QPushButton* m_createChanged = nullptr;
+    QPushButton* m_exportAudiobook = nullptr;
     QPushButton* m_readAll = nullptr;
     QPushButton* m_deleteText = nullptr;
     QPushButton* m_deleteAudio = nullptr;

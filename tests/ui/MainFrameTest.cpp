@@ -54,7 +54,7 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     const QStringList expectedTitles {u"&File"_s, u"Audio"_s, u"&Edit"_s, u"Preferences"_s, u"&Help"_s};
     const QList<QStringList> expectedItems {
         {u"New Book"_s, u"Delete Book"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s, u"Delete Chapter"_s,
-            u"-"_s, u"Save Data"_s, u"E&xit "_s},
+            u"-"_s, u"Export Audiobook…"_s, u"-"_s, u"Save Data"_s, u"E&xit "_s},
         {u"Play"_s, u"Stop"_s},
         {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"Delete \tDel"_s},
         {u"Preferences for New Books"_s, u"Preferences for Current Book"_s},
