@@ -22,6 +22,7 @@ inline constexpr int ExportToHtml = 1648;
 // Handled elsewhere on the command route.
 inline constexpr int EditDelete = 1642;
 inline constexpr int HelpTopics = 1649;
+inline constexpr int ImportBook = 1650;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 

@@ -7,6 +7,7 @@
 #include "ui/CLockIndicators.h"
 #include "ui/CMainToolBar.h"
 #include "ui/CReBar.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/MenuResources.h"
 
 #include <QAction>
@@ -289,6 +290,7 @@ bool CMainFrame::HasCommandHandler(int command) const
 {
     switch (command) {
     case FrameCommand::HelpTopics:
+    case FrameCommand::ImportBook:
     case FrameCommand::NextPane:
     case FrameCommand::PrevPane:
         return true;
@@ -303,6 +305,9 @@ void CMainFrame::OnCommand(int command)
     case FrameCommand::HelpTopics:
         // A missing help file is for the desktop's viewer to report.
         m_document.Prompt().OpenWithDesktop(GetHelpFilePath());
+        break;
+    case FrameCommand::ImportBook:
+        ImportBookDialog::chooseAndOpen(m_document, this);
         break;
     case FrameCommand::NextPane:
         ActivateNextPane(true);
