@@ -8,28 +8,33 @@
 #include <QCoreApplication>
 #include <QThread>
 
-BookReadJob* BookReadJob::start(BookReadRequest request)
+BookReadJob* BookReadJob::create(BookReadRequest request)
 {
     auto* job = new BookReadJob;
     // The worker touches nothing but its own copy of the request and the
     // token; the job outlives it, as it is deleted only after the thread ends.
-    QThread* thread = QThread::create([job, request = std::move(request), token = job->m_stop.get_token()] {
+    job->m_thread = QThread::create([job, request = std::move(request), token = job->m_stop.get_token()] {
         CBookImportResult result = read(request);
         if (!token.stop_requested())
             emit job->finished(result);
     });
-    thread->setParent(job);
-    connect(thread, &QThread::finished, job, &QObject::deleteLater);
+    job->m_thread->setParent(job);
+    connect(job->m_thread, &QThread::finished, job, &QObject::deleteLater);
+    return job;
+}
+
+void BookReadJob::start()
+{
+    QThread* thread = m_thread;
     // A book still being read when the program quits is waited for, so no
     // thread outlives the application object.
     if (QCoreApplication* application = QCoreApplication::instance()) {
-        connect(application, &QCoreApplication::aboutToQuit, job, [job, thread] {
-            job->cancel();
+        connect(application, &QCoreApplication::aboutToQuit, this, [this, thread] {
+            cancel();
             thread->wait();
         });
     }
     thread->start();
-    return job;
 }
 
 void BookReadJob::cancel()

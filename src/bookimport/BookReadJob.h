@@ -9,6 +9,8 @@
 
 #include <stop_token>
 
+class QThread;
+
 // What to read: a book file, or a page the import browser already holds.
 struct BookReadRequest
 {
@@ -30,8 +32,10 @@ class BookReadJob final : public QObject
     Q_DISABLE_COPY_MOVE(BookReadJob)
 
 public:
-    // Starts reading at once.
-    static BookReadJob* start(BookReadRequest request);
+    // A job for one request; nothing is read before start(), so the owner
+    // can connect to finished() first.
+    static BookReadJob* create(BookReadRequest request);
+    void start();
 
     // The reading itself, on the calling thread.
     static CBookImportResult read(const BookReadRequest& request);
@@ -47,4 +51,5 @@ private:
     ~BookReadJob() override = default;
 
     std::stop_source m_stop;
+    QThread* m_thread = nullptr;
 };

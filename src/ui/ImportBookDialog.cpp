@@ -196,7 +196,7 @@ void ImportBookDialog::startReading()
     }
     m_request.options.splitLevel = m_level->currentIndex();
     setPhase(Phase::Reading);
-    BookReadJob* job = BookReadJob::start(m_request);
+    BookReadJob* job = BookReadJob::create(m_request);
     m_job = job;
     connect(job, &BookReadJob::finished, this, [this, job](const CBookImportResult& result) {
         // A result read for a level since given up is of no use.
@@ -205,6 +205,7 @@ void ImportBookDialog::startReading()
         m_job.clear();
         onRead(result);
     });
+    job->start();
 }
 
 void ImportBookDialog::onRead(const CBookImportResult& result)
@@ -246,8 +247,10 @@ void ImportBookDialog::showBook()
     // The same levels mean headings in a book on one page.
     const bool page = m_book.format == u"HTML"_s;
     for (int level = 1; level <= kDeepestLevel; ++level) {
-        m_level->setItemText(
-            level, page ? tr("Headings h1 to h%1").arg(level) : tr("Contents entries down to level %1").arg(level));
+        if (!page)
+            m_level->setItemText(level, tr("Contents entries down to level %1").arg(level));
+        else
+            m_level->setItemText(level, level == 1 ? tr("Headings h1") : tr("Headings h1 to h%1").arg(level));
     }
 
     const QSignalBlocker blocker(m_sections);
