@@ -280,8 +280,8 @@ void CVelmoro_KELDoc::NotifyLibraryReset()
     emit LibraryReset();
 }
 
-int CVelmoro_KELDoc::AddImportedBook(
-    const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile)
+int CVelmoro_KELDoc::AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters,
+    const QString& sourceFile, const ImportProgress& progress)
 {
     if (chapters.empty())
         return -1;
@@ -312,6 +312,8 @@ int CVelmoro_KELDoc::AddImportedBook(
             return -1;
         }
         made.push_back(std::move(chapter));
+        if (progress)
+            progress(int(made.size()), int(chapters.size()));
     }
     m_library.books.back().chapters = std::move(made);
     WriteDataFile();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,8 +110,11 @@ public:
     // chapters take the default voice and output format and name `sourceFile`
     // as where they came from. When a text file cannot be written, the files
     // already written are removed and nothing is added (the user is told).
-    // Returns the new book's index, or -1.
-    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile);
+    // Returns the new book's index, or -1. `progress` (when given) hears after
+    // each text file how many of them are written.
+    using ImportProgress = std::function<void(int written, int total)>;
+    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile,
+        const ImportProgress& progress = {});
 
 signals:
     // The library was replaced or emptied: everything is to be shown anew.

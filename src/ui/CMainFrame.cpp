@@ -9,6 +9,7 @@
 #include "ui/CMainToolBar.h"
 #include "ui/CPageBook.h"
 #include "ui/CReBar.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/MenuResources.h"
 #include "ui/PronunciationDialog.h"
 
@@ -293,6 +294,7 @@ bool CMainFrame::HasCommandHandler(int command) const
     switch (command) {
     case FrameCommand::HelpTopics:
     case FrameCommand::Pronunciation:
+    case FrameCommand::ImportBook:
     case FrameCommand::NextPane:
     case FrameCommand::PrevPane:
     case FrameCommand::ExportAudiobook:
@@ -325,6 +327,9 @@ void CMainFrame::OnCommand(int command)
         dialog->open();
         break;
     }
+    case FrameCommand::ImportBook:
+        ImportBookDialog::chooseAndOpen(m_document, this);
+        break;
     case FrameCommand::NextPane:
         ActivateNextPane(true);
         break;

@@ -12,6 +12,7 @@
 #include "speech/SubtitleSettings.h"
 #include "ui/AudiobookExportDlg.h"
 #include "ui/CRightSheet.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/PageControls.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
@@ -99,6 +100,7 @@ void CPageBook::BuildControls()
 
     auto* batch = new QGroupBox(u"Batch Functions"_s);
     auto* batchLayout = new QVBoxLayout(batch);
+    m_importBook = MakePageButton(tr("I&mport Book\u2026"), u"ImportBook"_s);
     m_batchImport = MakePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
     m_batchCreate = MakePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
     m_createChanged = MakePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
@@ -107,8 +109,8 @@ void CPageBook::BuildControls()
     m_deleteText = MakePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
     m_deleteAudio = MakePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
     batchLayout->addStretch(1);
-    for (QPushButton* button :
-        {m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook, m_readAll, m_deleteText, m_deleteAudio}) {
+    for (QPushButton* button : {m_importBook, m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook,
+             m_readAll, m_deleteText, m_deleteAudio}) {
         batchLayout->addWidget(button);
         batchLayout->addStretch(1);
     }
@@ -148,6 +150,7 @@ void CPageBook::BuildControls()
         connect(edit, &QLineEdit::returnPressed, this, &CPageBook::Confirm);
     }
     connect(m_browse, &QPushButton::clicked, this, &CPageBook::Browse);
+    connect(m_importBook, &QPushButton::clicked, this, &CPageBook::ImportBook);
     connect(m_batchImport, &QPushButton::clicked, this, &CPageBook::BatchImportFromWeb);
     connect(m_batchCreate, &QPushButton::clicked, this, &CPageBook::BatchCreateAudio);
     connect(m_createChanged, &QPushButton::clicked, this, &CPageBook::CreateChangedAudio);
@@ -249,12 +252,18 @@ void CPageBook::Browse()
     QDir::setCurrent(currentFolder);
 }
 
+void CPageBook::ImportBook()
+{
+    ImportBookDialog::chooseAndOpen(m_document, window());
+}
+
 void CPageBook::BatchImportFromWeb()
 {
     // What the user imports goes into the library inside the dialog; no
     // nested event loop waits for it to close.
     auto* importer = new CWebImporter(m_document, DefaultImportStartPage(), QString(), window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
+    ImportBookDialog::offerFromBrowser(m_document, *importer);
     importer->open();
 }
 

@@ -52,6 +52,8 @@ public:
     // the book name is empty).
     void Confirm();
     void Browse();
+    // Opens "Import Book…", which adds a new book (so it works with no book current).
+    void ImportBook();
     void BatchImportFromWeb();
     void BatchCreateAudio();
     // "Create Changed Audio": the chapters whose audio is missing or out of date.
@@ -72,6 +74,7 @@ public:
     QLineEdit* FolderEdit() const { return m_folder; }
     QTreeWidget* StatisticsList() const { return m_statistics; }
     QPushButton* BrowseButton() const { return m_browse; }
+    QPushButton* ImportBookButton() const { return m_importBook; }
     QPushButton* BatchImportButton() const { return m_batchImport; }
     QPushButton* BatchCreateButton() const { return m_batchCreate; }
     QPushButton* CreateChangedButton() const { return m_createChanged; }
@@ -96,6 +99,7 @@ private:
     QLineEdit* m_prefix = nullptr;
     QLineEdit* m_folder = nullptr;
     QPushButton* m_browse = nullptr;
+    QPushButton* m_importBook = nullptr;
     QPushButton* m_batchImport = nullptr;
     QPushButton* m_batchCreate = nullptr;
     QPushButton* m_createChanged = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/CMenuRichEditCtrl.h"
 #include "ui/CRightSheet.h"
 #include "ui/CVelVoice.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/PageControls.h"
 #include "ui/VoiceEngineFor.h"
 #include "webimport/CWebImporter.h"
@@ -704,6 +705,7 @@ void CPageChapter::ImportFromWeb()
     // while it is open, and the page goes on once it has closed.
     auto* importer = new CWebImporter(m_document, m_urlText, m_inputFileText, window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
+    ImportBookDialog::offerFromBrowser(m_document, *importer);
     // The dialog may have rewritten the current chapter: the page is loaded again from it.
     connect(importer, &QDialog::finished, this, [this] { m_document.SaveAndNotify(); });
     importer->open();

@@ -11,6 +11,8 @@ const QHash<int, QString>& StringTable()
     static const QHash<int, QString> table {
         {FrameCommand::NewBook, u"Create New Audio Book\nNew Book"_s},
         {FrameCommand::DeleteBook, u"Delete Audio Book\nDelete Book"_s},
+        {FrameCommand::ImportBook,
+            u"Make a new audio book of an EPUB or HTML book, one chapter per section\nImport Book"_s},
         {FrameCommand::NewChapter, u"Create a new Audio Chapter\nNewChapter"_s},
         {FrameCommand::DeleteChapter, u"Delete Chapter\nDelete Chapter"_s},
         {FrameCommand::SaveData, u"Save Modified Data\nSave"_s},
@@ -41,6 +43,7 @@ const QList<MenuDef>& MainMenuDefinition()
             {
                 {FrameCommand::NewBook, u"New Book"_s},
                 {FrameCommand::DeleteBook, u"Delete Book"_s},
+                {FrameCommand::ImportBook, u"&Import Book\u2026"_s},
                 {0, {}},
                 {FrameCommand::NewChapter, u"New Chapter"_s},
                 {FrameCommand::InsertChapter, u"Insert New Chapter"_s},

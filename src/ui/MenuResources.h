@@ -41,6 +41,7 @@ inline constexpr int AppExit = CommandId::AppExit;
 inline constexpr int HelpTopics = CommandId::HelpTopics;
 inline constexpr int Pronunciation = CommandId::Pronunciation;
 inline constexpr int ExportAudiobook = CommandId::ExportAudiobook;
+inline constexpr int ImportBook = CommandId::ImportBook;
 inline constexpr int NextPane = 57680;
 inline constexpr int PrevPane = 57681;
 } // namespace FrameCommand
