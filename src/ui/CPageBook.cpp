@@ -353,9 +353,9 @@ void CPageBook::RunBatch(BatchJob job)
     CBatchRunner::Filter filter;
     if (job == BatchJob::CreateChangedAudio) {
         // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
-        const CBook* current = m_document.CurrentBook();
+        const CBook* currentBook = m_document.CurrentBook();
         const QByteArray rules = PronunciationFiles::rulesForBook(
-            m_document.DataFilePath(), current ? current->bk_title : QString(), nullptr)
+            m_document.DataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
                                      .value_or(PronunciationRules())
                                      .fingerprint();
         filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
