@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6
   qt6-multimedia-dev qt6-webengine-dev libgl-dev libxkbcommon-dev
   # speech and audio
-  libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox
+  libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox ffmpeg
   # book import (EPUB archives, XML and HTML parsing)
   libzip-dev libxml2-dev zip unzip
   # desktop integration

@@ -1,8 +1,13 @@
 #include "bookimport/CBookIntoLibrary.h"
 
+#include "app/AtomicSave.h"
+#include "library/BookCover.h"
 #include "library/CVelmoro_KELDoc.h"
 
 #include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 std::vector<bool> CBookIntoLibrary::DefaultSelection(const CImportedBook& book, bool all)
 {
@@ -13,8 +18,8 @@ std::vector<bool> CBookIntoLibrary::DefaultSelection(const CImportedBook& book, 
     return selected;
 }
 
-int CBookIntoLibrary::Add(
-    CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected, const QString& sourceFile)
+int CBookIntoLibrary::Add(CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected,
+    const QString& source, const std::function<void(int written, int total)>& progress)
 {
     std::vector<CChapterText> chapters;
     for (std::size_t i = 0; i < book.sections.size() && i < selected.size(); ++i) {
@@ -28,5 +33,19 @@ int CBookIntoLibrary::Add(
     prepared.bk_title = book.title.trimmed().isEmpty() ? doc.NewBookTitle() : book.title.simplified();
     prepared.bk_author = book.author.trimmed().isEmpty() ? doc.Conf().cnf_user : book.author.simplified();
     prepared.bk_dir = doc.Conf().cnf_dir;
-    return doc.AddImportedBook(prepared, chapters, QFileInfo(sourceFile).absoluteFilePath());
+    // A page from the import browser is remembered by its address, as "Import
+    // This Page" does.
+    const QString scheme = QUrl(source).scheme();
+    const bool webAddress = scheme == u"http"_s || scheme == u"https"_s;
+    const int index
+        = doc.AddImportedBook(prepared, chapters, webAddress ? source : QFileInfo(source).absoluteFilePath(), progress);
+    // The cover goes beside the book's files for its audiobook; a book
+    // without one (or of another picture type) simply has none.
+    if (index >= 0 && !book.cover.isEmpty()) {
+        const CBook& added = doc.Library().books[size_t(index)];
+        const QString path = BookCover::pathFor(doc.FolderOfBook(&added), added, book.coverMediaType);
+        if (!path.isEmpty())
+            SaveFileAtomically(path, book.cover);
+    }
+    return index;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class CVelmoro_KELDoc;
@@ -18,9 +19,11 @@ public:
 
     // Adds the book (its title and author; the configured author when it
     // names none) at the end of the library with one chapter per selected
-    // section, and writes their text files. Returns the new book's index, or
+    // section, and writes their text files and its cover picture (see
+    // BookCover). Returns the new book's index, or
     // -1 when nothing was selected or a file could not be written (then
-    // nothing at all was written or added).
-    static int Add(
-        CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected, const QString& sourceFile);
+    // nothing at all was written or added). `source` is the book file (kept as
+    // an absolute path) or the web address of the page it came from.
+    static int Add(CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected,
+        const QString& source, const std::function<void(int written, int total)>& progress = {});
 };

@@ -7,7 +7,8 @@
 #include "library/CVelmoro_KELDoc.h"
 #include "library/ILibraryTreeSink.h"
 #include "library/PronunciationFiles.h"
-#include "speech/CAudioFormat.h"
+#include "speech/RenderFingerprint.h"
+#include "speech/SubtitleSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -52,19 +53,6 @@ int Number(const QString& text, int fallback, int low, int high)
     return ok ? std::clamp(value, low, high) : fallback;
 }
 
-// The quality whose text begins with the chapter's (as the Chapter page
-// selects it); the default row when none does.
-QString QualityFor(const QString& stored)
-{
-    if (!stored.isEmpty()) {
-        for (const AudioQualityRow& row : AudioQualityTable()) {
-            if (QLatin1String(row.text).startsWith(stored, Qt::CaseInsensitive))
-                return QLatin1String(row.text);
-        }
-    }
-    return QLatin1String(AudioQualityTable()[kDefaultAudioQualityRow].text);
-}
-
 // Why a chapter cannot be rendered, or an empty text.
 QString Problem(const CChapter& chapter)
 {
@@ -97,82 +85,28 @@ std::optional<CVelStats> ParseStats(const QByteArray& output)
 
 } // namespace
 
-int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CRenderCommand::FindBook(const CLibrary& library, const QString& text)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
-    parser.addOptions({jobsOption, libraryOption, confOption});
-    if (!parser.parse(arguments)) {
-        err << parser.errorText() << '\n';
-        return 1;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        err << "Usage: quillomat-cli render BOOK [CHAPTER...] [--jobs N] [--library FILE] [--conf FILE]\n";
-        return 1;
-    }
-    int jobs = QThread::idealThreadCount();
-    if (parser.isSet(jobsOption)) {
-        bool ok = false;
-        jobs = parser.value(jobsOption).toInt(&ok);
-        if (!ok || jobs < 1 || jobs > 64) {
-            err << "--jobs must be a whole number from 1 to 64.\n";
-            return 1;
-        }
-    }
-
-    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.IsOnlyInstance()) {
-        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
-        return 1;
-    }
-    CConsolePrompt prompt(err);
-    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {parser.value(libraryOption), parser.value(confOption)});
-    CNullTreeSink tree;
-    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
-        return 1;
-    CLibrary& library = doc.Library();
-    int bookIndex = ParseIndex(positional.front(), int(library.books.size()));
+    int bookIndex = ParseIndex(text, int(library.books.size()));
     for (int b = 0; bookIndex < 0 && b < int(library.books.size()); ++b) {
-        if (library.books[size_t(b)].bk_title == positional.front())
+        if (library.books[size_t(b)].bk_title == text)
             bookIndex = b;
     }
-    if (bookIndex < 0) {
-        err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
-        return 1;
-    }
-    CBook& book = library.books[size_t(bookIndex)];
-    std::vector<int> chapters;
-    for (const QString& text : positional.mid(1)) {
-        const int index = ParseIndex(text, int(book.chapters.size()));
-        if (index < 0) {
-            err << "Book " << bookIndex << " has no chapter " << text << ".\n";
-            return 1;
-        }
-        chapters.push_back(index);
-    }
-    if (chapters.empty()) {
-        for (int c = 0; c < int(book.chapters.size()); ++c)
-            chapters.push_back(c);
-    }
+    return bookIndex;
+}
 
-    // The book's and the global pronunciation rules, checked before anything is
-    // spoken and handed to every worker in one file.
-    QString rulesError;
-    const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.DataFilePath(), book.bk_title, &rulesError);
-    if (!rules) {
-        err << rulesError << '\n';
-        return 1;
-    }
+QStringList CRenderCommand::RenderChapters(CBook& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
+    const PronunciationRules& rules, const QStringList& subtitles)
+{
+    // The pronunciation rules reach every worker in one file.
     QTemporaryFile lexicon(QDir::tempPath() + u"/quillomat-rules-XXXXXX.tsv"_s);
-    if (!rules->isEmpty() && (!lexicon.open() || lexicon.write(rules->toTsv()) < 0 || !lexicon.flush())) {
+    if (!rules.isEmpty() && (!lexicon.open() || lexicon.write(rules.toTsv()) < 0 || !lexicon.flush())) {
         err << "The pronunciation rules could not be handed to the workers: " << lexicon.errorString() << '\n';
-        return 1;
+        QStringList all;
+        for (const int index : chapters)
+            all << u"%1 \"%2\""_s.arg(index).arg(book.chapters[size_t(index)].ch_title);
+        return all;
     }
-
     QStringList failed;
     std::deque<Task> tasks;
     for (const int index : chapters) {
@@ -188,18 +122,25 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
         task.chapter = index;
         task.title = name;
         task.arguments = {u"speak-file"_s, chapter.ch_input_txt, u"--out"_s, chapter.ch_output_file, u"--format"_s,
-            chapter.IsMp3() ? u"mp3"_s : u"wav"_s, u"--quality"_s, QualityFor(chapter.ch_voice_quality), u"--speed"_s,
+            chapter.IsMp3() ? u"mp3"_s : u"wav"_s, u"--quality"_s,
+            RenderFingerprint::qualityFor(chapter.ch_voice_quality), u"--speed"_s,
             QString::number(Number(chapter.ch_voice_speed, 0, -10, 10)), u"--volume"_s,
             QString::number(Number(chapter.ch_voice_vol, 100, 0, 100)), u"--stats"_s};
         if (!chapter.ch_voice_name.isEmpty())
             task.arguments << u"--voice"_s << chapter.ch_voice_name;
-        if (!rules->isEmpty())
+        if (!rules.isEmpty())
             task.arguments << u"--lexicon"_s << lexicon.fileName();
+        task.arguments << u"--title"_s << chapter.ch_title << u"--album"_s << book.bk_title << u"--artist"_s
+                       << book.bk_author << u"--track"_s << u"%1/%2"_s.arg(index + 1).arg(book.chapters.size());
+        if (!subtitles.isEmpty())
+            task.arguments << u"--subtitles"_s << subtitles.join(u',');
         tasks.push_back(task);
     }
 
     // Up to `jobs` worker processes at once; the event loop waits for them.
     const int total = int(tasks.size());
+    if (total == 0)
+        return failed;
     int finished = 0;
     std::map<QProcess*, std::pair<Task, qint64>> running;
     QElapsedTimer clock;
@@ -257,7 +198,100 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
     startMore();
     if (!running.empty())
         loop.exec();
+    return failed;
+}
 
+int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
+    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
+    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    const QCommandLineOption changedOption(u"changed-only"_s, u"Skip the chapters whose audio is up to date."_s);
+    const QCommandLineOption subtitlesOption(
+        u"subtitles"_s, u"Subtitle files to write beside each audio file: srt, vtt, lrc."_s, u"formats"_s);
+    parser.addOptions({jobsOption, libraryOption, confOption, changedOption, subtitlesOption});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        err << "Usage: quillomat-cli render BOOK [CHAPTER...] [--changed-only] [--subtitles srt,vtt,lrc] [--jobs N] "
+               "[--library FILE] [--conf FILE]\n";
+        return 1;
+    }
+    QStringList subtitles;
+    if (parser.isSet(subtitlesOption)) {
+        QString error;
+        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
+        if (subtitles.isEmpty()) {
+            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
+            return 1;
+        }
+    }
+    int jobs = QThread::idealThreadCount();
+    if (parser.isSet(jobsOption)) {
+        bool ok = false;
+        jobs = parser.value(jobsOption).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 64) {
+            err << "--jobs must be a whole number from 1 to 64.\n";
+            return 1;
+        }
+    }
+
+    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
+    if (!lock.IsOnlyInstance()) {
+        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+        return 1;
+    }
+    CConsolePrompt prompt(err);
+    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {parser.value(libraryOption), parser.value(confOption)});
+    CNullTreeSink tree;
+    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
+        return 1;
+    CLibrary& library = doc.Library();
+    const int bookIndex = FindBook(library, positional.front());
+    if (bookIndex < 0) {
+        err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
+        return 1;
+    }
+    CBook& book = library.books[size_t(bookIndex)];
+    std::vector<int> chapters;
+    for (const QString& text : positional.mid(1)) {
+        const int index = ParseIndex(text, int(book.chapters.size()));
+        if (index < 0) {
+            err << "Book " << bookIndex << " has no chapter " << text << ".\n";
+            return 1;
+        }
+        chapters.push_back(index);
+    }
+    if (chapters.empty()) {
+        for (int c = 0; c < int(book.chapters.size()); ++c)
+            chapters.push_back(c);
+    }
+
+    // The book's and the global pronunciation rules, checked before anything is spoken.
+    QString rulesError;
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(doc.DataFilePath(), book.bk_title, &rulesError);
+    if (!rules) {
+        err << rulesError << '\n';
+        return 1;
+    }
+    if (parser.isSet(changedOption)) {
+        std::vector<int> changed;
+        for (const int index : chapters) {
+            const CChapter& chapter = book.chapters[size_t(index)];
+            if (RenderFingerprint::isUpToDate(chapter, rules->fingerprint(), subtitles))
+                err << "chapter " << index << " \"" << chapter.ch_title << "\" is up to date, skipped\n";
+            else
+                changed.push_back(index);
+        }
+        chapters = changed;
+    }
+    const QStringList failed = RenderChapters(book, chapters, jobs, err, *rules, subtitles);
+    const int total = int(chapters.size());
     if (total > 0 && !doc.WriteDataFile()) {
         err << "The library data file could not be saved.\n";
         return 1;

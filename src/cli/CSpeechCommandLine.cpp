@@ -10,6 +10,7 @@
 #include "speech/CMp3Encoder.h"
 #include "speech/CPlaybackStream.h"
 #include "speech/CSpeechService.h"
+#include "speech/SubtitleSettings.h"
 #include "speech/TextFileCodec.h"
 
 #include <QCommandLineParser>
@@ -85,6 +86,20 @@ std::optional<PronunciationRules> LoadRules(const QString& lexicon, QString& err
     return PronunciationRules::load(lexicon, &error);
 }
 
+// "n" or "n/N", 1 <= n (<= N).
+bool ParseTrack(const QString& text, AudioTags& tags)
+{
+    const QStringList parts = text.trimmed().split(u'/');
+    bool ok = parts.size() <= 2;
+    const int track = ok ? parts.front().toInt(&ok) : 0;
+    const int count = ok && parts.size() == 2 ? parts.back().toInt(&ok) : 0;
+    if (!ok || track < 1 || (parts.size() == 2 && count < track))
+        return false;
+    tags.track = track;
+    tags.trackCount = count;
+    return true;
+}
+
 int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
@@ -98,8 +113,14 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption statsOption(u"stats"_s, u"Print what the creation measured."_s);
     const QCommandLineOption lexiconOption(
         u"lexicon"_s, u"Pronunciation rules to use instead of the global ones."_s, u"file.tsv"_s);
+    const QCommandLineOption titleOption(u"title"_s, u"Title tag (the chapter's title)."_s, u"text"_s);
+    const QCommandLineOption albumOption(u"album"_s, u"Album tag (the book's title)."_s, u"text"_s);
+    const QCommandLineOption artistOption(u"artist"_s, u"Artist tag (the book's author)."_s, u"text"_s);
+    const QCommandLineOption trackOption(u"track"_s, u"Track tag: n or n/N."_s, u"n/N"_s);
+    const QCommandLineOption subtitlesOption(
+        u"subtitles"_s, u"Subtitle files to write beside the audio: srt, vtt, lrc."_s, u"formats"_s);
     parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption,
-        statsOption, lexiconOption});
+        statsOption, titleOption, albumOption, artistOption, trackOption, subtitlesOption, lexiconOption});
     parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -108,7 +129,8 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption)) {
         err << "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
-               "[--speed N] [--volume N] [--words FILE.tsv] [--lexicon FILE.tsv]\n";
+               "[--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] "
+               "[--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]\n";
         return 1;
     }
     int speed = 0;
@@ -116,6 +138,23 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!NumberOption(parser, u"speed"_s, -10, 10, speed, err)
         || !NumberOption(parser, u"volume"_s, 0, 100, volume, err))
         return 1;
+    AudioTags tags;
+    tags.title = parser.value(titleOption);
+    tags.album = parser.value(albumOption);
+    tags.artist = parser.value(artistOption);
+    if (parser.isSet(trackOption) && !ParseTrack(parser.value(trackOption), tags)) {
+        err << "--track must be n or n/N with whole numbers from 1, not \"" << parser.value(trackOption) << "\".\n";
+        return 1;
+    }
+    QStringList subtitles;
+    if (parser.isSet(subtitlesOption)) {
+        QString error;
+        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
+        if (subtitles.isEmpty()) {
+            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
+            return 1;
+        }
+    }
     const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
     const std::optional<int> row = AudioQualityRowByText(qualityText);
     if (!row) {
@@ -185,6 +224,8 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     params.format = CAudioFormat(quality.sampleRate, quality.channels);
     if (!rules->isEmpty())
         params.rules = std::make_shared<const PronunciationRules>(*rules);
+    params.tags = tags;
+    params.subtitles = subtitles;
     CJobChannel channel;
     QObject::connect(&channel, &CJobChannel::message, &channel,
         [&err](const QString& message, const QString&, PromptIcon) { err << message.trimmed() << '\n'; });
@@ -222,7 +263,11 @@ QString CSpeechCommandLine::Usage()
            u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
            u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
            u"             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
-           u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"_s;
+           u"             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file\n"
+           u"             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
+           u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
+           u"         [--changed-only]               only the chapters whose audio is missing or out of date\n"
+           u"         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n"_s;
 }
 
 int CSpeechCommandLine::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)

@@ -2,6 +2,7 @@
 #include "cli/CBookImportCommand.h"
 #include "cli/CImportWebCommand.h"
 #include "cli/CSpeechCommandLine.h"
+#include "cli/ExportAudiobookCommand.h"
 #include "library/CLibraryCommandLine.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ QString Usage()
 {
     return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
         + CLibraryCommandLine::Usage() + u"\n"_s + CBookImportCommand::Usage() + u"\n"_s + CSpeechCommandLine::Usage()
-        + u"\n"_s + CImportWebCommand::Usage();
+        + u"\n"_s + CImportWebCommand::Usage() + u"\n"_s + ExportAudiobookCommand::usage();
 }
 
 // The web import runs the embedded browser, which needs a widget application;
@@ -79,6 +80,12 @@ int main(int argc, char* argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return CSpeechCommandLine::Run(arguments, out, err);
+    }
+
+    if (!arguments.isEmpty() && ExportAudiobookCommand::isExportCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return ExportAudiobookCommand::run(arguments, out, err);
     }
 
     if (!arguments.isEmpty() && CImportWebCommand::IsImportWebCommand(arguments.front())) {

@@ -3,6 +3,7 @@
 #include "app/AtomicSave.h"
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
+#include "library/AudioCompanionFiles.h"
 #include "library/CHtmlExport.h"
 #include "library/CLibraryDataFile.h"
 #include "library/CTableOfContents.h"
@@ -260,8 +261,11 @@ void CVelmoro_KELDoc::DeleteBookFiles(int bookIndex, bool deleteTextFiles, bool 
     for (const CChapter& chapter : book->chapters) {
         if (deleteTextFiles)
             RemoveFileQuietly(chapter.ch_input_txt);
-        if (deleteAudioFiles)
+        if (deleteAudioFiles && !chapter.ch_output_file.isEmpty()) {
             RemoveFileQuietly(chapter.ch_output_file);
+            for (const QString& companion : AudioCompanionFiles::all(chapter.ch_output_file))
+                RemoveFileQuietly(companion);
+        }
     }
 }
 
@@ -276,8 +280,8 @@ void CVelmoro_KELDoc::NotifyLibraryReset()
     emit LibraryReset();
 }
 
-int CVelmoro_KELDoc::AddImportedBook(
-    const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile)
+int CVelmoro_KELDoc::AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters,
+    const QString& sourceFile, const ImportProgress& progress)
 {
     if (chapters.empty())
         return -1;
@@ -308,6 +312,8 @@ int CVelmoro_KELDoc::AddImportedBook(
             return -1;
         }
         made.push_back(std::move(chapter));
+        if (progress)
+            progress(int(made.size()), int(chapters.size()));
     }
     m_library.books.back().chapters = std::move(made);
     WriteDataFile();
@@ -342,7 +348,11 @@ QString CVelmoro_KELDoc::AudioFileStem(int chapterPosition) const
 
 QString CVelmoro_KELDoc::BookFolder() const
 {
-    const CBook* book = m_library.CurrentBook();
+    return FolderOfBook(m_library.CurrentBook());
+}
+
+QString CVelmoro_KELDoc::FolderOfBook(const CBook* book) const
+{
     QString folder = (book && !book->bk_dir.isEmpty()) ? book->bk_dir : m_conf->cnf_dir;
     // No folder at all would put the files at the top of the file system.
     if (folder.isEmpty())
@@ -529,8 +539,13 @@ void CVelmoro_KELDoc::OnDeleteChapter()
     if (const std::optional<DeleteFilesChoice> choice = m_prompt.AskDeleteFiles(request)) {
         if (choice->deleteText)
             RemoveFileQuietly(request.textFile);
-        if (choice->deleteAudio)
+        if (choice->deleteAudio) {
             RemoveFileQuietly(request.audioFile);
+            if (!request.audioFile.isEmpty()) {
+                for (const QString& companion : AudioCompanionFiles::all(request.audioFile))
+                    RemoveFileQuietly(companion);
+            }
+        }
         DeleteChapterAt(m_library.currentBook, m_library.currentChapter);
     }
     m_library.currentChapter = -1;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,8 +110,11 @@ public:
     // chapters take the default voice and output format and name `sourceFile`
     // as where they came from. When a text file cannot be written, the files
     // already written are removed and nothing is added (the user is told).
-    // Returns the new book's index, or -1.
-    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile);
+    // Returns the new book's index, or -1. `progress` (when given) hears after
+    // each text file how many of them are written.
+    using ImportProgress = std::function<void(int written, int total)>;
+    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile,
+        const ImportProgress& progress = {});
 
 signals:
     // The library was replaced or emptied: everything is to be shown anew.
@@ -131,6 +135,8 @@ public:
     QString AudioFileStem(int chapterPosition = 0) const;
     // The current book's folder (or the default one) ending in '/', created on disk.
     QString BookFolder() const;
+    // The same for `book` (the default folder for none).
+    QString FolderOfBook(const CBook* book) const;
     // Path of a chapter's text file named after `title`, inside the book folder.
     QString ChapterTextFilePath(const QString& title) const;
     // Path of the audio file of the chapter at `chapterPosition` in `format`.

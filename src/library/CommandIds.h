@@ -23,6 +23,8 @@ inline constexpr int ExportToHtml = 1648;
 inline constexpr int EditDelete = 1642;
 inline constexpr int HelpTopics = 1649;
 inline constexpr int Pronunciation = 1652;
+inline constexpr int ExportAudiobook = 1651;
+inline constexpr int ImportBook = 1650;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 

@@ -2,6 +2,7 @@
 
 #include "app/AtomicSave.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 
@@ -236,6 +237,13 @@ QByteArray PronunciationRules::toTsv() const
         data += '\n';
     }
     return data;
+}
+
+QByteArray PronunciationRules::fingerprint() const
+{
+    if (m_rules.empty())
+        return {};
+    return QCryptographicHash::hash(toTsv(), QCryptographicHash::Sha256).toHex();
 }
 
 bool PronunciationRules::save(const QString& path, QString* error) const

@@ -53,6 +53,8 @@ public:
     static QString problemWith(const PronunciationRule& rule);
 
     QByteArray toTsv() const;
+    // Tells lists apart: empty for no rules, else a hash of the rule file.
+    QByteArray fingerprint() const;
     // Writes the rule file through the save helper.
     bool save(const QString& path, QString* error) const;
 

@@ -1,10 +1,14 @@
 #include "speech/CAudioFileJob.h"
 
+#include "app/AtomicSave.h"
+#include "library/AudioCompanionFiles.h"
 #include "speech/CJobChannel.h"
 #include "speech/CMp3Encoder.h"
 #include "speech/CRenderTempFile.h"
 #include "speech/CSpeechService.h"
 #include "speech/CWavFileStream.h"
+#include "speech/RenderFingerprint.h"
+#include "speech/SubtitleWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -34,6 +38,45 @@ qint32 FileSize(const QString& path)
 bool ReplaceFile(const QString& from, const QString& to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// What the audio was made from: the voice, speed and volume the service
+// speaks with, which the caller set before the job started.
+RenderSettings SettingsOf(const CAudioJobParams& params)
+{
+    RenderSettings settings;
+    settings.text = params.text;
+    if (params.service != nullptr) {
+        if (const CVoiceToken* voice = params.service->Voice()) {
+            settings.voice = voice->name;
+            settings.voiceId = voice->id;
+        }
+        settings.speed = params.service->Rate();
+        settings.volume = params.service->Volume();
+    }
+    settings.sampleRate = params.format.SampleRate();
+    settings.channels = params.format.Channels();
+    settings.mp3 = params.mp3;
+    if (params.rules)
+        settings.rules = params.rules->fingerprint();
+    return settings;
+}
+
+// The subtitles asked for, beside the audio file; the others go.
+void WriteSubtitles(
+    const CAudioJobParams& params, const std::vector<TimedWord>& words, quint64 frames, CJobChannel& channel)
+{
+    const SubtitleWriter writer(params.text, words, params.format.SampleRate(), frames);
+    for (const QString& extension : SubtitleWriter::formats()) {
+        const QString path = AudioCompanionFiles::subtitle(params.audioFile, extension);
+        if (!params.subtitles.contains(extension)) {
+            QFile::remove(path);
+            continue;
+        }
+        const QString content = writer.format(extension, params.tags.title, params.tags.artist, params.tags.album);
+        if (!SaveFileAtomically(path, content.toUtf8()))
+            emit channel.message(u"File Write Error:\nCould not access %1"_s.arg(path), QString(), PromptIcon::Warning);
+    }
 }
 
 } // namespace
@@ -67,6 +110,10 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     std::shared_ptr<CWavFileStream> stream;
     if (haveFormat && !stop.stop_requested()) {
         stream = CWavFileStream::Create(wavPath, params.format);
+        if (stream && !params.mp3)
+            stream->SetInfo(params.tags.title, params.tags.artist, params.tags.album);
+        if (stream)
+            stream->CollectWords(!params.subtitles.isEmpty());
         if (stream) {
             ok = true;
             result.stats.Reset();
@@ -80,8 +127,13 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     report(20);
     if (service != nullptr)
         service->WaitUntilDone();
+    std::vector<TimedWord> words;
+    quint64 frames = 0;
     if (stream) {
         ok = stream->Close() && ok;
+        for (const CSpeechEvent& event : stream->TakeWords())
+            words.push_back({event.wordPos, event.wordLen, event.streamFrame});
+        frames = stream->FramesWritten();
         stream.reset();
     }
 
@@ -104,7 +156,7 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
             result.stats.mp3_start = Now();
             // The encoder writes beside the audio file; only a whole MP3 replaces it.
             const QString mp3Path = temp.Mp3Path();
-            const CMp3Encoder::Result encoded = CMp3Encoder::Encode(params.encoder, wavPath, mp3Path);
+            const CMp3Encoder::Result encoded = CMp3Encoder::Encode(params.encoder, wavPath, mp3Path, params.tags);
             switch (encoded.outcome) {
             case CMp3Encoder::Outcome::NotStarted:
                 emit channel.message(u"Mp3 encoder lame is not found in path. Please download and install. \n"
@@ -135,6 +187,10 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
                 emit channel.message(
                     u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
         }
+    }
+    if (result.created) {
+        WriteSubtitles(params, words, frames, channel);
+        RenderFingerprint::record(params.audioFile, SettingsOf(params));
     }
     // What the job measured; the chapter takes it only when the file was made.
     emit channel.statsChanged(result.stats);

@@ -2,9 +2,11 @@
 
 #include "library/CVelStats.h"
 #include "library/PronunciationRules.h"
+#include "speech/AudioTags.h"
 #include "speech/CAudioFormat.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stop_token>
@@ -23,6 +25,8 @@ struct CAudioJobParams
     CSpeechService* service = nullptr; // none when the speech voice failed
     CAudioFormat format; // the audio quality chosen when the job started
     std::shared_ptr<const PronunciationRules> rules; // how to say the text; none: as written
+    AudioTags tags; // ID3v2 for MP3, RIFF INFO for WAV
+    QStringList subtitles; // subtitle files to write beside the audio: "srt", "vtt", "lrc"
     std::stop_token stop; // this job's own: Cancel of this job and nothing else
 };
 
@@ -37,7 +41,11 @@ struct CAudioJobResult
 // Renders a text into an audio file on a worker thread: speaks it into a
 // temporary "KELxxxx.tmp.wav" beside the audio file, then either moves that
 // over the audio file (WAV) or has the encoder turn it into the audio file
-// (MP3). Reports progress, messages and statistics through the channel only.
+// (MP3). A made audio file gets its tags and, beside it, the record of what
+// it was made from (RenderFingerprint) and the subtitles asked for, timed by
+// the speech's own word events; subtitles of other formats, which no longer
+// match the audio, go. Reports progress, messages and
+// statistics through the channel only.
 class CAudioFileJob final
 {
 public:

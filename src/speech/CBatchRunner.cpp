@@ -10,7 +10,7 @@ CBatchRunner::CBatchRunner(QObject* parent)
 {
 }
 
-int CBatchRunner::Run(CLibrary& library, const Step& step)
+int CBatchRunner::Run(CLibrary& library, const Step& step, const Filter& filter)
 {
     const CBook* book = library.CurrentBook();
     if (m_running || book == nullptr || book->chapters.empty())
@@ -25,6 +25,8 @@ int CBatchRunner::Run(CLibrary& library, const Step& step)
         library.currentChapter = index;
         if (m_cancelled)
             break;
+        if (filter && !filter(index))
+            continue;
         Pause();
         step(index);
         ++steps;

@@ -19,14 +19,16 @@ class CBatchRunner final : public QObject
 
 public:
     using Step = std::function<void(int chapterIndex)>;
+    using Filter = std::function<bool(int chapterIndex)>;
 
     explicit CBatchRunner(QObject* parent = nullptr);
 
     // Runs `step` for each chapter of the library's current book; the library's
     // current chapter index names the chapter at hand. Returns the number of
     // steps run; 0 when there is no current book, it has no chapters, or a batch
-    // is already running.
-    int Run(CLibrary& library, const Step& step);
+    // is already running. With a filter, only the chapters it accepts get a
+    // step (and a pause before it).
+    int Run(CLibrary& library, const Step& step, const Filter& filter = {});
 
     bool IsRunning() const { return m_running; }
     bool BatchCancelled() const { return m_cancelled; }

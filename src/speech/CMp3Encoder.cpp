@@ -34,17 +34,33 @@ QString CMp3Encoder::HelpAddress()
     return ToolSetting(u"MP3_HELP"_s, help.toString());
 }
 
-QStringList CMp3Encoder::Arguments(const QString& wavPath, const QString& mp3Path)
+QStringList CMp3Encoder::Arguments(const QString& wavPath, const QString& mp3Path, const AudioTags& tags)
 {
-    return {u"-h"_s, wavPath, mp3Path};
+    QStringList arguments {u"-h"_s};
+    if (!tags.isEmpty()) {
+        // ID3v2 only: version 1 would cut titles at 30 bytes and knows no "Audiobook" genre.
+        arguments << u"--id3v2-only"_s << u"--tg"_s << u"Audiobook"_s;
+        if (!tags.title.isEmpty())
+            arguments << u"--tt"_s << tags.title;
+        if (!tags.artist.isEmpty())
+            arguments << u"--ta"_s << tags.artist;
+        if (!tags.album.isEmpty())
+            arguments << u"--tl"_s << tags.album;
+        if (tags.track > 0)
+            arguments << u"--tn"_s
+                      << (tags.trackCount > 0 ? u"%1/%2"_s.arg(tags.track).arg(tags.trackCount)
+                                              : QString::number(tags.track));
+    }
+    return arguments << wavPath << mp3Path;
 }
 
-CMp3Encoder::Result CMp3Encoder::Encode(const QString& program, const QString& wavPath, const QString& mp3Path)
+CMp3Encoder::Result CMp3Encoder::Encode(
+    const QString& program, const QString& wavPath, const QString& mp3Path, const AudioTags& tags)
 {
     Result result;
     QProcess process;
     process.setProgram(program);
-    process.setArguments(Arguments(wavPath, mp3Path));
+    process.setArguments(Arguments(wavPath, mp3Path, tags));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     // The encoder's progress meter is of no use here; its messages are kept for

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "speech/AudioTags.h"
+
 #include <QString>
 #include <QStringList>
 
 // Runs the outside MP3 encoder on a WAV file and waits until it ends. The
 // program comes from the profile setting MP3_ENCODER in section "TOOLS"
-// (default "lame") and gets an argument vector, never a shell: "-h", the WAV
-// path, the MP3 path. Safe to use on any thread.
+// (default "lame") and gets an argument vector, never a shell: "-h", the ID3v2
+// tag options, the WAV path, the MP3 path. Safe to use on any thread.
 class CMp3Encoder final
 {
 public:
@@ -29,7 +31,8 @@ public:
     // Address of the help page about the encoder (setting MP3_HELP in "TOOLS";
     // default: the MP3 section of the shipped help).
     static QString HelpAddress();
-    static QStringList Arguments(const QString& wavPath, const QString& mp3Path);
+    static QStringList Arguments(const QString& wavPath, const QString& mp3Path, const AudioTags& tags = {});
 
-    static Result Encode(const QString& program, const QString& wavPath, const QString& mp3Path);
+    static Result Encode(
+        const QString& program, const QString& wavPath, const QString& mp3Path, const AudioTags& tags = {});
 };

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,11 @@ bool CWavFileStream::SwitchToRf64()
 
 void CWavFileStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
 {
+    if (event.id == SpeechEventId::WordBoundary) {
+        std::lock_guard lock(m_mutex);
+        if (m_collectWords)
+            m_words.push_back(event);
+    }
     // Everything before the event is in the file as soon as it is written.
     sink.EventReached(event);
 }
@@ -124,11 +130,38 @@ bool CWavFileStream::IsRf64() const
     return m_rf64;
 }
 
+void CWavFileStream::CollectWords(bool collect)
+{
+    std::lock_guard lock(m_mutex);
+    m_collectWords = collect;
+}
+
+std::vector<CSpeechEvent> CWavFileStream::TakeWords()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_words, {});
+}
+
+void CWavFileStream::SetInfo(const QString& title, const QString& artist, const QString& album)
+{
+    std::lock_guard lock(m_mutex);
+    m_title = title;
+    m_artist = artist;
+    m_album = album;
+}
+
 bool CWavFileStream::Close()
 {
     std::lock_guard lock(m_mutex);
     if (m_file == nullptr)
         return !m_failed;
+    // Set after the audio, libsndfile puts the LIST INFO chunk at the end.
+    const std::pair<int, const QString*> strings[]
+        = {{SF_STR_TITLE, &m_title}, {SF_STR_ARTIST, &m_artist}, {SF_STR_ALBUM, &m_album}};
+    for (const auto& [type, value] : strings) {
+        if (!value->isEmpty())
+            sf_set_string(m_file, type, value->toUtf8().constData());
+    }
     sf_write_sync(m_file);
     const int result = sf_close(m_file);
     m_file = nullptr;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 struct sf_private_tag;
 
@@ -37,6 +38,14 @@ public:
     quint64 FramesWritten() const override;
     void Purge() override { }
 
+    // RIFF INFO title, artist and album, written behind the audio when the file
+    // is completed (the header stays the plain 44 bytes).
+    void SetInfo(const QString& title, const QString& artist, const QString& album);
+
+    // Keeps the word events that reach the file (for its subtitles).
+    void CollectWords(bool collect);
+    std::vector<CSpeechEvent> TakeWords();
+
     // Completes the file; false when finishing it failed. Later writes fail.
     bool Close();
     QString Path() const { return m_path; }
@@ -55,4 +64,9 @@ private:
     quint64 m_frames = 0;
     bool m_rf64 = false;
     bool m_failed = false;
+    bool m_collectWords = false;
+    std::vector<CSpeechEvent> m_words;
+    QString m_title;
+    QString m_artist;
+    QString m_album;
 };

@@ -34,7 +34,7 @@ QIcon ResourceIcon(const QString& name)
 QIcon ToolbarImage(int index)
 {
     static const char* const names[kToolbarImageCount]
-        = {"new-book", "delete-book", "new-chapter", "delete-chapter", "save", "play", "stop"};
+        = {"new-book", "delete-book", "new-chapter", "delete-chapter", "save", "play", "stop", "import-book"};
     if (index < 0 || index >= kToolbarImageCount)
         return {};
     return ResourceIcon(u"toolbar/"_s + QLatin1String(names[index]) + u".svg"_s);

@@ -9,9 +9,9 @@ class QPalette;
 // The program's own images, compiled into the program.
 
 // Toolbar image `index` (0 new book, 1 delete book, 2 new chapter, 3 delete
-// chapter, 4 save, 5 play, 6 stop); a null icon for any other index.
+// chapter, 4 save, 5 play, 6 stop, 7 import book); a null icon for any other index.
 QIcon ToolbarImage(int index);
-inline constexpr int kToolbarImageCount = 7;
+inline constexpr int kToolbarImageCount = 8;
 
 // Library tree image `index`: 0 house with a closed door, 1 house with an open
 // door, 2 closed book, 3 open book, 4 page, 5 folder with a letter, 6 greyed page.

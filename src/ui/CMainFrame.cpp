@@ -3,10 +3,13 @@
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
 #include "library/CVelmoro_KELDoc.h"
+#include "speech/CBatchRunner.h"
 #include "ui/Artwork.h"
 #include "ui/CLockIndicators.h"
 #include "ui/CMainToolBar.h"
+#include "ui/CPageBook.h"
 #include "ui/CReBar.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/MenuResources.h"
 #include "ui/PronunciationDialog.h"
 
@@ -291,12 +294,23 @@ bool CMainFrame::HasCommandHandler(int command) const
     switch (command) {
     case FrameCommand::HelpTopics:
     case FrameCommand::Pronunciation:
+    case FrameCommand::ImportBook:
     case FrameCommand::NextPane:
     case FrameCommand::PrevPane:
+    case FrameCommand::ExportAudiobook:
         return true;
     default:
         return false;
     }
+}
+
+bool CMainFrame::IsCommandEnabled(int command) const
+{
+    if (command == FrameCommand::ExportAudiobook) {
+        const CPageBook* page = findChild<CPageBook*>();
+        return page != nullptr && m_document.CurrentBook() != nullptr && !page->BatchRunner().IsRunning();
+    }
+    return true;
 }
 
 void CMainFrame::OnCommand(int command)
@@ -313,11 +327,19 @@ void CMainFrame::OnCommand(int command)
         dialog->open();
         break;
     }
+    case FrameCommand::ImportBook:
+        ImportBookDialog::chooseAndOpen(m_document, this);
+        break;
     case FrameCommand::NextPane:
         ActivateNextPane(true);
         break;
     case FrameCommand::PrevPane:
         ActivateNextPane(false);
+        break;
+    case FrameCommand::ExportAudiobook:
+        // The Book page asks for the file and runs the export.
+        if (CPageBook* page = findChild<CPageBook*>())
+            page->ExportAudiobook();
         break;
     default:
         break;

@@ -77,6 +77,7 @@ public:
     CCommandRoute& Route() { return m_route; }
 
     bool HasCommandHandler(int command) const override;
+    bool IsCommandEnabled(int command) const override;
     void OnCommand(int command) override;
 
     QMenu* createPopupMenu() override;

@@ -47,6 +47,8 @@ const QList<ToolbarButtonDef>& CMainToolBar::ButtonTable()
         {-1, kSeparator, true},
         {6, FrameCommand::Stop, true},
         {-1, kSeparator, true},
+        {7, FrameCommand::ImportBook, true},
+        {-1, kSeparator, true},
     };
     return table;
 }

@@ -31,7 +31,7 @@ public:
     CMainToolBar(ActionSource actions, QWidget* parent = nullptr);
     ~CMainToolBar() override = default;
 
-    // The fourteen entries the toolbar starts with, also the buttons offered
+    // The sixteen entries the toolbar starts with, also the buttons offered
     // when it is customised.
     static const QList<ToolbarButtonDef>& ButtonTable();
 

@@ -2,8 +2,10 @@
 
 #include "app/IPrompt.h"
 #include "library/CVelmoro_KELDoc.h"
+#include "speech/SubtitleSettings.h"
 #include "ui/CVoicePrefsGroup.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +57,18 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
 
     m_voice = new CVoicePrefsGroup(u"Default Voice Configuration"_s, this);
 
+    auto* subtitleGroup = new QGroupBox(tr("Subtitles written with each audio file"));
+    m_srt = new QCheckBox(tr("&SRT subtitles"));
+    m_vtt = new QCheckBox(tr("&WebVTT subtitles with word times"));
+    m_lrc = new QCheckBox(tr("&LRC lyrics with word times"));
+    const QStringList subtitles = SubtitleSettings::formats();
+    m_srt->setChecked(subtitles.contains(u"srt"_s));
+    m_vtt->setChecked(subtitles.contains(u"vtt"_s));
+    m_lrc->setChecked(subtitles.contains(u"lrc"_s));
+    auto* subtitleLayout = new QHBoxLayout(subtitleGroup);
+    for (QCheckBox* box : {m_srt, m_vtt, m_lrc})
+        subtitleLayout->addWidget(box);
+
     auto* ok = new QPushButton(u"OK"_s);
     ok->setObjectName(u"button1"_s);
     ok->setDefault(true);
@@ -67,6 +81,7 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     layout->addWidget(authorGroup);
     layout->addWidget(folderGroup);
     layout->addWidget(m_voice);
+    layout->addWidget(subtitleGroup);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
@@ -99,6 +114,12 @@ void COptionsDlg::OnOK()
     m_document.SetDefaultAuthor(m_author);
     m_document.SetDefaultVoice(
         m_voice->VoiceText(), m_voice->QualityText(), m_voice->SpeedText(), m_voice->VolumeText());
+    QStringList subtitles;
+    for (const auto& [box, format] : {std::pair {m_srt, u"srt"_s}, {m_vtt, u"vtt"_s}, {m_lrc, u"lrc"_s}}) {
+        if (box->isChecked())
+            subtitles << format;
+    }
+    SubtitleSettings::setFormats(subtitles);
     // A failed write has been reported; the dialog closes all the same.
     m_document.SaveConf();
     accept();

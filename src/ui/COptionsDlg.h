@@ -6,10 +6,12 @@
 
 class CVelmoro_KELDoc;
 class CVoicePrefsGroup;
+class QCheckBox;
 class QLineEdit;
 
 // "Options": the defaults that new books and chapters take from the
-// configuration (author, folder, output format and voice). "OK" stores them
+// configuration (author, folder, output format and voice), and the subtitle
+// files each audio creation writes (a setting of the profile). "OK" stores them
 // through the document and saves the configuration; there is no Cancel button,
 // the close box leaves everything as it was.
 class COptionsDlg final : public QDialog
@@ -24,6 +26,10 @@ public:
     void OnOK();
     void OnBrowse();
 
+    QCheckBox* SrtCheck() const { return m_srt; }
+    QCheckBox* VttCheck() const { return m_vtt; }
+    QCheckBox* LrcCheck() const { return m_lrc; }
+
 private:
     void TakeValues();
     void ShowValues();
@@ -35,4 +41,7 @@ private:
     QLineEdit* m_authorEdit = nullptr;
     QLineEdit* m_folderEdit = nullptr;
     CVoicePrefsGroup* m_voice = nullptr;
+    QCheckBox* m_srt = nullptr;
+    QCheckBox* m_vtt = nullptr;
+    QCheckBox* m_lrc = nullptr;
 };

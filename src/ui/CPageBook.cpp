@@ -1,16 +1,24 @@
 #include "ui/CPageBook.h"
 
 #include "app/IPrompt.h"
+#include "library/BookCover.h"
 #include "library/CBook.h"
 #include "library/CVelmoro_KELDoc.h"
 #include "library/PronunciationFiles.h"
+#include "library/SafeFileName.h"
+#include "speech/AudiobookExporter.h"
 #include "speech/CBatchRunner.h"
+#include "speech/RenderFingerprint.h"
+#include "speech/SubtitleSettings.h"
+#include "ui/AudiobookExportDlg.h"
 #include "ui/CRightSheet.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/PageControls.h"
 #include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,13 +100,17 @@ void CPageBook::BuildControls()
 
     auto* batch = new QGroupBox(u"Batch Functions"_s);
     auto* batchLayout = new QVBoxLayout(batch);
+    m_importBook = MakePageButton(tr("I&mport Book\u2026"), u"ImportBook"_s);
     m_batchImport = MakePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
     m_batchCreate = MakePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
+    m_createChanged = MakePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
+    m_exportAudiobook = MakePageButton(tr("E&xport Audiobook…"), u"ExportAudiobook"_s);
     m_readAll = MakePageButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
     m_deleteText = MakePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
     m_deleteAudio = MakePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
     batchLayout->addStretch(1);
-    for (QPushButton* button : {m_batchImport, m_batchCreate, m_readAll, m_deleteText, m_deleteAudio}) {
+    for (QPushButton* button : {m_importBook, m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook,
+             m_readAll, m_deleteText, m_deleteAudio}) {
         batchLayout->addWidget(button);
         batchLayout->addStretch(1);
     }
@@ -138,8 +150,11 @@ void CPageBook::BuildControls()
         connect(edit, &QLineEdit::returnPressed, this, &CPageBook::Confirm);
     }
     connect(m_browse, &QPushButton::clicked, this, &CPageBook::Browse);
+    connect(m_importBook, &QPushButton::clicked, this, &CPageBook::ImportBook);
     connect(m_batchImport, &QPushButton::clicked, this, &CPageBook::BatchImportFromWeb);
     connect(m_batchCreate, &QPushButton::clicked, this, &CPageBook::BatchCreateAudio);
+    connect(m_createChanged, &QPushButton::clicked, this, &CPageBook::CreateChangedAudio);
+    connect(m_exportAudiobook, &QPushButton::clicked, this, &CPageBook::ExportAudiobook);
     connect(m_readAll, &QPushButton::clicked, this, &CPageBook::ReadAllChapters);
     connect(m_deleteText, &QPushButton::clicked, this, &CPageBook::DeleteAllTextFiles);
     connect(m_deleteAudio, &QPushButton::clicked, this, &CPageBook::DeleteAllAudioFiles);
@@ -188,7 +203,7 @@ void CPageBook::StoreToBook()
 void CPageBook::EnableBookControls(bool enable)
 {
     for (QWidget* control : std::initializer_list<QWidget*> {m_author, m_folder, m_bookName, m_prefix, m_batchImport,
-             m_batchCreate, m_deleteAudio, m_deleteText, m_browse, m_readAll})
+             m_batchCreate, m_createChanged, m_exportAudiobook, m_deleteAudio, m_deleteText, m_browse, m_readAll})
         control->setEnabled(enable);
 }
 
@@ -237,18 +252,89 @@ void CPageBook::Browse()
     QDir::setCurrent(currentFolder);
 }
 
+void CPageBook::ImportBook()
+{
+    ImportBookDialog::chooseAndOpen(m_document, window());
+}
+
 void CPageBook::BatchImportFromWeb()
 {
     // What the user imports goes into the library inside the dialog; no
     // nested event loop waits for it to close.
     auto* importer = new CWebImporter(m_document, DefaultImportStartPage(), QString(), window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
+    ImportBookDialog::offerFromBrowser(m_document, *importer);
     importer->open();
 }
 
 void CPageBook::BatchCreateAudio()
 {
     RunBatch(BatchJob::CreateAudio);
+}
+
+void CPageBook::CreateChangedAudio()
+{
+    RunBatch(BatchJob::CreateChangedAudio);
+}
+
+void CPageBook::ExportAudiobook()
+{
+    if (!m_document.CurrentBook() || m_batch->IsRunning())
+        return;
+    StoreToBook();
+    IPrompt& prompt = m_document.Prompt();
+    if (m_document.CurrentBook()->chapters.empty()) {
+        prompt.Message(tr("The book has no chapters."));
+        return;
+    }
+    FileDialogRequest request;
+    request.title = tr("Export Audiobook");
+    request.initialPath = m_document.BookFolder() + SanitiseFileName(m_document.CurrentBook()->bk_title, u".m4b"_s);
+    request.filter = tr("Audiobooks (*.m4b)");
+    request.defaultSuffix = u"m4b"_s;
+    const std::optional<QString> chosen = prompt.SaveFile(request);
+    if (!chosen)
+        return;
+
+    // The audio first; a cancelled creation ends the export.
+    const int bookIndex = m_document.CurrentBookIndex();
+    m_batch->SetBatchCancelled(false);
+    RunBatch(BatchJob::CreateChangedAudio);
+    const CBook* book = m_document.CurrentBook();
+    if (m_batch->BatchCancelled() || book == nullptr || m_document.CurrentBookIndex() != bookIndex)
+        return;
+    QStringList missing;
+    AudiobookParams params;
+    params.title = book->bk_title;
+    params.author = book->bk_author;
+    for (const CChapter& chapter : book->chapters) {
+        if (chapter.ch_output_file.isEmpty() || !QFileInfo(chapter.ch_output_file).isFile())
+            missing << chapter.ch_title;
+        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
+    }
+    if (!missing.isEmpty()) {
+        prompt.Message(tr("These chapters have no audio, so no audiobook was made:\n%1").arg(missing.join(u'\n')),
+            tr("Export Audiobook"), PromptIcon::Warning);
+        return;
+    }
+    params.coverImage = BookCover::find(m_document.BookFolder(), *book);
+    params.outFile = *chosen;
+    params.ffmpeg = AudiobookExporter::ffmpegProgram();
+    params.ffprobe = AudiobookExporter::ffprobeProgram();
+    AudiobookExportDlg dialog(params, window());
+    const AudiobookResult result = dialog.run();
+    switch (result.outcome) {
+    case AudiobookResult::Outcome::Exported:
+        prompt.Message(
+            tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(*chosen)), tr("Export Audiobook"));
+        break;
+    case AudiobookResult::Outcome::ToolMissing:
+    case AudiobookResult::Outcome::Failed:
+        prompt.Message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
+        break;
+    case AudiobookResult::Outcome::Cancelled:
+        break;
+    }
 }
 
 void CPageBook::ReadAllChapters()
@@ -258,32 +344,51 @@ void CPageBook::ReadAllChapters()
 
 void CPageBook::RunBatch(BatchJob job)
 {
-    const QPointer<CRightSheet> sheet = m_sheet;
-    if (sheet.isNull())
+    CRightSheet* const current = m_sheet;
+    if (current == nullptr)
         return;
-    sheet->SetBatchCancelled(false);
+    current->SetBatchCancelled(false);
+    const QPointer<CRightSheet> sheet = current;
     const int book = m_document.CurrentBookIndex();
-    m_batch->Run(m_document.Library(), [this, sheet, job, book](int index) {
-        CRightSheet* target = sheet.data();
-        // The window stays usable between the steps: a batch whose book is no
-        // longer the current one ends there.
-        if (target == nullptr || m_document.CurrentBookIndex() != book) {
-            m_batch->SetBatchCancelled(true);
-            return;
-        }
-        switch (job) {
-        case BatchJob::CreateAudio:
-            target->CreateAudioForChapter(index);
-            break;
-        case BatchJob::ReadAloud:
-            target->ReadChapterAloud(index);
-            break;
-        }
-        // The sheet goes only with the window, which the running job keeps.
-        const CRightSheet* after = sheet.data();
-        if (after == nullptr || after->IsBatchCancelled())
-            m_batch->SetBatchCancelled(true);
-    });
+    CBatchRunner::Filter filter;
+    if (job == BatchJob::CreateChangedAudio) {
+        // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
+        const CBook* currentBook = m_document.CurrentBook();
+        const QByteArray rules = PronunciationFiles::rulesForBook(
+            m_document.DataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
+                                     .value_or(PronunciationRules())
+                                     .fingerprint();
+        filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
+            const CBook* shown = m_document.CurrentBook();
+            return shown != nullptr && index < int(shown->chapters.size())
+                && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
+        };
+    }
+    m_batch->Run(
+        m_document.Library(),
+        [this, sheet, job, book](int index) {
+            CRightSheet* target = sheet.data();
+            // The window stays usable between the steps: a batch whose book is no
+            // longer the current one ends there.
+            if (target == nullptr || m_document.CurrentBookIndex() != book) {
+                m_batch->SetBatchCancelled(true);
+                return;
+            }
+            switch (job) {
+            case BatchJob::CreateAudio:
+            case BatchJob::CreateChangedAudio:
+                target->CreateAudioForChapter(index);
+                break;
+            case BatchJob::ReadAloud:
+                target->ReadChapterAloud(index);
+                break;
+            }
+            // The sheet goes only with the window, which the running job keeps.
+            const CRightSheet* after = sheet.data();
+            if (after == nullptr || after->IsBatchCancelled())
+                m_batch->SetBatchCancelled(true);
+        },
+        filter);
 }
 
 void CPageBook::DeleteAllAudioFiles()

@@ -52,8 +52,15 @@ public:
     // the book name is empty).
     void Confirm();
     void Browse();
+    // Opens "Import Book…", which adds a new book (so it works with no book current).
+    void ImportBook();
     void BatchImportFromWeb();
     void BatchCreateAudio();
+    // "Create Changed Audio": the chapters whose audio is missing or out of date.
+    void CreateChangedAudio();
+    // "Export Audiobook…": asks for the file, creates the changed audio, then
+    // joins every chapter into one M4B with chapter marks and tags.
+    void ExportAudiobook();
     void ReadAllChapters();
     void DeleteAllAudioFiles();
     void DeleteAllTextFiles();
@@ -67,8 +74,11 @@ public:
     QLineEdit* FolderEdit() const { return m_folder; }
     QTreeWidget* StatisticsList() const { return m_statistics; }
     QPushButton* BrowseButton() const { return m_browse; }
+    QPushButton* ImportBookButton() const { return m_importBook; }
     QPushButton* BatchImportButton() const { return m_batchImport; }
     QPushButton* BatchCreateButton() const { return m_batchCreate; }
+    QPushButton* CreateChangedButton() const { return m_createChanged; }
+    QPushButton* ExportAudiobookButton() const { return m_exportAudiobook; }
     QPushButton* ReadAllButton() const { return m_readAll; }
     QPushButton* DeleteTextButton() const { return m_deleteText; }
     QPushButton* DeleteAudioButton() const { return m_deleteAudio; }
@@ -77,7 +87,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class BatchJob { CreateAudio, ReadAloud };
+    enum class BatchJob { CreateAudio, CreateChangedAudio, ReadAloud };
     void RunBatch(BatchJob job);
     void BuildControls();
 
@@ -89,8 +99,11 @@ private:
     QLineEdit* m_prefix = nullptr;
     QLineEdit* m_folder = nullptr;
     QPushButton* m_browse = nullptr;
+    QPushButton* m_importBook = nullptr;
     QPushButton* m_batchImport = nullptr;
     QPushButton* m_batchCreate = nullptr;
+    QPushButton* m_createChanged = nullptr;
+    QPushButton* m_exportAudiobook = nullptr;
     QPushButton* m_readAll = nullptr;
     QPushButton* m_deleteText = nullptr;
     QPushButton* m_deleteAudio = nullptr;

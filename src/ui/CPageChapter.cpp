@@ -2,14 +2,17 @@
 
 #include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
+#include "library/CBook.h"
 #include "library/CChapter.h"
 #include "library/CVelmoro_KELDoc.h"
 #include "library/PronunciationFiles.h"
+#include "speech/SubtitleSettings.h"
 #include "ui/CExternalEditor.h"
 #include "ui/CJobProgressDlg.h"
 #include "ui/CMenuRichEditCtrl.h"
 #include "ui/CRightSheet.h"
 #include "ui/CVelVoice.h"
+#include "ui/ImportBookDialog.h"
 #include "ui/PageControls.h"
 #include "ui/VoiceEngineFor.h"
 #include "webimport/CWebImporter.h"
@@ -532,6 +535,21 @@ bool CPageChapter::RunReadAloudJob(int jobIndex, int jobCount)
     return RunJob(Job::ReadAloud, jobIndex, jobCount, true);
 }
 
+AudioTags CPageChapter::TagsOfCurrentChapter() const
+{
+    AudioTags tags;
+    const CBook* book = m_document.Library().CurrentBook();
+    const int index = m_document.CurrentChapterIndex();
+    if (book == nullptr || index < 0 || index >= int(book->chapters.size()))
+        return tags;
+    tags.title = m_titleText.isEmpty() ? book->chapters[size_t(index)].ch_title : m_titleText;
+    tags.album = book->bk_title;
+    tags.artist = book->bk_author;
+    tags.track = index + 1;
+    tags.trackCount = int(book->chapters.size());
+    return tags;
+}
+
 bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
 {
     if (!m_engine)
@@ -555,6 +573,8 @@ bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
     engine->SetProgressDialog(&dialog);
     engine->ApplyVoice(VoiceControls());
     engine->SetJob(VoiceControls(), m_editor, m_audioFileText, m_formatIndex == 1 ? 1 : 0);
+    engine->SetAudioTags(TagsOfCurrentChapter());
+    engine->SetSubtitleFormats(SubtitleSettings::formats());
     switch (job) {
     case Job::CreateAudio:
         engine->CreateAudioFile();
@@ -685,6 +705,7 @@ void CPageChapter::ImportFromWeb()
     // while it is open, and the page goes on once it has closed.
     auto* importer = new CWebImporter(m_document, m_urlText, m_inputFileText, window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
+    ImportBookDialog::offerFromBrowser(m_document, *importer);
     // The dialog may have rewritten the current chapter: the page is loaded again from it.
     connect(importer, &QDialog::finished, this, [this] { m_document.SaveAndNotify(); });
     importer->open();

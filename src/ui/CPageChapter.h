@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/IChapterPageLink.h"
+#include "speech/AudioTags.h"
 #include "ui/CVoiceControls.h"
 
 #include <QString>
@@ -128,6 +129,9 @@ private:
     void EnableButtons(bool on);
     // Runs one job behind a progress dialog; false when none ran.
     bool RunJob(Job job, int jobIndex, int jobCount, bool prepare);
+    // The tags of the current chapter's audio: its title, the book's title
+    // and author, its position.
+    AudioTags TagsOfCurrentChapter() const;
     void OnFormatChanged();
     void OnVoiceChanged();
     void OnQualityChanged();

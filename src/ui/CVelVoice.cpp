@@ -556,6 +556,8 @@ void CVelVoice::CreateAudioFile()
     params.service = m_service.get();
     params.format = AudioFormat();
     params.rules = m_rules;
+    params.tags = m_audioTags;
+    params.subtitles = m_subtitleFormats;
     m_audioCreated = false;
     m_stats.Reset();
     m_stats.sz_txt = qint32(params.text.size());

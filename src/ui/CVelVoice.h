@@ -5,6 +5,7 @@
 #include "library/CVelStats.h"
 #include "library/IVoiceEngine.h"
 #include "library/PronunciationRules.h"
+#include "speech/AudioTags.h"
 #include "speech/CAudioFormat.h"
 #include "speech/TempFileName.h"
 #include "ui/CVoiceControls.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <map>
@@ -120,6 +122,9 @@ public:
 
     // The job's owner window, editor, audio file and output format (1 = MP3).
     void SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat);
+    // The tags the next audio file gets, and the subtitle files written with it.
+    void SetAudioTags(const AudioTags& tags) { m_audioTags = tags; }
+    void SetSubtitleFormats(const QStringList& formats) { m_subtitleFormats = formats; }
     QString JobAudioFile() const { return m_audioFile; }
     int JobOutputFormat() const { return m_outputFormat; }
     QPlainTextEdit* JobEditor() const { return m_jobEditor; }
@@ -178,6 +183,8 @@ private:
     QPointer<QPlainTextEdit> m_jobEditor;
     QString m_audioFile;
     int m_outputFormat = 0;
+    AudioTags m_audioTags;
+    QStringList m_subtitleFormats;
     bool m_stoppedBeforeJob = false; // the user stopped speech since the last job started
     QPointer<CJobProgressDlg> m_progressDialog;
     QPointer<CJobChannel> m_currentJob;

@@ -40,6 +40,8 @@ inline constexpr int AppAbout = CommandId::AppAbout;
 inline constexpr int AppExit = CommandId::AppExit;
 inline constexpr int HelpTopics = CommandId::HelpTopics;
 inline constexpr int Pronunciation = CommandId::Pronunciation;
+inline constexpr int ExportAudiobook = CommandId::ExportAudiobook;
+inline constexpr int ImportBook = CommandId::ImportBook;
 inline constexpr int NextPane = 57680;
 inline constexpr int PrevPane = 57681;
 } // namespace FrameCommand

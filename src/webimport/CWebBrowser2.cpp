@@ -146,6 +146,15 @@ QString CWebBrowser2::LocationURL() const
     return m_page->url().toString();
 }
 
+void CWebBrowser2::PageSource(const std::function<void(const QString& html)>& receive)
+{
+    const QPointer<CWebBrowser2> self(this);
+    m_page->toHtml([self, receive](const QString& html) {
+        if (!self.isNull())
+            receive(html);
+    });
+}
+
 QString CWebBrowser2::PageTitle() const
 {
     return m_page->title();

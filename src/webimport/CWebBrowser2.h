@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class QUrl;
@@ -45,6 +46,9 @@ public:
 
     // Title of the page on show.
     QString PageTitle() const;
+    // Hands the HTML of the page on show (its document as loaded, serialised)
+    // to `receive`, later; `receive` is not called once the browser is gone.
+    void PageSource(const std::function<void(const QString& html)>& receive);
     // Whether the page on show tried to load another one by itself (a refresh) and was refused.
     bool RefusedClientPull() const;
 

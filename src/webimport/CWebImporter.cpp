@@ -109,6 +109,8 @@ void CWebImporter::BuildControls()
     auto* forwardButton = MakeButton(u"&Forward >>"_s, u"forwardButton"_s, commands);
     auto* importPageButton = MakeButton(u"Import This Page"_s, u"importPageButton"_s, commands);
     auto* importAllButton = MakeButton(u"Import All Pages"_s, u"importAllButton"_s, commands);
+    m_importBookButton = MakeButton(tr("Import As Book"), u"importBookButton"_s, commands);
+    m_importBookButton->setVisible(false);
     auto* refreshButton = MakeButton(u"Refresh"_s, u"refreshButton"_s, commands);
     auto* cancelButton = MakeButton(u"Cancel"_s, u"cancelButton"_s, commands);
 
@@ -119,6 +121,7 @@ void CWebImporter::BuildControls()
     commandGrid->addWidget(backButton, 1, 3);
     commandGrid->addWidget(stopButton, 1, 4);
     commandGrid->addWidget(forwardButton, 1, 5);
+    commandGrid->addWidget(m_importBookButton, 2, 1);
     commandGrid->addWidget(importPageButton, 2, 2);
     commandGrid->addWidget(importAllButton, 2, 3);
     commandGrid->addWidget(refreshButton, 2, 4);
@@ -174,6 +177,7 @@ void CWebImporter::BuildControls()
     connect(refreshButton, &QPushButton::clicked, m_browser, &CWebBrowser2::Refresh);
     connect(importPageButton, &QPushButton::clicked, this, &CWebImporter::OnImportThisPage);
     connect(importAllButton, &QPushButton::clicked, this, &CWebImporter::ImportAllPages);
+    connect(m_importBookButton, &QPushButton::clicked, this, &CWebImporter::ImportAsBook);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_linkTree, &QTreeWidget::itemClicked, this, &CWebImporter::OnLinkClicked);
 
@@ -247,6 +251,33 @@ void CWebImporter::OnImportThisPage()
     ImportPage(m_targetFile);
     TakeValues();
     accept();
+}
+
+void CWebImporter::SetBookImport(BookImport handler)
+{
+    m_bookImport = std::move(handler);
+    m_importBookButton->setVisible(bool(m_bookImport));
+}
+
+void CWebImporter::ImportAsBook()
+{
+    if (!m_bookImport || m_importAllMode)
+        return;
+    const std::optional<CPageDocument> document = m_browser->Document();
+    if (!document || !document->isHtml || !m_browser->LastLoadSucceeded()) {
+        m_doc.Prompt().Message(tr("There is no web page on show to import as a book."), {}, PromptIcon::Warning);
+        return;
+    }
+    const QString address = m_browser->LocationURL();
+    const QString title = m_pageTitle.isEmpty() ? address : m_pageTitle;
+    // The page's source comes later; one request at a time.
+    m_importBookButton->setEnabled(false);
+    // The browser, which calls back only while it lives, goes before this dialog.
+    m_browser->PageSource([this, address, title](const QString& html) {
+        m_importBookButton->setEnabled(true);
+        if (isVisible() && !m_closing)
+            m_bookImport(*this, html.toUtf8(), address, title);
+    });
 }
 
 void CWebImporter::OnTitleChange(const QString& title)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class CVelmoro_KELDoc;
 class CWebBrowser2;
 class QComboBox;
@@ -60,6 +62,14 @@ public:
     QString PageTitle() const { return m_pageTitle; }
     QString Address() const { return m_address; }
 
+    // What "Import As Book" does with the page on show: its HTML (UTF-8), its
+    // address and its title. The button shows once a handler is set.
+    using BookImport = std::function<void(
+        CWebImporter& importer, const QByteArray& html, const QString& address, const QString& title)>;
+    void SetBookImport(BookImport handler);
+    // Hands the page on show to the handler (a message when there is no page).
+    void ImportAsBook();
+
     // Closes the dialog; "Import All Pages" goes no further, what it imported stays.
     void done(int result) override;
 
@@ -86,9 +96,11 @@ private:
     QStringList m_importQueue;
     bool m_importAllMode = false;
     bool m_closing = false; // the last page of "Import All Pages" is in; the dialog closes shortly
+    BookImport m_bookImport;
 
     QComboBox* m_addressBox = nullptr;
     QPushButton* m_goButton = nullptr;
+    QPushButton* m_importBookButton = nullptr;
     QLabel* m_linkCountLabel = nullptr;
     QLabel* m_statusLine = nullptr;
     QTreeWidget* m_linkTree = nullptr;

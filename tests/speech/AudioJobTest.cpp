@@ -9,6 +9,7 @@
 #include "speech/CPlaybackStream.h"
 #include "speech/CRenderTempFile.h"
 #include "speech/CSpeechService.h"
+#include "speech/RenderFingerprint.h"
 #include "support/CFileSizeLimit.h"
 #include "support/CRecordingPrompt.h"
 #include "ui/CJobProgressDlg.h"
@@ -279,6 +280,94 @@ TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
     EXPECT_EQ(m_engine.Stats().sz_wav, 0);
     EXPECT_GT(m_engine.Stats().sz_txt, 0);
     EXPECT_TRUE(m_okButton->isEnabled());
+}
+
+// The settings a record holds, read back as a chapter would state them.
+RenderSettings RecordedSettings(const QString& audio, const QString& text)
+{
+    RenderSettings settings;
+    settings.text = text;
+    for (const QByteArray& line : ReadAll(RenderFingerprint::sidecarPath(audio)).split('\n')) {
+        const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1));
+        if (line.startsWith("voice="))
+            settings.voice = value;
+        else if (line.startsWith("speed="))
+            settings.speed = value.toInt();
+        else if (line.startsWith("volume="))
+            settings.volume = value.toInt();
+        else if (line.startsWith("quality=")) {
+            settings.sampleRate = value.section(u'/', 0, 0).toInt();
+            settings.channels = value.section(u'/', 1, 1).toInt();
+        } else if (line.startsWith("format="))
+            settings.mp3 = value == u"mp3"_s;
+    }
+    return settings;
+}
+
+TEST_F(AudioJobTest, TheAudioRecordsWhatItWasMadeFromAndAnInterruptedRenderLeavesItOutOfDate)
+{
+    const QString audio = Path(u"chapter.wav"_s);
+    ASSERT_EQ(RunJob(false, kShortText, audio, 0), QDialog::Accepted);
+    const RenderSettings made = RecordedSettings(audio, kShortText);
+    EXPECT_FALSE(made.voice.isEmpty());
+    EXPECT_EQ(made.sampleRate, 16000);
+    EXPECT_EQ(made.channels, 1);
+    EXPECT_TRUE(RenderFingerprint::matches(audio, made));
+
+    // Line endings do not change the speech; every setting does.
+    RenderSettings saved = made;
+    saved.text = kShortText + u"\r\n"_s;
+    EXPECT_TRUE(RenderFingerprint::matches(audio, saved));
+    const std::vector<std::pair<const char*, std::function<void(RenderSettings&)>>> changes {
+        {"text",
+            [](RenderSettings& s) {
+                s.text += u" More."_s;
+            }},
+        {"voice",
+            [](RenderSettings& s) {
+                s.voice = u"Nobody"_s;
+            }},
+        {"speed",
+            [](RenderSettings& s) {
+                ++s.speed;
+            }},
+        {"volume",
+            [](RenderSettings& s) {
+                --s.volume;
+            }},
+        {"quality",
+            [](RenderSettings& s) {
+                s.sampleRate = 22050;
+            }},
+        {"format",
+            [](RenderSettings& s) {
+                s.mp3 = true;
+            }},
+    };
+    for (const auto& [name, change] : changes) {
+        RenderSettings other = made;
+        change(other);
+        EXPECT_FALSE(RenderFingerprint::matches(audio, other)) << name;
+    }
+
+    // A creation cancelled midway keeps the old audio and its record: the new text stays out of date.
+    const QString newText = LongText() + LongText();
+    RunJob(false, newText, audio, 0, [](CJobProgressDlg& dialog, int value) {
+        if (value == 20)
+            QMetaObject::invokeMethod(
+                &dialog, [&dialog] { dialog.CancelButton()->click(); }, Qt::QueuedConnection);
+    });
+    RenderSettings wanted = made;
+    wanted.text = newText;
+    EXPECT_FALSE(RenderFingerprint::matches(audio, wanted));
+    EXPECT_TRUE(RenderFingerprint::matches(audio, made));
+
+    // An audio file replaced by other means is no longer the one recorded.
+    QFile replaced(audio);
+    ASSERT_TRUE(replaced.open(QIODevice::Append));
+    replaced.write("xx");
+    replaced.close();
+    EXPECT_FALSE(RenderFingerprint::matches(audio, made));
 }
 
 // Each job has its own cancel token: a job started right after a Cancel cannot

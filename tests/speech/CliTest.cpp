@@ -2,9 +2,13 @@
 
 #include "library/PronunciationFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -29,6 +33,21 @@ Outcome RunCli(const QStringList& arguments)
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
         QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// ffprobe's view of a file: format (with tags), streams and chapters.
+QJsonObject Probe(const QString& path)
+{
+    QProcess process;
+    process.start(u"ffprobe"_s,
+        {u"-v"_s, u"error"_s, u"-show_format"_s, u"-show_streams"_s, u"-show_chapters"_s, u"-of"_s, u"json"_s, path});
+    process.waitForFinished(60000);
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+QJsonObject FormatTags(const QString& path)
+{
+    return Probe(path)[u"format"_s].toObject()[u"tags"_s].toObject();
 }
 
 class CliTest : public testing::Test
@@ -111,6 +130,8 @@ TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
         {{u"--voice"_s, u"Nobody"_s}, u"Unknown voice"_s},
         {{u"--speed"_s, u"11"_s}, u"--speed must be"_s},
         {{u"--volume"_s, u"-1"_s}, u"--volume must be"_s},
+        {{u"--subtitles"_s, u"srt,doc"_s}, u"Unknown subtitle format \"doc\""_s},
+        {{u"--track"_s, u"6/5"_s}, u"--track must be"_s},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message.toStdString());
@@ -201,6 +222,141 @@ TEST_F(CliTest, RenderCreatesEachChaptersAudioAndReportsTheMissing)
         EXPECT_FALSE(after[index].section(u'\t', 16, 16).isEmpty()); // the WAV size statistic
     }
     EXPECT_TRUE(after[1].section(u'\t', 16, 16).isEmpty());
+}
+
+TEST_F(CliTest, SpeakFileTagsMp3AsId3v2AndWavAsRiffInfo)
+{
+    const QStringList tags {u"--title"_s, u"Chapter Two: Rain"_s, u"--album"_s, u"Weather Book"_s, u"--artist"_s,
+        u"Ann Writer"_s, u"--track"_s, u"2/5"_s};
+    for (const QString& name : {u"tagged.mp3"_s, u"tagged.wav"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const Outcome result = RunCli(QStringList {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(name),
+                                          u"--quality"_s, u"24kHz 16 Bit Mono"_s}
+            + tags);
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        const QJsonObject read = FormatTags(Path(name));
+        EXPECT_EQ(read[u"title"_s].toString(), u"Chapter Two: Rain"_s);
+        EXPECT_EQ(read[u"album"_s].toString(), u"Weather Book"_s);
+        EXPECT_EQ(read[u"artist"_s].toString(), u"Ann Writer"_s);
+        if (name.endsWith(u".mp3"_s)) {
+            EXPECT_EQ(read[u"track"_s].toString(), u"2/5"_s);
+            EXPECT_EQ(read[u"genre"_s].toString(), u"Audiobook"_s);
+        } else {
+            // The INFO chunk follows the audio: the header stays the plain one.
+            EXPECT_EQ(ReadWav(Path(name)).sampleRate, 24000);
+        }
+    }
+    const Outcome bad
+        = RunCli({u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(u"bad.mp3"_s), u"--track"_s, u"6/5"_s});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.err.contains(u"--track must be"_s)) << bad.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(u"bad.mp3"_s)));
+}
+
+// A library of one book with `count` chapters, each with a short text; gives
+// the chapters' "list" lines.
+QStringList MakeBook(int count)
+{
+    EXPECT_EQ(RunCli({u"new-book"_s}).status, 0);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(RunCli({u"new-chapter"_s, u"0"_s}).status, 0);
+    const QStringList chapters = RunCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
+    EXPECT_EQ(chapters.size(), count);
+    for (int i = 0; i < chapters.size(); ++i) {
+        QFile text(chapters[i].section(u'\t', 11, 11));
+        EXPECT_TRUE(QFileInfo(text.fileName()).absoluteDir().mkpath(u"."_s));
+        EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("Chapter number ") + QByteArray::number(i) + ". It is short.");
+    }
+    return chapters;
+}
+
+qint64 Modified(const QString& path)
+{
+    return QFileInfo(path).lastModified().toMSecsSinceEpoch();
+}
+
+TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyTheChangedChapter)
+{
+    const QStringList chapters = MakeBook(3);
+    ASSERT_EQ(chapters.size(), 3);
+    const QString book = Path(u"book.m4b"_s);
+    const Outcome exported = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book, u"--jobs"_s, u"2"_s});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    EXPECT_TRUE(exported.err.contains(u"Rendering 3 chapter(s)"_s)) << exported.err.toStdString();
+    EXPECT_TRUE(exported.err.contains(u"export: 100%"_s)) << exported.err.toStdString();
+    EXPECT_TRUE(exported.out.contains(u"(3 chapters, "_s)) << exported.out.toStdString();
+
+    const QJsonObject probe = Probe(book);
+    const QJsonArray marks = probe[u"chapters"_s].toArray();
+    ASSERT_EQ(marks.size(), 3);
+    double start = 0.0;
+    std::vector<QString> audio;
+    for (int i = 0; i < 3; ++i) {
+        audio.push_back(chapters[i].section(u'\t', 13, 13));
+        const QJsonObject mark = marks[i].toObject();
+        EXPECT_EQ(mark[u"tags"_s].toObject()[u"title"_s].toString(), chapters[i].section(u'\t', 4, 4));
+        EXPECT_NEAR(mark[u"start_time"_s].toString().toDouble(), start, 0.05);
+        start += Probe(audio.back())[u"format"_s][u"duration"_s].toString().toDouble();
+        // The rendered chapter carries its tags.
+        const QJsonObject tags = FormatTags(audio.back());
+        EXPECT_EQ(tags[u"title"_s].toString(), chapters[i].section(u'\t', 4, 4));
+        EXPECT_EQ(tags[u"album"_s].toString(), FormatTags(book)[u"album"_s].toString());
+    }
+    EXPECT_NEAR(probe[u"format"_s][u"duration"_s].toString().toDouble(), start, 0.1);
+
+    // Nothing changed: nothing is rendered.
+    const qint64 before0 = Modified(audio[0]);
+    const qint64 before1 = Modified(audio[1]);
+    const Outcome unchanged = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    ASSERT_EQ(unchanged.status, 0) << unchanged.err.toStdString();
+    EXPECT_EQ(unchanged.err.count(u"is up to date, skipped"_s), 3) << unchanged.err.toStdString();
+    EXPECT_EQ(Modified(audio[0]), before0);
+
+    // One text changed: that chapter alone.
+    QFile text(chapters[1].section(u'\t', 11, 11));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("A different text for this chapter.");
+    text.close();
+    const Outcome changed = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
+    EXPECT_EQ(changed.err.count(u"is up to date, skipped"_s), 2) << changed.err.toStdString();
+    EXPECT_TRUE(changed.err.contains(u"chapter 1 \""_s + chapters[1].section(u'\t', 4, 4) + u"\" done"_s))
+        << changed.err.toStdString();
+    EXPECT_EQ(Modified(audio[0]), before0);
+    EXPECT_NE(Modified(audio[1]), before1);
+
+    // New pronunciation rules make every chapter out of date; a bad rule file stops the render.
+    QDir().mkpath(QFileInfo(PronunciationFiles::globalFile()).absolutePath());
+    QFile rules(PronunciationFiles::globalFile());
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+    rules.write("chapter\tsection\tword\n");
+    rules.close();
+    const Outcome ruled = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    ASSERT_EQ(ruled.status, 0) << ruled.err.toStdString();
+    EXPECT_EQ(ruled.err.count(u"is up to date, skipped"_s), 0) << ruled.err.toStdString();
+    EXPECT_NE(Modified(audio[0]), before0);
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly | QIODevice::Append));
+    rules.write("(\tx\tregex\n");
+    rules.close();
+    const Outcome badRules = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    EXPECT_EQ(badRules.status, 1);
+    EXPECT_TRUE(badRules.err.contains(u"line 2"_s)) << badRules.err.toStdString();
+    ASSERT_TRUE(QFile::remove(PronunciationFiles::globalFile()));
+
+    // The next export renders everything again (the rules changed back); a missing
+    // cover is refused before anything runs.
+    const Outcome again = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(u"Rendering 3 chapter(s)"_s)) << again.err.toStdString();
+    const Outcome once = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
+    ASSERT_EQ(once.status, 0) << once.err.toStdString();
+    EXPECT_FALSE(once.err.contains(u"Rendering"_s)) << once.err.toStdString();
+    const Outcome noCover
+        = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, Path(u"other.m4b"_s), u"--cover"_s, Path(u"none.jpg"_s)});
+    EXPECT_EQ(noCover.status, 1);
+    EXPECT_TRUE(noCover.err.contains(u"does not exist"_s));
+    EXPECT_FALSE(QFileInfo::exists(Path(u"other.m4b"_s)));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "PreferencesFixture.h"
 
+#include "speech/SubtitleSettings.h"
 #include "ui/COptionsDlg.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -170,6 +172,30 @@ TEST_F(COptionsDlgTest, EmptyAuthorIsStoredEmpty)
     Child<QLineEdit>(dialog, "edit1588")->clear();
     Click(dialog, "button1");
     EXPECT_EQ(ConfOnDisk().cnf_user, QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(COptionsDlgTest, SubtitleFormatsAreShownAndStoredInTheProfile)
+{
+    SubtitleSettings::setFormats({u"vtt"_s});
+    {
+        COptionsDlg dialog(*doc, nullptr);
+        EXPECT_FALSE(dialog.SrtCheck()->isChecked());
+        EXPECT_TRUE(dialog.VttCheck()->isChecked());
+        EXPECT_FALSE(dialog.LrcCheck()->isChecked());
+        dialog.SrtCheck()->setChecked(true);
+        dialog.LrcCheck()->setChecked(true);
+        // Closed without OK: nothing stored.
+    }
+    EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"vtt"_s});
+    COptionsDlg dialog(*doc, nullptr);
+    dialog.SrtCheck()->setChecked(true);
+    dialog.VttCheck()->setChecked(false);
+    Click(dialog, "button1");
+    EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"srt"_s});
 }
 
 } // namespace

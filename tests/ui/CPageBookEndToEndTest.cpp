@@ -1,7 +1,7 @@
 // The whole job from the main window, from an empty profile: the first start
 // makes Book_1 with its chapter; a typed paragraph becomes a WAV file, then an
 // MP3 file through the real encoder; two more chapters are added and the whole
-// book rendered; its audio files deleted; and a second start finds the library
+// book rendered, then joined into one audiobook file; its audio files deleted; and a second start finds the library
 // as it was left.
 
 #include "PageTestSupport.h"
@@ -12,7 +12,11 @@
 #include "ui/CMainFrame.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -35,6 +39,16 @@ double WavSeconds(const QString& path)
         return 0.0;
     sf_close(file);
     return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
+}
+
+// ffprobe's view of a file: format with tags, and chapters.
+QJsonObject Probe(const QString& path)
+{
+    QProcess process;
+    process.start(
+        u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_format"_s, u"-show_chapters"_s, u"-of"_s, u"json"_s, path});
+    process.waitForFinished(60000);
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
 // One start of the program: document, main window and its two panes.
@@ -135,11 +149,39 @@ TEST(CPageBookEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         ASSERT_EQ(chapters.size(), 3u);
         for (const CChapter& chapter : chapters)
             EXPECT_GT(QFileInfo(chapter.ch_output_file).size(), 44) << chapter.ch_output_file.toStdString();
+        const QJsonObject mp3Tags = Probe(chapters[0].ch_output_file)[u"format"_s][u"tags"_s].toObject();
+        EXPECT_EQ(mp3Tags[u"title"_s].toString(), u"Book_1_Chapter_0"_s);
+        EXPECT_EQ(mp3Tags[u"album"_s].toString(), u"Book_1"_s);
+        EXPECT_EQ(mp3Tags[u"track"_s].toString(), u"1/3"_s);
+
+        // Nothing changed since: Create Changed Audio leaves every file as it is.
+        std::vector<QDateTime> made;
+        for (const CChapter& chapter : chapters)
+            made.push_back(QFileInfo(chapter.ch_output_file).lastModified());
+        run.Sheet().Tabs()->setCurrentWidget(bookPage);
+        bookPage->CreateChangedButton()->click();
+        for (size_t i = 0; i < chapters.size(); ++i)
+            EXPECT_EQ(QFileInfo(chapters[i].ch_output_file).lastModified(), made[i]) << i;
+
+        // One audiobook file from the File menu: MP3 and WAV chapters, a mark each.
+        const QString m4b = folder.filePath(u"Book 1.m4b"_s);
+        prompt.QueuePath(m4b);
+        EXPECT_TRUE(run.frame->ExecuteCommand(CommandId::ExportAudiobook));
+        EXPECT_TRUE(prompt.Texts().contains(u"The audiobook "_s + m4b + u" has been created."_s))
+            << prompt.Texts().join(u'\n').toStdString();
+        const QJsonObject book = Probe(m4b);
+        const QJsonArray marks = book[u"chapters"_s].toArray();
+        ASSERT_EQ(marks.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(marks[i].toObject()[u"tags"_s].toObject()[u"title"_s].toString(), chapters[size_t(i)].ch_title);
+        EXPECT_EQ(book[u"format"_s][u"tags"_s][u"genre"_s].toString(), u"Audiobook"_s);
 
         run.Sheet().Tabs()->setCurrentWidget(bookPage);
         bookPage->DeleteAudioButton()->click();
-        for (const CChapter& chapter : chapters)
+        for (const CChapter& chapter : chapters) {
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file)) << chapter.ch_output_file.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".render"_s));
+        }
         before = run.document->Library().books;
     }
     EXPECT_FALSE(prompt.Texts().contains(u"Error starting the speech engines."_s));

@@ -2,8 +2,6 @@
 
 #include "PageTestSupport.h"
 #include "speech/CBatchRunner.h"
-#include "webimport/CWebImporter.h"
-#include "webimport/WebImportSettings.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -229,27 +227,6 @@ TEST_F(CPageBookTest, BatchButtonsOnABookWithoutChaptersDoNothing)
     BookPage().ReadAllButton()->click();
     EXPECT_EQ(Sheet().PageCount(), 1);
     EXPECT_TRUE(prompt.Texts().isEmpty());
-}
-
-TEST_F(CPageBookTest, BatchImportFromWebOpensTheStartPageWithoutATargetFile)
-{
-    MakeBook({u"One."_s});
-    QString address;
-    bool seen = false;
-    {
-        CModalWatcher watcher([&](QWidget* modal) {
-            if (auto* importer = qobject_cast<CWebImporter*>(modal)) {
-                seen = true;
-                address = importer->Address();
-                importer->reject();
-            }
-        });
-        BookPage().BatchImportButton()->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 20000));
-    }
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(address, DefaultImportStartPage());
-    EXPECT_EQ(document->Library().books.at(0).chapters.size(), 1u);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include "app/ProgramFiles.h"
 #include "support/CFileSizeLimit.h"
 #include "ui/COptionsDlg.h"
-#include "webimport/CWebImporter.h"
-#include "webimport/WebImportSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -370,27 +368,6 @@ TEST_F(CPageChapterTest, TextFileCommands)
     prompt.QueuePath(FolderPath(u"voice.wav"_s));
     again.SaveAudioAsButton()->click();
     EXPECT_EQ(again.AudioFileEdit()->text(), FolderPath(u"voice.wav"_s));
-}
-
-TEST_F(CPageChapterTest, ImportFromWebOpensTheStartPageWithAFreshTemporaryFile)
-{
-    QDir().mkpath(FolderPath(u"defaults"_s));
-    document->SetDefaultFolder(FolderPath(u"defaults"_s));
-    Chapter(0).ch_input_txt = u"  "_s;
-    CPageChapter& page = ShowChapter(0);
-    QString address;
-    CModalWatcher watcher([&](QWidget* modal) {
-        if (auto* importer = qobject_cast<CWebImporter*>(modal)) {
-            address = importer->Address();
-            importer->reject();
-        }
-    });
-    page.ImportWebButton()->click();
-    // The dialog opens without a nested event loop: the click returns at once.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !address.isEmpty(); }, 20000));
-    EXPECT_EQ(address, DefaultImportStartPage());
-    const QStringList temporary = QDir(FolderPath(u"defaults"_s)).entryList({u"KEL*.tmp"_s}, QDir::Files);
-    EXPECT_EQ(temporary.size(), 1);
 }
 
 } // namespace

@@ -53,11 +53,11 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     ASSERT_EQ(menus.size(), definition.size());
     const QStringList expectedTitles {u"&File"_s, u"Audio"_s, u"&Edit"_s, u"Preferences"_s, u"&Help"_s};
     const QList<QStringList> expectedItems {
-        {u"New Book"_s, u"Delete Book"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s, u"Delete Chapter"_s,
-            u"-"_s, u"Save Data"_s, u"E&xit "_s},
+        {u"New Book"_s, u"Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s,
+            u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"-"_s, u"Save Data"_s, u"E&xit "_s},
         {u"Play"_s, u"Stop"_s},
         {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"Delete \tDel"_s},
-        {u"Preferences for New Books"_s, u"Preferences for Current Book"_s},
+        {u"Preferences for New Books"_s, u"Preferences for Current Book"_s, u"Pronunciation…"_s},
         {u"&About The Quillomat"_s, u"Help Topics"_s},
     };
     for (int i = 0; i < menus.size(); ++i) {
@@ -95,6 +95,7 @@ TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
         {FrameCommand::Play, true},
         {FrameCommand::Stop, true},
         {FrameCommand::HelpTopics, true},
+        {FrameCommand::ImportBook, true},
         {FrameCommand::AppAbout, true},
         {FrameCommand::NextPane, true},
         {FrameCommand::PrevPane, true},
@@ -171,9 +172,9 @@ TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
         EXPECT_FALSE(button->icon().isNull());
     }
     EXPECT_EQ(labels,
-        (QStringList {
-            u"New Book"_s, u"Delete Book"_s, u"NewChapter"_s, u"Delete Chapter"_s, u"Save"_s, u"Play"_s, u"Stop"_s}));
-    EXPECT_EQ(toolBar->actions().size(), 14);
+        (QStringList {u"New Book"_s, u"Delete Book"_s, u"NewChapter"_s, u"Delete Chapter"_s, u"Save"_s, u"Play"_s,
+            u"Stop"_s, u"Import Book"_s}));
+    EXPECT_EQ(toolBar->actions().size(), 16);
     // A screen reader hears a name for every button, the toolbar's own first one included.
     const QList<QToolButton*> buttons = toolBar->findChildren<QToolButton*>();
     ASSERT_EQ(buttons.first()->objectName(), u"qt_toolbar_ext_button"_s);
@@ -339,13 +340,13 @@ TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
 {
     CMainToolBar* toolBar = frame->ToolBar();
     const QList<int> table = toolBar->Layout();
-    ASSERT_EQ(table.size(), 14);
+    ASSERT_EQ(table.size(), 16);
 
     CCustomizeToolbarDlg dialog(*toolBar);
     // Remove "New Book" (row 0), move "Delete Book" down, then put "New Book" back at the end.
     dialog.CurrentList()->setCurrentRow(0);
     dialog.RemoveChosen();
-    EXPECT_EQ(toolBar->Layout().size(), 13);
+    EXPECT_EQ(toolBar->Layout().size(), 15);
     EXPECT_FALSE(toolBar->Layout().contains(FrameCommand::NewBook));
     dialog.CurrentList()->setCurrentRow(1); // Delete Book
     dialog.MoveChosenDown();
@@ -362,19 +363,19 @@ TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
     dialog.CurrentList()->setCurrentRow(-1);
     dialog.AddChosen();
     EXPECT_EQ(toolBar->Layout().last(), FrameCommand::NewBook);
-    EXPECT_EQ(toolBar->actions().size(), 14);
+    EXPECT_EQ(toolBar->actions().size(), 16);
 
     // A separator can be added any number of times; buttons only once.
     dialog.AvailableList()->setCurrentRow(0);
     dialog.AddChosen();
     dialog.AddChosen();
-    EXPECT_EQ(toolBar->Layout().count(CMainToolBar::kSeparator), 9);
+    EXPECT_EQ(toolBar->Layout().count(CMainToolBar::kSeparator), 10);
     toolBar->SetLayout({FrameCommand::Play, FrameCommand::Play, 4242});
     EXPECT_EQ(toolBar->Layout(), QList<int> {FrameCommand::Play});
 
     dialog.Reset();
     EXPECT_EQ(toolBar->Layout(), table);
-    EXPECT_EQ(dialog.CurrentList()->count(), 14);
+    EXPECT_EQ(dialog.CurrentList()->count(), 16);
 
     // Nothing is kept: a new window starts with the table again.
     toolBar->SetLayout({FrameCommand::Stop});

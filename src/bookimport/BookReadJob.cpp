@@ -1,0 +1,58 @@
+#include "bookimport/BookReadJob.h"
+
+#include "bookimport/CBookImporter.h"
+#include "bookimport/CHtmlBookReader.h"
+#include "bookimport/CHtmlTextExtractor.h"
+#include "bookimport/CXmlDocument.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+BookReadJob* BookReadJob::create(BookReadRequest request)
+{
+    auto* job = new BookReadJob;
+    // The worker touches nothing but its own copy of the request and the
+    // token; the job outlives it, as it is deleted only after the thread ends.
+    job->m_thread = QThread::create([job, request = std::move(request), token = job->m_stop.get_token()] {
+        CBookImportResult result = read(request);
+        if (!token.stop_requested())
+            emit job->finished(result);
+    });
+    job->m_thread->setParent(job);
+    connect(job->m_thread, &QThread::finished, job, &QObject::deleteLater);
+    return job;
+}
+
+void BookReadJob::start()
+{
+    QThread* thread = m_thread;
+    // A book still being read when the program quits is waited for, so no
+    // thread outlives the application object.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this, thread] {
+            cancel();
+            thread->wait();
+        });
+    }
+    thread->start();
+}
+
+void BookReadJob::cancel()
+{
+    m_stop.request_stop();
+}
+
+bool BookReadJob::isCancelled() const
+{
+    return m_stop.stop_requested();
+}
+
+CBookImportResult BookReadJob::read(const BookReadRequest& request)
+{
+    if (!request.filePath.isEmpty())
+        return CBookImporter::ImportFile(request.filePath, request.options);
+    // The browser hands the page over as UTF-8 whatever its <meta charset>
+    // said, so the charset it names must not be believed.
+    const CXmlDocument page = CXmlDocument::ParseHtml(request.pageBytes, "UTF-8");
+    return CHtmlBookReader::FromText(CHtmlTextExtractor::Extract(page), request.pageTitle, request.options);
+}

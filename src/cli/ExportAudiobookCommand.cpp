@@ -1,0 +1,191 @@
+#include "cli/ExportAudiobookCommand.h"
+
+#include "cli/CRenderCommand.h"
+
+#include "app/CSingleInstance.h"
+#include "app/CTerminationWatcher.h"
+#include "library/BookCover.h"
+#include "library/CConsolePrompt.h"
+#include "library/CVelmoro_KELDoc.h"
+#include "library/ILibraryTreeSink.h"
+#include "library/PronunciationFiles.h"
+#include "speech/AudiobookExporter.h"
+#include "speech/RenderFingerprint.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLockWaitMs = 2000;
+
+QString Clock(double seconds)
+{
+    const qint64 whole = qint64(seconds + 0.5);
+    return u"%1:%2:%3"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0')).arg(whole % 60, 2, 10, QChar(u'0'));
+}
+
+// Runs the export on a worker thread while this thread watches for an
+// interrupt, which cancels it.
+AudiobookResult RunExport(AudiobookParams params, QTextStream& err)
+{
+    std::stop_source stop;
+    params.stop = stop.get_token();
+    QEventLoop loop;
+    const CTerminationWatcher watcher;
+    QObject::connect(&watcher, &CTerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
+    AudiobookResult result;
+    int shown = -1;
+    std::jthread worker([&] {
+        result = AudiobookExporter::exportBook(params, [&](int percent) {
+            QMetaObject::invokeMethod(&loop, [&, percent] {
+                if (percent / 10 == shown / 10)
+                    return;
+                shown = percent;
+                err << "export: " << percent << "%\n";
+                err.flush();
+            });
+        });
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return result;
+}
+
+} // namespace
+
+bool ExportAudiobookCommand::isExportCommand(const QString& command)
+{
+    return command == u"export-audiobook"_s;
+}
+
+QString ExportAudiobookCommand::usage()
+{
+    return u"Audiobook:\n"
+           "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n"
+           "                                         render the chapters whose audio is missing or out of\n"
+           "                                         date, then join all chapters into one M4B with a chapter\n"
+           "                                         mark per chapter and the book's title, author and cover\n"_s;
+}
+
+int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption outOption(u"out"_s, u"The M4B file to write."_s, u"file"_s);
+    const QCommandLineOption coverOption(u"cover"_s, u"Cover picture (JPEG or PNG)."_s, u"image"_s);
+    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
+    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
+    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    parser.addOptions({outOption, coverOption, jobsOption, libraryOption, confOption});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 || !parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
+        err << "Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n";
+        return 1;
+    }
+    int jobs = QThread::idealThreadCount();
+    if (parser.isSet(jobsOption)) {
+        bool ok = false;
+        jobs = parser.value(jobsOption).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 64) {
+            err << "--jobs must be a whole number from 1 to 64.\n";
+            return 1;
+        }
+    }
+    const QString cover
+        = parser.isSet(coverOption) ? QFileInfo(parser.value(coverOption)).absoluteFilePath() : QString();
+    if (!cover.isEmpty() && !QFileInfo(cover).isFile()) {
+        err << "The cover picture " << cover << " does not exist.\n";
+        return 1;
+    }
+    const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
+    if (!QFileInfo(QFileInfo(outPath).absolutePath()).isDir()) {
+        err << "The folder of " << outPath << " does not exist.\n";
+        return 1;
+    }
+
+    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
+    if (!lock.IsOnlyInstance()) {
+        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+        return 1;
+    }
+    CConsolePrompt prompt(err);
+    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {parser.value(libraryOption), parser.value(confOption)});
+    CNullTreeSink tree;
+    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
+        return 1;
+    const int bookIndex = CRenderCommand::FindBook(doc.Library(), positional.front());
+    if (bookIndex < 0) {
+        err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
+        return 1;
+    }
+    CBook& book = doc.Library().books[size_t(bookIndex)];
+    if (book.chapters.empty()) {
+        err << "Book " << bookIndex << " has no chapters.\n";
+        return 1;
+    }
+
+    QString rulesError;
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(doc.DataFilePath(), book.bk_title, &rulesError);
+    if (!rules) {
+        err << rulesError << '\n';
+        return 1;
+    }
+    // The audio first: every chapter whose audio is missing or out of date.
+    std::vector<int> stale;
+    for (int c = 0; c < int(book.chapters.size()); ++c) {
+        if (!RenderFingerprint::isUpToDate(book.chapters[size_t(c)], rules->fingerprint()))
+            stale.push_back(c);
+    }
+    if (!stale.empty()) {
+        err << "Rendering " << stale.size() << " chapter(s) whose audio is missing or out of date.\n";
+        const QStringList failed = CRenderCommand::RenderChapters(book, stale, jobs, err, *rules);
+        if (!doc.WriteDataFile()) {
+            err << "The library data file could not be saved.\n";
+            return 1;
+        }
+        if (!failed.isEmpty()) {
+            err << "Failed: " << failed.join(u", "_s) << "\nNo audiobook was made.\n";
+            return 1;
+        }
+    }
+
+    AudiobookParams params;
+    params.title = book.bk_title;
+    params.author = book.bk_author;
+    for (const CChapter& chapter : book.chapters)
+        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
+    doc.SetCurrentBookIndex(bookIndex);
+    params.coverImage = cover.isEmpty() ? BookCover::find(doc.BookFolder(), book) : cover;
+    params.outFile = outPath;
+    params.ffmpeg = AudiobookExporter::ffmpegProgram();
+    params.ffprobe = AudiobookExporter::ffprobeProgram();
+    const AudiobookResult result = RunExport(params, err);
+    switch (result.outcome) {
+    case AudiobookResult::Outcome::Exported:
+        break;
+    case AudiobookResult::Outcome::Cancelled:
+        err << "Cancelled; no audiobook was written.\n";
+        return 130;
+    case AudiobookResult::Outcome::ToolMissing:
+    case AudiobookResult::Outcome::Failed:
+        err << result.message << '\n';
+        return 1;
+    }
+    out << "Exported book " << bookIndex << " to " << QDir::toNativeSeparators(outPath) << " ("
+        << params.chapters.size() << " chapters, " << Clock(result.duration) << ").\n";
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "library/AudioCompanionFiles.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+QString AudioCompanionFiles::renderRecord(const QString& audioFile)
+{
+    return audioFile + u".render"_s;
+}
+
+QString AudioCompanionFiles::subtitle(const QString& audioFile, const QString& extension)
+{
+    const QFileInfo info(audioFile);
+    const QString stem = info.suffix().isEmpty() ? audioFile : audioFile.chopped(info.suffix().size() + 1);
+    return stem + u'.' + extension;
+}
+
+QStringList AudioCompanionFiles::all(const QString& audioFile)
+{
+    return {renderRecord(audioFile), subtitle(audioFile, u"srt"_s), subtitle(audioFile, u"vtt"_s),
+        subtitle(audioFile, u"lrc"_s)};
+}

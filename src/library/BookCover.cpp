@@ -1,0 +1,37 @@
+#include "library/BookCover.h"
+
+#include "library/CBook.h"
+#include "library/SafeFileName.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString CoverPath(const QString& folder, const CBook& book, const QString& suffix)
+{
+    return QDir(folder).filePath(SanitiseFileName(book.bk_title, suffix));
+}
+
+} // namespace
+
+QString BookCover::pathFor(const QString& folder, const CBook& book, const QString& mediaType)
+{
+    if (mediaType == u"image/jpeg"_s)
+        return CoverPath(folder, book, u".cover.jpg"_s);
+    if (mediaType == u"image/png"_s)
+        return CoverPath(folder, book, u".cover.png"_s);
+    return {};
+}
+
+QString BookCover::find(const QString& folder, const CBook& book)
+{
+    for (const QString& suffix : {u".cover.jpg"_s, u".cover.png"_s}) {
+        const QString path = CoverPath(folder, book, suffix);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}

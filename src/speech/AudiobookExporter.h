@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+// One chapter of the audiobook: its title (the chapter mark's) and its audio
+// file, WAV or MP3 in any sample rate.
+struct AudiobookChapter
+{
+    QString title;
+    QString audioFile;
+};
+
+struct AudiobookParams
+{
+    QString title; // the book's: title and album
+    QString author; // artist and album artist
+    std::vector<AudiobookChapter> chapters; // in the book's order
+    QString coverImage; // optional picture (JPEG or PNG)
+    QString outFile; // the .m4b to make
+    QString ffmpeg = QStringLiteral("ffmpeg");
+    QString ffprobe = QStringLiteral("ffprobe");
+    std::stop_token stop;
+};
+
+struct AudiobookResult
+{
+    enum class Outcome {
+        Exported,
+        ToolMissing, // ffmpeg or ffprobe could not be started
+        Failed,
+        Cancelled,
+    };
+    Outcome outcome = Outcome::Failed;
+    QString message; // why it failed, for the user
+    std::vector<double> chapterStarts; // seconds, one per chapter
+    double duration = 0.0; // seconds
+};
+
+// Joins the chapters' audio files into one M4B (AAC in MP4) with one chapter
+// mark per chapter and the book's tags, by running ffmpeg (and ffprobe for the
+// chapters' lengths) with argument vectors, never a shell. Each chapter's audio
+// is cut or padded to exactly the length ffprobe reports, so the marks sit
+// where the chapters' audio starts. The M4B is written under a temporary name
+// beside the target and renamed into place only when ffmpeg succeeded: a
+// failure or a cancel leaves no partial file. Blocks; safe on any thread.
+class AudiobookExporter final
+{
+public:
+    using Progress = std::function<void(int percent)>;
+
+    static AudiobookResult exportBook(const AudiobookParams& params, const Progress& progress = {});
+
+    // The programs named by the settings FFMPEG and FFPROBE in section "TOOLS"
+    // (defaults "ffmpeg" and "ffprobe").
+    static QString ffmpegProgram();
+    static QString ffprobeProgram();
+
+    // What ffprobe reports of an audio file's first audio stream; a negative
+    // duration when the file cannot be read, with `error` filled.
+    struct Probe
+    {
+        double duration = -1.0; // seconds
+        int sampleRate = 0;
+        int channels = 0;
+    };
+    static Probe probe(const QString& ffprobe, const QString& file, QString* error = nullptr);
+
+    // The ffmetadata text: the book's tags and one chapter per entry of
+    // `durations`, in milliseconds from the start.
+    static QString metadataText(const AudiobookParams& params, const std::vector<double>& durations);
+    // Escapes a value for ffmetadata ('=', ';', '#', '\' and line breaks).
+    static QString escapeMetadata(const QString& value);
+};

@@ -1,0 +1,162 @@
+#include "speech/RenderFingerprint.h"
+
+#include "app/AtomicSave.h"
+#include "library/AudioCompanionFiles.h"
+#include "library/CChapter.h"
+#include "speech/CAudioFormat.h"
+#include "speech/TextFileCodec.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Line endings and the editor's paragraph marks do not change the speech:
+// a text saved and read back fingerprints as it was in the editor.
+QByteArray TextHash(const QString& text)
+{
+    QString normal = text;
+    normal.replace(u"\r\n"_s, u"\n"_s);
+    normal.replace(u'\r', u'\n');
+    normal.replace(QChar::ParagraphSeparator, u'\n');
+    normal.replace(QChar::LineSeparator, u'\n');
+    while (normal.endsWith(u'\n'))
+        normal.chop(1);
+    return QCryptographicHash::hash(normal.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+QString Format(const RenderSettings& settings)
+{
+    return settings.mp3 ? u"mp3"_s : u"wav"_s;
+}
+
+QString Quality(const RenderSettings& settings)
+{
+    return u"%1/%2"_s.arg(settings.sampleRate).arg(settings.channels);
+}
+
+// The audio file as it is now: size and modification time in milliseconds.
+QString FileStamp(const QString& audioFile)
+{
+    const QFileInfo info(audioFile);
+    if (!info.isFile())
+        return {};
+    return u"%1 %2"_s.arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+int Number(const QString& text, int fallback, int low, int high)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(value, low, high) : fallback;
+}
+
+} // namespace
+
+QString RenderFingerprint::sidecarPath(const QString& audioFile)
+{
+    return AudioCompanionFiles::renderRecord(audioFile);
+}
+
+bool RenderFingerprint::record(const QString& audioFile, const RenderSettings& settings)
+{
+    const QString stamp = FileStamp(audioFile);
+    if (stamp.isEmpty())
+        return false;
+    QString content;
+    content += u"text="_s + QString::fromLatin1(TextHash(settings.text)) + u'\n';
+    content += u"voice="_s + settings.voice + u'\n';
+    content += u"voiceid="_s + settings.voiceId + u'\n';
+    content += u"speed="_s + QString::number(settings.speed) + u'\n';
+    content += u"volume="_s + QString::number(settings.volume) + u'\n';
+    content += u"quality="_s + Quality(settings) + u'\n';
+    content += u"format="_s + Format(settings) + u'\n';
+    content += u"rules="_s + QString::fromLatin1(settings.rules) + u'\n';
+    content += u"audio="_s + stamp + u'\n';
+    return SaveFileAtomically(sidecarPath(audioFile), content.toUtf8());
+}
+
+bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& settings)
+{
+    const QString stamp = FileStamp(audioFile);
+    if (stamp.isEmpty())
+        return false;
+    QFile file(sidecarPath(audioFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    std::map<QString, QString> fields;
+    for (const QByteArray& line : file.read(64 * 1024).split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            fields[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
+    }
+    const auto field = [&](const QString& key) {
+        const auto found = fields.find(key);
+        return found == fields.end() ? QString() : found->second;
+    };
+    // A chapter naming part of a voice's name gets the first voice so named;
+    // one naming the synthesiser's voice file gets that.
+    const QString voice = field(u"voice"_s);
+    const bool voiceMatches = settings.voice.isEmpty() || voice.startsWith(settings.voice, Qt::CaseInsensitive)
+        || field(u"voiceid"_s) == settings.voice;
+    return voiceMatches && field(u"text"_s) == QString::fromLatin1(TextHash(settings.text))
+        && field(u"speed"_s) == QString::number(settings.speed)
+        && field(u"volume"_s) == QString::number(settings.volume) && field(u"quality"_s) == Quality(settings)
+        && field(u"format"_s) == Format(settings) && field(u"rules"_s) == QString::fromLatin1(settings.rules)
+        && field(u"audio"_s) == stamp;
+}
+
+QString RenderFingerprint::qualityFor(const QString& stored)
+{
+    if (!stored.isEmpty()) {
+        for (const AudioQualityRow& row : AudioQualityTable()) {
+            if (QLatin1String(row.text).startsWith(stored, Qt::CaseInsensitive))
+                return QLatin1String(row.text);
+        }
+    }
+    return QLatin1String(AudioQualityTable()[kDefaultAudioQualityRow].text);
+}
+
+bool RenderFingerprint::settingsFor(const CChapter& chapter, RenderSettings& settings)
+{
+    if (chapter.ch_output_file.isEmpty() || chapter.ch_input_txt.isEmpty())
+        return false;
+    QFile textFile(chapter.ch_input_txt);
+    if (!textFile.open(QIODevice::ReadOnly))
+        return false;
+    settings.text = DecodeEditorText(textFile.readAll());
+    settings.voice = chapter.ch_voice_name;
+    settings.speed = Number(chapter.ch_voice_speed, 0, -10, 10);
+    settings.volume = Number(chapter.ch_voice_vol, 100, 0, 100);
+    const std::optional<int> row = AudioQualityRowByText(qualityFor(chapter.ch_voice_quality));
+    const AudioQualityRow& quality = AudioQualityTable()[size_t(row.value_or(kDefaultAudioQualityRow))];
+    settings.sampleRate = quality.sampleRate;
+    settings.channels = quality.channels;
+    settings.mp3 = chapter.IsMp3();
+    return true;
+}
+
+bool RenderFingerprint::isUpToDate(const CChapter& chapter, const QByteArray& rules, const QStringList& subtitles)
+{
+    RenderSettings settings;
+    if (!settingsFor(chapter, settings))
+        return false;
+    settings.rules = rules;
+    if (!matches(chapter.ch_output_file, settings))
+        return false;
+    // Subtitles are written with the audio, before its record.
+    const QDateTime recorded = QFileInfo(sidecarPath(chapter.ch_output_file)).lastModified();
+    for (const QString& extension : subtitles) {
+        const QFileInfo subtitle(AudioCompanionFiles::subtitle(chapter.ch_output_file, extension));
+        if (!subtitle.isFile() || subtitle.lastModified() > recorded)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct CChapter;
+
+// What a chapter's audio was made from: its text and the voice, quality,
+// speed, volume, format and pronunciation rules it was spoken with.
+struct RenderSettings
+{
+    QString text;
+    QString voice; // the voice's name; empty when any voice will do
+    QString voiceId; // the synthesiser's name for it (recorded only)
+    int speed = 0;
+    int volume = 100;
+    int sampleRate = 0;
+    int channels = 0;
+    bool mp3 = false;
+    QByteArray rules; // the pronunciation rules' fingerprint; empty: none
+};
+
+// Records, beside each audio file the program makes, what it was made from:
+// a small "<audio file>.render" file written once the audio is complete. A
+// chapter's audio is up to date when the audio exists, is the very file that
+// was recorded (same size and time) and was made from the same text and
+// settings. An interrupted creation leaves the audio file and its record as
+// they were, so a changed chapter stays out of date.
+class RenderFingerprint final
+{
+public:
+    static QString sidecarPath(const QString& audioFile);
+
+    // Writes the record of the just completed `audioFile`; false when it could
+    // not be saved (the audio then simply counts as out of date).
+    static bool record(const QString& audioFile, const RenderSettings& settings);
+    // Whether `audioFile` exists and its record matches `settings`.
+    static bool matches(const QString& audioFile, const RenderSettings& settings);
+
+    // What the chapter asks for: its text file's text and its settings, read as
+    // the Chapter page and "render" read them. False when its text or audio file
+    // is not named or the text cannot be read.
+    static bool settingsFor(const CChapter& chapter, RenderSettings& settings);
+    // The chapter's audio exists and is up to date (made with the pronunciation
+    // rules of fingerprint `rules`), and so are the subtitle files of the given
+    // formats ("srt", "vtt", "lrc"): made with it.
+    static bool isUpToDate(const CChapter& chapter, const QByteArray& rules, const QStringList& subtitles = {});
+
+    // The audio quality text the chapter's stored text stands for: the first
+    // whose text begins with it, the default quality when none does.
+    static QString qualityFor(const QString& stored);
+};

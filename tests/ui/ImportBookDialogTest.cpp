@@ -1,0 +1,142 @@
+#include "ImportBookFixture.h"
+
+namespace {
+
+TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
+{
+    const QString path = WriteBook(u"night.epub"_s, MakeZip(Epub3Book()));
+    QPointer<ImportBookDialog> dialog = OpenFromMenu(path);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(prompt.records.size(), 1);
+    EXPECT_EQ(prompt.records[0].request.filter, u"EPUB and HTML books (*.epub *.html *.htm *.xhtml);;All files (*)"_s);
+
+    // Ticked as the importer keeps them by default, with the word counts.
+    EXPECT_EQ(dialog->titleEdit()->text(), u"Night Verses"_s);
+    EXPECT_EQ(dialog->authorEdit()->text(), u"Ada Quill"_s);
+    EXPECT_EQ(ListedSections(*dialog), ImporterSections(path));
+    EXPECT_EQ(dialog->sectionList()->topLevelItemCount(), 4);
+    // Every control the keyboard reaches has a name for a screen reader.
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(dialog))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->metaObject()->className();
+    }
+
+    // The title typed before another level is chosen survives the new reading.
+    dialog->titleEdit()->setText(u"Owl and Moon"_s);
+    dialog->titleEdit()->setModified(true);
+    dialog->levelBox()->setCurrentIndex(2);
+    emit dialog->levelBox()->activated(2);
+    EXPECT_TRUE(dialog->isReading());
+    EXPECT_FALSE(dialog->importButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isReading(); }, 10000));
+    EXPECT_EQ(dialog->titleEdit()->text(), u"Owl and Moon"_s);
+    const QStringList levelTwo = ImporterSections(path, 2);
+    EXPECT_EQ(ListedSections(*dialog), levelTwo);
+    ASSERT_EQ(levelTwo.size(), 5);
+    EXPECT_TRUE(levelTwo[3].startsWith(u"The Owl / "_s));
+
+    // Ticks decide: the first chapter out, the contents in.
+    dialog->sectionList()->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    dialog->sectionList()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    const std::vector<CBookSection>& sections = dialog->book().sections;
+    EXPECT_EQ(dialog->summaryLabel()->text(),
+        u"3 of 5 sections ticked, %1 words."_s.arg(
+            sections[1].wordCount + sections[3].wordCount + sections[4].wordCount));
+    dialog->importButton()->click();
+    EXPECT_EQ(dialog->progressBar()->value(), 3);
+    EXPECT_EQ(dialog->progressBar()->maximum(), 3);
+    FlushDeletes();
+    EXPECT_TRUE(dialog.isNull());
+
+    ASSERT_EQ(document->Library().books.size(), 2u);
+    const CBook& book = document->Library().books[1];
+    EXPECT_EQ(book.bk_title, u"Owl and Moon"_s);
+    EXPECT_EQ(book.bk_author, u"Ada Quill"_s);
+    EXPECT_EQ(ChapterTitles(book), (QStringList {u"Contents"_s, u"The Owl"_s, u"The Moon"_s}));
+    EXPECT_EQ(FileBytes(book.chapters[2].ch_input_txt), QByteArray("The Moon\r\nRound moon,\r\nover me.\r\n"));
+    EXPECT_EQ(book.chapters[2].ch_input_url, path);
+    // The new book is in the tree, selected, and current.
+    EXPECT_EQ(document->CurrentBookIndex(), 1);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), u"Owl and Moon"_s);
+    EXPECT_EQ(tree->currentItem()->childCount(), 3);
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool write;
+    } cases[] = {
+        {"plain.epub", "just some words", true},
+        {"empty.html", "  \n", true},
+        {"broken.epub", QByteArray("PK\x03\x04 not really a zip archive", 33), true},
+        {"no-container.epub", MakeZip({{u"mimetype"_s, "application/epub+zip"}}), true},
+        {"blank.html", "<html><body><img src=\"a.png\"></body></html>", true},
+        {"gone.epub", {}, false},
+    };
+    const QByteArray dataFile = FileBytes(document->DataFilePath());
+    const QStringList booksFolder = QDir(document->BookFolder()).entryList(QDir::Files);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.write ? WriteBook(QString::fromLatin1(c.name), c.bytes) : u"/nowhere/gone.epub"_s;
+        const QString expected = CBookImporter::ImportFile(path).error;
+        ASSERT_FALSE(expected.isEmpty());
+        prompt.records.clear();
+        prompt.QueuePath(path);
+        frame->Action(FrameCommand::ImportBook)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.Texts().isEmpty(); }, 10000));
+        EXPECT_EQ(prompt.Texts(), QStringList {expected});
+        FlushDeletes();
+        EXPECT_EQ(frame->findChild<ImportBookDialog*>(), nullptr);
+    }
+    EXPECT_EQ(FileBytes(document->DataFilePath()), dataFile);
+    EXPECT_EQ(document->Library().books.size(), 1u);
+    EXPECT_EQ(QDir(document->BookFolder()).entryList(QDir::Files), booksFolder);
+}
+
+TEST_F(ImportBookDialogTest, MenuToolbarAndBookPageOpenIt)
+{
+    const QString path = WriteBook(u"page.html"_s, HtmlBook());
+    QAction* action = frame->Action(FrameCommand::ImportBook);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), u"&Import Book\u2026"_s);
+    QMenu* fileMenu = frame->MainMenuBar()->actions().first()->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_TRUE(fileMenu->actions().contains(action));
+    auto* toolButton = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(action));
+    ASSERT_NE(toolButton, nullptr);
+    EXPECT_EQ(toolButton->accessibleName(), u"Import Book"_s);
+    EXPECT_FALSE(toolButton->icon().isNull());
+
+    // The Book page shows once a book is current; its button works whatever the book.
+    document->SetCurrentBookIndex(0);
+    document->SaveAndNotify();
+    CPageBook* bookPage = right->Sheet()->PageBook();
+    ASSERT_NE(bookPage, nullptr);
+    EXPECT_EQ(bookPage->ImportBookButton()->accessibleName(), u"Import Book\u2026"_s);
+
+    const std::function<void()> triggers[] = {
+        [&] { action->trigger(); },
+        [&] { toolButton->click(); },
+        [&] { bookPage->ImportBookButton()->click(); },
+    };
+    for (const auto& trigger : triggers) {
+        QPointer<ImportBookDialog> dialog = OpenOn(path, trigger);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->titleEdit()->text(), u"The Long Page"_s);
+        EXPECT_EQ(dialog->sectionList()->topLevelItemCount(), 4);
+        dialog->reject();
+        FlushDeletes();
+        EXPECT_TRUE(dialog.isNull());
+    }
+    EXPECT_EQ(document->Library().books.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+
+// "Import Book…" in the main window over a library of one book: the file
+// chooser, the preview (ticks, title, split level), the import into the
+// library and the tree, refused files, and "Import As Book" in the import
+// browser: the window, and what the tests read back.
+
+#include "ViewTestSupport.h"
+#include "bookimport/BookFixtures.h"
+#include "bookimport/CBookImporter.h"
+#include "bookimport/CImportedBook.h"
+#include "ui/CMainFrame.h"
+#include "ui/CMainToolBar.h"
+#include "ui/CPageBook.h"
+#include "ui/ImportBookDialog.h"
+#include "ui/MenuResources.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QStringList ListedSections(const ImportBookDialog& dialog)
+{
+    QStringList rows;
+    const QTreeWidget* list = dialog.sectionList();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        rows.append(
+            item->text(0) + u" / "_s + item->text(1) + (item->checkState(0) == Qt::Checked ? u""_s : u" (left out)"_s));
+    }
+    return rows;
+}
+
+// The same rows as the importer gives the sections.
+inline QStringList ImporterSections(const QString& path, int level = 0)
+{
+    CBookImportOptions options;
+    options.splitLevel = level;
+    QStringList rows;
+    for (const CBookSection& section : CBookImporter::ImportFile(path, options).book.sections)
+        rows.append(section.title + u" / "_s + QString::number(section.wordCount)
+            + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
+    return rows;
+}
+
+inline QStringList ChapterTitles(const CBook& book)
+{
+    QStringList titles;
+    for (const CChapter& chapter : book.chapters)
+        titles.append(chapter.ch_title);
+    return titles;
+}
+
+class ImportBookDialogTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
+        document = std::make_unique<CVelmoro_KELDoc>(prompt, CViewFixture::MakeEngine(), paths);
+        document->Library().books = {MakeBook(u"Existing"_s, 1)};
+        ASSERT_TRUE(document->WriteDataFile());
+        document->ClearLibrary();
+
+        frame = std::make_unique<CMainFrame>(*document);
+        tree = new CLeftView(*document);
+        right = new CRightView(*document);
+        frame->SetPanes(tree, right);
+        frame->resize(1100, 800);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        tree->OnInitialUpdate();
+        right->OnInitialUpdate();
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        FlushDeletes();
+        document.reset();
+    }
+
+    QString WriteBook(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = m_folder.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+
+    // Answers the file chooser with `path`, runs `trigger` and waits for the
+    // dialog to have read the book.
+    QPointer<ImportBookDialog> OpenOn(const QString& path, const std::function<void()>& trigger)
+    {
+        prompt.QueuePath(path);
+        trigger();
+        QPointer<ImportBookDialog> dialog;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                auto* found = frame->findChild<ImportBookDialog*>();
+                dialog = found;
+                return found && found->isVisible() && !found->isReading();
+            },
+            10000);
+        EXPECT_TRUE(shown);
+        return dialog;
+    }
+
+    QPointer<ImportBookDialog> OpenFromMenu(const QString& path)
+    {
+        return OpenOn(path, [this] { frame->Action(FrameCommand::ImportBook)->trigger(); });
+    }
+
+    CRecordingPrompt prompt;
+    std::unique_ptr<CVelmoro_KELDoc> document;
+    std::unique_ptr<CMainFrame> frame;
+    CLeftView* tree = nullptr;
+    CRightView* right = nullptr;
+
+private:
+    QTemporaryDir m_folder;
+};
