@@ -5,8 +5,8 @@
 #include "ui/PronunciationTable.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTableWidgetItem>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
