@@ -10,28 +10,9 @@ set -euo pipefail
 
 BUILD=${1:-build/bench}
 WORDS=${2:-400}
-HERE=$(cd "$(dirname "$0")" && pwd)
-CLI=$(cd "$BUILD" && pwd)/bin/quillomat-cli
 REPEAT=${BENCH_REPEAT:-3}
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-for tool in ffmpeg ffprobe python3 /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup.sh)" >&2; exit 1; }
-done
-
-# run LABEL CMD... : appends "wall kilobytes user system" to $WORK/LABEL.
-run() {
-    local label=$1
-    shift
-    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/stderr" || {
-        cat "$WORK/stderr" >&2
-        return 1
-    }
-    cat "$WORK/time" >>"$WORK/$label"
-}
+source "$(dirname "$0")/common.sh"
+need ffmpeg ffprobe python3 /usr/bin/time
 
 bash "$HERE/make_book.sh" "$CLI" "$WORDS" >/dev/null
 run full "$CLI" render 0 --jobs 2
