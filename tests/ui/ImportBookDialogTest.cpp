@@ -76,7 +76,7 @@ TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing
     } cases[] = {
         {"plain.epub", "just some words", true},
         {"empty.html", "  \n", true},
-        {"broken.epub", QByteArray("PK\x03\x04 not really a zip archive", 33), true},
+        {"broken.epub", QByteArray("PK\x03\x04 not really a zip archive"), true},
         {"no-container.epub", MakeZip({{u"mimetype"_s, "application/epub+zip"}}), true},
         {"blank.html", "<html><body><img src=\"a.png\"></body></html>", true},
         {"gone.epub", {}, false},
