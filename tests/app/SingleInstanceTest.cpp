@@ -105,7 +105,8 @@ TEST(SingleInstance, SecondCopyIsRefusedFirstUnaffectedKilledCopyBlocksNothing)
     QProcess third;
     StartProgram(third);
     ASSERT_TRUE(WaitFor(LockIsHeld));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dataFile); })) << third.readAllStandardError().toStdString();
+    // A sanitizer build starts slowly: a minute before giving up.
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dataFile); }, 60000)) << third.readAllStandardError().toStdString();
     EXPECT_EQ(third.state(), QProcess::Running);
 
     // Asked to stop, the program closes its window and ends cleanly.
