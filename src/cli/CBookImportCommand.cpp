@@ -1,12 +1,10 @@
 #include "cli/CBookImportCommand.h"
 
-#include "app/CSingleInstance.h"
 #include "bookimport/CBookImporter.h"
 #include "bookimport/CBookIntoLibrary.h"
-#include "library/CConsolePrompt.h"
+#include "cli/CommandLibrary.h"
 #include "library/CLibraryCommandLine.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "library/ILibraryTreeSink.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,7 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kLockWaitMs = 2000;
 constexpr int kDeepestLevel = 6;
 
 struct Arguments
@@ -104,19 +101,13 @@ int Import(const Arguments& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 
-    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.IsOnlyInstance()) {
-        err << Tr("Quillomat is running (or another command is changing the library): close it and try again.") << '\n';
-        return 1;
-    }
     const QString dataPath = args.library.isEmpty() ? CLibraryCommandLine::ProfileDataFile() : args.library;
-    CConsolePrompt prompt(err);
-    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
-    CNullTreeSink tree;
-    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
+    CommandLibrary opened(DocumentPaths {dataPath, args.conf}, err);
+    if (!opened.isOpen())
         return 1;
+    CVelmoro_KELDoc& doc = opened.document();
     const int index = CBookIntoLibrary::Add(doc, book, selected, args.file);
-    if (index < 0 || prompt.MessageCount() > 0 || doc.HasUnsavedChanges())
+    if (index < 0 || opened.prompt().MessageCount() > 0 || doc.HasUnsavedChanges())
         return 1;
 
     out << index << '\n';

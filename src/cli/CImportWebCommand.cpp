@@ -1,9 +1,7 @@
 #include "cli/CImportWebCommand.h"
 
-#include "app/CSingleInstance.h"
-#include "library/CConsolePrompt.h"
+#include "cli/CommandLibrary.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "library/ILibraryTreeSink.h"
 #include "webimport/CWebBrowser2.h"
 #include "webimport/CWebImporter.h"
 
@@ -17,7 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // How long a writing command waits for another one to finish.
-constexpr int kLockWaitMs = 2000;
 // A page that has not come in after this long ends the command.
 constexpr int kPageTimeoutMs = 60000;
 
@@ -100,16 +97,10 @@ int CImportWebCommand::Run(const QStringList& arguments, QTextStream& out, QText
         return 1;
     }
 
-    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.IsOnlyInstance()) {
-        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
         return 1;
-    }
-    CConsolePrompt prompt(err);
-    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {parser.value(libraryOption), parser.value(confOption)});
-    CNullTreeSink tree;
-    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
-        return 1;
+    CVelmoro_KELDoc& doc = opened.document();
     const int book = FindBook(doc.Library(), parser.value(bookOption));
     if (book < 0) {
         err << "No book \"" << parser.value(bookOption) << "\": give its index or title as \"list\" prints them.\n";
@@ -148,7 +139,7 @@ int CImportWebCommand::Run(const QStringList& arguments, QTextStream& out, QText
                    .join(u'\t')
             << '\n';
     }
-    if (prompt.MessageCount() > 0 || doc.HasUnsavedChanges() || chapters.size() == before)
+    if (opened.prompt().MessageCount() > 0 || doc.HasUnsavedChanges() || chapters.size() == before)
         return 1;
     return 0;
 }

@@ -1,11 +1,9 @@
 #include "cli/CRenderCommand.h"
 
-#include "app/CSingleInstance.h"
-#include "library/CConsolePrompt.h"
+#include "cli/CommandLibrary.h"
 #include "library/CLibraryCommandLine.h"
 #include "library/CVelStats.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "library/ILibraryTreeSink.h"
 #include "library/PronunciationFiles.h"
 #include "speech/RenderFingerprint.h"
 #include "speech/SubtitleSettings.h"
@@ -27,8 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kLockWaitMs = 2000;
 
 struct Task
 {
@@ -240,16 +236,10 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
         }
     }
 
-    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.IsOnlyInstance()) {
-        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
         return 1;
-    }
-    CConsolePrompt prompt(err);
-    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {parser.value(libraryOption), parser.value(confOption)});
-    CNullTreeSink tree;
-    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
-        return 1;
+    CVelmoro_KELDoc& doc = opened.document();
     CLibrary& library = doc.Library();
     const int bookIndex = FindBook(library, positional.front());
     if (bookIndex < 0) {

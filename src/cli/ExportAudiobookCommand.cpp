@@ -1,13 +1,11 @@
 #include "cli/ExportAudiobookCommand.h"
 
 #include "cli/CRenderCommand.h"
+#include "cli/CommandLibrary.h"
 
-#include "app/CSingleInstance.h"
 #include "app/CTerminationWatcher.h"
 #include "library/BookCover.h"
-#include "library/CConsolePrompt.h"
 #include "library/CVelmoro_KELDoc.h"
-#include "library/ILibraryTreeSink.h"
 #include "library/PronunciationFiles.h"
 #include "speech/AudiobookExporter.h"
 #include "speech/RenderFingerprint.h"
@@ -24,8 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kLockWaitMs = 2000;
 
 QString Clock(double seconds)
 {
@@ -116,16 +112,10 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         return 1;
     }
 
-    const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.IsOnlyInstance()) {
-        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
         return 1;
-    }
-    CConsolePrompt prompt(err);
-    CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {parser.value(libraryOption), parser.value(confOption)});
-    CNullTreeSink tree;
-    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
-        return 1;
+    CVelmoro_KELDoc& doc = opened.document();
     const int bookIndex = CRenderCommand::FindBook(doc.Library(), positional.front());
     if (bookIndex < 0) {
         err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";

@@ -1,0 +1,26 @@
+#include "cli/CommandLibrary.h"
+
+#include "library/ILibraryTreeSink.h"
+
+#include <QTextStream>
+
+namespace {
+
+// How long a command waits for another one to finish with the library.
+constexpr int kLockWaitMs = 2000;
+
+} // namespace
+
+CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
+    : m_lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs)
+    , m_prompt(err)
+{
+    if (!m_lock.IsOnlyInstance()) {
+        err << tr("Quillomat is running (or another command is changing the library): close it and try again.") << '\n';
+        return;
+    }
+    auto document = std::make_unique<CVelmoro_KELDoc>(m_prompt, nullptr, paths);
+    CNullTreeSink tree;
+    if (document->ReadDataFile(tree) != CVelmoro_KELDoc::ReadOutcome::Failed)
+        m_document = std::move(document);
+}
