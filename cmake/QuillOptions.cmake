@@ -29,6 +29,10 @@ endif()
 if(QUILL_SANITIZE_THREAD)
   target_compile_options(quill_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(quill_options INTERFACE -fsanitize=thread)
+  # Programs start child processes with plain fork here: see the file.
+  target_sources(quill_options INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/cmake/tsan/CloneAsFork.cpp>)
+  target_link_libraries(quill_options INTERFACE ${CMAKE_DL_LIBS})
 endif()
 
 # Adds a static library made of every source in the given folders (relative to src/).
