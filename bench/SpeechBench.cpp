@@ -34,7 +34,7 @@ void BM_DecodeEditorText10MB(benchmark::State& state)
 {
     const QByteArray bytes = TenMegabytesOfText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeEditorText(bytes));
+        benchmark::DoNotOptimize(decodeEditorText(bytes));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_DecodeEditorText10MB)->Unit(benchmark::kMillisecond);
@@ -78,7 +78,7 @@ void BM_LoadTextFile10MB(benchmark::State& state)
     CVelVoice engine;
     for (auto _ : state) {
         QPlainTextEdit editor;
-        engine.LoadTextFile(&editor, path);
+        engine.loadTextFile(&editor, path);
         benchmark::DoNotOptimize(editor.document()->characterCount());
     }
 }
@@ -95,9 +95,9 @@ void BM_PipelineOneMinuteTo48kStereo(benchmark::State& state)
         CPcmPipeline pipeline(CAudioFormat(rate, 1), CAudioFormat(48000, 2));
         for (size_t offset = 0; offset < input.size(); offset += 2205) {
             output.clear();
-            pipeline.Process(input.data() + offset, 2205, 1.0f, output);
+            pipeline.process(input.data() + offset, 2205, 1.0f, output);
         }
-        pipeline.Flush(output);
+        pipeline.flush(output);
         benchmark::DoNotOptimize(output.data());
     }
 }

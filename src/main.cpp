@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(u"quillomat"_s);
 
     CVelmoro_KELApp app;
-    if (!app.StartUp())
+    if (!app.startUp())
         return 1;
-    return app.ShutDown(QApplication::exec());
+    return app.shutDown(QApplication::exec());
 }

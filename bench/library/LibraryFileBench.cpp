@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CLibrary MakeLibrary(int books, int chapters)
+CLibrary makeLibrary(int books, int chapters)
 {
     CLibrary library;
     library.books.reserve(std::size_t(books));
@@ -94,7 +94,7 @@ Timing Measure(int runs, const std::function<void()>& work)
 bool WriteFile(const QString& path, CLibrary& library)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::Write(file, library) && file.commit();
+    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::write(file, library) && file.commit();
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -113,7 +113,7 @@ int ReadOnce(const QString& path)
     CLibrary library;
     CNullTreeSink tree;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::Read(file, library, tree)) {
+    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::read(file, library, tree)) {
         std::fprintf(stderr, "could not read %s\n", qPrintable(path));
         return 1;
     }
@@ -179,11 +179,11 @@ int main(int argc, char* argv[])
     // starts from the same state of the process's memory.
     Timing write {};
     {
-        CLibrary library = MakeLibrary(1000, 20);
+        CLibrary library = makeLibrary(1000, 20);
         write = Measure(5, [&] { WriteFile(small, library); });
     }
     {
-        CLibrary big = MakeLibrary(10000, 20);
+        CLibrary big = makeLibrary(10000, 20);
         WriteFile(large, big);
     }
 

@@ -60,7 +60,7 @@ double Median(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
-CLibrary MakeLibrary(int books, int chapters, const QString& folder)
+CLibrary makeLibrary(int books, int chapters, const QString& folder)
 {
     CLibrary library;
     for (int b = 0; b < books; ++b) {
@@ -90,10 +90,10 @@ CLibrary MakeLibrary(int books, int chapters, const QString& folder)
     return library;
 }
 
-bool WriteLibrary(const QString& path, CLibrary& library)
+bool writeLibrary(const QString& path, CLibrary& library)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::Write(file, library) && file.commit();
+    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::write(file, library) && file.commit();
 }
 
 // What the browser hands over for one imported page.
@@ -122,9 +122,9 @@ int main(int argc, char* argv[])
 
     const QString dataFile = folder.filePath(u"quill.dat"_s);
     const QString booksFolder = folder.filePath(u"books/"_s);
-    CLibrary library = MakeLibrary(books, chapters, booksFolder);
-    const double write = Median(5, [&] { WriteLibrary(folder.filePath(u"plain.dat"_s), library); });
-    if (!WriteLibrary(dataFile, library)) {
+    CLibrary library = makeLibrary(books, chapters, booksFolder);
+    const double write = Median(5, [&] { writeLibrary(folder.filePath(u"plain.dat"_s), library); });
+    if (!writeLibrary(dataFile, library)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFile));
         return 1;
     }
@@ -135,37 +135,37 @@ int main(int argc, char* argv[])
     CMainFrame frame(document);
     auto* tree = new CLeftView(document);
     auto* right = new CRightView(document);
-    tree->SetCommandRoute([&frame](int command) { return frame.ExecuteCommand(command); },
-        [&frame](int command) { return frame.Route().IsEnabled(command); });
-    frame.SetPanes(tree, right);
+    tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
+        [&frame](int command) { return frame.route().isEnabled(command); });
+    frame.setPanes(tree, right);
     const double start = ProcessorMs();
-    tree->OnInitialUpdate();
-    right->OnInitialUpdate();
+    tree->onInitialUpdate();
+    right->onInitialUpdate();
     frame.show();
     Settle();
     const double startUp = ProcessorMs() - start;
 
     // A chapter of a book in the middle is on show, as after the user picked it.
-    document.SetCurrentBookIndex(books / 2);
-    document.SetCurrentChapterIndex(0);
-    document.SaveAndNotify();
+    document.setCurrentBookIndex(books / 2);
+    document.setCurrentChapterIndex(0);
+    document.saveAndNotify();
     Settle();
 
     std::printf("library of %d books x %d chapters, processor time in ms (median)\n", books, chapters);
     std::printf("  %-44s %9.1f\n", "plain write of the data file", write);
     std::printf("  %-44s %9.1f\n", "start: read the file, fill the views", startUp);
-    std::printf("  %-44s %9.1f\n", "New Chapter", Median(7, [&] { frame.ExecuteCommand(CommandId::NewChapter); }));
-    std::printf("  %-44s %9.1f\n", "Save", Median(7, [&] { frame.ExecuteCommand(CommandId::SaveData); }));
+    std::printf("  %-44s %9.1f\n", "New Chapter", Median(7, [&] { frame.executeCommand(CommandId::NewChapter); }));
+    std::printf("  %-44s %9.1f\n", "Save", Median(7, [&] { frame.executeCommand(CommandId::SaveData); }));
 
     // Import All: each page becomes a chapter at the end of the current book.
     int page = 0;
     for (const int pages : {largest / 8, largest / 4, largest / 2, largest}) {
-        document.SetCurrentChapterIndex(-1);
+        document.setCurrentChapterIndex(-1);
         const double begin = ProcessorMs();
         for (int i = 0; i < pages; ++i) {
             QString file;
             bool importAll = true;
-            ImportPageIntoLibrary(document, PageNumber(page++), file, importAll);
+            importPageIntoLibrary(document, PageNumber(page++), file, importAll);
             Settle();
         }
         const double spent = ProcessorMs() - begin;

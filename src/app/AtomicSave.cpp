@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText)
+bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText)
 {
     const auto fail = [errorText](const QString& reason) {
         if (errorText)
@@ -17,7 +17,7 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     };
     if (path.isEmpty())
         return fail(u"No file name"_s);
-    if (!MakeSureDirectoryPathExists(path))
+    if (!makeSureDirectoryPathExists(path))
         return fail(u"Could not create the folder"_s);
 
     QSaveFile file(path);
@@ -37,8 +37,8 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     return true;
 }
 
-bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
+bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)
 {
-    return SaveFileAtomically(
+    return saveFileAtomically(
         path, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, errorText);
 }

@@ -19,7 +19,7 @@ class QIODevice;
 
 // Writes whatever `writeContent` writes into the device; `writeContent` returns
 // false when it could not produce the content.
-bool SaveFileAtomically(
+bool saveFileAtomically(
     const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText = nullptr);
 
-bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
+bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);

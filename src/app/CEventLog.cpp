@@ -14,19 +14,19 @@ CEventLog::CEventLog(IPrompt* prompt, LogSwitches switches)
 {
 }
 
-void CEventLog::LogEvent(const QString& object, const QString& method, const QString& message) const
+void CEventLog::logEvent(const QString& object, const QString& method, const QString& message) const
 {
     if (m_switches.enabled == 0)
         return;
 
     const QString line = u"[Object:- %1]\t[Method:- %2]\t[Message:- %3]"_s.arg(object, method, message);
     if (m_switches.echo == 1 && m_prompt != nullptr)
-        m_prompt->Message(line);
+        m_prompt->message(line);
 
     // Appending a line to a log is not a save that must be atomic; every failure
     // of the log (missing folder, full disk) is swallowed.
-    QFile file(GetLogFilePath());
+    QFile file(getLogFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    WriteTextLine(file, line);
+    writeTextLine(file, line);
 }

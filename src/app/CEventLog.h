@@ -25,10 +25,10 @@ public:
     explicit CEventLog(IPrompt* prompt = nullptr, LogSwitches switches = {});
 
     // Records one event. Never fails towards the caller.
-    void LogEvent(const QString& object, const QString& method, const QString& message) const;
+    void logEvent(const QString& object, const QString& method, const QString& message) const;
 
     // Test seam: switch logging on or off without touching the program constants.
-    void SetSwitches(LogSwitches switches) { m_switches = switches; }
+    void setSwitches(LogSwitches switches) { m_switches = switches; }
 
 private:
     IPrompt* m_prompt;

@@ -20,10 +20,10 @@ public:
 
     // True when this process holds the lock. When the lock file cannot be
     // created at all the program runs as if it were the only copy.
-    bool IsOnlyInstance() const { return m_isOnly; }
+    bool isOnlyInstance() const { return m_isOnly; }
 
     // Path of the lock file.
-    QString LockPath() const { return m_path; }
+    QString lockPath() const { return m_path; }
 
 private:
     QString m_path;

@@ -12,7 +12,7 @@ namespace {
 // The handler may only write to a descriptor; the notifier reads it on the main thread.
 std::array<int, 2> g_signalPipe {-1, -1};
 
-extern "C" void HandleTerminationSignal(int signalNumber)
+extern "C" void handleTerminationSignal(int signalNumber)
 {
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
@@ -29,10 +29,10 @@ CTerminationWatcher::CTerminationWatcher(QObject* parent)
         return;
 
     m_notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &CTerminationWatcher::OnReadable);
+    connect(m_notifier, &QSocketNotifier::activated, this, &CTerminationWatcher::onReadable);
 
     struct sigaction action = {};
-    action.sa_handler = HandleTerminationSignal;
+    action.sa_handler = handleTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signalNumber : kWatchedSignals)
@@ -50,7 +50,7 @@ CTerminationWatcher::~CTerminationWatcher()
     g_signalPipe = {-1, -1};
 }
 
-void CTerminationWatcher::OnReadable()
+void CTerminationWatcher::onReadable()
 {
     unsigned char byte = 0;
     if (::read(g_signalPipe[1], &byte, 1) == 1)

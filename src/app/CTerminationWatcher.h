@@ -20,7 +20,7 @@ signals:
     void terminationRequested(int signalNumber);
 
 private:
-    void OnReadable();
+    void onReadable();
 
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -44,22 +44,22 @@ public:
     virtual ~IPrompt() = default;
 
     // Shows `text` with an OK button and waits until it is closed.
-    virtual void Message(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Information)
+    virtual void message(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Information)
         = 0;
 
     // Asks a yes/no question; true for yes.
-    virtual bool Question(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Question) = 0;
+    virtual bool question(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Question) = 0;
 
     // File choosers; nullopt when cancelled.
-    virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> SaveFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) = 0;
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) = 0;
 
     // Opens a file or address with the desktop's program for it; false when nothing could open it.
-    virtual bool OpenWithDesktop(const QString& pathOrUrl) = 0;
+    virtual bool openWithDesktop(const QString& pathOrUrl) = 0;
 
     // Asks which of the files to delete (both boxes start unticked); nullopt when cancelled.
-    virtual std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) = 0;
+    virtual std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest& request) = 0;
 
 protected:
     IPrompt() = default;

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ProfileFilePath()
+QString profileFilePath()
 {
     // Built from the environment on every call (QSettings caches its own user
     // folder at first use, which would pin it for the life of the process).
@@ -23,24 +23,24 @@ QString ProfileFilePath()
         + QLatin1String(kProfileOrganisation) + u'/' + QLatin1String(kProfileApplication) + u".ini"_s;
 }
 
-QString FilesKey(const QString& key)
+QString filesKey(const QString& key)
 {
     return QLatin1String(kProfileSectionFiles) + u'/' + key;
 }
 
 } // namespace
 
-std::unique_ptr<QSettings> OpenProfile()
+std::unique_ptr<QSettings> openProfile()
 {
-    return std::make_unique<QSettings>(ProfileFilePath(), QSettings::IniFormat);
+    return std::make_unique<QSettings>(profileFilePath(), QSettings::IniFormat);
 }
 
-bool SaveProfileValue(const QString& key, const QVariant& value)
+bool saveProfileValue(const QString& key, const QVariant& value)
 {
     // QSettings saves without checking that its last write reached the disk, so
     // the new profile is made in a scratch copy, checked, and saved through the
     // program's save helper like every other file.
-    const QString path = ProfileFilePath();
+    const QString path = profileFilePath();
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return false;
@@ -50,7 +50,7 @@ bool SaveProfileValue(const QString& key, const QVariant& value)
         if (!original.open(QIODevice::ReadOnly))
             return false;
         const QByteArray originalBytes = original.readAll();
-        if (original.error() != QFileDevice::NoError || !SaveFileAtomically(copy, originalBytes))
+        if (original.error() != QFileDevice::NoError || !saveFileAtomically(copy, originalBytes))
             return false;
     }
     QHash<QString, QVariant> expected;
@@ -78,10 +78,10 @@ bool SaveProfileValue(const QString& key, const QVariant& value)
         if (check.value(it.key()) != it.value())
             return false;
     }
-    return SaveFileAtomically(path, bytes);
+    return saveFileAtomically(path, bytes);
 }
 
-QString ProgramDataFolder()
+QString programDataFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'
         + QLatin1String(kProfileApplication);
@@ -89,7 +89,7 @@ QString ProgramDataFolder()
     return folder;
 }
 
-QString SharedFilesFolder()
+QString sharedFilesFolder()
 {
     // The program lives in <prefix>/bin and its files in <prefix>/share/quillomat,
     // both when installed and in the build tree.
@@ -97,47 +97,47 @@ QString SharedFilesFolder()
     return QDir::cleanPath(appDir + u"/../"_s + QLatin1String(QUILL_SHARE_SUBDIR));
 }
 
-QString ResolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder)
+QString resolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder)
 {
-    auto profile = OpenProfile();
-    QString value = profile->value(FilesKey(key), defaultName).toString();
+    auto profile = openProfile();
+    QString value = profile->value(filesKey(key), defaultName).toString();
     if (value == defaultName) {
         QString folder = baseFolder;
         while (folder.endsWith(u'/') && folder.size() > 1)
             folder.chop(1);
         value = folder + u'/' + defaultName;
         profile.reset();
-        SaveProfileValue(FilesKey(key), value);
+        saveProfileValue(filesKey(key), value);
     }
     return value;
 }
 
-QString GetHelpFilePath()
+QString getHelpFilePath()
 {
-    return ResolveProgramFile(u"FNAME_HELP"_s, u"quill.html"_s, SharedFilesFolder());
+    return resolveProgramFile(u"FNAME_HELP"_s, u"quill.html"_s, sharedFilesFolder());
 }
 
-QString GetDataFilePath()
+QString getDataFilePath()
 {
-    return ResolveProgramFile(u"FNAME_DATA"_s, u"quill.dat"_s, ProgramDataFolder());
+    return resolveProgramFile(u"FNAME_DATA"_s, u"quill.dat"_s, programDataFolder());
 }
 
-QString GetConfFilePath()
+QString getConfFilePath()
 {
-    return ResolveProgramFile(u"FNAME_CONF"_s, u"quill.cnf"_s, ProgramDataFolder());
+    return resolveProgramFile(u"FNAME_CONF"_s, u"quill.cnf"_s, programDataFolder());
 }
 
-QString GetLogFilePath()
+QString getLogFilePath()
 {
-    return ResolveProgramFile(u"FNAME_LOG"_s, u"quill.log"_s, ProgramDataFolder());
+    return resolveProgramFile(u"FNAME_LOG"_s, u"quill.log"_s, programDataFolder());
 }
 
-QString GetBooksFolderDefault()
+QString getBooksFolderDefault()
 {
-    return ResolveProgramFile(u"FNAME_BOOKS"_s, u"AudioBooks"_s, ProgramDataFolder());
+    return resolveProgramFile(u"FNAME_BOOKS"_s, u"AudioBooks"_s, programDataFolder());
 }
 
-bool MakeSureDirectoryPathExists(const QString& filePath)
+bool makeSureDirectoryPathExists(const QString& filePath)
 {
     const qsizetype slash = filePath.lastIndexOf(u'/');
     if (slash <= 0)

@@ -18,27 +18,27 @@ inline constexpr char kProfileSectionFiles[] = "FILES";
 
 // Opens the per-user profile (INI file under $XDG_CONFIG_HOME).
 // For reading only: every change goes through SaveProfileValue.
-std::unique_ptr<QSettings> OpenProfile();
+std::unique_ptr<QSettings> openProfile();
 
 // Stores one value in the profile the way every file the user cares about is
 // saved: the whole file or nothing. False when it could not be saved.
-bool SaveProfileValue(const QString& key, const QVariant& value);
+bool saveProfileValue(const QString& key, const QVariant& value);
 
 // Folder for the program's own data files ($XDG_DATA_HOME/Quillomat), created on demand.
-QString ProgramDataFolder();
+QString programDataFolder();
 
 // Folder of the files shipped with the program (help, start page, icons).
-QString SharedFilesFolder();
+QString sharedFilesFolder();
 
 // Returns the stored path for `key`; a value equal to `defaultName` is resolved
 // against `baseFolder` and stored.
-QString ResolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder);
+QString resolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder);
 
-QString GetHelpFilePath();
-QString GetDataFilePath();
-QString GetConfFilePath();
-QString GetLogFilePath();
-QString GetBooksFolderDefault();
+QString getHelpFilePath();
+QString getDataFilePath();
+QString getConfFilePath();
+QString getLogFilePath();
+QString getBooksFolderDefault();
 
 // Creates the folder part of `filePath` (everything before the last '/').
-bool MakeSureDirectoryPathExists(const QString& filePath);
+bool makeSureDirectoryPathExists(const QString& filePath);

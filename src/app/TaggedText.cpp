@@ -4,13 +4,13 @@
 
 using namespace Qt::StringLiterals;
 
-bool WriteTextLine(QIODevice& file, const QString& text)
+bool writeTextLine(QIODevice& file, const QString& text)
 {
     const QByteArray bytes = text.toUtf8() + "\r\n";
     return file.write(bytes) == bytes.size();
 }
 
-bool WriteTaggedValue(QIODevice& file, const QString& tag, QString& value, int level)
+bool writeTaggedValue(QIODevice& file, const QString& tag, QString& value, int level)
 {
     if (value.isEmpty()) {
         value = u" "_s;
@@ -31,10 +31,10 @@ bool WriteTaggedValue(QIODevice& file, const QString& tag, QString& value, int l
         indent = u"    "_s;
         break;
     }
-    return WriteTextLine(file, indent + u'<' + tag + u'>' + value + u"</"_s + tag + u'>');
+    return writeTextLine(file, indent + u'<' + tag + u'>' + value + u"</"_s + tag + u'>');
 }
 
-bool ReadTaggedValue(QString& line, const QString& tag)
+bool readTaggedValue(QString& line, const QString& tag)
 {
     const QString open = u'<' + tag + u'>';
     if (!line.contains(open, Qt::CaseSensitive))

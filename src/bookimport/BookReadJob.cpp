@@ -50,9 +50,9 @@ bool BookReadJob::isCancelled() const
 CBookImportResult BookReadJob::read(const BookReadRequest& request)
 {
     if (!request.filePath.isEmpty())
-        return CBookImporter::ImportFile(request.filePath, request.options);
+        return CBookImporter::importFile(request.filePath, request.options);
     // The browser hands the page over as UTF-8 whatever its <meta charset>
     // said, so the charset it names must not be believed.
-    const CXmlDocument page = CXmlDocument::ParseHtml(request.pageBytes, "UTF-8");
-    return CHtmlBookReader::FromText(CHtmlTextExtractor::Extract(page), request.pageTitle, request.options);
+    const CXmlDocument page = CXmlDocument::parseHtml(request.pageBytes, "UTF-8");
+    return CHtmlBookReader::fromText(CHtmlTextExtractor::extract(page), request.pageTitle, request.options);
 }

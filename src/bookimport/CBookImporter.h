@@ -12,8 +12,8 @@ public:
     // Larger files are refused before they are read.
     static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
 
-    static CBookImportResult ImportFile(const QString& path, const CBookImportOptions& options = {});
+    static CBookImportResult importFile(const QString& path, const CBookImportOptions& options = {});
 
     // True for the file names the importer reads (".epub", ".html", ".htm", ".xhtml").
-    static bool IsBookFileName(const QString& path);
+    static bool isBookFileName(const QString& path);
 };

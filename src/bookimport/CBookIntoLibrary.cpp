@@ -9,16 +9,16 @@
 
 using namespace Qt::StringLiterals;
 
-std::vector<bool> CBookIntoLibrary::DefaultSelection(const CImportedBook& book, bool all)
+std::vector<bool> CBookIntoLibrary::defaultSelection(const CImportedBook& book, bool all)
 {
     std::vector<bool> selected;
     selected.reserve(book.sections.size());
     for (const CBookSection& section : book.sections)
-        selected.push_back(all || section.KeptByDefault());
+        selected.push_back(all || section.keptByDefault());
     return selected;
 }
 
-int CBookIntoLibrary::Add(CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected,
+int CBookIntoLibrary::add(CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected,
     const QString& source, const std::function<void(int written, int total)>& progress)
 {
     std::vector<CChapterText> chapters;
@@ -30,22 +30,22 @@ int CBookIntoLibrary::Add(CVelmoro_KELDoc& doc, const CImportedBook& book, const
         return -1;
     // As "New Book" makes it, with the book's own title and author.
     CBook prepared;
-    prepared.bk_title = book.title.trimmed().isEmpty() ? doc.NewBookTitle() : book.title.simplified();
-    prepared.bk_author = book.author.trimmed().isEmpty() ? doc.Conf().cnf_user : book.author.simplified();
-    prepared.bk_dir = doc.Conf().cnf_dir;
+    prepared.bk_title = book.title.trimmed().isEmpty() ? doc.newBookTitle() : book.title.simplified();
+    prepared.bk_author = book.author.trimmed().isEmpty() ? doc.conf().cnf_user : book.author.simplified();
+    prepared.bk_dir = doc.conf().cnf_dir;
     // A page from the import browser is remembered by its address, as "Import
     // This Page" does.
     const QString scheme = QUrl(source).scheme();
     const bool webAddress = scheme == u"http"_s || scheme == u"https"_s;
     const int index
-        = doc.AddImportedBook(prepared, chapters, webAddress ? source : QFileInfo(source).absoluteFilePath(), progress);
+        = doc.addImportedBook(prepared, chapters, webAddress ? source : QFileInfo(source).absoluteFilePath(), progress);
     // The cover goes beside the book's files for its audiobook; a book
     // without one (or of another picture type) simply has none.
     if (index >= 0 && !book.cover.isEmpty()) {
-        const CBook& added = doc.Library().books[size_t(index)];
-        const QString path = BookCover::pathFor(doc.FolderOfBook(&added), added, book.coverMediaType);
+        const CBook& added = doc.library().books[size_t(index)];
+        const QString path = BookCover::pathFor(doc.folderOfBook(&added), added, book.coverMediaType);
         if (!path.isEmpty())
-            SaveFileAtomically(path, book.cover);
+            saveFileAtomically(path, book.cover);
     }
     return index;
 }

@@ -15,7 +15,7 @@ class CBookIntoLibrary final
 public:
     // Which sections become chapters unless the user chooses: those worth
     // hearing, or every one with `all`.
-    static std::vector<bool> DefaultSelection(const CImportedBook& book, bool all);
+    static std::vector<bool> defaultSelection(const CImportedBook& book, bool all);
 
     // Adds the book (its title and author; the configured author when it
     // names none) at the end of the library with one chapter per selected
@@ -24,6 +24,6 @@ public:
     // -1 when nothing was selected or a file could not be written (then
     // nothing at all was written or added). `source` is the book file (kept as
     // an absolute path) or the web address of the page it came from.
-    static int Add(CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected,
+    static int add(CVelmoro_KELDoc& doc, const CImportedBook& book, const std::vector<bool>& selected,
         const QString& source, const std::function<void(int written, int total)>& progress = {});
 };

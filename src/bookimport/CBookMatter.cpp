@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-std::optional<bool> CBookMatter::IsFrontOrBackByType(const QStringList& types)
+std::optional<bool> CBookMatter::isFrontOrBackByType(const QStringList& types)
 {
     // EPUB 3 structural semantics and the EPUB 2 guide's reference types.
     static const QSet<QString> matter {u"cover"_s, u"titlepage"_s, u"title-page"_s, u"halftitlepage"_s, u"seriespage"_s,
@@ -27,7 +27,7 @@ std::optional<bool> CBookMatter::IsFrontOrBackByType(const QStringList& types)
     return std::nullopt;
 }
 
-bool CBookMatter::IsFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation)
+bool CBookMatter::isFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation)
 {
     static const QRegularExpression labels(
         u"^(?:(the )?(table of )?contents|index|copyright( page| notice)?|colophon|imprint|(half[- ]?)?title( page)?|"

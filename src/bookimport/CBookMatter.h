@@ -24,8 +24,8 @@ public:
 
     // What the marks say: FrontOrBack, true for body matter, nullopt when they
     // say nothing either way.
-    static std::optional<bool> IsFrontOrBackByType(const QStringList& types);
+    static std::optional<bool> isFrontOrBackByType(const QStringList& types);
 
     // The rule for parts without marks.
-    static bool IsFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation);
+    static bool isFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation);
 };

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Tr(const char* text)
+QString tr(const char* text)
 {
     return QCoreApplication::translate("CEpubPackage", text);
 }
@@ -22,12 +22,12 @@ const QString kContainer = u"META-INF/container.xml"_s;
 const QString kEncryption = u"META-INF/encryption.xml"_s;
 
 // Font obfuscation scrambles embedded fonts only; it is not copy protection.
-bool IsFontObfuscation(const QString& algorithm)
+bool isFontObfuscation(const QString& algorithm)
 {
     return algorithm == u"http://www.idpf.org/2008/embedding"_s || algorithm == u"http://ns.adobe.com/pdf/enc#RC"_s;
 }
 
-bool IsContentType(const QString& mediaType)
+bool isContentType(const QString& mediaType)
 {
     return mediaType == u"application/xhtml+xml"_s || mediaType == u"text/html"_s
         || mediaType == u"application/x-dtbncx+xml"_s || mediaType == u"application/oebps-package+xml"_s;
@@ -35,19 +35,19 @@ bool IsContentType(const QString& mediaType)
 
 } // namespace
 
-bool CEpubPackage::Read(CZipArchive& archive, QString& error)
+bool CEpubPackage::read(CZipArchive& archive, QString& error)
 {
-    if (!ReadContainer(archive, error) || !ReadPackage(archive, error) || !CheckEncryption(archive, error))
+    if (!readContainer(archive, error) || !readPackage(archive, error) || !checkEncryption(archive, error))
         return false;
     // EPUB 3 names a navigation document; EPUB 2 (and many EPUB 3) a toc.ncx.
     for (const Item& item : std::as_const(m_manifest)) {
         if (item.properties.contains(u"nav"_s))
-            ReadNavDocument(archive, item.path);
+            readNavDocument(archive, item.path);
     }
     if (m_navigation.empty()) {
         for (const Item& item : std::as_const(m_manifest)) {
             if (item.mediaType == u"application/x-dtbncx+xml"_s) {
-                ReadNcx(archive, item.path);
+                readNcx(archive, item.path);
                 break;
             }
         }
@@ -55,142 +55,142 @@ bool CEpubPackage::Read(CZipArchive& archive, QString& error)
     return true;
 }
 
-bool CEpubPackage::ReadContainer(CZipArchive& archive, QString& error)
+bool CEpubPackage::readContainer(CZipArchive& archive, QString& error)
 {
-    if (!archive.Contains(kContainer)) {
-        error = archive.Contains(u"mimetype"_s)
-            ? Tr("The EPUB book has no META-INF/container.xml, so its contents cannot be found.")
-            : Tr("The file is a ZIP archive but not an EPUB book (it has no META-INF/container.xml).");
+    if (!archive.contains(kContainer)) {
+        error = archive.contains(u"mimetype"_s)
+            ? tr("The EPUB book has no META-INF/container.xml, so its contents cannot be found.")
+            : tr("The file is a ZIP archive but not an EPUB book (it has no META-INF/container.xml).");
         return false;
     }
-    const std::optional<QByteArray> bytes = archive.Read(kContainer, error);
+    const std::optional<QByteArray> bytes = archive.read(kContainer, error);
     if (!bytes)
         return false;
-    const CXmlDocument container = CXmlDocument::ParseXml(*bytes);
-    xmlNodePtr rootfiles = CXmlDocument::Find(container.Root(), "rootfiles");
-    for (xmlNodePtr rootfile : CXmlDocument::Children(rootfiles, "rootfile")) {
-        const QString mediaType = CXmlDocument::Attribute(rootfile, "media-type");
-        const QString path = CXmlDocument::Attribute(rootfile, "full-path");
+    const CXmlDocument container = CXmlDocument::parseXml(*bytes);
+    xmlNodePtr rootfiles = CXmlDocument::find(container.root(), "rootfiles");
+    for (xmlNodePtr rootfile : CXmlDocument::children(rootfiles, "rootfile")) {
+        const QString mediaType = CXmlDocument::attribute(rootfile, "media-type");
+        const QString path = CXmlDocument::attribute(rootfile, "full-path");
         if (!path.isEmpty() && (mediaType.isEmpty() || mediaType == u"application/oebps-package+xml"_s)) {
             m_packagePath = path;
             break;
         }
     }
     if (m_packagePath.isEmpty()) {
-        error = Tr("The book's META-INF/container.xml is broken: it names no package document.");
+        error = tr("The book's META-INF/container.xml is broken: it names no package document.");
         return false;
     }
-    if (!CZipArchive::IsSafeEntryName(m_packagePath)) {
-        error = Tr("The book's package document path leaves the archive; the file is refused.");
+    if (!CZipArchive::isSafeEntryName(m_packagePath)) {
+        error = tr("The book's package document path leaves the archive; the file is refused.");
         return false;
     }
-    if (!archive.Contains(m_packagePath)) {
-        error = Tr("The book's package document \"%1\" is missing.").arg(m_packagePath);
+    if (!archive.contains(m_packagePath)) {
+        error = tr("The book's package document \"%1\" is missing.").arg(m_packagePath);
         return false;
     }
     return true;
 }
 
-bool CEpubPackage::ReadPackage(CZipArchive& archive, QString& error)
+bool CEpubPackage::readPackage(CZipArchive& archive, QString& error)
 {
-    const std::optional<QByteArray> bytes = archive.Read(m_packagePath, error);
+    const std::optional<QByteArray> bytes = archive.read(m_packagePath, error);
     if (!bytes)
         return false;
-    const CXmlDocument package = CXmlDocument::ParseXml(*bytes);
-    xmlNodePtr root = package.Root();
-    if (!root || CXmlDocument::Name(root) != u"package"_s) {
-        error = Tr("The book's package document \"%1\" is broken and cannot be read.").arg(m_packagePath);
+    const CXmlDocument package = CXmlDocument::parseXml(*bytes);
+    xmlNodePtr root = package.root();
+    if (!root || CXmlDocument::name(root) != u"package"_s) {
+        error = tr("The book's package document \"%1\" is broken and cannot be read.").arg(m_packagePath);
         return false;
     }
-    m_version = CXmlDocument::Attribute(root, "version").startsWith(u'3') ? 3 : 2;
+    m_version = CXmlDocument::attribute(root, "version").startsWith(u'3') ? 3 : 2;
 
-    xmlNodePtr metadata = CXmlDocument::Find(root, "metadata");
+    xmlNodePtr metadata = CXmlDocument::find(root, "metadata");
     QStringList authors;
     QStringList namedAuthors;
     QString coverId;
-    for (xmlNodePtr node : CXmlDocument::Children(metadata)) {
-        const QString name = CXmlDocument::Name(node);
+    for (xmlNodePtr node : CXmlDocument::children(metadata)) {
+        const QString name = CXmlDocument::name(node);
         if (name == u"title"_s && m_title.isEmpty())
-            m_title = CXmlDocument::Text(node);
+            m_title = CXmlDocument::text(node);
         else if (name == u"language"_s && m_language.isEmpty())
-            m_language = CXmlDocument::Text(node);
+            m_language = CXmlDocument::text(node);
         else if (name == u"creator"_s) {
-            authors.append(CXmlDocument::Text(node));
-            if (CXmlDocument::Attribute(node, "role", "opf") == u"aut"_s)
-                namedAuthors.append(CXmlDocument::Text(node));
-        } else if (name == u"meta"_s && CXmlDocument::Attribute(node, "name") == u"cover"_s)
-            coverId = CXmlDocument::Attribute(node, "content");
+            authors.append(CXmlDocument::text(node));
+            if (CXmlDocument::attribute(node, "role", "opf") == u"aut"_s)
+                namedAuthors.append(CXmlDocument::text(node));
+        } else if (name == u"meta"_s && CXmlDocument::attribute(node, "name") == u"cover"_s)
+            coverId = CXmlDocument::attribute(node, "content");
     }
     authors.removeAll(QString());
     m_author = (namedAuthors.isEmpty() ? authors : namedAuthors).join(u", "_s);
 
-    for (xmlNodePtr node : CXmlDocument::Children(CXmlDocument::Find(root, "manifest"), "item")) {
-        const std::optional<QString> path = CZipArchive::Resolve(m_packagePath, CXmlDocument::Attribute(node, "href"));
+    for (xmlNodePtr node : CXmlDocument::children(CXmlDocument::find(root, "manifest"), "item")) {
+        const std::optional<QString> path = CZipArchive::resolve(m_packagePath, CXmlDocument::attribute(node, "href"));
         if (!path) {
-            error = Tr("The package document points outside the book (\"%1\"); the file is refused.")
-                        .arg(CXmlDocument::Attribute(node, "href"));
+            error = tr("The package document points outside the book (\"%1\"); the file is refused.")
+                        .arg(CXmlDocument::attribute(node, "href"));
             return false;
         }
-        Item item {*path, CXmlDocument::Attribute(node, "media-type"),
-            CXmlDocument::Attribute(node, "properties").split(u' ', Qt::SkipEmptyParts)};
+        Item item {*path, CXmlDocument::attribute(node, "media-type"),
+            CXmlDocument::attribute(node, "properties").split(u' ', Qt::SkipEmptyParts)};
         if (item.properties.contains(u"cover-image"_s) && m_coverPath.isEmpty()) {
             m_coverPath = item.path;
             m_coverMediaType = item.mediaType;
         }
-        m_manifest.insert(CXmlDocument::Attribute(node, "id"), item);
+        m_manifest.insert(CXmlDocument::attribute(node, "id"), item);
     }
     if (m_coverPath.isEmpty() && m_manifest.contains(coverId)) {
         m_coverPath = m_manifest.value(coverId).path;
         m_coverMediaType = m_manifest.value(coverId).mediaType;
     }
 
-    for (xmlNodePtr node : CXmlDocument::Children(CXmlDocument::Find(root, "spine"), "itemref")) {
-        const auto item = m_manifest.constFind(CXmlDocument::Attribute(node, "idref"));
+    for (xmlNodePtr node : CXmlDocument::children(CXmlDocument::find(root, "spine"), "itemref")) {
+        const auto item = m_manifest.constFind(CXmlDocument::attribute(node, "idref"));
         if (item == m_manifest.constEnd())
             continue;
-        m_spine.push_back(CSpineItem {item->path, item->mediaType, CXmlDocument::Attribute(node, "linear") != u"no"_s,
+        m_spine.push_back(CSpineItem {item->path, item->mediaType, CXmlDocument::attribute(node, "linear") != u"no"_s,
             item->properties.contains(u"nav"_s)});
     }
     if (m_spine.empty()) {
-        error = Tr("The book's package document lists no documents to read.");
+        error = tr("The book's package document lists no documents to read.");
         return false;
     }
 
     // The EPUB 2 guide marks title pages, contents, copyright pages ...
-    for (xmlNodePtr node : CXmlDocument::Children(CXmlDocument::Find(root, "guide"), "reference")) {
+    for (xmlNodePtr node : CXmlDocument::children(CXmlDocument::find(root, "guide"), "reference")) {
         if (const std::optional<QString> path
-            = CZipArchive::Resolve(m_packagePath, CXmlDocument::Attribute(node, "href")))
-            m_landmarks[*path].append(CXmlDocument::Attribute(node, "type").toLower());
+            = CZipArchive::resolve(m_packagePath, CXmlDocument::attribute(node, "href")))
+            m_landmarks[*path].append(CXmlDocument::attribute(node, "type").toLower());
     }
     return true;
 }
 
-bool CEpubPackage::CheckEncryption(CZipArchive& archive, QString& error)
+bool CEpubPackage::checkEncryption(CZipArchive& archive, QString& error)
 {
-    if (!archive.Contains(kEncryption))
+    if (!archive.contains(kEncryption))
         return true;
-    const std::optional<QByteArray> bytes = archive.Read(kEncryption, error);
+    const std::optional<QByteArray> bytes = archive.read(kEncryption, error);
     if (!bytes)
         return false;
-    const CXmlDocument encryption = CXmlDocument::ParseXml(*bytes);
-    if (encryption.IsNull()) {
-        error = Tr("The book's list of encrypted files is damaged; the book may be copy-protected and is not read.");
+    const CXmlDocument encryption = CXmlDocument::parseXml(*bytes);
+    if (encryption.isNull()) {
+        error = tr("The book's list of encrypted files is damaged; the book may be copy-protected and is not read.");
         return false;
     }
     QSet<QString> contentPaths {m_packagePath};
     for (const Item& item : std::as_const(m_manifest)) {
-        if (IsContentType(item.mediaType))
+        if (isContentType(item.mediaType))
             contentPaths.insert(item.path);
     }
     for (const CSpineItem& item : m_spine)
         contentPaths.insert(item.path);
-    for (xmlNodePtr data : CXmlDocument::Children(encryption.Root(), "encrypteddata")) {
-        xmlNodePtr method = CXmlDocument::Find(data, "encryptionmethod");
-        xmlNodePtr reference = CXmlDocument::Find(data, "cipherreference");
-        const QString algorithm = CXmlDocument::Attribute(method, "algorithm");
-        const std::optional<QString> path = CZipArchive::Resolve(QString(), CXmlDocument::Attribute(reference, "uri"));
-        if (!IsFontObfuscation(algorithm) && (!path || contentPaths.contains(*path))) {
-            error = Tr("This book is protected by DRM (its text is encrypted), so it cannot be imported. "
+    for (xmlNodePtr data : CXmlDocument::children(encryption.root(), "encrypteddata")) {
+        xmlNodePtr method = CXmlDocument::find(data, "encryptionmethod");
+        xmlNodePtr reference = CXmlDocument::find(data, "cipherreference");
+        const QString algorithm = CXmlDocument::attribute(method, "algorithm");
+        const std::optional<QString> path = CZipArchive::resolve(QString(), CXmlDocument::attribute(reference, "uri"));
+        if (!isFontObfuscation(algorithm) && (!path || contentPaths.contains(*path))) {
+            error = tr("This book is protected by DRM (its text is encrypted), so it cannot be imported. "
                        "Only books without copy protection can be read aloud.");
             return false;
         }
@@ -201,9 +201,9 @@ bool CEpubPackage::CheckEncryption(CZipArchive& archive, QString& error)
 namespace {
 
 // Splits a reference into an archive path and a fragment.
-bool SplitReference(const QString& from, const QString& href, QString& path, QString& fragment)
+bool splitReference(const QString& from, const QString& href, QString& path, QString& fragment)
 {
-    const std::optional<QString> resolved = CZipArchive::Resolve(from, href);
+    const std::optional<QString> resolved = CZipArchive::resolve(from, href);
     if (!resolved)
         return false;
     path = *resolved;
@@ -213,25 +213,25 @@ bool SplitReference(const QString& from, const QString& href, QString& path, QSt
 
 } // namespace
 
-void CEpubPackage::ReadNavDocument(CZipArchive& archive, const QString& path)
+void CEpubPackage::readNavDocument(CZipArchive& archive, const QString& path)
 {
     QString ignored;
-    const std::optional<QByteArray> bytes = archive.Read(path, ignored);
+    const std::optional<QByteArray> bytes = archive.read(path, ignored);
     if (!bytes)
         return; // the NCX (if any) stands in
-    const CXmlDocument nav = CXmlDocument::ParseXhtml(*bytes);
+    const CXmlDocument nav = CXmlDocument::parseXhtml(*bytes);
 
     // <ol><li><a href>label</a><ol>...</ol></li></ol>, at any depth.
     std::function<void(xmlNodePtr, int, std::vector<CNavEntry>&)> walkList
         = [&](xmlNodePtr list, int depth, std::vector<CNavEntry>& out) {
-              for (xmlNodePtr item : CXmlDocument::Children(list, "li")) {
-                  for (xmlNodePtr child : CXmlDocument::Children(item)) {
-                      const QString name = CXmlDocument::Name(child);
+              for (xmlNodePtr item : CXmlDocument::children(list, "li")) {
+                  for (xmlNodePtr child : CXmlDocument::children(item)) {
+                      const QString name = CXmlDocument::name(child);
                       CNavEntry entry;
                       entry.depth = depth;
-                      entry.label = CXmlDocument::Text(child);
+                      entry.label = CXmlDocument::text(child);
                       if (name == u"a"_s
-                          && SplitReference(path, CXmlDocument::Attribute(child, "href"), entry.path, entry.fragment))
+                          && splitReference(path, CXmlDocument::attribute(child, "href"), entry.path, entry.fragment))
                           out.push_back(entry);
                       else if (name == u"ol"_s || name == u"ul"_s)
                           walkList(child, depth + 1, out);
@@ -241,22 +241,22 @@ void CEpubPackage::ReadNavDocument(CZipArchive& archive, const QString& path)
 
     std::vector<xmlNodePtr> navs;
     std::function<void(xmlNodePtr)> collect = [&](xmlNodePtr node) {
-        for (xmlNodePtr child : CXmlDocument::Children(node)) {
-            if (CXmlDocument::Name(child) == u"nav"_s)
+        for (xmlNodePtr child : CXmlDocument::children(node)) {
+            if (CXmlDocument::name(child) == u"nav"_s)
                 navs.push_back(child);
             else
                 collect(child);
         }
     };
-    collect(nav.Root());
+    collect(nav.root());
 
     std::vector<CNavEntry> toc;
     std::vector<CNavEntry> untyped;
     for (xmlNodePtr element : navs) {
-        const QStringList types = CXmlDocument::SemanticTypes(element);
+        const QStringList types = CXmlDocument::semanticTypes(element);
         std::vector<CNavEntry> entries;
-        for (xmlNodePtr list : CXmlDocument::Children(element)) {
-            const QString name = CXmlDocument::Name(list);
+        for (xmlNodePtr list : CXmlDocument::children(element)) {
+            const QString name = CXmlDocument::name(list);
             if (name == u"ol"_s || name == u"ul"_s)
                 walkList(list, 1, entries);
         }
@@ -265,12 +265,12 @@ void CEpubPackage::ReadNavDocument(CZipArchive& archive, const QString& path)
         else if (types.contains(u"landmarks"_s)) {
             // Each landmark link carries its type on the <a>.
             std::function<void(xmlNodePtr)> marks = [&](xmlNodePtr node) {
-                for (xmlNodePtr child : CXmlDocument::Children(node)) {
+                for (xmlNodePtr child : CXmlDocument::children(node)) {
                     QString target;
                     QString fragment;
-                    if (CXmlDocument::Name(child) == u"a"_s
-                        && SplitReference(path, CXmlDocument::Attribute(child, "href"), target, fragment))
-                        m_landmarks[target] += CXmlDocument::SemanticTypes(child);
+                    if (CXmlDocument::name(child) == u"a"_s
+                        && splitReference(path, CXmlDocument::attribute(child, "href"), target, fragment))
+                        m_landmarks[target] += CXmlDocument::semanticTypes(child);
                     else
                         marks(child);
                 }
@@ -282,25 +282,25 @@ void CEpubPackage::ReadNavDocument(CZipArchive& archive, const QString& path)
     m_navigation = toc.empty() ? untyped : toc;
 }
 
-void CEpubPackage::ReadNcx(CZipArchive& archive, const QString& path)
+void CEpubPackage::readNcx(CZipArchive& archive, const QString& path)
 {
     QString ignored;
-    const std::optional<QByteArray> bytes = archive.Read(path, ignored);
+    const std::optional<QByteArray> bytes = archive.read(path, ignored);
     if (!bytes)
         return;
-    const CXmlDocument ncx = CXmlDocument::ParseXml(*bytes);
+    const CXmlDocument ncx = CXmlDocument::parseXml(*bytes);
     std::function<void(xmlNodePtr, int)> walk = [&](xmlNodePtr parent, int depth) {
-        for (xmlNodePtr point : CXmlDocument::Children(parent, "navpoint")) {
+        for (xmlNodePtr point : CXmlDocument::children(parent, "navpoint")) {
             CNavEntry entry;
             entry.depth = depth;
-            entry.label = CXmlDocument::Text(CXmlDocument::Find(CXmlDocument::Find(point, "navlabel"), "text"));
+            entry.label = CXmlDocument::text(CXmlDocument::find(CXmlDocument::find(point, "navlabel"), "text"));
             xmlNodePtr content = nullptr;
-            for (xmlNodePtr child : CXmlDocument::Children(point, "content"))
+            for (xmlNodePtr child : CXmlDocument::children(point, "content"))
                 content = child;
-            if (SplitReference(path, CXmlDocument::Attribute(content, "src"), entry.path, entry.fragment))
+            if (splitReference(path, CXmlDocument::attribute(content, "src"), entry.path, entry.fragment))
                 m_navigation.push_back(entry);
             walk(point, depth + 1);
         }
     };
-    walk(CXmlDocument::Find(ncx.Root(), "navmap"), 1);
+    walk(CXmlDocument::find(ncx.root(), "navmap"), 1);
 }

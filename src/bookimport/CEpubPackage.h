@@ -33,25 +33,25 @@ class CEpubPackage final
 public:
     // Reads everything but the content documents; false with `error` set when
     // the book cannot be read (no container, broken package, DRM ...).
-    bool Read(CZipArchive& archive, QString& error);
+    bool read(CZipArchive& archive, QString& error);
 
-    int Version() const { return m_version; }
-    QString Title() const { return m_title; }
-    QString Author() const { return m_author; }
-    QString Language() const { return m_language; }
-    QString CoverPath() const { return m_coverPath; }
-    QString CoverMediaType() const { return m_coverMediaType; }
-    const std::vector<CSpineItem>& Spine() const { return m_spine; }
-    const std::vector<CNavEntry>& Navigation() const { return m_navigation; }
+    int version() const { return m_version; }
+    QString title() const { return m_title; }
+    QString author() const { return m_author; }
+    QString language() const { return m_language; }
+    QString coverPath() const { return m_coverPath; }
+    QString coverMediaType() const { return m_coverMediaType; }
+    const std::vector<CSpineItem>& spine() const { return m_spine; }
+    const std::vector<CNavEntry>& navigation() const { return m_navigation; }
     // The types the landmarks (EPUB 3) or the guide (EPUB 2) give a document.
-    QStringList LandmarkTypes(const QString& path) const { return m_landmarks.value(path); }
+    QStringList landmarkTypes(const QString& path) const { return m_landmarks.value(path); }
 
 private:
-    bool ReadContainer(CZipArchive& archive, QString& error);
-    bool ReadPackage(CZipArchive& archive, QString& error);
-    bool CheckEncryption(CZipArchive& archive, QString& error);
-    void ReadNavDocument(CZipArchive& archive, const QString& path);
-    void ReadNcx(CZipArchive& archive, const QString& path);
+    bool readContainer(CZipArchive& archive, QString& error);
+    bool readPackage(CZipArchive& archive, QString& error);
+    bool checkEncryption(CZipArchive& archive, QString& error);
+    void readNavDocument(CZipArchive& archive, const QString& path);
+    void readNcx(CZipArchive& archive, const QString& path);
 
     struct Item
     {

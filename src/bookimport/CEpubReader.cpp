@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsHtmlType(const QString& mediaType)
+bool isHtmlType(const QString& mediaType)
 {
     return mediaType == u"application/xhtml+xml"_s || mediaType == u"text/html"_s;
 }
@@ -34,23 +34,23 @@ public:
     {
     }
 
-    void AddDocument(const CSpineItem& item, const CExtractedText& text)
+    void addDocument(const CSpineItem& item, const CExtractedText& text)
     {
         if (text.lines.empty())
             return; // no body text: a picture page or an empty file
-        std::vector<const CNavEntry*> entries = EntriesFor(item);
+        std::vector<const CNavEntry*> entries = entriesFor(item);
 
         // A document the table of contents does not name, that is not marked
         // as front or back matter and starts with no heading continues the
         // previous one (a chapter split over files).
-        if (!m_package.Navigation().empty() && entries.empty() && text.FirstHeading(0, 1) < 0 && !m_sections.empty()
+        if (!m_package.navigation().empty() && entries.empty() && text.firstHeading(0, 1) < 0 && !m_sections.empty()
             && m_sections.back().matter == SectionMatter::Body && item.linear && !item.isNavigation
-            && !MarkedAsMatter(item, text)) {
-            m_sections.back().text += u'\n' + text.Join(0, int(text.lines.size()));
+            && !markedAsMatter(item, text)) {
+            m_sections.back().text += u'\n' + text.join(0, int(text.lines.size()));
             return;
         }
 
-        const SectionMatter matter = MatterOf(item, text, entries);
+        const SectionMatter matter = matterOf(item, text, entries);
         std::vector<Piece> pieces {Piece {0, entries.empty() ? QString() : entries.front()->label}};
         if (m_options.splitLevel > 0) {
             for (const CNavEntry* entry : entries) {
@@ -77,60 +77,60 @@ public:
             CBookSection section;
             section.title = pieces[i].label;
             if (section.title.isEmpty())
-                section.title = text.HeadingText(text.FirstHeading(pieces[i].from, to));
+                section.title = text.headingText(text.firstHeading(pieces[i].from, to));
             if (section.title.isEmpty() && i == 0)
                 section.title = text.title;
             if (section.title.isEmpty())
                 section.title = QCoreApplication::translate("CEpubReader", "Section %1").arg(m_sections.size() + 1);
-            section.text = text.Join(pieces[i].from, to);
+            section.text = text.join(pieces[i].from, to);
             section.matter = matter;
             m_sections.push_back(std::move(section));
         }
     }
 
-    std::vector<CBookSection> Take()
+    std::vector<CBookSection> take()
     {
         for (CBookSection& section : m_sections)
-            section.wordCount = CHtmlTextExtractor::CountWords(section.text);
+            section.wordCount = CHtmlTextExtractor::countWords(section.text);
         return std::move(m_sections);
     }
 
 private:
-    std::vector<const CNavEntry*> EntriesFor(const CSpineItem& item) const
+    std::vector<const CNavEntry*> entriesFor(const CSpineItem& item) const
     {
         std::vector<const CNavEntry*> entries;
-        for (const CNavEntry& entry : m_package.Navigation()) {
+        for (const CNavEntry& entry : m_package.navigation()) {
             if (entry.path == item.path)
                 entries.push_back(&entry);
         }
         return entries;
     }
 
-    std::optional<bool> Marks(const CSpineItem& item, const CExtractedText& text) const
+    std::optional<bool> marks(const CSpineItem& item, const CExtractedText& text) const
     {
-        const std::optional<bool> marked = CBookMatter::IsFrontOrBackByType(text.bodyTypes);
-        return marked ? marked : CBookMatter::IsFrontOrBackByType(m_package.LandmarkTypes(item.path));
+        const std::optional<bool> marked = CBookMatter::isFrontOrBackByType(text.bodyTypes);
+        return marked ? marked : CBookMatter::isFrontOrBackByType(m_package.landmarkTypes(item.path));
     }
 
-    bool MarkedAsMatter(const CSpineItem& item, const CExtractedText& text) const
+    bool markedAsMatter(const CSpineItem& item, const CExtractedText& text) const
     {
-        return Marks(item, text).value_or(false);
+        return marks(item, text).value_or(false);
     }
 
-    SectionMatter MatterOf(
+    SectionMatter matterOf(
         const CSpineItem& item, const CExtractedText& text, const std::vector<const CNavEntry*>& entries) const
     {
         if (item.isNavigation)
             return SectionMatter::FrontOrBack;
-        const std::optional<bool> marked = Marks(item, text);
+        const std::optional<bool> marked = marks(item, text);
         bool frontOrBack = false;
         if (marked)
             frontOrBack = *marked;
         else {
             const QString label = entries.empty() ? QString() : entries.front()->label;
-            const int words = CHtmlTextExtractor::CountWords(text.Join(0, int(text.lines.size())));
+            const int words = CHtmlTextExtractor::countWords(text.join(0, int(text.lines.size())));
             frontOrBack
-                = CBookMatter::IsFrontOrBackByName(label, QFileInfo(item.path).fileName(), words, !entries.empty());
+                = CBookMatter::isFrontOrBackByName(label, QFileInfo(item.path).fileName(), words, !entries.empty());
         }
         if (frontOrBack)
             return SectionMatter::FrontOrBack;
@@ -144,40 +144,40 @@ private:
 
 } // namespace
 
-CBookImportResult CEpubReader::Read(const QByteArray& bytes, const CBookImportOptions& options)
+CBookImportResult CEpubReader::read(const QByteArray& bytes, const CBookImportOptions& options)
 {
     CBookImportResult result;
     CZipArchive archive;
     CEpubPackage package;
-    if (!archive.Open(bytes, result.error) || !package.Read(archive, result.error))
+    if (!archive.open(bytes, result.error) || !package.read(archive, result.error))
         return result;
 
     CImportedBook& book = result.book;
-    book.format = package.Version() == 3 ? u"EPUB 3"_s : u"EPUB 2"_s;
-    book.title = package.Title();
-    book.author = package.Author();
-    book.language = package.Language();
-    if (!package.CoverPath().isEmpty()) {
+    book.format = package.version() == 3 ? u"EPUB 3"_s : u"EPUB 2"_s;
+    book.title = package.title();
+    book.author = package.author();
+    book.language = package.language();
+    if (!package.coverPath().isEmpty()) {
         QString ignored; // a book without its cover picture is still a book
-        if (const std::optional<QByteArray> cover = archive.Read(package.CoverPath(), ignored)) {
+        if (const std::optional<QByteArray> cover = archive.read(package.coverPath(), ignored)) {
             book.cover = *cover;
-            book.coverMediaType = package.CoverMediaType();
+            book.coverMediaType = package.coverMediaType();
         }
     }
 
     CSectionBuilder builder(package, options);
-    for (const CSpineItem& item : package.Spine()) {
-        if (!IsHtmlType(item.mediaType) && !item.path.endsWith(u"html"_s, Qt::CaseInsensitive))
+    for (const CSpineItem& item : package.spine()) {
+        if (!isHtmlType(item.mediaType) && !item.path.endsWith(u"html"_s, Qt::CaseInsensitive))
             continue;
-        const std::optional<QByteArray> content = archive.Read(item.path, result.error);
+        const std::optional<QByteArray> content = archive.read(item.path, result.error);
         if (!content)
             return result;
-        builder.AddDocument(item, CHtmlTextExtractor::Extract(CXmlDocument::ParseXhtml(*content)));
+        builder.addDocument(item, CHtmlTextExtractor::extract(CXmlDocument::parseXhtml(*content)));
     }
-    book.sections = builder.Take();
+    book.sections = builder.take();
     if (book.sections.empty())
         result.error = QCoreApplication::translate("CEpubReader", "The book holds no text to read aloud.");
-    if (book.title.isEmpty() && result.Ok())
+    if (book.title.isEmpty() && result.ok())
         book.title = book.sections.front().title;
     return result;
 }

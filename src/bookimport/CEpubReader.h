@@ -10,5 +10,5 @@
 class CEpubReader final
 {
 public:
-    static CBookImportResult Read(const QByteArray& bytes, const CBookImportOptions& options);
+    static CBookImportResult read(const QByteArray& bytes, const CBookImportOptions& options);
 };

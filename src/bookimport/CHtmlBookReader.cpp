@@ -19,7 +19,7 @@ struct Cut
 };
 
 // The page's own contents: links to places in the page that are headings.
-std::vector<Cut> ContentsCuts(const CExtractedText& text)
+std::vector<Cut> contentsCuts(const CExtractedText& text)
 {
     std::vector<Cut> cuts;
     QSet<int> seen;
@@ -27,22 +27,22 @@ std::vector<Cut> ContentsCuts(const CExtractedText& text)
         if (!link.href.startsWith(u'#'))
             continue;
         const QString id = QString(link.href.mid(1));
-        if (!text.LandsOnHeading(id))
+        if (!text.landsOnHeading(id))
             continue;
         const int line = text.anchors.value(id).line;
         if (seen.contains(line))
             continue;
         seen.insert(line);
-        const QString heading = text.HeadingText(line);
+        const QString heading = text.headingText(line);
         // A bare numeral ("IV") says less than the heading it leads to.
-        const QString title = link.text.isEmpty() || LooksLikeNoteMarker(link.text) ? heading : link.text;
+        const QString title = link.text.isEmpty() || looksLikeNoteMarker(link.text) ? heading : link.text;
         cuts.push_back(Cut {line, title});
     }
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.line < b.line; });
     return cuts;
 }
 
-std::vector<Cut> HeadingCuts(const CExtractedText& text, int deepest)
+std::vector<Cut> headingCuts(const CExtractedText& text, int deepest)
 {
     std::vector<Cut> cuts;
     int heading = 0;
@@ -58,25 +58,25 @@ std::vector<Cut> HeadingCuts(const CExtractedText& text, int deepest)
             for (std::size_t j = std::size_t(cuts.back().line); j < i; ++j)
                 onlyHeadings = onlyHeadings && text.lines[j].headingLevel > 0;
             if (onlyHeadings) {
-                cuts.back().title = text.HeadingText(int(i));
+                cuts.back().title = text.headingText(int(i));
                 continue;
             }
         }
-        cuts.push_back(Cut {int(i), text.HeadingText(int(i))});
+        cuts.push_back(Cut {int(i), text.headingText(int(i))});
     }
     return cuts;
 }
 
 } // namespace
 
-CBookImportResult CHtmlBookReader::Read(
+CBookImportResult CHtmlBookReader::read(
     const QByteArray& bytes, const QString& fallbackTitle, const CBookImportOptions& options, bool xhtml)
 {
-    const CXmlDocument document = xhtml ? CXmlDocument::ParseXhtml(bytes) : CXmlDocument::ParseHtml(bytes);
-    return FromText(CHtmlTextExtractor::Extract(document), fallbackTitle, options);
+    const CXmlDocument document = xhtml ? CXmlDocument::parseXhtml(bytes) : CXmlDocument::parseHtml(bytes);
+    return fromText(CHtmlTextExtractor::extract(document), fallbackTitle, options);
 }
 
-CBookImportResult CHtmlBookReader::FromText(
+CBookImportResult CHtmlBookReader::fromText(
     const CExtractedText& text, const QString& fallbackTitle, const CBookImportOptions& options)
 {
     CBookImportResult result;
@@ -88,13 +88,13 @@ CBookImportResult CHtmlBookReader::FromText(
     }
     book.title = text.title;
     if (book.title.isEmpty())
-        book.title = text.HeadingText(text.FirstHeading());
+        book.title = text.headingText(text.firstHeading());
     if (book.title.isEmpty())
         book.title = fallbackTitle;
 
-    std::vector<Cut> cuts = ContentsCuts(text);
+    std::vector<Cut> cuts = contentsCuts(text);
     if (cuts.size() < 2)
-        cuts = HeadingCuts(text, options.splitLevel > 0 ? qBound(1, options.splitLevel, 6) : 2);
+        cuts = headingCuts(text, options.splitLevel > 0 ? qBound(1, options.splitLevel, 6) : 2);
     if (cuts.size() < 2)
         cuts.clear();
 
@@ -104,19 +104,19 @@ CBookImportResult CHtmlBookReader::FromText(
         CBookSection front;
         const int to = cuts.empty() ? int(text.lines.size()) : cuts.front().line;
         front.title = cuts.empty() ? book.title : QCoreApplication::translate("CHtmlBookReader", "Front Matter");
-        front.text = text.Join(0, to);
+        front.text = text.join(0, to);
         front.matter = cuts.empty() ? SectionMatter::Body : SectionMatter::FrontOrBack;
         book.sections.push_back(std::move(front));
     }
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         CBookSection section;
         section.title = cuts[i].title;
-        section.text = text.Join(cuts[i].line, i + 1 < cuts.size() ? cuts[i + 1].line : int(text.lines.size()));
-        if (CBookMatter::IsFrontOrBackByName(section.title, QString(), CBookMatter::kFewWords, true))
+        section.text = text.join(cuts[i].line, i + 1 < cuts.size() ? cuts[i + 1].line : int(text.lines.size()));
+        if (CBookMatter::isFrontOrBackByName(section.title, QString(), CBookMatter::kFewWords, true))
             section.matter = SectionMatter::FrontOrBack;
         book.sections.push_back(std::move(section));
     }
     for (CBookSection& section : book.sections)
-        section.wordCount = CHtmlTextExtractor::CountWords(section.text);
+        section.wordCount = CHtmlTextExtractor::countWords(section.text);
     return result;
 }

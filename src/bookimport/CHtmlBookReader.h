@@ -17,10 +17,10 @@ public:
     // `fallbackTitle` names the book when the page has no <title> or heading.
     // An XHTML page is read as XML first, and by the HTML parser when it is
     // not well-formed.
-    static CBookImportResult Read(
+    static CBookImportResult read(
         const QByteArray& bytes, const QString& fallbackTitle, const CBookImportOptions& options, bool xhtml = false);
 
     // The same for a page already turned into text.
-    static CBookImportResult FromText(
+    static CBookImportResult fromText(
         const CExtractedText& text, const QString& fallbackTitle, const CBookImportOptions& options);
 };

@@ -12,7 +12,7 @@ namespace {
 // Deeper nesting than this is not real text; it is not walked (the stack stays small).
 constexpr int kMaxDepth = 400;
 
-const QSet<QString>& BlockElements()
+const QSet<QString>& blockElements()
 {
     static const QSet<QString> names {u"address"_s, u"article"_s, u"aside"_s, u"blockquote"_s, u"body"_s, u"caption"_s,
         u"center"_s, u"dd"_s, u"details"_s, u"dialog"_s, u"dir"_s, u"div"_s, u"dl"_s, u"dt"_s, u"fieldset"_s,
@@ -22,7 +22,7 @@ const QSet<QString>& BlockElements()
     return names;
 }
 
-const QSet<QString>& SkippedElements()
+const QSet<QString>& skippedElements()
 {
     static const QSet<QString> names {u"head"_s, u"script"_s, u"style"_s, u"noscript"_s, u"template"_s, u"svg"_s,
         u"math"_s, u"object"_s, u"iframe"_s, u"rt"_s, u"rp"_s, u"button"_s, u"input"_s, u"select"_s, u"textarea"_s,
@@ -31,7 +31,7 @@ const QSet<QString>& SkippedElements()
 }
 
 // Notes shown only on demand, and the printed edition's page numbers.
-bool IsLeftOutByType(const QStringList& types)
+bool isLeftOutByType(const QStringList& types)
 {
     static const QSet<QString> names {u"pagebreak"_s, u"footnote"_s, u"endnote"_s, u"rearnote"_s, u"note"_s,
         u"noteref"_s, u"biblioref"_s, u"backlink"_s};
@@ -42,11 +42,11 @@ bool IsLeftOutByType(const QStringList& types)
     return false;
 }
 
-bool HasPageNumberClass(xmlNodePtr node)
+bool hasPageNumberClass(xmlNodePtr node)
 {
     static const QSet<QString> names {
         u"pagenum"_s, u"pagenumber"_s, u"page-number"_s, u"pageno"_s, u"page-num"_s, u"pagebreak"_s};
-    const QStringList classes = CXmlDocument::Attribute(node, "class").toLower().split(u' ', Qt::SkipEmptyParts);
+    const QStringList classes = CXmlDocument::attribute(node, "class").toLower().split(u' ', Qt::SkipEmptyParts);
     for (const QString& name : classes) {
         if (names.contains(name))
             return true;
@@ -54,21 +54,21 @@ bool HasPageNumberClass(xmlNodePtr node)
     return false;
 }
 
-bool IsHidden(xmlNodePtr node)
+bool isHidden(xmlNodePtr node)
 {
     if (xmlHasProp(node, reinterpret_cast<const xmlChar*>("hidden")))
         return true;
-    if (CXmlDocument::Attribute(node, "aria-hidden").compare(u"true"_s, Qt::CaseInsensitive) == 0)
+    if (CXmlDocument::attribute(node, "aria-hidden").compare(u"true"_s, Qt::CaseInsensitive) == 0)
         return true;
     static const QRegularExpression hiddenStyle(
         u"(display\\s*:\\s*none|visibility\\s*:\\s*hidden)"_s, QRegularExpression::CaseInsensitiveOption);
-    return hiddenStyle.match(CXmlDocument::Attribute(node, "style")).hasMatch();
+    return hiddenStyle.match(CXmlDocument::attribute(node, "style")).hasMatch();
 }
 
 } // namespace
 
 // "1", "[12]", "(iv)", "*", "†": what a note reference shows.
-bool LooksLikeNoteMarker(const QString& text)
+bool looksLikeNoteMarker(const QString& text)
 {
     static const QRegularExpression marker(u"^[\\[\\(]?([0-9]{1,4}|[ivxlc]{1,6}|[a-z]|[*†‡§¶]{1,3})[\\]\\)]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
@@ -77,14 +77,14 @@ bool LooksLikeNoteMarker(const QString& text)
 
 namespace {
 
-bool IsNoteReference(xmlNodePtr node, const QString& name)
+bool isNoteReference(xmlNodePtr node, const QString& name)
 {
     if (name == u"a"_s) {
-        const QString href = CXmlDocument::Attribute(node, "href");
-        return href.contains(u'#') && LooksLikeNoteMarker(CXmlDocument::Text(node));
+        const QString href = CXmlDocument::attribute(node, "href");
+        return href.contains(u'#') && looksLikeNoteMarker(CXmlDocument::text(node));
     }
     if (name == u"sup"_s) // a superscript holding a link is a note marker
-        return CXmlDocument::Find(node, "a") && LooksLikeNoteMarker(CXmlDocument::Text(node));
+        return CXmlDocument::find(node, "a") && looksLikeNoteMarker(CXmlDocument::text(node));
     return false;
 }
 
@@ -96,34 +96,34 @@ public:
     {
     }
 
-    void Walk(xmlNodePtr node, int depth)
+    void walk(xmlNodePtr node, int depth)
     {
         for (xmlNodePtr child = node->children; child; child = child->next) {
             if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
-                AddText(QString::fromUtf8(reinterpret_cast<const char*>(child->content)));
-            else if (CXmlDocument::IsElement(child) && depth < kMaxDepth)
-                Element(child, depth + 1);
+                addText(QString::fromUtf8(reinterpret_cast<const char*>(child->content)));
+            else if (CXmlDocument::isElement(child) && depth < kMaxDepth)
+                element(child, depth + 1);
         }
     }
 
-    void Finish() { Flush(); }
+    void finish() { flush(); }
 
 private:
-    void Element(xmlNodePtr node, int depth)
+    void element(xmlNodePtr node, int depth)
     {
-        const QString name = CXmlDocument::Name(node);
-        if (SkippedElements().contains(name) || IsHidden(node) || HasPageNumberClass(node)
-            || IsLeftOutByType(CXmlDocument::SemanticTypes(node)))
+        const QString name = CXmlDocument::name(node);
+        if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(node)
+            || isLeftOutByType(CXmlDocument::semanticTypes(node)))
             return;
-        if (IsNoteReference(node, name)) {
+        if (isNoteReference(node, name)) {
             // Not spoken, but a contents list of bare numerals still names its targets.
             if (name == u"a"_s)
-                m_out.links.push_back(CTextLink {CXmlDocument::Attribute(node, "href"), CXmlDocument::Text(node)});
+                m_out.links.push_back(CTextLink {CXmlDocument::attribute(node, "href"), CXmlDocument::text(node)});
             return;
         }
-        RecordAnchor(node, name);
+        recordAnchor(node, name);
         if (name == u"br"_s) {
-            Flush();
+            flush();
             return;
         }
         if (name == u"img"_s || name == u"image"_s) {
@@ -131,52 +131,52 @@ private:
             return;
         }
         if (name == u"td"_s || name == u"th"_s)
-            AddText(u" "_s);
+            addText(u" "_s);
 
         const bool heading = name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
-        const bool block = heading || BlockElements().contains(name);
+        const bool block = heading || blockElements().contains(name);
         if (block)
-            Flush();
+            flush();
         if (heading) {
             m_headingLevel = name[1].digitValue();
             ++m_headingCount;
         }
         if (name == u"pre"_s) {
-            Flush();
+            flush();
             ++m_preDepth;
-            Walk(node, depth);
+            walk(node, depth);
             --m_preDepth;
-            Flush();
+            flush();
         } else if (name == u"a"_s && m_linkDepth == 0) {
             const qsizetype start = m_line.size();
             const int lines = int(m_out.lines.size());
             ++m_linkDepth;
-            Walk(node, depth);
+            walk(node, depth);
             --m_linkDepth;
-            const QString href = CXmlDocument::Attribute(node, "href");
+            const QString href = CXmlDocument::attribute(node, "href");
             if (!href.isEmpty()) {
-                const QString text = int(m_out.lines.size()) == lines ? m_line.mid(start) : CXmlDocument::Text(node);
+                const QString text = int(m_out.lines.size()) == lines ? m_line.mid(start) : CXmlDocument::text(node);
                 m_out.links.push_back(CTextLink {href, text.simplified()});
             }
         } else {
-            Walk(node, depth);
+            walk(node, depth);
         }
         if (block)
-            Flush();
+            flush();
         if (heading)
             m_headingLevel = 0;
     }
 
-    void RecordAnchor(xmlNodePtr node, const QString& name)
+    void recordAnchor(xmlNodePtr node, const QString& name)
     {
-        QString id = CXmlDocument::Attribute(node, "id");
+        QString id = CXmlDocument::attribute(node, "id");
         if (id.isEmpty() && name == u"a"_s)
-            id = CXmlDocument::Attribute(node, "name");
+            id = CXmlDocument::attribute(node, "name");
         if (!id.isEmpty() && !m_out.anchors.contains(id))
             m_out.anchors.insert(id, CTextAnchor {int(m_out.lines.size()), m_images});
     }
 
-    void AddText(QString text)
+    void addText(QString text)
     {
         text.remove(QChar(0x00AD)); // soft hyphen
         text.remove(QChar(0x200B)); // zero-width space
@@ -185,15 +185,15 @@ private:
             const QStringList parts = text.split(u'\n');
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 if (i > 0)
-                    Flush();
-                Append(parts[i]);
+                    flush();
+                append(parts[i]);
             }
             return;
         }
-        Append(text);
+        append(text);
     }
 
-    void Append(const QString& text)
+    void append(const QString& text)
     {
         for (const QChar c : text) {
             if (c.isSpace()) {
@@ -209,7 +209,7 @@ private:
         }
     }
 
-    void Flush()
+    void flush()
     {
         m_pendingBlank = false;
         if (m_line.isEmpty())
@@ -236,32 +236,32 @@ private:
 
 } // namespace
 
-CExtractedText CHtmlTextExtractor::Extract(const CXmlDocument& document)
+CExtractedText CHtmlTextExtractor::extract(const CXmlDocument& document)
 {
     CExtractedText out;
-    xmlNodePtr root = document.Root();
+    xmlNodePtr root = document.root();
     if (!root)
         return out;
-    if (xmlNodePtr title = CXmlDocument::Find(root, "title"))
-        out.title = CXmlDocument::Text(title);
-    xmlNodePtr body = CXmlDocument::Find(root, "body");
+    if (xmlNodePtr title = CXmlDocument::find(root, "title"))
+        out.title = CXmlDocument::text(title);
+    xmlNodePtr body = CXmlDocument::find(root, "body");
     if (!body)
         body = root;
-    out.bodyTypes = CXmlDocument::SemanticTypes(body);
+    out.bodyTypes = CXmlDocument::semanticTypes(body);
     // A body often wraps everything in one section that carries the type.
-    const std::vector<xmlNodePtr> children = CXmlDocument::Children(body);
+    const std::vector<xmlNodePtr> children = CXmlDocument::children(body);
     if (!children.empty()) {
-        const QString first = CXmlDocument::Name(children.front());
+        const QString first = CXmlDocument::name(children.front());
         if (first == u"section"_s || first == u"div"_s || first == u"article"_s)
-            out.bodyTypes += CXmlDocument::SemanticTypes(children.front());
+            out.bodyTypes += CXmlDocument::semanticTypes(children.front());
     }
     CWalker walker(out);
-    walker.Walk(body, 0);
-    walker.Finish();
+    walker.walk(body, 0);
+    walker.finish();
     return out;
 }
 
-int CHtmlTextExtractor::CountWords(const QString& text)
+int CHtmlTextExtractor::countWords(const QString& text)
 {
     int words = 0;
     bool inWord = false;
@@ -274,7 +274,7 @@ int CHtmlTextExtractor::CountWords(const QString& text)
     return words;
 }
 
-bool CExtractedText::LandsOnHeading(const QString& id) const
+bool CExtractedText::landsOnHeading(const QString& id) const
 {
     const auto found = anchors.constFind(id);
     if (found == anchors.constEnd() || found->line >= int(lines.size()))
@@ -283,7 +283,7 @@ bool CExtractedText::LandsOnHeading(const QString& id) const
     return line.headingLevel > 0 && line.imagesBefore == found->imagesBefore;
 }
 
-QString CExtractedText::HeadingText(int line) const
+QString CExtractedText::headingText(int line) const
 {
     if (line < 0 || line >= int(lines.size()) || lines[std::size_t(line)].heading == 0)
         return {};
@@ -294,7 +294,7 @@ QString CExtractedText::HeadingText(int line) const
     return parts.join(u' ');
 }
 
-int CExtractedText::FirstHeading(int from, int to) const
+int CExtractedText::firstHeading(int from, int to) const
 {
     const int end = to < 0 ? int(lines.size()) : qMin(to, int(lines.size()));
     for (int i = qMax(0, from); i < end; ++i) {
@@ -304,7 +304,7 @@ int CExtractedText::FirstHeading(int from, int to) const
     return -1;
 }
 
-QString CExtractedText::Join(int from, int to) const
+QString CExtractedText::join(int from, int to) const
 {
     QStringList parts;
     for (int i = qMax(0, from); i < qMin(to, int(lines.size())); ++i)

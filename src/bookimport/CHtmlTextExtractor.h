@@ -41,13 +41,13 @@ struct CExtractedText
     QStringList bodyTypes; // epub:type and role of <body> and of its first section
 
     // True when the anchor's place is a heading, with no picture in between.
-    bool LandsOnHeading(const QString& id) const;
+    bool landsOnHeading(const QString& id) const;
     // The text of the heading that `line` is part of, its lines joined.
-    QString HeadingText(int line) const;
+    QString headingText(int line) const;
     // Index of the first heading line at or after `from`, or -1.
-    int FirstHeading(int from = 0, int to = -1) const;
+    int firstHeading(int from = 0, int to = -1) const;
     // The lines [from, to) joined by '\n'.
-    QString Join(int from, int to) const;
+    QString join(int from, int to) const;
 };
 
 // Walks a parsed document: one paragraph a line, headings on their own line,
@@ -58,11 +58,11 @@ struct CExtractedText
 class CHtmlTextExtractor final
 {
 public:
-    static CExtractedText Extract(const CXmlDocument& document);
+    static CExtractedText extract(const CXmlDocument& document);
 
     // Number of words in a text (runs of non-blanks).
-    static int CountWords(const QString& text);
+    static int countWords(const QString& text);
 };
 
 // True for what a note reference shows: "1", "[12]", "(iv)", "*", "†".
-bool LooksLikeNoteMarker(const QString& text);
+bool looksLikeNoteMarker(const QString& text);

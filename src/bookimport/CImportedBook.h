@@ -20,7 +20,7 @@ struct CBookSection
     int wordCount = 0;
     SectionMatter matter = SectionMatter::Body;
 
-    bool KeptByDefault() const { return matter == SectionMatter::Body; }
+    bool keptByDefault() const { return matter == SectionMatter::Body; }
 };
 
 // What an import found in a book file, before anything is written.
@@ -50,5 +50,5 @@ struct CBookImportResult
     CImportedBook book;
     QString error;
 
-    bool Ok() const { return error.isEmpty(); }
+    bool ok() const { return error.isEmpty(); }
 };

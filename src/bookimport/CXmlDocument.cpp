@@ -15,18 +15,18 @@ namespace {
 
 constexpr int kMaxTextDepth = 400;
 
-void InitialiseParser()
+void initialiseParser()
 {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
 }
 
-QString FromXml(const xmlChar* text)
+QString fromXml(const xmlChar* text)
 {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
 
-int ByteCount(const QByteArray& bytes)
+int byteCount(const QByteArray& bytes)
 {
     return int(qMin<qsizetype>(bytes.size(), std::numeric_limits<int>::max()));
 }
@@ -62,18 +62,18 @@ CXmlDocument::~CXmlDocument()
         xmlFreeDoc(m_doc);
 }
 
-CXmlDocument CXmlDocument::ParseXml(const QByteArray& bytes)
+CXmlDocument CXmlDocument::parseXml(const QByteArray& bytes)
 {
-    InitialiseParser();
+    initialiseParser();
     // No DTD loading, no entity substitution, no network: an outside file can
     // neither pull in other files nor expand into a flood of text.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    return CXmlDocument(xmlReadMemory(bytes.constData(), ByteCount(bytes), nullptr, nullptr, options), false);
+    return CXmlDocument(xmlReadMemory(bytes.constData(), byteCount(bytes), nullptr, nullptr, options), false);
 }
 
-CXmlDocument CXmlDocument::ParseHtml(const QByteArray& bytes, const QByteArray& encoding)
+CXmlDocument CXmlDocument::parseHtml(const QByteArray& bytes, const QByteArray& encoding)
 {
-    InitialiseParser();
+    initialiseParser();
     QByteArray chosen = encoding;
     // A page that names its encoding (byte-order mark, <meta charset>) is
     // left to the parser; otherwise UTF-8 when the bytes are UTF-8, else the
@@ -87,58 +87,58 @@ CXmlDocument CXmlDocument::ParseHtml(const QByteArray& bytes, const QByteArray& 
         chosen = utf8.hasError() ? QByteArray("windows-1252") : QByteArray("UTF-8");
     }
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
-    return CXmlDocument(htmlReadMemory(bytes.constData(), ByteCount(bytes), nullptr,
+    return CXmlDocument(htmlReadMemory(bytes.constData(), byteCount(bytes), nullptr,
                             chosen.isEmpty() ? nullptr : chosen.constData(), options),
         true);
 }
 
-CXmlDocument CXmlDocument::ParseXhtml(const QByteArray& bytes)
+CXmlDocument CXmlDocument::parseXhtml(const QByteArray& bytes)
 {
-    CXmlDocument strict = ParseXml(bytes);
-    if (!strict.IsNull())
+    CXmlDocument strict = parseXml(bytes);
+    if (!strict.isNull())
         return strict;
-    return ParseHtml(bytes);
+    return parseHtml(bytes);
 }
 
-xmlNodePtr CXmlDocument::Root() const
+xmlNodePtr CXmlDocument::root() const
 {
     return m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
 }
 
-bool CXmlDocument::IsElement(xmlNodePtr node)
+bool CXmlDocument::isElement(xmlNodePtr node)
 {
     return node && node->type == XML_ELEMENT_NODE;
 }
 
-QString CXmlDocument::Name(xmlNodePtr node)
+QString CXmlDocument::name(xmlNodePtr node)
 {
-    if (!IsElement(node))
+    if (!isElement(node))
         return {};
-    QString name = FromXml(node->name).toLower();
+    QString name = fromXml(node->name).toLower();
     // The HTML parser keeps a prefix as part of the name ("opf:item").
     const qsizetype colon = name.indexOf(u':');
     return colon >= 0 ? name.mid(colon + 1) : name;
 }
 
-QString CXmlDocument::Attribute(xmlNodePtr node, const char* name, const char* prefix)
+QString CXmlDocument::attribute(xmlNodePtr node, const char* name, const char* prefix)
 {
-    if (!IsElement(node))
+    if (!isElement(node))
         return {};
     const QString wanted = QString::fromLatin1(name);
     const QString prefixed = prefix ? QString::fromLatin1(prefix) + u':' + wanted : QString();
     for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
-        const QString attributeName = FromXml(attribute->name).toLower();
+        const QString attributeName = fromXml(attribute->name).toLower();
         bool matches = false;
         if (prefix) {
             matches = (attributeName == wanted && attribute->ns && attribute->ns->prefix
-                          && FromXml(attribute->ns->prefix) == QLatin1String(prefix))
+                          && fromXml(attribute->ns->prefix) == QLatin1String(prefix))
                 || attributeName == prefixed;
         } else {
             matches = attributeName == wanted && !(attribute->ns && attribute->ns->prefix);
         }
         if (matches) {
             xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 0);
-            const QString result = FromXml(value);
+            const QString result = fromXml(value);
             xmlFree(value);
             return result;
         }
@@ -146,7 +146,7 @@ QString CXmlDocument::Attribute(xmlNodePtr node, const char* name, const char* p
     return {};
 }
 
-QString CXmlDocument::Text(xmlNodePtr node)
+QString CXmlDocument::text(xmlNodePtr node)
 {
     // Only the text nodes themselves: entity references are not expanded, so a
     // document cannot blow a label up into gigabytes ("billion laughs").
@@ -154,7 +154,7 @@ QString CXmlDocument::Text(xmlNodePtr node)
     const std::function<void(xmlNodePtr, int)> collect = [&](xmlNodePtr parent, int depth) {
         for (xmlNodePtr child = parent->children; child; child = child->next) {
             if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
-                text += FromXml(child->content);
+                text += fromXml(child->content);
             else if (child->type == XML_ELEMENT_NODE && depth < kMaxTextDepth)
                 collect(child, depth + 1);
         }
@@ -165,34 +165,34 @@ QString CXmlDocument::Text(xmlNodePtr node)
     return text.simplified();
 }
 
-std::vector<xmlNodePtr> CXmlDocument::Children(xmlNodePtr node, const char* name)
+std::vector<xmlNodePtr> CXmlDocument::children(xmlNodePtr node, const char* tagName)
 {
     std::vector<xmlNodePtr> found;
     if (!node)
         return found;
     for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (IsElement(child) && (!name || Name(child) == QLatin1String(name)))
+        if (isElement(child) && (!tagName || name(child) == QLatin1String(tagName)))
             found.push_back(child);
     }
     return found;
 }
 
-xmlNodePtr CXmlDocument::Find(xmlNodePtr node, const char* name)
+xmlNodePtr CXmlDocument::find(xmlNodePtr node, const char* tagName)
 {
     for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next) {
-        if (!IsElement(child))
+        if (!isElement(child))
             continue;
-        if (Name(child) == QLatin1String(name))
+        if (name(child) == QLatin1String(tagName))
             return child;
-        if (xmlNodePtr deeper = Find(child, name))
+        if (xmlNodePtr deeper = find(child, tagName))
             return deeper;
     }
     return nullptr;
 }
 
-QStringList CXmlDocument::SemanticTypes(xmlNodePtr node)
+QStringList CXmlDocument::semanticTypes(xmlNodePtr node)
 {
-    const QString joined = Attribute(node, "type", "epub") + u' ' + Attribute(node, "role");
+    const QString joined = attribute(node, "type", "epub") + u' ' + attribute(node, "role");
     QStringList types = joined.toLower().split(u' ', Qt::SkipEmptyParts);
     for (QString& type : types) {
         if (type.startsWith(QLatin1String("doc-")))

@@ -24,33 +24,33 @@ public:
     ~CXmlDocument();
 
     // Strict XML; an empty document when it is not well-formed.
-    static CXmlDocument ParseXml(const QByteArray& bytes);
+    static CXmlDocument parseXml(const QByteArray& bytes);
     // The forgiving HTML parser. `encoding` empty: found from the bytes
     // (byte-order mark or meta charset), else UTF-8 when the bytes are valid
     // UTF-8, else Windows-1252.
-    static CXmlDocument ParseHtml(const QByteArray& bytes, const QByteArray& encoding = {});
+    static CXmlDocument parseHtml(const QByteArray& bytes, const QByteArray& encoding = {});
     // XHTML: strict XML first; a malformed document goes to the HTML parser.
-    static CXmlDocument ParseXhtml(const QByteArray& bytes);
+    static CXmlDocument parseXhtml(const QByteArray& bytes);
 
-    bool IsNull() const { return m_doc == nullptr; }
-    bool IsHtml() const { return m_html; }
-    xmlNodePtr Root() const;
+    bool isNull() const { return m_doc == nullptr; }
+    bool isHtml() const { return m_html; }
+    xmlNodePtr root() const;
 
     // --- helpers over nodes of either parser
-    static bool IsElement(xmlNodePtr node);
+    static bool isElement(xmlNodePtr node);
     // The element's name without prefix, lower case.
-    static QString Name(xmlNodePtr node);
+    static QString name(xmlNodePtr node);
     // An attribute by its local name (a prefixed "epub:type" from the HTML
     // parser is found as "type" with prefix "epub").
-    static QString Attribute(xmlNodePtr node, const char* name, const char* prefix = nullptr);
+    static QString attribute(xmlNodePtr node, const char* name, const char* prefix = nullptr);
     // The whole text content, blanks collapsed.
-    static QString Text(xmlNodePtr node);
+    static QString text(xmlNodePtr node);
     // Child elements, optionally only those named `name`.
-    static std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name = nullptr);
+    static std::vector<xmlNodePtr> children(xmlNodePtr node, const char* tagName = nullptr);
     // The first descendant element named `name` (depth first), or nullptr.
-    static xmlNodePtr Find(xmlNodePtr node, const char* name);
+    static xmlNodePtr find(xmlNodePtr node, const char* tagName);
     // The values of epub:type and role, split at blanks, lower case.
-    static QStringList SemanticTypes(xmlNodePtr node);
+    static QStringList semanticTypes(xmlNodePtr node);
 
 private:
     explicit CXmlDocument(_xmlDoc* doc, bool html);

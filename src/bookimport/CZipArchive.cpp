@@ -7,7 +7,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString tr(const char* text)
 {
     return QCoreApplication::translate("CZipArchive", text);
 }
@@ -20,12 +20,12 @@ CZipArchive::~CZipArchive()
         zip_discard(m_zip);
 }
 
-bool CZipArchive::LooksLikeZip(const QByteArray& bytes)
+bool CZipArchive::looksLikeZip(const QByteArray& bytes)
 {
     return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
 }
 
-bool CZipArchive::IsSafeEntryName(const QString& name)
+bool CZipArchive::isSafeEntryName(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':'))
         return false;
@@ -33,10 +33,10 @@ bool CZipArchive::IsSafeEntryName(const QString& name)
     return !parts.contains(QStringLiteral(".."));
 }
 
-bool CZipArchive::Open(const QByteArray& bytes, QString& error)
+bool CZipArchive::open(const QByteArray& bytes, QString& error)
 {
-    if (!LooksLikeZip(bytes)) {
-        error = Tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
+    if (!looksLikeZip(bytes)) {
+        error = tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
         return false;
     }
     m_bytes = bytes;
@@ -46,7 +46,7 @@ bool CZipArchive::Open(const QByteArray& bytes, QString& error)
     if (source)
         m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
     if (!m_zip) {
-        error = Tr("The ZIP archive is damaged and cannot be read (%1).")
+        error = tr("The ZIP archive is damaged and cannot be read (%1).")
                     .arg(QString::fromUtf8(zip_error_strerror(&zipError)));
         if (source)
             zip_source_free(source);
@@ -57,14 +57,14 @@ bool CZipArchive::Open(const QByteArray& bytes, QString& error)
 
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
     if (count > kMaxEntries) {
-        error = Tr("The archive holds %1 entries, more than a book ever needs; it is not read.").arg(count);
+        error = tr("The archive holds %1 entries, more than a book ever needs; it is not read.").arg(count);
         return false;
     }
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
-        if (!IsSafeEntryName(name)) {
-            error = Tr("The archive holds an entry whose path leaves the archive (\"%1\"); "
+        if (!isSafeEntryName(name)) {
+            error = tr("The archive holds an entry whose path leaves the archive (\"%1\"); "
                        "such a file is refused.")
                         .arg(name);
             return false;
@@ -74,17 +74,17 @@ bool CZipArchive::Open(const QByteArray& bytes, QString& error)
     return true;
 }
 
-bool CZipArchive::Contains(const QString& name) const
+bool CZipArchive::contains(const QString& name) const
 {
     return m_names.contains(name);
 }
 
-std::optional<QByteArray> CZipArchive::Read(const QString& name, QString& error)
+std::optional<QByteArray> CZipArchive::read(const QString& name, QString& error)
 {
     const QByteArray utf8 = name.toUtf8();
     zip_file_t* file = m_zip ? zip_fopen(m_zip, utf8.constData(), 0) : nullptr;
     if (!file) {
-        error = Tr("The book has no file \"%1\", or it cannot be read.").arg(name);
+        error = tr("The book has no file \"%1\", or it cannot be read.").arg(name);
         return std::nullopt;
     }
     // The sizes in the archive's directory may lie: count what really comes out.
@@ -95,7 +95,7 @@ std::optional<QByteArray> CZipArchive::Read(const QString& name, QString& error)
         m_inflated += got;
         if (content.size() + got > kMaxEntryBytes || m_inflated > kMaxTotalBytes) {
             zip_fclose(file);
-            error = Tr("\"%1\" inflates to more than a book can hold (a ZIP bomb?); the file is refused.").arg(name);
+            error = tr("\"%1\" inflates to more than a book can hold (a ZIP bomb?); the file is refused.").arg(name);
             return std::nullopt;
         }
         content.append(buffer, qsizetype(got));
@@ -103,13 +103,13 @@ std::optional<QByteArray> CZipArchive::Read(const QString& name, QString& error)
     const bool failed = got < 0;
     zip_fclose(file);
     if (failed) {
-        error = Tr("The book's file \"%1\" is damaged and cannot be read.").arg(name);
+        error = tr("The book's file \"%1\" is damaged and cannot be read.").arg(name);
         return std::nullopt;
     }
     return content;
 }
 
-std::optional<QString> CZipArchive::Resolve(const QString& fromEntry, const QString& reference)
+std::optional<QString> CZipArchive::resolve(const QString& fromEntry, const QString& reference)
 {
     QString path = reference.section(u'#', 0, 0);
     path = QUrl::fromPercentEncoding(path.toUtf8());

@@ -26,25 +26,25 @@ public:
     ~CZipArchive();
 
     // True when `bytes` begin like a ZIP archive.
-    static bool LooksLikeZip(const QByteArray& bytes);
+    static bool looksLikeZip(const QByteArray& bytes);
 
     // Opens the archive; false with `error` set when it is not a readable ZIP
     // or holds entry names that leave the archive ("../", absolute paths).
-    bool Open(const QByteArray& bytes, QString& error);
+    bool open(const QByteArray& bytes, QString& error);
 
-    QStringList EntryNames() const { return m_names; }
-    bool Contains(const QString& name) const;
+    QStringList entryNames() const { return m_names; }
+    bool contains(const QString& name) const;
 
     // The entry's bytes; nullopt with `error` set when it is missing, damaged
     // or larger than the caps allow.
-    std::optional<QByteArray> Read(const QString& name, QString& error);
+    std::optional<QByteArray> read(const QString& name, QString& error);
 
     // Joins a reference found in `fromEntry` (relative, percent-encoded, maybe
     // with a fragment removed) to an entry name. Nullopt when it leaves the archive.
-    static std::optional<QString> Resolve(const QString& fromEntry, const QString& reference);
+    static std::optional<QString> resolve(const QString& fromEntry, const QString& reference);
 
     // True when an entry name stays inside the archive.
-    static bool IsSafeEntryName(const QString& name);
+    static bool isSafeEntryName(const QString& name);
 
 private:
     QByteArray m_bytes; // libzip reads from this buffer; it must outlive m_zip

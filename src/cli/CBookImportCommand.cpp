@@ -29,13 +29,13 @@ struct Arguments
     int level = 0;
 };
 
-QString Tr(const char* text)
+QString tr(const char* text)
 {
     return QCoreApplication::translate("CBookImportCommand", text);
 }
 
 // The value of an option given as "--name value" or "--name=value".
-bool TakeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value)
+bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value)
 {
     const QString& argument = arguments[i];
     if (argument == name) {
@@ -51,83 +51,83 @@ bool TakeValue(const QStringList& arguments, qsizetype& i, const QString& name, 
     return false;
 }
 
-std::optional<QString> Parse(const QStringList& arguments, Arguments& parsed)
+std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         QString value;
         if (argument == u"--all"_s) {
             parsed.all = true;
-        } else if (TakeValue(arguments, i, u"--title"_s, value)) {
+        } else if (takeValue(arguments, i, u"--title"_s, value)) {
             parsed.title = value;
-        } else if (TakeValue(arguments, i, u"--level"_s, value)) {
+        } else if (takeValue(arguments, i, u"--level"_s, value)) {
             bool ok = false;
             parsed.level = value.toInt(&ok);
             if (!ok || parsed.level < 1 || parsed.level > kDeepestLevel)
-                return Tr("--level takes a navigation depth from 1 to %1").arg(kDeepestLevel);
-        } else if (TakeValue(arguments, i, u"--library"_s, value) || TakeValue(arguments, i, u"--conf"_s, value)) {
+                return tr("--level takes a navigation depth from 1 to %1").arg(kDeepestLevel);
+        } else if (takeValue(arguments, i, u"--library"_s, value) || takeValue(arguments, i, u"--conf"_s, value)) {
             if (value.isEmpty())
-                return Tr("%1 needs a file").arg(argument.section(u'=', 0, 0));
+                return tr("%1 needs a file").arg(argument.section(u'=', 0, 0));
             (argument.startsWith(u"--library"_s) ? parsed.library : parsed.conf) = QFileInfo(value).absoluteFilePath();
         } else if (argument.startsWith(u"--"_s) && argument.size() > 2) {
-            return Tr("import-book does not take %1 (or it needs a value)").arg(argument);
+            return tr("import-book does not take %1 (or it needs a value)").arg(argument);
         } else if (parsed.file.isEmpty()) {
             parsed.file = argument;
         } else {
-            return Tr("import-book takes one book file");
+            return tr("import-book takes one book file");
         }
     }
     if (parsed.file.isEmpty())
-        return Tr("import-book needs a book file\n%1").arg(CBookImportCommand::Usage());
+        return tr("import-book needs a book file\n%1").arg(CBookImportCommand::usage());
     return std::nullopt;
 }
 
-int Import(const Arguments& args, QTextStream& out, QTextStream& err)
+int import(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     // The book is read completely before anything is locked or written.
     CBookImportOptions options;
     options.splitLevel = args.level;
-    CBookImportResult result = CBookImporter::ImportFile(args.file, options);
-    if (!result.Ok()) {
+    CBookImportResult result = CBookImporter::importFile(args.file, options);
+    if (!result.ok()) {
         err << result.error << '\n';
         return 1;
     }
     CImportedBook& book = result.book;
     if (!args.title.trimmed().isEmpty())
         book.title = args.title;
-    const std::vector<bool> selected = CBookIntoLibrary::DefaultSelection(book, args.all);
+    const std::vector<bool> selected = CBookIntoLibrary::defaultSelection(book, args.all);
     if (std::find(selected.begin(), selected.end(), true) == selected.end()) {
-        err << Tr("Every part of the book is front or back matter; use --all to import it anyway.") << '\n';
+        err << tr("Every part of the book is front or back matter; use --all to import it anyway.") << '\n';
         return 1;
     }
 
-    const QString dataPath = args.library.isEmpty() ? CLibraryCommandLine::ProfileDataFile() : args.library;
+    const QString dataPath = args.library.isEmpty() ? CLibraryCommandLine::profileDataFile() : args.library;
     CommandLibrary opened(DocumentPaths {dataPath, args.conf}, err);
     if (!opened.isOpen())
         return 1;
     CVelmoro_KELDoc& doc = opened.document();
-    const int index = CBookIntoLibrary::Add(doc, book, selected, args.file);
-    if (index < 0 || opened.prompt().MessageCount() > 0 || doc.HasUnsavedChanges())
+    const int index = CBookIntoLibrary::add(doc, book, selected, args.file);
+    if (index < 0 || opened.prompt().messageCount() > 0 || doc.hasUnsavedChanges())
         return 1;
 
     out << index << '\n';
-    for (const CChapter& chapter : doc.Library().books[std::size_t(index)].chapters)
+    for (const CChapter& chapter : doc.library().books[std::size_t(index)].chapters)
         out << chapter.ch_title << '\n';
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
         if (!selected[i])
-            err << Tr("left out: %1 (%2 words)").arg(book.sections[i].title).arg(book.sections[i].wordCount) << '\n';
+            err << tr("left out: %1 (%2 words)").arg(book.sections[i].title).arg(book.sections[i].wordCount) << '\n';
     }
     return 0;
 }
 
 } // namespace
 
-bool CBookImportCommand::IsBookImportCommand(const QString& command)
+bool CBookImportCommand::isBookImportCommand(const QString& command)
 {
     return command == u"import-book"_s;
 }
 
-QString CBookImportCommand::Usage()
+QString CBookImportCommand::usage()
 {
     return u"Book import:\n"
            "  import-book FILE [--all] [--title T] [--level N]\n"
@@ -139,14 +139,14 @@ QString CBookImportCommand::Usage()
            "                                         the book's title. Takes --library and --conf as above.\n"_s;
 }
 
-int CBookImportCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CBookImportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     Arguments args;
     int status = 1;
-    if (const std::optional<QString> error = Parse(arguments, args))
+    if (const std::optional<QString> error = parse(arguments, args))
         err << *error << '\n';
     else
-        status = Import(args, out, err);
+        status = import(args, out, err);
     out.flush();
     err.flush();
     return status;

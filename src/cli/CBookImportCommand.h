@@ -12,10 +12,10 @@ class QTextStream;
 class CBookImportCommand final
 {
 public:
-    static bool IsBookImportCommand(const QString& command);
+    static bool isBookImportCommand(const QString& command);
 
     // `arguments` start with the command's name; returns the exit status.
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-    static QString Usage();
+    static QString usage();
 };

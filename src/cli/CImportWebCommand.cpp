@@ -18,7 +18,7 @@ namespace {
 // A page that has not come in after this long ends the command.
 constexpr int kPageTimeoutMs = 60000;
 
-QString Field(const QString& raw)
+QString field(const QString& raw)
 {
     QString value = raw.trimmed();
     value.replace(u'\\', u"\\\\"_s).replace(u'\t', u"\\t"_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s);
@@ -26,7 +26,7 @@ QString Field(const QString& raw)
 }
 
 // The book named by its index or its title, or -1.
-int FindBook(const CLibrary& library, const QString& name)
+int findBook(const CLibrary& library, const QString& name)
 {
     bool isNumber = false;
     const int index = name.toInt(&isNumber);
@@ -41,29 +41,29 @@ int FindBook(const CLibrary& library, const QString& name)
 
 // Runs the event loop until the browser has finished loading a page; false
 // when none came in time.
-bool WaitForPage(CWebImporter& importer)
+bool waitForPage(CWebImporter& importer)
 {
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    QObject::connect(importer.Browser(), &CWebBrowser2::DocumentComplete, &loop, [&loop] { loop.exit(0); });
+    QObject::connect(importer.browser(), &CWebBrowser2::documentComplete, &loop, [&loop] { loop.exit(0); });
     timeout.start(kPageTimeoutMs);
     return loop.exec() == 0;
 }
 
 // Runs "Import All Pages" until the dialog closes; false when a page took too long.
-bool ImportAll(CWebImporter& importer)
+bool importAll(CWebImporter& importer)
 {
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
     // Every page that comes in gives the next one its full time.
-    QObject::connect(importer.Browser(), &CWebBrowser2::DocumentComplete, &timeout, [&timeout] { timeout.start(); });
+    QObject::connect(importer.browser(), &CWebBrowser2::documentComplete, &timeout, [&timeout] { timeout.start(); });
     QObject::connect(&importer, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
     timeout.start(kPageTimeoutMs);
-    importer.ImportAllPages();
+    importer.importAllPages();
     const bool finished = loop.exec() == 0;
     if (!finished)
         importer.reject();
@@ -72,14 +72,14 @@ bool ImportAll(CWebImporter& importer)
 
 } // namespace
 
-QString CImportWebCommand::Usage()
+QString CImportWebCommand::usage()
 {
     return u"Web import:\n"
            u"  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
            u"                                       title); --all also imports every web page it links to\n"_s;
 }
 
-int CImportWebCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption bookOption(u"book"_s, u"The book the chapters go into."_s, u"book"_s);
@@ -101,45 +101,45 @@ int CImportWebCommand::Run(const QStringList& arguments, QTextStream& out, QText
     if (!opened.isOpen())
         return 1;
     CVelmoro_KELDoc& doc = opened.document();
-    const int book = FindBook(doc.Library(), parser.value(bookOption));
+    const int book = findBook(doc.library(), parser.value(bookOption));
     if (book < 0) {
         err << "No book \"" << parser.value(bookOption) << "\": give its index or title as \"list\" prints them.\n";
         return 1;
     }
-    doc.SetCurrentBookIndex(book);
-    doc.SetCurrentChapterIndex(-1);
-    const std::size_t before = doc.CurrentBook()->chapters.size();
+    doc.setCurrentBookIndex(book);
+    doc.setCurrentChapterIndex(-1);
+    const std::size_t before = doc.currentBook()->chapters.size();
 
     const QString address = positional.front();
     CWebImporter importer(doc, address, QString());
     importer.show();
-    if (!WaitForPage(importer) || !importer.Browser()->LastLoadSucceeded()) {
+    if (!waitForPage(importer) || !importer.browser()->lastLoadSucceeded()) {
         err << "Could not load " << address << ".\n";
         return 1;
     }
-    const std::optional<CPageDocument> page = importer.Browser()->Document();
+    const std::optional<CPageDocument> page = importer.browser()->document();
     if (!page || !page->isHtml) {
         err << address << " is not a web page: nothing was imported.\n";
         return 1;
     }
     if (parser.isSet(allOption)) {
-        if (!ImportAll(importer)) {
+        if (!importAll(importer)) {
             err << "A page did not come in within " << kPageTimeoutMs / 1000 << " seconds; the import stopped.\n";
             return 1;
         }
     } else {
         QString file; // a file named after the new chapter
-        importer.ImportPage(file);
+        importer.importPage(file);
     }
 
-    const std::vector<CChapter>& chapters = doc.Library().books[std::size_t(book)].chapters;
+    const std::vector<CChapter>& chapters = doc.library().books[std::size_t(book)].chapters;
     for (std::size_t c = before; c < chapters.size(); ++c) {
-        out << QStringList {u"C"_s, QString::number(book), QString::number(c), Field(chapters[c].ch_title),
-            Field(chapters[c].ch_input_url), Field(chapters[c].ch_input_txt)}
+        out << QStringList {u"C"_s, QString::number(book), QString::number(c), field(chapters[c].ch_title),
+            field(chapters[c].ch_input_url), field(chapters[c].ch_input_txt)}
                    .join(u'\t')
             << '\n';
     }
-    if (opened.prompt().MessageCount() > 0 || doc.HasUnsavedChanges() || chapters.size() == before)
+    if (opened.prompt().messageCount() > 0 || doc.hasUnsavedChanges() || chapters.size() == before)
         return 1;
     return 0;
 }

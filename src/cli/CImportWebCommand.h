@@ -13,10 +13,10 @@ class QTextStream;
 class CImportWebCommand final
 {
 public:
-    static bool IsImportWebCommand(const QString& command) { return command == QLatin1String("import-web"); }
+    static bool isImportWebCommand(const QString& command) { return command == QLatin1String("import-web"); }
 
     // Runs the command; `arguments` start with "import-web". Needs a QApplication. Returns the exit status.
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-    static QString Usage();
+    static QString usage();
 };

@@ -34,7 +34,7 @@ struct Task
 };
 
 // Index of a book or chapter as "list" prints it, or -1.
-int ParseIndex(const QString& text, int count)
+int parseIndex(const QString& text, int count)
 {
     bool ok = false;
     const int index = text.toInt(&ok);
@@ -42,7 +42,7 @@ int ParseIndex(const QString& text, int count)
 }
 
 // Decimal text of a slider; text that is not a number counts as `fallback`.
-int Number(const QString& text, int fallback, int low, int high)
+int number(const QString& text, int fallback, int low, int high)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -50,7 +50,7 @@ int Number(const QString& text, int fallback, int low, int high)
 }
 
 // Why a chapter cannot be rendered, or an empty text.
-QString Problem(const CChapter& chapter)
+QString problem(const CChapter& chapter)
 {
     if (chapter.ch_output_file.isEmpty())
         return u"it has no audio file name"_s;
@@ -61,7 +61,7 @@ QString Problem(const CChapter& chapter)
     return {};
 }
 
-std::optional<CVelStats> ParseStats(const QByteArray& output)
+std::optional<CVelStats> parseStats(const QByteArray& output)
 {
     for (const QByteArray& line : output.split('\n')) {
         if (!line.startsWith("STATS "))
@@ -81,9 +81,9 @@ std::optional<CVelStats> ParseStats(const QByteArray& output)
 
 } // namespace
 
-int CRenderCommand::FindBook(const CLibrary& library, const QString& text)
+int CRenderCommand::findBook(const CLibrary& library, const QString& text)
 {
-    int bookIndex = ParseIndex(text, int(library.books.size()));
+    int bookIndex = parseIndex(text, int(library.books.size()));
     for (int b = 0; bookIndex < 0 && b < int(library.books.size()); ++b) {
         if (library.books[size_t(b)].bk_title == text)
             bookIndex = b;
@@ -91,7 +91,7 @@ int CRenderCommand::FindBook(const CLibrary& library, const QString& text)
     return bookIndex;
 }
 
-QStringList CRenderCommand::RenderChapters(CBook& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
+QStringList CRenderCommand::renderChapters(CBook& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
     const PronunciationRules& rules, const QStringList& subtitles)
 {
     // The pronunciation rules reach every worker in one file.
@@ -108,9 +108,9 @@ QStringList CRenderCommand::RenderChapters(CBook& book, const std::vector<int>& 
     for (const int index : chapters) {
         const CChapter& chapter = book.chapters[size_t(index)];
         const QString name = u"%1 \"%2\""_s.arg(index).arg(chapter.ch_title);
-        const QString problem = Problem(chapter);
-        if (!problem.isEmpty()) {
-            err << "chapter " << name << " skipped: " << problem << '\n';
+        const QString reason = problem(chapter);
+        if (!reason.isEmpty()) {
+            err << "chapter " << name << " skipped: " << reason << '\n';
             failed << name;
             continue;
         }
@@ -118,10 +118,10 @@ QStringList CRenderCommand::RenderChapters(CBook& book, const std::vector<int>& 
         task.chapter = index;
         task.title = name;
         task.arguments = {u"speak-file"_s, chapter.ch_input_txt, u"--out"_s, chapter.ch_output_file, u"--format"_s,
-            chapter.IsMp3() ? u"mp3"_s : u"wav"_s, u"--quality"_s,
+            chapter.isMp3() ? u"mp3"_s : u"wav"_s, u"--quality"_s,
             RenderFingerprint::qualityFor(chapter.ch_voice_quality), u"--speed"_s,
-            QString::number(Number(chapter.ch_voice_speed, 0, -10, 10)), u"--volume"_s,
-            QString::number(Number(chapter.ch_voice_vol, 100, 0, 100)), u"--stats"_s};
+            QString::number(number(chapter.ch_voice_speed, 0, -10, 10)), u"--volume"_s,
+            QString::number(number(chapter.ch_voice_vol, 100, 0, 100)), u"--stats"_s};
         if (!chapter.ch_voice_name.isEmpty())
             task.arguments << u"--voice"_s << chapter.ch_voice_name;
         if (!rules.isEmpty())
@@ -156,10 +156,10 @@ QStringList CRenderCommand::RenderChapters(CBook& book, const std::vector<int>& 
                 running.erase(process);
                 ++finished;
                 const double seconds = double(clock.elapsed() - started) / 1000.0;
-                const std::optional<CVelStats> stats = ParseStats(process->readAllStandardOutput());
+                const std::optional<CVelStats> stats = parseStats(process->readAllStandardOutput());
                 const QString messages = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
                 if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 && stats) {
-                    stats->StoreInChapter(book.chapters[size_t(done.chapter)]);
+                    stats->storeInChapter(book.chapters[size_t(done.chapter)]);
                     err << "[" << finished << "/" << total << "] chapter " << done.title << " done in "
                         << QString::number(seconds, 'f', 1) << " s\n";
                 } else {
@@ -197,7 +197,7 @@ QStringList CRenderCommand::RenderChapters(CBook& book, const std::vector<int>& 
     return failed;
 }
 
-int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CRenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
@@ -240,8 +240,8 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
     if (!opened.isOpen())
         return 1;
     CVelmoro_KELDoc& doc = opened.document();
-    CLibrary& library = doc.Library();
-    const int bookIndex = FindBook(library, positional.front());
+    CLibrary& library = doc.library();
+    const int bookIndex = findBook(library, positional.front());
     if (bookIndex < 0) {
         err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
         return 1;
@@ -249,7 +249,7 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
     CBook& book = library.books[size_t(bookIndex)];
     std::vector<int> chapters;
     for (const QString& text : positional.mid(1)) {
-        const int index = ParseIndex(text, int(book.chapters.size()));
+        const int index = parseIndex(text, int(book.chapters.size()));
         if (index < 0) {
             err << "Book " << bookIndex << " has no chapter " << text << ".\n";
             return 1;
@@ -264,7 +264,7 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
     // The book's and the global pronunciation rules, checked before anything is spoken.
     QString rulesError;
     const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.DataFilePath(), book.bk_title, &rulesError);
+        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &rulesError);
     if (!rules) {
         err << rulesError << '\n';
         return 1;
@@ -280,9 +280,9 @@ int CRenderCommand::Run(const QStringList& arguments, QTextStream& out, QTextStr
         }
         chapters = changed;
     }
-    const QStringList failed = RenderChapters(book, chapters, jobs, err, *rules, subtitles);
+    const QStringList failed = renderChapters(book, chapters, jobs, err, *rules, subtitles);
     const int total = int(chapters.size());
-    if (total > 0 && !doc.WriteDataFile()) {
+    if (total > 0 && !doc.writeDataFile()) {
         err << "The library data file could not be saved.\n";
         return 1;
     }

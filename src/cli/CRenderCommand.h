@@ -18,15 +18,15 @@ class QTextStream;
 class CRenderCommand final
 {
 public:
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
     // The book a command names by its index or title as "list" prints them; -1 when none.
-    static int FindBook(const CLibrary& library, const QString& text);
+    static int findBook(const CLibrary& library, const QString& text);
     // Renders the given chapters of `book` in worker processes, up to `jobs` at
     // once, printing a line per chapter on `err`; each rendered chapter takes
     // its statistics, and the subtitle files of the given formats; `rules` say
     // how to pronounce the texts. Returns the
     // chapters that failed, as "N \"title\"".
-    static QStringList RenderChapters(CBook& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
+    static QStringList renderChapters(CBook& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
         const PronunciationRules& rules, const QStringList& subtitles = {});
 };

@@ -24,29 +24,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int Voices(QTextStream& out, QTextStream& err)
+int voices(QTextStream& out, QTextStream& err)
 {
     QString error;
-    const std::unique_ptr<CSpeechService> service = CSpeechService::Create(&error);
+    const std::unique_ptr<CSpeechService> service = CSpeechService::create(&error);
     if (!service) {
         err << error << '\n';
         return 1;
     }
-    for (const auto& voice : service->Voices())
+    for (const auto& voice : service->voices())
         out << voice->name << '\t' << voice->language << '\n';
     return 0;
 }
 
-QString QualityList()
+QString qualityList()
 {
     QStringList texts;
-    for (const AudioQualityRow& row : AudioQualityTable())
+    for (const AudioQualityRow& row : audioQualityTable())
         texts << u"  "_s + QLatin1String(row.text);
     return texts.join(u'\n');
 }
 
 // Parses a decimal option within [low, high].
-bool NumberOption(
+bool numberOption(
     const QCommandLineParser& parser, const QString& name, int low, int high, int& value, QTextStream& err)
 {
     if (!parser.isSet(name))
@@ -63,19 +63,19 @@ bool NumberOption(
 
 // The voice named `name`: the exact name, else the first whose name begins
 // with it (as a chapter names its voice), else the synthesiser's file name.
-const CVoiceToken* FindVoice(const CSpeechService& service, const QString& name)
+const CVoiceToken* findVoice(const CSpeechService& service, const QString& name)
 {
-    if (const CVoiceToken* exact = service.VoiceByName(name))
+    if (const CVoiceToken* exact = service.voiceByName(name))
         return exact;
-    for (const auto& voice : service.Voices()) {
+    for (const auto& voice : service.voices()) {
         if (voice->name.startsWith(name, Qt::CaseInsensitive))
             return voice.get();
     }
-    return service.VoiceById(name);
+    return service.voiceById(name);
 }
 
 // The rules of `lexicon`, which must exist, or else the global rules.
-std::optional<PronunciationRules> LoadRules(const QString& lexicon, QString& error)
+std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& error)
 {
     if (lexicon.isEmpty())
         return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
@@ -87,7 +87,7 @@ std::optional<PronunciationRules> LoadRules(const QString& lexicon, QString& err
 }
 
 // "n" or "n/N", 1 <= n (<= N).
-bool ParseTrack(const QString& text, AudioTags& tags)
+bool parseTrack(const QString& text, AudioTags& tags)
 {
     const QStringList parts = text.trimmed().split(u'/');
     bool ok = parts.size() <= 2;
@@ -100,7 +100,7 @@ bool ParseTrack(const QString& text, AudioTags& tags)
     return true;
 }
 
-int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption outOption(u"out"_s, u"Audio file to write (.wav or .mp3)."_s, u"file"_s);
@@ -135,14 +135,14 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     int speed = 0;
     int volume = 100;
-    if (!NumberOption(parser, u"speed"_s, -10, 10, speed, err)
-        || !NumberOption(parser, u"volume"_s, 0, 100, volume, err))
+    if (!numberOption(parser, u"speed"_s, -10, 10, speed, err)
+        || !numberOption(parser, u"volume"_s, 0, 100, volume, err))
         return 1;
     AudioTags tags;
     tags.title = parser.value(titleOption);
     tags.album = parser.value(albumOption);
     tags.artist = parser.value(artistOption);
-    if (parser.isSet(trackOption) && !ParseTrack(parser.value(trackOption), tags)) {
+    if (parser.isSet(trackOption) && !parseTrack(parser.value(trackOption), tags)) {
         err << "--track must be n or n/N with whole numbers from 1, not \"" << parser.value(trackOption) << "\".\n";
         return 1;
     }
@@ -156,43 +156,43 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
     }
     const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
-    const std::optional<int> row = AudioQualityRowByText(qualityText);
+    const std::optional<int> row = audioQualityRowByText(qualityText);
     if (!row) {
-        err << "Unknown quality \"" << qualityText << "\". The qualities are:\n" << QualityList() << '\n';
+        err << "Unknown quality \"" << qualityText << "\". The qualities are:\n" << qualityList() << '\n';
         return 1;
     }
-    const AudioQualityRow& quality = AudioQualityTable()[size_t(*row)];
+    const AudioQualityRow& quality = audioQualityTable()[size_t(*row)];
     QFile textFile(positional.front());
     if (!textFile.open(QIODevice::ReadOnly)) {
         err << "Cannot read the text file " << textFile.fileName() << ": " << textFile.errorString() << '\n';
         return 1;
     }
-    const QString text = DecodeEditorText(textFile.readAll());
+    const QString text = decodeEditorText(textFile.readAll());
     textFile.close();
     QString rulesError;
     const std::optional<PronunciationRules> rules
-        = LoadRules(parser.isSet(lexiconOption) ? parser.value(lexiconOption) : QString(), rulesError);
+        = loadRules(parser.isSet(lexiconOption) ? parser.value(lexiconOption) : QString(), rulesError);
     if (!rules) {
         err << rulesError << '\n';
         return 1;
     }
 
     QString error;
-    const std::unique_ptr<CSpeechService> service = CSpeechService::Create(&error);
+    const std::unique_ptr<CSpeechService> service = CSpeechService::create(&error);
     if (!service) {
         err << error << '\n';
         return 1;
     }
     if (parser.isSet(voiceOption)) {
-        const CVoiceToken* voice = FindVoice(*service, parser.value(voiceOption));
+        const CVoiceToken* voice = findVoice(*service, parser.value(voiceOption));
         if (voice == nullptr) {
             err << "Unknown voice \"" << parser.value(voiceOption) << "\"; \"quillomat-cli voices\" lists them.\n";
             return 1;
         }
-        service->SetVoice(voice);
+        service->setVoice(voice);
     }
-    service->SetRate(speed);
-    service->SetVolume(volume);
+    service->setRate(speed);
+    service->setVolume(volume);
 
     const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
     // The word events are collected and saved once the audio exists, so that
@@ -200,17 +200,17 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QString wordLines;
     QTextStream words(&wordLines);
     if (parser.isSet(wordsOption)) {
-        service->SetInterest(true, false);
+        service->setInterest(true, false);
         const int rate = quality.sampleRate;
         CSpeechService* raw = service.get();
-        service->SetNotifyCallback([raw, rate, &words, &text] {
-            while (const std::optional<CSpeechEvent> event = raw->TakeEvent()) {
+        service->setNotifyCallback([raw, rate, &words, &text] {
+            while (const std::optional<CSpeechEvent> event = raw->takeEvent()) {
                 words << (event->streamFrame * 1000 / quint64(rate)) << '\t' << event->wordPos << '\t' << event->wordLen
                       << '\t' << text.mid(event->wordPos, event->wordLen) << '\n';
             }
         });
     } else {
-        service->SetInterest(false, false);
+        service->setInterest(false, false);
     }
 
     CAudioJobParams params;
@@ -218,8 +218,8 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     params.audioFile = outPath;
     params.mp3 = parser.isSet(formatOption) ? parser.value(formatOption).compare(u"mp3"_s, Qt::CaseInsensitive) == 0
                                             : outPath.endsWith(u".mp3"_s, Qt::CaseInsensitive);
-    params.encoder = CMp3Encoder::EncoderProgram();
-    params.helpAddress = CMp3Encoder::HelpAddress();
+    params.encoder = CMp3Encoder::encoderProgram();
+    params.helpAddress = CMp3Encoder::helpAddress();
     params.service = service.get();
     params.format = CAudioFormat(quality.sampleRate, quality.channels);
     if (!rules->isEmpty())
@@ -229,14 +229,14 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     CJobChannel channel;
     QObject::connect(&channel, &CJobChannel::message, &channel,
         [&err](const QString& message, const QString&, PromptIcon) { err << message.trimmed() << '\n'; });
-    const CAudioJobResult result = CAudioFileJob::Run(params, channel);
-    service->SetNotifyCallback({});
+    const CAudioJobResult result = CAudioFileJob::run(params, channel);
+    service->setNotifyCallback({});
     words.flush();
     if (!result.created)
         return 1;
     if (parser.isSet(wordsOption)) {
         const QString wordsPath = QFileInfo(parser.value(wordsOption)).absoluteFilePath();
-        if (!SaveFileAtomically(wordsPath, wordLines.toUtf8())) {
+        if (!saveFileAtomically(wordsPath, wordLines.toUtf8())) {
             err << "File Write Error: Could not access " << wordsPath << '\n';
             return 1;
         }
@@ -251,12 +251,12 @@ int SpeakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-bool CSpeechCommandLine::IsSpeechCommand(const QString& command)
+bool CSpeechCommandLine::isSpeechCommand(const QString& command)
 {
     return command == u"voices"_s || command == u"speak-file"_s || command == u"render"_s;
 }
 
-QString CSpeechCommandLine::Usage()
+QString CSpeechCommandLine::usage()
 {
     return u"Speech commands:\n"
            u"  voices                      list the voices: name<TAB>language\n"
@@ -270,11 +270,11 @@ QString CSpeechCommandLine::Usage()
            u"         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n"_s;
 }
 
-int CSpeechCommandLine::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CSpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.front() == u"voices"_s)
-        return Voices(out, err);
+        return voices(out, err);
     if (arguments.front() == u"render"_s)
-        return CRenderCommand::Run(arguments, out, err);
-    return SpeakFile(arguments, out, err);
+        return CRenderCommand::run(arguments, out, err);
+    return speakFile(arguments, out, err);
 }

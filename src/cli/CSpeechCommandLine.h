@@ -10,8 +10,8 @@ class QTextStream;
 class CSpeechCommandLine final
 {
 public:
-    static bool IsSpeechCommand(const QString& command);
-    static QString Usage();
+    static bool isSpeechCommand(const QString& command);
+    static QString usage();
     // `arguments` starts with the command; returns the exit status.
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 };

@@ -15,12 +15,12 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
     : m_lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs)
     , m_prompt(err)
 {
-    if (!m_lock.IsOnlyInstance()) {
+    if (!m_lock.isOnlyInstance()) {
         err << tr("Quillomat is running (or another command is changing the library): close it and try again.") << '\n';
         return;
     }
     auto document = std::make_unique<CVelmoro_KELDoc>(m_prompt, nullptr, paths);
     CNullTreeSink tree;
-    if (document->ReadDataFile(tree) != CVelmoro_KELDoc::ReadOutcome::Failed)
+    if (document->readDataFile(tree) != CVelmoro_KELDoc::ReadOutcome::Failed)
         m_document = std::move(document);
 }

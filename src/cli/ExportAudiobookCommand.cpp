@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Clock(double seconds)
+QString clock(double seconds)
 {
     const qint64 whole = qint64(seconds + 0.5);
     return u"%1:%2:%3"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0')).arg(whole % 60, 2, 10, QChar(u'0'));
@@ -31,7 +31,7 @@ QString Clock(double seconds)
 
 // Runs the export on a worker thread while this thread watches for an
 // interrupt, which cancels it.
-AudiobookResult RunExport(AudiobookParams params, QTextStream& err)
+AudiobookResult runExport(AudiobookParams params, QTextStream& err)
 {
     std::stop_source stop;
     params.stop = stop.get_token();
@@ -116,12 +116,12 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     if (!opened.isOpen())
         return 1;
     CVelmoro_KELDoc& doc = opened.document();
-    const int bookIndex = CRenderCommand::FindBook(doc.Library(), positional.front());
+    const int bookIndex = CRenderCommand::findBook(doc.library(), positional.front());
     if (bookIndex < 0) {
         err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
         return 1;
     }
-    CBook& book = doc.Library().books[size_t(bookIndex)];
+    CBook& book = doc.library().books[size_t(bookIndex)];
     if (book.chapters.empty()) {
         err << "Book " << bookIndex << " has no chapters.\n";
         return 1;
@@ -129,7 +129,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
 
     QString rulesError;
     const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.DataFilePath(), book.bk_title, &rulesError);
+        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &rulesError);
     if (!rules) {
         err << rulesError << '\n';
         return 1;
@@ -142,8 +142,8 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     }
     if (!stale.empty()) {
         err << "Rendering " << stale.size() << " chapter(s) whose audio is missing or out of date.\n";
-        const QStringList failed = CRenderCommand::RenderChapters(book, stale, jobs, err, *rules);
-        if (!doc.WriteDataFile()) {
+        const QStringList failed = CRenderCommand::renderChapters(book, stale, jobs, err, *rules);
+        if (!doc.writeDataFile()) {
             err << "The library data file could not be saved.\n";
             return 1;
         }
@@ -158,12 +158,12 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     params.author = book.bk_author;
     for (const CChapter& chapter : book.chapters)
         params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
-    doc.SetCurrentBookIndex(bookIndex);
-    params.coverImage = cover.isEmpty() ? BookCover::find(doc.BookFolder(), book) : cover;
+    doc.setCurrentBookIndex(bookIndex);
+    params.coverImage = cover.isEmpty() ? BookCover::find(doc.bookFolder(), book) : cover;
     params.outFile = outPath;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
-    const AudiobookResult result = RunExport(params, err);
+    const AudiobookResult result = runExport(params, err);
     switch (result.outcome) {
     case AudiobookResult::Outcome::Exported:
         break;
@@ -176,6 +176,6 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         return 1;
     }
     out << "Exported book " << bookIndex << " to " << QDir::toNativeSeparators(outPath) << " ("
-        << params.chapters.size() << " chapters, " << Clock(result.duration) << ").\n";
+        << params.chapters.size() << " chapters, " << clock(result.duration) << ").\n";
     return 0;
 }

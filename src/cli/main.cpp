@@ -19,29 +19,29 @@ namespace {
 // Prints where the program keeps its files, one "KEY=path" a line, with the
 // profile's key names. Resolving a location stores it in the profile, exactly
 // as the desktop program does on its first start.
-void PrintProgramFiles()
+void printProgramFiles()
 {
     QTextStream out(stdout);
-    out << "SHARED_FILES=" << SharedFilesFolder() << '\n';
-    out << "FNAME_HELP=" << GetHelpFilePath() << '\n';
-    out << "FNAME_DATA=" << GetDataFilePath() << '\n';
-    out << "FNAME_CONF=" << GetConfFilePath() << '\n';
-    out << "FNAME_LOG=" << GetLogFilePath() << '\n';
-    out << "FNAME_BOOKS=" << GetBooksFolderDefault() << '\n';
+    out << "SHARED_FILES=" << sharedFilesFolder() << '\n';
+    out << "FNAME_HELP=" << getHelpFilePath() << '\n';
+    out << "FNAME_DATA=" << getDataFilePath() << '\n';
+    out << "FNAME_CONF=" << getConfFilePath() << '\n';
+    out << "FNAME_LOG=" << getLogFilePath() << '\n';
+    out << "FNAME_BOOKS=" << getBooksFolderDefault() << '\n';
 }
 
-QString Usage()
+QString usage()
 {
     return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
-        + CLibraryCommandLine::Usage() + u"\n"_s + CBookImportCommand::Usage() + u"\n"_s + CSpeechCommandLine::Usage()
-        + u"\n"_s + CImportWebCommand::Usage() + u"\n"_s + ExportAudiobookCommand::usage();
+        + CLibraryCommandLine::usage() + u"\n"_s + CBookImportCommand::usage() + u"\n"_s + CSpeechCommandLine::usage()
+        + u"\n"_s + CImportWebCommand::usage() + u"\n"_s + ExportAudiobookCommand::usage();
 }
 
 // The web import runs the embedded browser, which needs a widget application;
 // it draws on the offscreen platform, so no display is needed.
-std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[])
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    if (argc > 1 && CImportWebCommand::IsImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
+    if (argc > 1 && CImportWebCommand::isImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The browser's report on its graphics set-up says nothing to the user of a command line.
         if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
@@ -57,29 +57,29 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[])
 // Headless companion of the desktop program.
 int main(int argc, char* argv[])
 {
-    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(u"Velmoro"_s);
     QCoreApplication::setApplicationName(u"quillomat-cli"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
 
     // The library commands ("list", "new-book", ...) parse their own arguments.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!arguments.isEmpty() && CLibraryCommandLine::IsLibraryCommand(arguments.front())) {
+    if (!arguments.isEmpty() && CLibraryCommandLine::isLibraryCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CLibraryCommandLine::Run(arguments, out, err);
+        return CLibraryCommandLine::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && CBookImportCommand::IsBookImportCommand(arguments.front())) {
+    if (!arguments.isEmpty() && CBookImportCommand::isBookImportCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CBookImportCommand::Run(arguments, out, err);
+        return CBookImportCommand::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && CSpeechCommandLine::IsSpeechCommand(arguments.front())) {
+    if (!arguments.isEmpty() && CSpeechCommandLine::isSpeechCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CSpeechCommandLine::Run(arguments, out, err);
+        return CSpeechCommandLine::run(arguments, out, err);
     }
 
     if (!arguments.isEmpty() && ExportAudiobookCommand::isExportCommand(arguments.front())) {
@@ -88,21 +88,21 @@ int main(int argc, char* argv[])
         return ExportAudiobookCommand::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && CImportWebCommand::IsImportWebCommand(arguments.front())) {
+    if (!arguments.isEmpty() && CImportWebCommand::isImportWebCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CImportWebCommand::Run(arguments, out, err);
+        return CImportWebCommand::run(arguments, out, err);
     }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(Usage());
+    parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
     parser.addOption(filesOption);
     parser.process(*application);
     if (parser.isSet(filesOption)) {
-        PrintProgramFiles();
+        printProgramFiles();
         return 0;
     }
     // No command, or one this program does not know: a script must not take it for success.

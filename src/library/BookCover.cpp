@@ -10,9 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString CoverPath(const QString& folder, const CBook& book, const QString& suffix)
+QString coverPath(const QString& folder, const CBook& book, const QString& suffix)
 {
-    return QDir(folder).filePath(SanitiseFileName(book.bk_title, suffix));
+    return QDir(folder).filePath(sanitiseFileName(book.bk_title, suffix));
 }
 
 } // namespace
@@ -20,16 +20,16 @@ QString CoverPath(const QString& folder, const CBook& book, const QString& suffi
 QString BookCover::pathFor(const QString& folder, const CBook& book, const QString& mediaType)
 {
     if (mediaType == u"image/jpeg"_s)
-        return CoverPath(folder, book, u".cover.jpg"_s);
+        return coverPath(folder, book, u".cover.jpg"_s);
     if (mediaType == u"image/png"_s)
-        return CoverPath(folder, book, u".cover.png"_s);
+        return coverPath(folder, book, u".cover.png"_s);
     return {};
 }
 
 QString BookCover::find(const QString& folder, const CBook& book)
 {
     for (const QString& suffix : {u".cover.jpg"_s, u".cover.png"_s}) {
-        const QString path = CoverPath(folder, book, suffix);
+        const QString path = coverPath(folder, book, suffix);
         if (QFileInfo(path).isFile())
             return path;
     }

@@ -16,46 +16,46 @@ CBlockWriter::CBlockWriter(QIODevice& device, qsizetype blockSize)
     m_bytes.resize(blockSize);
 }
 
-void CBlockWriter::Append(QByteArrayView bytes)
+void CBlockWriter::append(QByteArrayView bytes)
 {
-    Reserve(bytes.size());
+    reserve(bytes.size());
     std::memcpy(m_bytes.data() + m_used, bytes.data(), std::size_t(bytes.size()));
     m_used += bytes.size();
 }
 
-void CBlockWriter::AppendUtf8(QStringView text)
+void CBlockWriter::appendUtf8(QStringView text)
 {
-    Reserve(m_encoder.requiredSpace(text.size()));
+    reserve(m_encoder.requiredSpace(text.size()));
     char* end = m_encoder.appendToBuffer(m_bytes.data() + m_used, text);
     m_used = end - m_bytes.data();
 }
 
-bool CBlockWriter::Finish()
+bool CBlockWriter::finish()
 {
-    Flush();
+    flush();
     return !m_failed;
 }
 
-QByteArray CBlockWriter::Take()
+QByteArray CBlockWriter::take()
 {
     m_bytes.truncate(m_used);
     m_used = 0;
     return std::move(m_bytes);
 }
 
-void CBlockWriter::Reserve(qsizetype more)
+void CBlockWriter::reserve(qsizetype more)
 {
     if (m_used + more <= m_bytes.size())
         return;
     if (m_device) {
-        Flush();
+        flush();
         if (more <= m_bytes.size())
             return;
     }
     m_bytes.resize(std::max(m_bytes.size() * 2, m_used + more));
 }
 
-void CBlockWriter::Flush()
+void CBlockWriter::flush()
 {
     if (!m_device || m_used == 0)
         return;

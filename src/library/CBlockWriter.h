@@ -21,18 +21,18 @@ public:
     CBlockWriter(QIODevice& device, qsizetype blockSize = 256 * 1024);
     ~CBlockWriter() = default;
 
-    void Append(QByteArrayView bytes);
-    void AppendUtf8(QStringView text);
+    void append(QByteArrayView bytes);
+    void appendUtf8(QStringView text);
 
     // Writes what is left to the device; false when any write failed.
-    bool Finish();
+    bool finish();
 
     // Everything collected in memory.
-    QByteArray Take();
+    QByteArray take();
 
 private:
-    void Reserve(qsizetype more);
-    void Flush();
+    void reserve(qsizetype more);
+    void flush();
 
     QIODevice* m_device = nullptr;
     QByteArray m_bytes;

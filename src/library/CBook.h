@@ -17,7 +17,7 @@ struct CBook
     std::vector<CChapter> chapters;
 
     // A copy of the four texts without the chapters (how a prepared book joins the library).
-    CBook CopyWithoutChapters() const { return CBook {bk_title, bk_author, bk_dir, chNamePrefix, {}}; }
+    CBook copyWithoutChapters() const { return CBook {bk_title, bk_author, bk_dir, chNamePrefix, {}}; }
 
     friend bool operator==(const CBook&, const CBook&) = default;
 };

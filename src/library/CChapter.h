@@ -30,7 +30,7 @@ struct CChapter
     QString ch_stat_ttc_mp3;
 
     // True when the audio goes to an MP3 file (the comparison is exact).
-    bool IsMp3() const { return ch_output_format == QLatin1String("mp3"); }
+    bool isMp3() const { return ch_output_format == QLatin1String("mp3"); }
 
     struct Field
     {
@@ -40,7 +40,7 @@ struct CChapter
     static constexpr int kFieldCount = 19;
 
     // The nineteen fields with their keys, in data file order.
-    static constexpr std::array<Field, kFieldCount> Fields()
+    static constexpr std::array<Field, kFieldCount> fields()
     {
         return {{
             {"ch_num", &CChapter::ch_num},

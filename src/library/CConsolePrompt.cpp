@@ -2,7 +2,7 @@
 
 #include <QTextStream>
 
-void CConsolePrompt::Message(const QString& text, const QString&, PromptIcon)
+void CConsolePrompt::message(const QString& text, const QString&, PromptIcon)
 {
     ++m_messages;
     QString oneLine = text;
@@ -11,33 +11,33 @@ void CConsolePrompt::Message(const QString& text, const QString&, PromptIcon)
     m_err.flush();
 }
 
-bool CConsolePrompt::Question(const QString& text, const QString& caption, PromptIcon icon)
+bool CConsolePrompt::question(const QString& text, const QString& caption, PromptIcon icon)
 {
-    Message(text, caption, icon);
+    message(text, caption, icon);
     return false;
 }
 
-std::optional<QString> CConsolePrompt::OpenFile(const FileDialogRequest&)
+std::optional<QString> CConsolePrompt::openFile(const FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-std::optional<QString> CConsolePrompt::SaveFile(const FileDialogRequest&)
+std::optional<QString> CConsolePrompt::saveFile(const FileDialogRequest&)
 {
     return m_savePath;
 }
 
-std::optional<QString> CConsolePrompt::ChooseFolder(const QString&, const QString&)
+std::optional<QString> CConsolePrompt::chooseFolder(const QString&, const QString&)
 {
     return std::nullopt;
 }
 
-bool CConsolePrompt::OpenWithDesktop(const QString&)
+bool CConsolePrompt::openWithDesktop(const QString&)
 {
     return false;
 }
 
-std::optional<DeleteFilesChoice> CConsolePrompt::AskDeleteFiles(const DeleteFilesRequest&)
+std::optional<DeleteFilesChoice> CConsolePrompt::askDeleteFiles(const DeleteFilesRequest&)
 {
     return m_deleteFiles;
 }

@@ -19,21 +19,21 @@ public:
     }
     ~CConsolePrompt() override = default;
 
-    void Message(const QString& text, const QString& caption, PromptIcon icon) override;
-    bool Question(const QString& text, const QString& caption, PromptIcon icon) override;
-    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
-    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
-    std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
-    bool OpenWithDesktop(const QString& pathOrUrl) override;
-    std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) override;
+    void message(const QString& text, const QString& caption, PromptIcon icon) override;
+    bool question(const QString& text, const QString& caption, PromptIcon icon) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
+    bool openWithDesktop(const QString& pathOrUrl) override;
+    std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest& request) override;
 
     // The answer to the save-file chooser.
-    void SetSavePath(const QString& path) { m_savePath = path; }
+    void setSavePath(const QString& path) { m_savePath = path; }
     // The answer to the delete-files dialogs.
-    void SetDeleteFiles(const DeleteFilesChoice& choice) { m_deleteFiles = choice; }
+    void setDeleteFiles(const DeleteFilesChoice& choice) { m_deleteFiles = choice; }
 
     // Number of messages shown so far (each one reports a failure).
-    int MessageCount() const { return m_messages; }
+    int messageCount() const { return m_messages; }
 
 private:
     QTextStream& m_err;

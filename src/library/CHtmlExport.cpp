@@ -12,14 +12,14 @@ namespace {
 
 // A local path as a file URL: every byte other than unreserved characters and
 // '/' is percent-encoded, so blanks, quotes and '#' cannot end or change the link.
-QString FileUrl(const QString& path)
+QString fileUrl(const QString& path)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(path, "/");
     return (path.startsWith(u'/') ? u"file://"_s : u"file:///"_s) + QString::fromLatin1(encoded);
 }
 
 // The encoded form of an http or https address, or nothing for any other address.
-std::optional<QString> WebUrl(const QString& address)
+std::optional<QString> webUrl(const QString& address)
 {
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
@@ -28,14 +28,14 @@ std::optional<QString> WebUrl(const QString& address)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QString Link(const QString& href, const QString& label, const QString& value)
+QString link(const QString& href, const QString& label, const QString& value)
 {
-    return u"<a href=\""_s + CHtmlExport::Escape(href) + u"\">"_s + label + CHtmlExport::Escape(value) + u"</a>"_s;
+    return u"<a href=\""_s + CHtmlExport::escape(href) + u"\">"_s + label + CHtmlExport::escape(value) + u"</a>"_s;
 }
 
 } // namespace
 
-QString CHtmlExport::Escape(const QString& text)
+QString CHtmlExport::escape(const QString& text)
 {
     QString escaped;
     escaped.reserve(text.size() + 16);
@@ -65,16 +65,16 @@ QString CHtmlExport::Escape(const QString& text)
     return escaped;
 }
 
-void CHtmlExport::WriteHtmlRow(QByteArray& out, const QString& label, QString& value)
+void CHtmlExport::writeHtmlRow(QByteArray& out, const QString& label, QString& value)
 {
     if (value.isEmpty())
         value = u" "_s;
     else
         value = value.trimmed();
-    out += (u"<tr><td>"_s + Escape(label) + u"</td><td>"_s + Escape(value) + u"</td></tr>"_s).toUtf8();
+    out += (u"<tr><td>"_s + escape(label) + u"</td><td>"_s + escape(value) + u"</td></tr>"_s).toUtf8();
 }
 
-void CHtmlExport::WriteHtmlCell(QByteArray& out, QString html)
+void CHtmlExport::writeHtmlCell(QByteArray& out, QString html)
 {
     if (html.isEmpty())
         html = u"&nbsp;"_s;
@@ -83,25 +83,25 @@ void CHtmlExport::WriteHtmlCell(QByteArray& out, QString html)
     out += (u"<td nowrap valign=top>"_s + html + u"</td>"_s).toUtf8();
 }
 
-QString CHtmlExport::LinksCell(const CChapter& chapter)
+QString CHtmlExport::linksCell(const CChapter& chapter)
 {
     QString web;
     if (!chapter.ch_input_url.isEmpty()) {
-        if (const std::optional<QString> url = WebUrl(chapter.ch_input_url))
-            web = Link(*url, u"URL: "_s, chapter.ch_input_url);
+        if (const std::optional<QString> url = webUrl(chapter.ch_input_url))
+            web = link(*url, u"URL: "_s, chapter.ch_input_url);
         else
-            web = u"URL: "_s + Escape(chapter.ch_input_url);
+            web = u"URL: "_s + escape(chapter.ch_input_url);
     }
     QString text;
     if (!chapter.ch_input_txt.isEmpty())
-        text = Link(FileUrl(chapter.ch_input_txt), u"Text: "_s, chapter.ch_input_txt);
+        text = link(fileUrl(chapter.ch_input_txt), u"Text: "_s, chapter.ch_input_txt);
     QString audio;
     if (!chapter.ch_output_file.isEmpty())
-        audio = Link(FileUrl(chapter.ch_output_file), u"Audio: "_s, chapter.ch_output_file);
+        audio = link(fileUrl(chapter.ch_output_file), u"Audio: "_s, chapter.ch_output_file);
     return web + u"<br>"_s + text + u"<br>"_s + audio;
 }
 
-QByteArray CHtmlExport::Format(CLibrary& library)
+QByteArray CHtmlExport::format(CLibrary& library)
 {
     QByteArray out;
     if (library.books.empty())
@@ -111,24 +111,24 @@ QByteArray CHtmlExport::Format(CLibrary& library)
     out += "<html><head><meta charset=\"utf-8\"><title>Library of Audio Books</title></head><body>";
     for (CBook& book : library.books) {
         out += "<table border=1>";
-        WriteHtmlRow(out, u"Book Title"_s, book.bk_title);
-        WriteHtmlRow(out, u"Book Author"_s, book.bk_author);
-        WriteHtmlRow(out, u"Book Folder"_s, book.bk_dir);
+        writeHtmlRow(out, u"Book Title"_s, book.bk_title);
+        writeHtmlRow(out, u"Book Author"_s, book.bk_author);
+        writeHtmlRow(out, u"Book Folder"_s, book.bk_dir);
         if (!book.chapters.empty()) {
             out += "<tr><td colspan=2><table border=1><td>Num</td><td>Chapter Configuration</td>"
                    "<td>Text Files and URLS</td>";
             int position = 0;
             for (const CChapter& chapter : book.chapters) {
                 out += "<tr>";
-                WriteHtmlCell(out, QString::number(position++));
-                WriteHtmlCell(out,
-                    u"<table border=0 width=100%><tr><td >Title:</td><td nowrap>"_s + Escape(chapter.ch_title)
-                        + u"</td></tr><tr><td>Voice:</td><td>"_s + Escape(chapter.ch_voice_name)
-                        + u"</td></tr><tr><td>Quality:</td><td>"_s + Escape(chapter.ch_voice_quality)
-                        + u"</td></tr><tr><td>Speed:</td><td>"_s + Escape(chapter.ch_voice_speed)
-                        + u"</td></tr><tr><td>Format:</td><td>"_s + Escape(chapter.ch_output_format)
+                writeHtmlCell(out, QString::number(position++));
+                writeHtmlCell(out,
+                    u"<table border=0 width=100%><tr><td >Title:</td><td nowrap>"_s + escape(chapter.ch_title)
+                        + u"</td></tr><tr><td>Voice:</td><td>"_s + escape(chapter.ch_voice_name)
+                        + u"</td></tr><tr><td>Quality:</td><td>"_s + escape(chapter.ch_voice_quality)
+                        + u"</td></tr><tr><td>Speed:</td><td>"_s + escape(chapter.ch_voice_speed)
+                        + u"</td></tr><tr><td>Format:</td><td>"_s + escape(chapter.ch_output_format)
                         + u"</td></tr></table>"_s);
-                WriteHtmlCell(out, LinksCell(chapter));
+                writeHtmlCell(out, linksCell(chapter));
                 out += "</tr>";
             }
             out += "</table></td></tr>";

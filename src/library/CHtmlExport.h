@@ -15,18 +15,18 @@ class CHtmlExport final
 public:
     // The whole page, or nothing for an empty library. The book texts are
     // normalised in place as WriteHtmlRow does.
-    static QByteArray Format(CLibrary& library);
+    static QByteArray format(CLibrary& library);
 
     // A two-cell row with the label and the caller's value (trimmed in place,
     // one blank when empty).
-    static void WriteHtmlRow(QByteArray& out, const QString& label, QString& value);
+    static void writeHtmlRow(QByteArray& out, const QString& label, QString& value);
 
     // A cell holding `html` (already markup); "&nbsp;" when it is empty.
-    static void WriteHtmlCell(QByteArray& out, QString html);
+    static void writeHtmlCell(QByteArray& out, QString html);
 
     // Escapes &, <, >, " and turns line breaks into blanks.
-    static QString Escape(const QString& text);
+    static QString escape(const QString& text);
 
     // The chapter's third cell: web, text and audio links separated by <br>.
-    static QString LinksCell(const CChapter& chapter);
+    static QString linksCell(const CChapter& chapter);
 };

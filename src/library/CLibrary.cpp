@@ -1,46 +1,46 @@
 #include "library/CLibrary.h"
 
-CBook* CLibrary::BookAt(int index)
+CBook* CLibrary::bookAt(int index)
 {
     if (index < 0 || std::size_t(index) >= books.size())
         return nullptr;
     return &books[std::size_t(index)];
 }
 
-const CBook* CLibrary::BookAt(int index) const
+const CBook* CLibrary::bookAt(int index) const
 {
     if (index < 0 || std::size_t(index) >= books.size())
         return nullptr;
     return &books[std::size_t(index)];
 }
 
-CBook* CLibrary::CurrentBook()
+CBook* CLibrary::currentBook()
 {
-    return BookAt(currentBook);
+    return bookAt(currentBookIndex);
 }
 
-const CBook* CLibrary::CurrentBook() const
+const CBook* CLibrary::currentBook() const
 {
-    return BookAt(currentBook);
+    return bookAt(currentBookIndex);
 }
 
-CChapter* CLibrary::CurrentChapter()
+CChapter* CLibrary::currentChapter()
 {
-    CBook* book = CurrentBook();
-    if (!book || currentChapter < 0 || std::size_t(currentChapter) >= book->chapters.size())
+    CBook* book = currentBook();
+    if (!book || currentChapterIndex < 0 || std::size_t(currentChapterIndex) >= book->chapters.size())
         return nullptr;
-    return &book->chapters[std::size_t(currentChapter)];
+    return &book->chapters[std::size_t(currentChapterIndex)];
 }
 
-const CChapter* CLibrary::CurrentChapter() const
+const CChapter* CLibrary::currentChapter() const
 {
-    const CBook* book = CurrentBook();
-    if (!book || currentChapter < 0 || std::size_t(currentChapter) >= book->chapters.size())
+    const CBook* book = currentBook();
+    if (!book || currentChapterIndex < 0 || std::size_t(currentChapterIndex) >= book->chapters.size())
         return nullptr;
-    return &book->chapters[std::size_t(currentChapter)];
+    return &book->chapters[std::size_t(currentChapterIndex)];
 }
 
-qsizetype CLibrary::TotalChapterCount() const
+qsizetype CLibrary::totalChapterCount() const
 {
     qsizetype count = 0;
     for (const CBook& book : books)

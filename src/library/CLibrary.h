@@ -9,24 +9,24 @@
 struct CLibrary
 {
     std::vector<CBook> books;
-    int currentBook = -1;
-    int currentChapter = -1;
+    int currentBookIndex = -1;
+    int currentChapterIndex = -1;
 
     // The book at the current book index, or nullptr.
-    CBook* CurrentBook();
-    const CBook* CurrentBook() const;
+    CBook* currentBook();
+    const CBook* currentBook() const;
 
     // The current book's chapter at the current chapter index, or nullptr.
-    CChapter* CurrentChapter();
-    const CChapter* CurrentChapter() const;
+    CChapter* currentChapter();
+    const CChapter* currentChapter() const;
 
     // The book at `index`, or nullptr when there is none.
-    CBook* BookAt(int index);
-    const CBook* BookAt(int index) const;
+    CBook* bookAt(int index);
+    const CBook* bookAt(int index) const;
 
     // Removes every book and chapter; the current indices stay as they are.
-    void Clear() { books.clear(); }
+    void clear() { books.clear(); }
 
     // Total number of chapters over all books.
-    qsizetype TotalChapterCount() const;
+    qsizetype totalChapterCount() const;
 };

@@ -49,7 +49,7 @@ constexpr CommandShape kCommands[] = {
     {"export-html", 1, false},
 };
 
-const CommandShape* FindCommand(const QString& name)
+const CommandShape* findCommand(const QString& name)
 {
     for (const CommandShape& shape : kCommands) {
         if (name == QLatin1String(shape.name))
@@ -59,10 +59,10 @@ const CommandShape* FindCommand(const QString& name)
 }
 
 // Parses the arguments; an error text when they are not right.
-std::optional<QString> Parse(const QStringList& arguments, Arguments& parsed)
+std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
 {
     parsed.command = arguments.value(0);
-    const CommandShape* shape = FindCommand(parsed.command);
+    const CommandShape* shape = findCommand(parsed.command);
     if (!shape)
         return u"unknown command \"%1\""_s.arg(parsed.command);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -99,15 +99,15 @@ std::optional<QString> Parse(const QStringList& arguments, Arguments& parsed)
     if (parsed.positional.size() != shape->positionals)
         return u"%1 takes %2 argument(s)\n%3"_s.arg(parsed.command)
             .arg(shape->positionals)
-            .arg(CLibraryCommandLine::Usage());
+            .arg(CLibraryCommandLine::usage());
     return std::nullopt;
 }
 
 } // namespace
 
-QString CLibraryCommandLine::ProfileDataFile()
+QString CLibraryCommandLine::profileDataFile()
 {
-    const QString stored = OpenProfile()->value(u"FILES/FNAME_DATA"_s).toString();
+    const QString stored = openProfile()->value(u"FILES/FNAME_DATA"_s).toString();
     if (!stored.isEmpty() && stored != u"quill.dat"_s)
         return stored;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat/quill.dat"_s;
@@ -117,7 +117,7 @@ namespace {
 
 // A value as a reload reads it back (trimmed), with the characters that would
 // break the line written as escapes.
-QString Escape(const QString& raw)
+QString escape(const QString& raw)
 {
     const QString value = raw.trimmed();
     QString escaped;
@@ -143,38 +143,38 @@ QString Escape(const QString& raw)
     return escaped;
 }
 
-QString BookLine(const CBook& book, int bookIndex)
+QString bookLine(const CBook& book, int bookIndex)
 {
-    return QStringList {u"B"_s, QString::number(bookIndex), Escape(book.bk_title), Escape(book.bk_author),
-        Escape(book.bk_dir), Escape(book.chNamePrefix)}
+    return QStringList {u"B"_s, QString::number(bookIndex), escape(book.bk_title), escape(book.bk_author),
+        escape(book.bk_dir), escape(book.chNamePrefix)}
         .join(u'\t');
 }
 
-QString ChapterLine(const CChapter& chapter, int bookIndex, int chapterIndex)
+QString chapterLine(const CChapter& chapter, int bookIndex, int chapterIndex)
 {
     QStringList fields {u"C"_s, QString::number(bookIndex), QString::number(chapterIndex)};
-    for (const CChapter::Field& field : CChapter::Fields())
-        fields.append(Escape(chapter.*field.member));
+    for (const CChapter::Field& field : CChapter::fields())
+        fields.append(escape(chapter.*field.member));
     return fields.join(u'\t');
 }
 
 // Reads the library without creating or changing anything. Nothing (and no
 // error) when the file does not exist.
-std::optional<CLibrary> ReadLibrary(const QString& path, QTextStream& err)
+std::optional<CLibrary> readLibrary(const QString& path, QTextStream& err)
 {
     CLibrary library;
     if (!QFileInfo::exists(path))
         return library;
     QFile file(path);
     CNullTreeSink tree;
-    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::Read(file, library, tree)) {
+    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::read(file, library, tree)) {
         err << "File Read Error: Could not access " << path << '\n';
         return std::nullopt;
     }
     return library;
 }
 
-std::optional<int> ParseIndex(const QString& text, int count, const char* what, QTextStream& err)
+std::optional<int> parseIndex(const QString& text, int count, const char* what, QTextStream& err)
 {
     bool ok = false;
     const int index = text.toInt(&ok);
@@ -186,42 +186,42 @@ std::optional<int> ParseIndex(const QString& text, int count, const char* what, 
     return index;
 }
 
-int List(const QString& path, QTextStream& out, QTextStream& err)
+int list(const QString& path, QTextStream& out, QTextStream& err)
 {
-    const std::optional<CLibrary> library = ReadLibrary(path, err);
+    const std::optional<CLibrary> library = readLibrary(path, err);
     if (!library)
         return 1;
     for (std::size_t b = 0; b < library->books.size(); ++b) {
         const CBook& book = library->books[b];
-        out << BookLine(book, int(b)) << '\n';
+        out << bookLine(book, int(b)) << '\n';
         for (std::size_t c = 0; c < book.chapters.size(); ++c)
-            out << ChapterLine(book.chapters[c], int(b), int(c)) << '\n';
+            out << chapterLine(book.chapters[c], int(b), int(c)) << '\n';
     }
     return 0;
 }
 
-int Change(const Arguments& args, const QString& dataPath, QTextStream& out, QTextStream& err)
+int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTextStream& err)
 {
     const CSingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.IsOnlyInstance()) {
+    if (!lock.isOnlyInstance()) {
         err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
         return 1;
     }
 
     // Check the indices against the file before anything is written.
-    const std::optional<CLibrary> before = ReadLibrary(dataPath, err);
+    const std::optional<CLibrary> before = readLibrary(dataPath, err);
     if (!before)
         return 1;
     int book = -1;
     int chapter = -1;
     if (args.command != u"new-book"_s && args.command != u"export-html"_s) {
-        const std::optional<int> index = ParseIndex(args.positional[0], int(before->books.size()), "book", err);
+        const std::optional<int> index = parseIndex(args.positional[0], int(before->books.size()), "book", err);
         if (!index)
             return 1;
         book = *index;
         if (args.positional.size() > 1) {
             const int chapters = int(before->books[std::size_t(book)].chapters.size());
-            const std::optional<int> chapterIndex = ParseIndex(args.positional[1], chapters, "chapter", err);
+            const std::optional<int> chapterIndex = parseIndex(args.positional[1], chapters, "chapter", err);
             if (!chapterIndex)
                 return 1;
             chapter = *chapterIndex;
@@ -231,46 +231,46 @@ int Change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
     CConsolePrompt prompt(err);
     CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
     CNullTreeSink tree;
-    if (doc.ReadDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
+    if (doc.readDataFile(tree) == CVelmoro_KELDoc::ReadOutcome::Failed)
         return 1;
     // As a click in the library tree: the record becomes current.
-    doc.SetCurrentBookIndex(book);
-    doc.SetCurrentChapterIndex(chapter);
+    doc.setCurrentBookIndex(book);
+    doc.setCurrentChapterIndex(chapter);
 
     QString made;
     if (args.command == u"new-book"_s) {
-        doc.OnNewBook();
-        if (const CBook* current = doc.CurrentBook())
-            made = BookLine(*current, doc.CurrentBookIndex());
+        doc.onNewBook();
+        if (const CBook* current = doc.currentBook())
+            made = bookLine(*current, doc.currentBookIndex());
     } else if (args.command == u"new-chapter"_s || args.command == u"insert-chapter"_s) {
         if (args.command == u"new-chapter"_s)
-            doc.OnNewChapter();
+            doc.onNewChapter();
         else
-            doc.OnInsertNewChapter();
-        if (const CChapter* current = doc.CurrentChapter())
-            made = ChapterLine(*current, book, doc.CurrentChapterIndex());
+            doc.onInsertNewChapter();
+        if (const CChapter* current = doc.currentChapter())
+            made = chapterLine(*current, book, doc.currentChapterIndex());
     } else if (args.command == u"delete-chapter"_s) {
-        made = u"deleted\t"_s + ChapterLine(*doc.CurrentChapter(), book, chapter);
-        prompt.SetDeleteFiles(DeleteFilesChoice {args.text, args.audio});
-        doc.OnDeleteChapter();
+        made = u"deleted\t"_s + chapterLine(*doc.currentChapter(), book, chapter);
+        prompt.setDeleteFiles(DeleteFilesChoice {args.text, args.audio});
+        doc.onDeleteChapter();
     } else if (args.command == u"delete-book"_s) {
-        made = u"deleted\t"_s + BookLine(*doc.CurrentBook(), book);
-        prompt.SetDeleteFiles(DeleteFilesChoice {args.text, args.audio});
-        doc.OnDeleteBook();
+        made = u"deleted\t"_s + bookLine(*doc.currentBook(), book);
+        prompt.setDeleteFiles(DeleteFilesChoice {args.text, args.audio});
+        doc.onDeleteBook();
     } else if (args.command == u"toc"_s) {
-        if (doc.ChapterCount() == 0) {
+        if (doc.chapterCount() == 0) {
             err << "Book " << book << " has no chapters: no table of contents is made.\n";
             return 0;
         }
-        doc.OnCreateTableOfContents();
-        made = ChapterLine(doc.CurrentBook()->chapters.front(), book, 0);
+        doc.onCreateTableOfContents();
+        made = chapterLine(doc.currentBook()->chapters.front(), book, 0);
     } else if (args.command == u"export-html"_s) {
         const QString path = QFileInfo(args.positional[0]).absoluteFilePath();
-        prompt.SetSavePath(path);
-        doc.OnExportToHtml();
+        prompt.setSavePath(path);
+        doc.onExportToHtml();
         made = path;
     }
-    if (prompt.MessageCount() > 0 || doc.HasUnsavedChanges())
+    if (prompt.messageCount() > 0 || doc.hasUnsavedChanges())
         return 1;
     out << made << '\n';
     return 0;
@@ -278,12 +278,12 @@ int Change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
 
 } // namespace
 
-bool CLibraryCommandLine::IsLibraryCommand(const QString& command)
+bool CLibraryCommandLine::isLibraryCommand(const QString& command)
 {
-    return FindCommand(command) != nullptr;
+    return findCommand(command) != nullptr;
 }
 
-QString CLibraryCommandLine::Usage()
+QString CLibraryCommandLine::usage()
 {
     return u"Library commands (indices start at 0, as \"list\" prints them):\n"
            "  list                                   print every book (B) and chapter (C), tab-separated\n"
@@ -297,16 +297,16 @@ QString CLibraryCommandLine::Usage()
            "Options: --library FILE (the library data file), --conf FILE (the configuration file)\n"_s;
 }
 
-int CLibraryCommandLine::Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CLibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     Arguments args;
-    if (const std::optional<QString> error = Parse(arguments, args)) {
+    if (const std::optional<QString> error = parse(arguments, args)) {
         err << *error << '\n';
         err.flush();
         return 1;
     }
-    const QString dataPath = args.library.isEmpty() ? ProfileDataFile() : args.library;
-    const int status = args.command == u"list"_s ? List(dataPath, out, err) : Change(args, dataPath, out, err);
+    const QString dataPath = args.library.isEmpty() ? profileDataFile() : args.library;
+    const int status = args.command == u"list"_s ? list(dataPath, out, err) : change(args, dataPath, out, err);
     out.flush();
     err.flush();
     return status;

@@ -15,15 +15,15 @@ class CLibraryCommandLine final
 {
 public:
     // True when `command` (the first argument) is one of the library commands.
-    static bool IsLibraryCommand(const QString& command);
+    static bool isLibraryCommand(const QString& command);
 
     // Runs a library command; `arguments` start with the command's name.
     // Returns the exit status.
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+    static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
     // The usage text of the library commands.
-    static QString Usage();
+    static QString usage();
 
     // The data file the profile names, found without creating or storing anything.
-    static QString ProfileDataFile();
+    static QString profileDataFile();
 };

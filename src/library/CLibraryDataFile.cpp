@@ -61,14 +61,14 @@ enum Tag : int {
     kTagCount
 };
 
-constexpr quint64 Bit(int tag)
+constexpr quint64 bit(int tag)
 {
     return quint64(1) << tag;
 }
 
-constexpr quint64 kChapterTags = Bit(kEndChapter + 1) - 1;
+constexpr quint64 kChapterTags = bit(kEndChapter + 1) - 1;
 constexpr quint64 kBookTags
-    = Bit(kBkTitle) | Bit(kBkAuthor) | Bit(kChNamePrefix) | Bit(kBkDir) | Bit(kEndBook) | Bit(kStartChapter);
+    = bit(kBkTitle) | bit(kBkAuthor) | bit(kChNamePrefix) | bit(kBkDir) | bit(kEndBook) | bit(kStartChapter);
 
 // What stands between '<' and '>' for each tag, in Tag order.
 constexpr std::array<const char*, kTagCount> kTagNames = {
@@ -102,11 +102,11 @@ constexpr std::array<const char*, kTagCount> kTagNames = {
 };
 
 // The chapter field of each chapter tag (kChTitle to kChStatTtcMp3).
-QString CChapter::*ChapterField(int tag)
+QString CChapter::*chapterField(int tag)
 {
     static const std::array<QString CChapter::*, kEndChapter> fields = [] {
         std::array<QString CChapter::*, kEndChapter> result {};
-        for (const CChapter::Field& field : CChapter::Fields()) {
+        for (const CChapter::Field& field : CChapter::fields()) {
             for (int candidate = 0; candidate < kEndChapter; ++candidate) {
                 if (std::strcmp(kTagNames[std::size_t(candidate)], field.key) == 0)
                     result[std::size_t(candidate)] = field.member;
@@ -119,7 +119,7 @@ QString CChapter::*ChapterField(int tag)
 
 // The tag called `name`, or -1. Names are grouped by length, so a name is
 // compared with the few of its own length only.
-int TagNamed(QByteArrayView name)
+int tagNamed(QByteArrayView name)
 {
     constexpr std::size_t kLongest = [] {
         std::size_t longest = 0;
@@ -156,7 +156,7 @@ int TagNamed(QByteArrayView name)
 // so one pass over the line's '<' finds every tag it carries. The tags are
 // ASCII, and bytes below 0x80 never occur inside a multi-byte UTF-8
 // character, so the bytes can be searched directly.
-quint64 TagsOf(QByteArrayView line)
+quint64 tagsOf(QByteArrayView line)
 {
     quint64 tags = 0;
     qsizetype open = line.indexOf('<');
@@ -164,9 +164,9 @@ quint64 TagsOf(QByteArrayView line)
         const qsizetype close = line.indexOf('>', open + 1);
         if (close < 0)
             break;
-        const int tag = TagNamed(line.sliced(open + 1, close - open - 1));
+        const int tag = tagNamed(line.sliced(open + 1, close - open - 1));
         if (tag >= 0)
-            tags |= Bit(tag);
+            tags |= bit(tag);
         open = line.indexOf('<', open + 1);
     }
     return tags;
@@ -179,7 +179,7 @@ struct TagMarks
     QByteArray close;
 };
 
-const std::array<TagMarks, kTagCount>& Marks()
+const std::array<TagMarks, kTagCount>& tagMarks()
 {
     static const std::array<TagMarks, kTagCount> marks = [] {
         std::array<TagMarks, kTagCount> result;
@@ -195,7 +195,7 @@ const std::array<TagMarks, kTagCount>& Marks()
 using LineBuffer = QVarLengthArray<char, 512>;
 
 // Copies `text` into `out` without any occurrence of `cut`.
-void CopyWithout(QByteArrayView text, QByteArrayView cut, LineBuffer& out)
+void copyWithout(QByteArrayView text, QByteArrayView cut, LineBuffer& out)
 {
     out.clear();
     qsizetype from = 0;
@@ -209,9 +209,9 @@ void CopyWithout(QByteArrayView text, QByteArrayView cut, LineBuffer& out)
 // The bytes of a tagged line's value, as ReadTaggedValue gives it: every
 // opening tag removed, then every closing tag, then the whitespace around it
 // (the decoded text is trimmed once more, for the wider Unicode spaces).
-QByteArrayView RawValueOf(QByteArrayView line, int tag, LineBuffer& scratch)
+QByteArrayView rawValueOf(QByteArrayView line, int tag, LineBuffer& scratch)
 {
-    const TagMarks& marks = Marks()[std::size_t(tag)];
+    const TagMarks& marks = tagMarks()[std::size_t(tag)];
     // The usual line, indentation, opening tag, value, closing tag, gives the
     // same as the general rule when the value holds no '<'.
     const QByteArrayView body = line.trimmed();
@@ -223,23 +223,23 @@ QByteArrayView RawValueOf(QByteArrayView line, int tag, LineBuffer& scratch)
             return inner.trimmed();
     }
     LineBuffer withoutOpen;
-    CopyWithout(line, marks.open, withoutOpen);
-    CopyWithout(QByteArrayView(withoutOpen.data(), withoutOpen.size()), marks.close, scratch);
+    copyWithout(line, marks.open, withoutOpen);
+    copyWithout(QByteArrayView(withoutOpen.data(), withoutOpen.size()), marks.close, scratch);
     return QByteArrayView(scratch.data(), scratch.size()).trimmed();
 }
 
-QString Decode(QByteArrayView raw, bool utf8)
+QString decode(QByteArrayView raw, bool utf8)
 {
-    QString value = DecodePiece(raw, utf8);
+    QString value = decodePiece(raw, utf8);
     if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
         value = value.trimmed();
     return value;
 }
 
-QString ValueOf(QByteArrayView line, int tag, bool utf8)
+QString valueOf(QByteArrayView line, int tag, bool utf8)
 {
     LineBuffer scratch;
-    return Decode(RawValueOf(line, tag, scratch), utf8);
+    return decode(rawValueOf(line, tag, scratch), utf8);
 }
 
 // Serves the lines of a file read in blocks, without its byte order mark.
@@ -251,11 +251,11 @@ public:
     {
     }
 
-    bool Next(QByteArrayView& line)
+    bool next(QByteArrayView& line)
     {
-        while (!m_lines.Next(line)) {
+        while (!m_lines.next(line)) {
             QByteArrayView block;
-            if (!m_blocks.Next(block))
+            if (!m_blocks.next(block))
                 return false;
             if (m_first && block.startsWith(kByteOrderMark))
                 block = block.sliced(kByteOrderMark.size());
@@ -282,32 +282,32 @@ public:
     {
     }
 
-    void ReadAll()
+    void readAll()
     {
         const ILibraryTreeSink::Item root
-            = m_tree.InsertItem(u"Audio Library"_s, ILibraryTreeSink::kImageRoot, ILibraryTreeSink::kTopLevel);
-        m_tree.SetItemData(root, -1);
-        m_library.Clear();
+            = m_tree.insertItem(u"Audio Library"_s, ILibraryTreeSink::kImageRoot, ILibraryTreeSink::kTopLevel);
+        m_tree.setItemData(root, -1);
+        m_library.clear();
 
         QByteArrayView line;
         quint64 tags = 0;
-        while (NextLine(line, tags)) {
-            if (tags & Bit(kStartBook))
-                ReadBook(root);
+        while (nextLine(line, tags)) {
+            if (tags & bit(kStartBook))
+                readBook(root);
         }
     }
 
 private:
-    bool NextLine(QByteArrayView& line, quint64& tags)
+    bool nextLine(QByteArrayView& line, quint64& tags)
     {
-        if (!m_lines.Next(line))
+        if (!m_lines.next(line))
             return false;
-        tags = TagsOf(line);
+        tags = tagsOf(line);
         return true;
     }
 
     // Reads one book element; a book or chapter cut off by the end of the file is dropped.
-    void ReadBook(ILibraryTreeSink::Item root)
+    void readBook(ILibraryTreeSink::Item root)
     {
         std::optional<CBook> book;
         ILibraryTreeSink::Item bookItem = ILibraryTreeSink::kTopLevel;
@@ -317,7 +317,7 @@ private:
 
         QByteArrayView line;
         quint64 tags = 0;
-        while (NextLine(line, tags)) {
+        while (nextLine(line, tags)) {
             const quint64 bookTags = tags & kBookTags;
             if (bookTags == 0)
                 continue;
@@ -329,28 +329,28 @@ private:
             case kBkTitle: {
                 book.emplace();
                 m_chapters.clear();
-                book->bk_title = ValueOf(line, tag, m_utf8);
-                bookItem = m_tree.InsertItem(book->bk_title, ILibraryTreeSink::kImageBook, root);
+                book->bk_title = valueOf(line, tag, m_utf8);
+                bookItem = m_tree.insertItem(book->bk_title, ILibraryTreeSink::kImageBook, root);
                 bookPosition = int(m_library.books.size());
-                m_tree.SetItemData(bookItem, bookPosition);
-                if (bookPosition == m_library.currentBook && m_library.currentBook != -1
-                    && m_library.currentChapter == -1)
-                    m_tree.SelectItem(bookItem);
+                m_tree.setItemData(bookItem, bookPosition);
+                if (bookPosition == m_library.currentBookIndex && m_library.currentBookIndex != -1
+                    && m_library.currentChapterIndex == -1)
+                    m_tree.selectItem(bookItem);
                 chapterItems = 0;
                 break;
             }
             case kBkAuthor:
-                book->bk_author = ValueOf(line, tag, m_utf8);
+                book->bk_author = valueOf(line, tag, m_utf8);
                 break;
             case kChNamePrefix: {
-                QString prefix = ValueOf(line, tag, m_utf8);
+                QString prefix = valueOf(line, tag, m_utf8);
                 if (prefix.isEmpty())
                     prefix = book->bk_title + u"_Chapter_"_s;
                 book->chNamePrefix = prefix;
                 break;
             }
             case kBkDir:
-                book->bk_dir = ValueOf(line, tag, m_utf8);
+                book->bk_dir = valueOf(line, tag, m_utf8);
                 break;
             case kEndBook:
                 // The chapters gathered in the reused list move into a list of
@@ -358,12 +358,12 @@ private:
                 book->chapters.reserve(m_chapters.size());
                 std::move(m_chapters.begin(), m_chapters.end(), std::back_inserter(book->chapters));
                 m_library.books.push_back(std::move(*book));
-                if (m_library.currentChapter == -1 && !chapterSelected)
-                    m_tree.EnsureVisible(bookItem);
+                if (m_library.currentChapterIndex == -1 && !chapterSelected)
+                    m_tree.ensureVisible(bookItem);
                 return;
             case kStartChapter: {
                 CChapter chapter;
-                if (!ReadChapter(chapter, bookItem, bookPosition, chapterItems, chapterSelected))
+                if (!readChapter(chapter, bookItem, bookPosition, chapterItems, chapterSelected))
                     return;
                 m_chapters.push_back(std::move(chapter));
                 break;
@@ -373,28 +373,28 @@ private:
     }
 
     // Reads one chapter element; false at the end of the file.
-    bool ReadChapter(
+    bool readChapter(
         CChapter& chapter, ILibraryTreeSink::Item bookItem, int bookPosition, int& chapterItems, bool& chapterSelected)
     {
         QByteArrayView line;
         quint64 tags = 0;
-        while (NextLine(line, tags)) {
+        while (nextLine(line, tags)) {
             const quint64 chapterTags = tags & kChapterTags;
             if (chapterTags == 0)
                 continue;
             const int tag = std::countr_zero(chapterTags);
             if (tag == kEndChapter)
                 return true;
-            chapter.*ChapterField(tag) = ChapterValue(line, tag);
+            chapter.*chapterField(tag) = chapterValue(line, tag);
             if (tag == kChTitle) {
                 const ILibraryTreeSink::Item item
-                    = m_tree.InsertItem(chapter.ch_title, ILibraryTreeSink::kImageChapter, bookItem);
+                    = m_tree.insertItem(chapter.ch_title, ILibraryTreeSink::kImageChapter, bookItem);
                 // The data is set before selecting, so the tree's selection handling reads it.
-                m_tree.SetItemData(item, chapterItems);
-                if (m_library.currentChapter != -1 && m_library.currentChapter == chapterItems
-                    && bookPosition == m_library.currentBook) {
-                    m_tree.SelectItem(item);
-                    m_tree.EnsureVisible(item);
+                m_tree.setItemData(item, chapterItems);
+                if (m_library.currentChapterIndex != -1 && m_library.currentChapterIndex == chapterItems
+                    && bookPosition == m_library.currentBookIndex) {
+                    m_tree.selectItem(item);
+                    m_tree.ensureVisible(item);
                     chapterSelected = true;
                 }
                 ++chapterItems;
@@ -405,14 +405,14 @@ private:
 
     // Chapters mostly repeat their neighbours' voice, format and so on: such a
     // value is shared with the chapter before instead of decoded and stored again.
-    QString ChapterValue(QByteArrayView line, int tag)
+    QString chapterValue(QByteArrayView line, int tag)
     {
-        const QByteArrayView raw = RawValueOf(line, tag, m_scratch);
+        const QByteArrayView raw = rawValueOf(line, tag, m_scratch);
         Recent& recent = m_recent[std::size_t(tag)];
         if (!recent.known || std::string_view(recent.raw) != std::string_view(raw.data(), std::size_t(raw.size()))) {
             recent.known = true;
             recent.raw.assign(raw.data(), std::size_t(raw.size()));
-            recent.value = Decode(raw, m_utf8);
+            recent.value = decode(raw, m_utf8);
         }
         return recent.value;
     }
@@ -434,42 +434,42 @@ private:
 };
 
 // One tagged line, exactly as WriteTaggedValue writes it, normalising the field the same way.
-void WriteTaggedLine(CBlockWriter& out, QByteArrayView tag, QString& value, QByteArrayView indent)
+void writeTaggedLine(CBlockWriter& out, QByteArrayView tag, QString& value, QByteArrayView indent)
 {
-    NormaliseTaggedValue(value);
-    out.Append(indent);
-    out.Append("<");
-    out.Append(tag);
-    out.Append(">");
-    out.AppendUtf8(value);
-    out.Append("</");
-    out.Append(tag);
-    out.Append(">\r\n");
+    normaliseTaggedValue(value);
+    out.append(indent);
+    out.append("<");
+    out.append(tag);
+    out.append(">");
+    out.appendUtf8(value);
+    out.append("</");
+    out.append(tag);
+    out.append(">\r\n");
 }
 
-void WriteLibrary(CBlockWriter& out, CLibrary& library)
+void writeLibrary(CBlockWriter& out, CLibrary& library)
 {
-    out.Append("<shelf>\r\n");
+    out.append("<shelf>\r\n");
     for (CBook& book : library.books) {
-        out.Append("<book>\r\n");
-        WriteTaggedLine(out, "bk_title", book.bk_title, "  ");
-        WriteTaggedLine(out, "bk_author", book.bk_author, "  ");
-        WriteTaggedLine(out, "bk_dir", book.bk_dir, "  ");
-        WriteTaggedLine(out, "chNamePrefix", book.chNamePrefix, "  ");
+        out.append("<book>\r\n");
+        writeTaggedLine(out, "bk_title", book.bk_title, "  ");
+        writeTaggedLine(out, "bk_author", book.bk_author, "  ");
+        writeTaggedLine(out, "bk_dir", book.bk_dir, "  ");
+        writeTaggedLine(out, "chNamePrefix", book.chNamePrefix, "  ");
         for (CChapter& chapter : book.chapters) {
-            out.Append("<chapter>\r\n");
-            for (const CChapter::Field& field : CChapter::Fields())
-                WriteTaggedLine(out, field.key, chapter.*field.member, "    ");
-            out.Append("</chapter>\r\n");
+            out.append("<chapter>\r\n");
+            for (const CChapter::Field& field : CChapter::fields())
+                writeTaggedLine(out, field.key, chapter.*field.member, "    ");
+            out.append("</chapter>\r\n");
         }
-        out.Append("</book>\r\n");
+        out.append("</book>\r\n");
     }
-    out.Append("</shelf>\r\n");
+    out.append("</shelf>\r\n");
 }
 
 } // namespace
 
-void NormaliseTaggedValue(QString& value)
+void normaliseTaggedValue(QString& value)
 {
     if (value.isEmpty()) {
         value = u" "_s;
@@ -483,37 +483,37 @@ void NormaliseTaggedValue(QString& value)
         std::replace_if(value.begin(), value.end(), isBreak, u' ');
 }
 
-QByteArray CLibraryDataFile::Format(CLibrary& library)
+QByteArray CLibraryDataFile::format(CLibrary& library)
 {
     if (library.books.empty())
         return {};
     // About 70 bytes of markup a chapter field plus the values.
-    CBlockWriter out(qsizetype(library.books.size()) * 300 + library.TotalChapterCount() * 1800);
-    WriteLibrary(out, library);
-    return out.Take();
+    CBlockWriter out(qsizetype(library.books.size()) * 300 + library.totalChapterCount() * 1800);
+    writeLibrary(out, library);
+    return out.take();
 }
 
-bool CLibraryDataFile::Write(QIODevice& file, CLibrary& library)
+bool CLibraryDataFile::write(QIODevice& file, CLibrary& library)
 {
     CBlockWriter out(file);
     if (!library.books.empty())
-        WriteLibrary(out, library);
-    return out.Finish();
+        writeLibrary(out, library);
+    return out.finish();
 }
 
-void CLibraryDataFile::Read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree)
+void CLibraryDataFile::read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree)
 {
     QByteArrayView text(content);
     if (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
     CLineCursor<QByteArrayView> lines(text);
-    CDataFileReader(lines, IsValidUtf8(text), library, tree).ReadAll();
+    CDataFileReader(lines, isValidUtf8(text), library, tree).readAll();
 }
 
-bool CLibraryDataFile::Read(QIODevice& file, CLibrary& library, ILibraryTreeSink& tree)
+bool CLibraryDataFile::read(QIODevice& file, CLibrary& library, ILibraryTreeSink& tree)
 {
     if (file.isSequential()) {
-        Read(file.readAll(), library, tree);
+        read(file.readAll(), library, tree);
         return true;
     }
     // Whether the whole file is UTF-8 decides how every value is decoded, so
@@ -524,37 +524,37 @@ bool CLibraryDataFile::Read(QIODevice& file, CLibrary& library, ILibraryTreeSink
     {
         CLineBlockReader blocks(file);
         QByteArrayView block;
-        while (utf8 && blocks.Next(block))
-            utf8 = IsValidUtf8(block);
-        if (blocks.Failed())
+        while (utf8 && blocks.next(block))
+            utf8 = isValidUtf8(block);
+        if (blocks.failed())
             return false;
     }
     if (!file.seek(start))
         return false;
     CLineBlockReader blocks(file);
     CBlockLines lines(blocks);
-    CDataFileReader(lines, utf8, library, tree).ReadAll();
-    return !blocks.Failed();
+    CDataFileReader(lines, utf8, library, tree).readAll();
+    return !blocks.failed();
 }
 
-void CLibraryDataFile::FillTree(CLibrary& library, ILibraryTreeSink& tree)
+void CLibraryDataFile::fillTree(CLibrary& library, ILibraryTreeSink& tree)
 {
     // Going through the file's form gives exactly what a reload would give.
-    Read(Format(library), library, tree);
+    read(format(library), library, tree);
 }
 
-QStringList CLibraryDataFile::CollectInputUrls(const QByteArray& content)
+QStringList CLibraryDataFile::collectInputUrls(const QByteArray& content)
 {
     QStringList urls;
     QByteArrayView text(content);
     if (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
-    const bool utf8 = IsValidUtf8(text);
+    const bool utf8 = isValidUtf8(text);
     CLineCursor<QByteArrayView> lines(text);
     QByteArrayView line;
-    while (lines.Next(line)) {
-        if (TagsOf(line) & Bit(kChInputUrl)) {
-            const QString url = ValueOf(line, kChInputUrl, utf8);
+    while (lines.next(line)) {
+        if (tagsOf(line) & bit(kChInputUrl)) {
+            const QString url = valueOf(line, kChInputUrl, utf8);
             if (!url.isEmpty())
                 urls.append(url);
         }

@@ -17,30 +17,30 @@ public:
     // Writes the library a block at a time; normalises the records as the
     // tagged lines do (trimmed values, one blank for an empty value). False
     // when a write failed.
-    static bool Write(QIODevice& file, CLibrary& library);
+    static bool write(QIODevice& file, CLibrary& library);
 
     // The whole file's bytes for the library.
-    static QByteArray Format(CLibrary& library);
+    static QByteArray format(CLibrary& library);
 
     // Clears the books and rebuilds them from the file's text, inserting the
     // root, book and chapter items into `tree` and re-selecting the current
     // book or chapter. The current indices are not changed.
-    static void Read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree);
+    static void read(const QByteArray& content, CLibrary& library, ILibraryTreeSink& tree);
 
     // The same from an open file, read a block at a time. False when the
     // file could not be read; when that shows on the first of the two
     // passes, which is where it shows in practice, nothing has changed.
-    static bool Read(QIODevice& file, CLibrary& library, ILibraryTreeSink& tree);
+    static bool read(QIODevice& file, CLibrary& library, ILibraryTreeSink& tree);
 
     // Fills `tree` from the library in memory with the same items and
     // selection rules as reading, after giving the records the values a
     // reload would give them (trimmed texts, the default chapter name prefix).
-    static void FillTree(CLibrary& library, ILibraryTreeSink& tree);
+    static void fillTree(CLibrary& library, ILibraryTreeSink& tree);
 
     // Every non-empty ch_input_url of the file, in file order.
-    static QStringList CollectInputUrls(const QByteArray& content);
+    static QStringList collectInputUrls(const QByteArray& content);
 };
 
 // Normalises a field as writing a tagged line does: an empty value becomes
 // one blank; otherwise it is trimmed and every line break becomes a blank.
-void NormaliseTaggedValue(QString& value);
+void normaliseTaggedValue(QString& value);

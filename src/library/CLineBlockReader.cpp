@@ -11,7 +11,7 @@ CLineBlockReader::CLineBlockReader(QIODevice& device, qsizetype blockSize)
     m_buffer.resize(std::max<qsizetype>(blockSize, 16));
 }
 
-bool CLineBlockReader::Next(QByteArrayView& block)
+bool CLineBlockReader::next(QByteArrayView& block)
 {
     if (m_failed)
         return false;
@@ -22,7 +22,7 @@ bool CLineBlockReader::Next(QByteArrayView& block)
     m_end = kept;
     qsizetype searched = kept; // the kept part holds no line end
     for (;;) {
-        if (!Fill())
+        if (!fill())
             return false;
         const QByteArrayView fresh(m_buffer.constData() + searched, m_end - searched);
         const qsizetype lastBreak = fresh.lastIndexOf('\n');
@@ -42,7 +42,7 @@ bool CLineBlockReader::Next(QByteArrayView& block)
     }
 }
 
-bool CLineBlockReader::Fill()
+bool CLineBlockReader::fill()
 {
     while (!m_atEnd && m_end < m_buffer.size()) {
         const qint64 got = m_device.read(m_buffer.data() + m_end, m_buffer.size() - m_end);

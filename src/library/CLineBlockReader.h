@@ -15,14 +15,14 @@ public:
 
     // The next block of whole lines, valid until the next call; false at the
     // end of the file or when reading failed.
-    bool Next(QByteArrayView& block);
+    bool next(QByteArrayView& block);
 
     // True when reading failed, as opposed to reaching the end.
-    bool Failed() const { return m_failed; }
+    bool failed() const { return m_failed; }
 
 private:
     // Fills the buffer after its kept part; false when reading failed.
-    bool Fill();
+    bool fill();
 
     QIODevice& m_device;
     QByteArray m_buffer;

@@ -5,24 +5,24 @@
 
 using namespace Qt::StringLiterals;
 
-QString CTableOfContents::Title()
+QString CTableOfContents::title()
 {
     return u"Table of Contents"_s;
 }
 
-bool CTableOfContents::HasTableOfContents(const CBook& book)
+bool CTableOfContents::hasTableOfContents(const CBook& book)
 {
-    return !book.chapters.empty() && book.chapters.front().ch_title == Title();
+    return !book.chapters.empty() && book.chapters.front().ch_title == title();
 }
 
-QString CTableOfContents::FilePath(const CBook& book, const QString& bookFolder)
+QString CTableOfContents::filePath(const CBook& book, const QString& bookFolder)
 {
-    return bookFolder + SanitiseFileName(book.bk_title + u"TOC"_s, u".txt"_s);
+    return bookFolder + sanitiseFileName(book.bk_title + u"TOC"_s, u".txt"_s);
 }
 
-QByteArray CTableOfContents::Format(const CBook& book)
+QByteArray CTableOfContents::format(const CBook& book)
 {
-    const std::size_t first = HasTableOfContents(book) ? 1 : 0;
+    const std::size_t first = hasTableOfContents(book) ? 1 : 0;
     const std::size_t listed = book.chapters.size() - first;
 
     QString text;

@@ -12,15 +12,15 @@ struct CChapter;
 class CTableOfContents final
 {
 public:
-    static QString Title();
+    static QString title();
 
     // True when the book's first chapter is a table of contents (exact title).
-    static bool HasTableOfContents(const CBook& book);
+    static bool hasTableOfContents(const CBook& book);
 
     // Path of the book's table of contents file inside `bookFolder` (ending in '/').
-    static QString FilePath(const CBook& book, const QString& bookFolder);
+    static QString filePath(const CBook& book, const QString& bookFolder);
 
     // The file's text: four fixed lines, then one line per chapter other than
     // a table of contents at the first place, numbered from 2.
-    static QByteArray Format(const CBook& book);
+    static QByteArray format(const CBook& book);
 };

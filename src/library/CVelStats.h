@@ -17,12 +17,12 @@ struct CVelStats
     qint32 mp3_start = 0;
     qint32 mp3_end = 0;
 
-    void Reset() { *this = CVelStats {}; }
+    void reset() { *this = CVelStats {}; }
 
     // Formats the measurements into the chapter's statistics texts.
-    void StoreInChapter(CChapter& chapter) const;
+    void storeInChapter(CChapter& chapter) const;
 
     // Formats the measurements into the library's current chapter; nothing when
     // there is none. Does not save the library.
-    void StoreInCurrentChapter(CLibrary& library) const;
+    void storeInCurrentChapter(CLibrary& library) const;
 };

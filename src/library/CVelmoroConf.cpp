@@ -39,7 +39,7 @@ constexpr std::array<ConfField, 7> kConfFields = {{
 
 } // namespace
 
-QString CurrentUserName()
+QString currentUserName()
 {
     // getpwuid_r keeps this safe whatever else in the process looks users up.
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -55,21 +55,21 @@ QString CurrentUserName()
 }
 
 CVelmoroConf::CVelmoroConf()
-    : cnf_dir(GetBooksFolderDefault())
-    , cnf_user(CurrentUserName())
+    : cnf_dir(getBooksFolderDefault())
+    , cnf_user(currentUserName())
     , cnf_voice_vol(u"100"_s)
 {
 }
 
-bool CVelmoroConf::ParseConf(QStringView content)
+bool CVelmoroConf::parseConf(QStringView content)
 {
     bool setFolder = false;
     CLineCursor lines(content);
     QStringView view;
-    while (lines.Next(view)) {
+    while (lines.next(view)) {
         for (const ConfField& field : kConfFields) {
             QString line = view.toString();
-            if (ReadTaggedValue(line, QLatin1String(field.key))) {
+            if (readTaggedValue(line, QLatin1String(field.key))) {
                 this->*field.member = line;
                 setFolder = setFolder || field.member == &CVelmoroConf::cnf_dir;
                 break;
@@ -79,49 +79,49 @@ bool CVelmoroConf::ParseConf(QStringView content)
     return setFolder;
 }
 
-QByteArray CVelmoroConf::FormatConf()
+QByteArray CVelmoroConf::formatConf()
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    WriteTextLine(buffer, u"<conf>"_s);
+    writeTextLine(buffer, u"<conf>"_s);
     QString version = u"1.0"_s;
-    WriteTaggedValue(buffer, u"cnf_KelVersion"_s, version, 1);
+    writeTaggedValue(buffer, u"cnf_KelVersion"_s, version, 1);
     for (const ConfField& field : kConfFields)
-        WriteTaggedValue(buffer, QLatin1String(field.key), this->*field.member, 1);
-    WriteTextLine(buffer, u"</conf>"_s);
+        writeTaggedValue(buffer, QLatin1String(field.key), this->*field.member, 1);
+    writeTextLine(buffer, u"</conf>"_s);
     buffer.close();
     return bytes;
 }
 
-bool CVelmoroConf::ReadConfFile(IPrompt& prompt, const QString& path)
+bool CVelmoroConf::readConfFile(IPrompt& prompt, const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return WriteConfFile(prompt, path);
+        return writeConfFile(prompt, path);
 
-    MakeSureDirectoryPathExists(path);
+    makeSureDirectoryPathExists(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        prompt.Message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        prompt.message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        prompt.Message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        prompt.message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
     }
-    if (ParseConf(DecodeTextFile(bytes)))
-        MakeSureDirectoryPathExists(cnf_dir);
+    if (parseConf(decodeTextFile(bytes)))
+        makeSureDirectoryPathExists(cnf_dir);
     return true;
 }
 
-bool CVelmoroConf::WriteConfFile(IPrompt& prompt, const QString& path)
+bool CVelmoroConf::writeConfFile(IPrompt& prompt, const QString& path)
 {
-    if (!SaveFileAtomically(path, FormatConf())) {
-        prompt.Message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+    if (!saveFileAtomically(path, formatConf())) {
+        prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
         return false;
     }
     // Only read back what was written: reading a file that could not be made
     // would try to make it again, without end.
-    return ReadConfFile(prompt, path);
+    return readConfFile(prompt, path);
 }

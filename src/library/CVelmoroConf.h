@@ -21,21 +21,21 @@ struct CVelmoroConf
 
     // Overwrites the fields found in the file at `path`; writes the file from
     // this record when there is none. False when the file could not be read or made.
-    bool ReadConfFile(IPrompt& prompt, const QString& path);
+    bool readConfFile(IPrompt& prompt, const QString& path);
 
     // Writes the file at `path` from this record (atomically), then reads it
     // back. False when it could not be written; the record keeps its values.
-    bool WriteConfFile(IPrompt& prompt, const QString& path);
+    bool writeConfFile(IPrompt& prompt, const QString& path);
 
     // Fills the fields from the text of a configuration file; other lines are
     // ignored. True when the text set cnf_dir.
-    bool ParseConf(QStringView content);
+    bool parseConf(QStringView content);
 
     // The file's text for this record; normalises the fields as the tagged lines do.
-    QByteArray FormatConf();
+    QByteArray formatConf();
 
     friend bool operator==(const CVelmoroConf&, const CVelmoroConf&) = default;
 };
 
 // The login name of the current user, or an empty text.
-QString CurrentUserName();
+QString currentUserName();

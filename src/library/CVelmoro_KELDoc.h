@@ -48,61 +48,61 @@ public:
     // Writes the data file one last time.
     ~CVelmoro_KELDoc();
 
-    IVoiceEngine* VoiceEngine() const { return m_engine.get(); }
-    IPrompt& Prompt() const { return m_prompt; }
+    IVoiceEngine* voiceEngine() const { return m_engine.get(); }
+    IPrompt& prompt() const { return m_prompt; }
 
-    QString DataFilePath() const;
-    QString ConfFilePath() const;
+    QString dataFilePath() const;
+    QString confFilePath() const;
 
     // --- views and their broadcast
-    void AddView(IView* view);
-    void RemoveView(IView* view);
+    void addView(IView* view);
+    void removeView(IView* view);
     // Calls OnUpdate of every registered view except `sender`.
-    void UpdateAllViews(IView* sender, int hint, qintptr index);
+    void updateAllViews(IView* sender, int hint, qintptr index);
 
     // --- the library
-    CLibrary& Library() { return m_library; }
-    const CLibrary& Library() const { return m_library; }
-    CBook* CurrentBook() { return m_library.CurrentBook(); }
-    CChapter* CurrentChapter() { return m_library.CurrentChapter(); }
-    int CurrentBookIndex() const { return m_library.currentBook; }
-    int CurrentChapterIndex() const { return m_library.currentChapter; }
-    void SetCurrentBookIndex(int index) { m_library.currentBook = index; }
-    void SetCurrentChapterIndex(int index) { m_library.currentChapter = index; }
+    CLibrary& library() { return m_library; }
+    const CLibrary& library() const { return m_library; }
+    CBook* currentBook() { return m_library.currentBook(); }
+    CChapter* currentChapter() { return m_library.currentChapter(); }
+    int currentBookIndex() const { return m_library.currentBookIndex; }
+    int currentChapterIndex() const { return m_library.currentChapterIndex; }
+    void setCurrentBookIndex(int index) { m_library.currentBookIndex = index; }
+    void setCurrentChapterIndex(int index) { m_library.currentChapterIndex = index; }
     // Number of chapters of the current book, 0 when there is none.
-    int ChapterCount() const;
+    int chapterCount() const;
 
     // --- pages that may hold edits not yet stored in the current records
-    void SetActiveBookPage(IBookPageLink* page) { m_activeBookPage = page; }
-    IBookPageLink* ActiveBookPage() const { return m_activeBookPage; }
-    void SetActiveChapterPage(IChapterPageLink* page) { m_activeChapterPage = page; }
-    IChapterPageLink* ActiveChapterPage() const { return m_activeChapterPage; }
-    void SetPreferenceDialogs(IPreferenceDialogs* dialogs) { m_preferenceDialogs = dialogs; }
+    void setActiveBookPage(IBookPageLink* page) { m_activeBookPage = page; }
+    IBookPageLink* activeBookPage() const { return m_activeBookPage; }
+    void setActiveChapterPage(IChapterPageLink* page) { m_activeChapterPage = page; }
+    IChapterPageLink* activeChapterPage() const { return m_activeChapterPage; }
+    void setPreferenceDialogs(IPreferenceDialogs* dialogs) { m_preferenceDialogs = dialogs; }
 
     // --- the library data file
     // Rebuilds the library from the data file and fills the emptied tree,
     // re-selecting the current item. After a save that failed, the tree is
     // filled from the library in memory instead, so no unsaved work is lost.
-    ReadOutcome ReadDataFile(ILibraryTreeSink& tree);
+    ReadOutcome readDataFile(ILibraryTreeSink& tree);
     // Writes the whole library atomically; false (already reported) when it failed.
-    bool WriteDataFile();
+    bool writeDataFile();
     // True while the library in memory holds changes that could not be written.
-    bool HasUnsavedChanges() const { return m_unsavedChanges; }
+    bool hasUnsavedChanges() const { return m_unsavedChanges; }
 
     // --- editing operations
     // Writes the data file and tells the views which record is current.
-    void SaveAndNotify();
-    void AddBook(const CBook& prepared);
-    void AppendChapter(const CChapter& prepared);
-    void InsertChapterAt(int position, const CChapter& prepared);
-    void DeleteChapterAt(int bookIndex, int chapterIndex);
-    void DeleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
+    void saveAndNotify();
+    void addBook(const CBook& prepared);
+    void appendChapter(const CChapter& prepared);
+    void insertChapterAt(int position, const CChapter& prepared);
+    void deleteChapterAt(int bookIndex, int chapterIndex);
+    void deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
     // Deletes the book's text and/or audio files; the records stay.
-    void DeleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
-    void ClearLibrary();
+    void deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
+    void clearLibrary();
     // Announces that any record may have changed (after the library was
     // changed from outside the document's operations).
-    void NotifyLibraryReset();
+    void notifyLibraryReset();
 
     // Adds `prepared` as a new book at the end of the library with one chapter
     // per text, each text first written into its own file in the book folder
@@ -113,72 +113,72 @@ public:
     // Returns the new book's index, or -1. `progress` (when given) hears after
     // each text file how many of them are written.
     using ImportProgress = std::function<void(int written, int total)>;
-    int AddImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile,
+    int addImportedBook(const CBook& prepared, const std::vector<CChapterText>& chapters, const QString& sourceFile,
         const ImportProgress& progress = {});
 
 signals:
     // The library was replaced or emptied: everything is to be shown anew.
-    void LibraryReset();
-    void BookAdded(int book);
-    void BookRemoved(int book);
+    void libraryReset();
+    void bookAdded(int book);
+    void bookRemoved(int book);
     // The book's own texts (title, author, ...) may have changed.
-    void BookChanged(int book);
-    void ChapterAdded(int book, int chapter);
-    void ChapterRemoved(int book, int chapter);
-    void ChapterChanged(int book, int chapter);
+    void bookChanged(int book);
+    void chapterAdded(int book, int chapter);
+    void chapterRemoved(int book, int chapter);
+    void chapterChanged(int book, int chapter);
 
 public:
     // --- naming
-    QString NewBookTitle() const;
+    QString newBookTitle() const;
     // The current book's prefix and its chapter count; an empty prefix becomes "Chapter" in the book.
-    QString NewChapterTitle();
-    QString AudioFileStem(int chapterPosition = 0) const;
+    QString newChapterTitle();
+    QString audioFileStem(int chapterPosition = 0) const;
     // The current book's folder (or the default one) ending in '/', created on disk.
-    QString BookFolder() const;
+    QString bookFolder() const;
     // The same for `book` (the default folder for none).
-    QString FolderOfBook(const CBook* book) const;
+    QString folderOfBook(const CBook* book) const;
     // Path of a chapter's text file named after `title`, inside the book folder.
-    QString ChapterTextFilePath(const QString& title) const;
+    QString chapterTextFilePath(const QString& title) const;
     // Path of the audio file of the chapter at `chapterPosition` in `format`.
-    QString ChapterAudioFilePath(int chapterPosition, const QString& format) const;
+    QString chapterAudioFilePath(int chapterPosition, const QString& format) const;
 
     // Sets the chapter's text file path and writes the table of contents of `book` into it.
-    bool WriteTableOfContents(const CBook& book, CChapter& chapter);
+    bool writeTableOfContents(const CBook& book, CChapter& chapter);
 
     // --- commands (ids in CommandIds.h)
     // Runs the command; false when the document does not handle it.
-    bool OnCommand(int id);
-    bool IsCommandEnabled(int id) const;
+    bool onCommand(int id);
+    bool isCommandEnabled(int id) const;
 
-    void OnSaveData();
-    void OnNewBook();
-    void OnDeleteBook();
-    void OnNewChapter();
-    void OnInsertNewChapter();
-    void OnDeleteChapter();
-    void OnPlay();
-    void OnStop();
-    void OnCreateTableOfContents();
-    void OnExportToHtml();
+    void onSaveData();
+    void onNewBook();
+    void onDeleteBook();
+    void onNewChapter();
+    void onInsertNewChapter();
+    void onDeleteChapter();
+    void onPlay();
+    void onStop();
+    void onCreateTableOfContents();
+    void onExportToHtml();
 
     // --- the configuration
-    const CVelmoroConf& Conf() const { return *m_conf; }
-    void GetDefaultFolderAndFormat(QString& folder, QString& format) const;
-    void GetDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
-    void SetDefaultFolder(const QString& folder);
-    void SetDefaultFormat(const QString& format);
-    void SetDefaultAuthor(const QString& author);
-    void SetDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume);
+    const CVelmoroConf& conf() const { return *m_conf; }
+    void getDefaultFolderAndFormat(QString& folder, QString& format) const;
+    void getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
+    void setDefaultFolder(const QString& folder);
+    void setDefaultFormat(const QString& format);
+    void setDefaultAuthor(const QString& author);
+    void setDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume);
     // Writes the configuration file and reads it back.
-    bool SaveConf();
+    bool saveConf();
     // Replaces the record with a fresh one read from the file, then saves it.
-    void ReloadConf();
+    void reloadConf();
 
 private:
-    void PrepareChapter(CChapter& chapter, int position);
+    void prepareChapter(CChapter& chapter, int position);
     // A text file path in the book folder named after `title` that is neither
     // on disk nor in `taken`, which receives it.
-    QString FreeTextFilePath(const QString& title, QStringList& taken) const;
+    QString freeTextFilePath(const QString& title, QStringList& taken) const;
 
     IPrompt& m_prompt;
     DocumentPaths m_paths;

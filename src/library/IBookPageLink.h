@@ -8,7 +8,7 @@ public:
     virtual ~IBookPageLink() = default;
 
     // Writes the page's edit boxes into the current book.
-    virtual void StoreToBook() = 0;
+    virtual void storeToBook() = 0;
 
 protected:
     IBookPageLink() = default;

@@ -7,10 +7,10 @@ public:
     virtual ~IChapterPageLink() = default;
 
     // Writes the page back into the current chapter and saves the editor's text.
-    virtual void StoreToChapter() = 0;
+    virtual void storeToChapter() = 0;
 
     // Runs the page's Play command (posted, so it runs after the current command).
-    virtual void PostPlay() = 0;
+    virtual void postPlay() = 0;
 
 protected:
     IChapterPageLink() = default;

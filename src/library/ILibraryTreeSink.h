@@ -22,12 +22,12 @@ public:
     virtual ~ILibraryTreeSink() = default;
 
     // Inserts an item as the last child of `parent` and returns its handle.
-    virtual Item InsertItem(const QString& text, int image, Item parent) = 0;
-    virtual void SetItemData(Item item, qintptr data) = 0;
+    virtual Item insertItem(const QString& text, int image, Item parent) = 0;
+    virtual void setItemData(Item item, qintptr data) = 0;
     // Selects the item, running the tree's ordinary selection handling.
-    virtual void SelectItem(Item item) = 0;
+    virtual void selectItem(Item item) = 0;
     // Expands the item's parents and scrolls so the item can be seen.
-    virtual void EnsureVisible(Item item) = 0;
+    virtual void ensureVisible(Item item) = 0;
 
 protected:
     ILibraryTreeSink() = default;
@@ -39,10 +39,10 @@ protected:
 class CNullTreeSink final : public ILibraryTreeSink
 {
 public:
-    Item InsertItem(const QString&, int, Item) override { return ++m_last; }
-    void SetItemData(Item, qintptr) override { }
-    void SelectItem(Item) override { }
-    void EnsureVisible(Item) override { }
+    Item insertItem(const QString&, int, Item) override { return ++m_last; }
+    void setItemData(Item, qintptr) override { }
+    void selectItem(Item) override { }
+    void ensureVisible(Item) override { }
 
 private:
     Item m_last = kTopLevel;

@@ -8,12 +8,12 @@ public:
     virtual ~IPreferenceDialogs() = default;
 
     // Shows the Options dialog for new books modally; it applies and saves the defaults itself.
-    virtual void ShowNewBookPreferences() = 0;
+    virtual void showNewBookPreferences() = 0;
 
     // Shows the preferences of the current book modally; it applies them to every
     // chapter of the book and to the default voice, saves the configuration and
     // calls SaveAndNotify.
-    virtual void ShowCurrentBookPreferences() = 0;
+    virtual void showCurrentBookPreferences() = 0;
 
 protected:
     IPreferenceDialogs() = default;

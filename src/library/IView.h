@@ -11,7 +11,7 @@ public:
 
     // `sender` is the view that caused the broadcast, or nullptr when the
     // document itself changed the library.
-    virtual void OnUpdate(IView* sender, int hint, qintptr index) = 0;
+    virtual void onUpdate(IView* sender, int hint, qintptr index) = 0;
 
 protected:
     IView() = default;

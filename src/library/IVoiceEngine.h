@@ -9,10 +9,10 @@ public:
     virtual ~IVoiceEngine() = default;
 
     // Creates the speech voice; false when the speech service is unavailable.
-    virtual bool CreateVoice() = 0;
+    virtual bool createVoice() = 0;
 
     // Stops what the voice is speaking.
-    virtual void Stop() = 0;
+    virtual void stop() = 0;
 
 protected:
     IVoiceEngine() = default;

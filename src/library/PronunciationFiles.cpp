@@ -11,12 +11,12 @@ using namespace Qt::StringLiterals;
 
 QString PronunciationFiles::globalFile()
 {
-    return ProgramDataFolder() + u"/pronunciation.tsv"_s;
+    return programDataFolder() + u"/pronunciation.tsv"_s;
 }
 
 QString PronunciationFiles::bookFile(const QString& libraryFile, const QString& bookTitle)
 {
-    return QFileInfo(libraryFile).absolutePath() + u"/pronunciation/"_s + SanitiseFileName(bookTitle, u".tsv"_s);
+    return QFileInfo(libraryFile).absolutePath() + u"/pronunciation/"_s + sanitiseFileName(bookTitle, u".tsv"_s);
 }
 
 std::optional<PronunciationRules> PronunciationFiles::rulesForBook(

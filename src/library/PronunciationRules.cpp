@@ -55,18 +55,18 @@ QString expand(const QString& replacement, const QRegularExpressionMatch& match)
     return result;
 }
 
-bool IsWordCharacter(QChar c)
+bool isWordCharacter(QChar c)
 {
     // As \w with Unicode properties: letters, digits and the underscore.
     return c.isLetterOrNumber() || c == u'_';
 }
 
 // The words of `text`, case-folded, added to `words`.
-void CollectWords(QStringView text, QSet<QString>& words)
+void collectWords(QStringView text, QSet<QString>& words)
 {
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool inWord = i < text.size() && IsWordCharacter(text.at(i));
+        const bool inWord = i < text.size() && isWordCharacter(text.at(i));
         if (inWord && start < 0)
             start = i;
         else if (!inWord && start >= 0) {
@@ -78,10 +78,10 @@ void CollectWords(QStringView text, QSet<QString>& words)
 
 // The word a whole-word pattern starts with, case-folded; empty when it does
 // not start with a word character.
-QString FirstWord(const QString& pattern)
+QString firstWord(const QString& pattern)
 {
     qsizetype end = 0;
-    while (end < pattern.size() && IsWordCharacter(pattern.at(end)))
+    while (end < pattern.size() && isWordCharacter(pattern.at(end)))
         ++end;
     return pattern.left(end).toCaseFolded();
 }
@@ -162,7 +162,7 @@ std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<Pron
             break;
         }
         if (rule.kind != PronunciationRule::Kind::Regex)
-            compiled.firstWord = FirstWord(rule.pattern);
+            compiled.firstWord = firstWord(rule.pattern);
         // Compiled on first use: most rules of a long list never meet their word.
         compiled.expression.setPatternOptions(options);
         compiled.replacement = rule.replacement;
@@ -248,7 +248,7 @@ QByteArray PronunciationRules::fingerprint() const
 
 bool PronunciationRules::save(const QString& path, QString* error) const
 {
-    return SaveFileAtomically(path, toTsv(), error);
+    return saveFileAtomically(path, toTsv(), error);
 }
 
 PronunciationRules PronunciationRules::followedBy(const PronunciationRules& later) const
@@ -266,7 +266,7 @@ SpokenText PronunciationRules::apply(const QString& text) const
     // skipped without a search. Words that replacements bring in are added;
     // words they take away stay, which can only cost a search.
     QSet<QString> words;
-    CollectWords(text, words);
+    collectWords(text, words);
     for (size_t i = 0; i < m_compiled.size(); ++i) {
         const Compiled& rule = m_compiled[i];
         if (!rule.firstWord.isEmpty() && !words.contains(rule.firstWord))
@@ -286,7 +286,7 @@ SpokenText PronunciationRules::apply(const QString& text) const
                 && !replacement.endsWith(u'.')
                 && (end == current.size() || current.at(end) == u'\n' || current.at(end) == u'\r'))
                 replacement += u'.';
-            CollectWords(replacement, words);
+            collectWords(replacement, words);
             replacements.push_back({start, end, replacement});
         }
         if (!replacements.empty())

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-void FormatThousands(QString& text)
+void formatThousands(QString& text)
 {
     if (text.size() < 3)
         return;
@@ -19,7 +19,7 @@ void FormatThousands(QString& text)
     text = result;
 }
 
-QString FormatLocalDateTime(qint64 secondsSinceEpoch)
+QString formatLocalDateTime(qint64 secondsSinceEpoch)
 {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::LocalTime);
     if (!local.isValid())
@@ -28,7 +28,7 @@ QString FormatLocalDateTime(qint64 secondsSinceEpoch)
     return local.toString(u"M/d/yy H:mm:ss"_s);
 }
 
-QString FormatSpan(qint64 seconds)
+QString formatSpan(qint64 seconds)
 {
     const qint64 days = seconds / 86400;
     const qint64 hours = seconds / 3600 - days * 24;

@@ -4,7 +4,7 @@ namespace {
 
 constexpr qsizetype kMaxNameBytes = 255;
 
-bool IsOnlyDots(const QString& name)
+bool isOnlyDots(const QString& name)
 {
     for (const QChar c : name) {
         if (c != u'.')
@@ -15,7 +15,7 @@ bool IsOnlyDots(const QString& name)
 
 // Number of UTF-16 units of `text` whose UTF-8 form fits in `budget` bytes,
 // never ending between the two halves of a surrogate pair.
-qsizetype FittingLength(QStringView text, qsizetype budget)
+qsizetype fittingLength(QStringView text, qsizetype budget)
 {
     qsizetype bytes = 0;
     qsizetype i = 0;
@@ -41,7 +41,7 @@ qsizetype FittingLength(QStringView text, qsizetype budget)
 
 } // namespace
 
-QString SanitiseFileName(const QString& title, const QString& suffix)
+QString sanitiseFileName(const QString& title, const QString& suffix)
 {
     QString name = title;
     for (QChar& c : name) {
@@ -50,12 +50,12 @@ QString SanitiseFileName(const QString& title, const QString& suffix)
     }
     if (name.isEmpty())
         name = QStringLiteral("_");
-    else if (IsOnlyDots(name))
+    else if (isOnlyDots(name))
         name.fill(u'_');
 
     const qsizetype budget = kMaxNameBytes - suffix.toUtf8().size();
-    name.truncate(FittingLength(name, qMax<qsizetype>(budget, 1)));
-    if (name.isEmpty() || IsOnlyDots(name + suffix))
+    name.truncate(fittingLength(name, qMax<qsizetype>(budget, 1)));
+    if (name.isEmpty() || isOnlyDots(name + suffix))
         name = QStringLiteral("_");
     return name + suffix;
 }

@@ -7,4 +7,4 @@
 // is shortened (never splitting a character) so that it and `suffix` fit the
 // file system's 255-byte limit. The result can never leave the folder it is
 // joined to. Every file name made from a title goes through here.
-QString SanitiseFileName(const QString& title, const QString& suffix = {});
+QString sanitiseFileName(const QString& title, const QString& suffix = {});

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-bool IsValidUtf8(QByteArrayView bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = p + bytes.size();
@@ -54,10 +54,10 @@ bool IsValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString DecodeTextFile(const QByteArray& bytes)
+QString decodeTextFile(const QByteArray& bytes)
 {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    return DecodePiece(view, IsValidUtf8(view));
+    return decodePiece(view, isValidUtf8(view));
 }

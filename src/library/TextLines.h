@@ -10,13 +10,13 @@
 // lost or turned into a replacement character.
 
 // True when `bytes` is well-formed UTF-8.
-bool IsValidUtf8(QByteArrayView bytes);
+bool isValidUtf8(QByteArrayView bytes);
 
 // Decodes a whole text file (UTF-8, else Latin-1), without a byte order mark.
-QString DecodeTextFile(const QByteArray& bytes);
+QString decodeTextFile(const QByteArray& bytes);
 
 // Decodes one piece of a file whose encoding was decided with IsValidUtf8.
-inline QString DecodePiece(QByteArrayView bytes, bool utf8)
+inline QString decodePiece(QByteArrayView bytes, bool utf8)
 {
     return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
@@ -32,7 +32,7 @@ public:
     }
 
     // The next line without its line end; false at the end of the text.
-    bool Next(View& line)
+    bool next(View& line)
     {
         if (m_done)
             return false;

@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kPollMs = 100;
 
-QString ToolSetting(const QString& key, const QString& fallback)
+QString toolSetting(const QString& key, const QString& fallback)
 {
-    const std::unique_ptr<QSettings> profile = OpenProfile();
+    const std::unique_ptr<QSettings> profile = openProfile();
     profile->beginGroup(u"TOOLS"_s);
     const QString value = profile->value(key).toString().trimmed();
     return value.isEmpty() ? fallback : value;
@@ -31,7 +31,7 @@ QString ToolSetting(const QString& key, const QString& fallback)
 
 // ffmpeg reads "proto:..." as a protocol; a local path is always given as a
 // file: address, so that a chapter named "http:x.wav" stays a file.
-QString FileInput(const QString& path)
+QString fileInput(const QString& path)
 {
     return u"file:"_s + QFileInfo(path).absoluteFilePath();
 }
@@ -39,7 +39,7 @@ QString FileInput(const QString& path)
 // Starts `process` and waits for it, killing it when `stop` is requested.
 // `onOutput` sees what it prints on its standard output as it comes.
 enum class RunOutcome { Finished, NotStarted, Cancelled };
-RunOutcome RunProcess(QProcess& process, const std::stop_token& stop, const std::function<void(QByteArray)>& onOutput)
+RunOutcome runProcess(QProcess& process, const std::stop_token& stop, const std::function<void(QByteArray)>& onOutput)
 {
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
@@ -61,19 +61,19 @@ RunOutcome RunProcess(QProcess& process, const std::stop_token& stop, const std:
     return RunOutcome::Finished;
 }
 
-QString Tail(const QByteArray& bytes)
+QString tail(const QByteArray& bytes)
 {
     const QList<QByteArray> lines = bytes.trimmed().split('\n');
     return QString::fromLocal8Bit(lines.isEmpty() ? QByteArray() : lines.back()).trimmed();
 }
 
-bool CopiesAsIs(const QString& picture)
+bool copiesAsIs(const QString& picture)
 {
     const QString suffix = QFileInfo(picture).suffix().toLower();
     return suffix == u"jpg"_s || suffix == u"jpeg"_s || suffix == u"png"_s;
 }
 
-QString ToolMissingMessage(const QString& program)
+QString toolMissingMessage(const QString& program)
 {
     return u"The audiobook encoder %1 is not found in path. Please install it (Debian package \"ffmpeg\")."_s.arg(
         program);
@@ -83,12 +83,12 @@ QString ToolMissingMessage(const QString& program)
 
 QString AudiobookExporter::ffmpegProgram()
 {
-    return ToolSetting(u"FFMPEG"_s, u"ffmpeg"_s);
+    return toolSetting(u"FFMPEG"_s, u"ffmpeg"_s);
 }
 
 QString AudiobookExporter::ffprobeProgram()
 {
-    return ToolSetting(u"FFPROBE"_s, u"ffprobe"_s);
+    return toolSetting(u"FFPROBE"_s, u"ffprobe"_s);
 }
 
 AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const QString& file, QString* error)
@@ -97,10 +97,10 @@ AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const 
     QProcess process;
     process.setProgram(ffprobe);
     process.setArguments({u"-v"_s, u"error"_s, u"-select_streams"_s, u"a:0"_s, u"-show_entries"_s,
-        u"format=duration:stream=sample_rate,channels"_s, u"-of"_s, u"default=noprint_wrappers=1"_s, FileInput(file)});
-    if (RunProcess(process, {}, {}) == RunOutcome::NotStarted) {
+        u"format=duration:stream=sample_rate,channels"_s, u"-of"_s, u"default=noprint_wrappers=1"_s, fileInput(file)});
+    if (runProcess(process, {}, {}) == RunOutcome::NotStarted) {
         if (error)
-            *error = ToolMissingMessage(ffprobe);
+            *error = toolMissingMessage(ffprobe);
         return result;
     }
     const QByteArray output = process.readAllStandardOutput();
@@ -125,7 +125,7 @@ AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const 
         || result.channels <= 0) {
         result.duration = -1.0;
         if (error) {
-            const QString why = Tail(process.readAllStandardError());
+            const QString why = tail(process.readAllStandardError());
             *error = u"The audio file %1 cannot be read%2"_s.arg(
                 QDir::toNativeSeparators(file), why.isEmpty() ? u"."_s : u": "_s + why);
         }
@@ -202,7 +202,7 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
         QString error;
         const Probe probed = probe(params.ffprobe, file, &error);
         if (probed.duration < 0) {
-            const bool missing = probed.sampleRate == 0 && error.startsWith(ToolMissingMessage(params.ffprobe));
+            const bool missing = probed.sampleRate == 0 && error.startsWith(toolMissingMessage(params.ffprobe));
             return fail(missing ? AudiobookResult::Outcome::ToolMissing : AudiobookResult::Outcome::Failed, error);
         }
         durations.push_back(probed.duration);
@@ -231,10 +231,10 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
     QStringList arguments {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-nostats"_s, u"-progress"_s,
         u"pipe:1"_s, u"-y"_s};
     for (const AudiobookChapter& chapter : params.chapters)
-        arguments << u"-i"_s << FileInput(chapter.audioFile);
-    arguments << u"-f"_s << u"ffmetadata"_s << u"-i"_s << FileInput(metadata.fileName());
+        arguments << u"-i"_s << fileInput(chapter.audioFile);
+    arguments << u"-f"_s << u"ffmetadata"_s << u"-i"_s << fileInput(metadata.fileName());
     if (!params.coverImage.isEmpty())
-        arguments << u"-i"_s << FileInput(params.coverImage);
+        arguments << u"-i"_s << fileInput(params.coverImage);
     // Each chapter in one common format, cut or padded to its probed length.
     const QString layout = channels == 1 ? u"mono"_s : u"stereo"_s;
     QString graph;
@@ -254,17 +254,17 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
     arguments << u"-c:a"_s << u"aac"_s << u"-b:a"_s << (channels == 1 ? u"64k"_s : u"96k"_s);
     if (!params.coverImage.isEmpty()) {
         arguments << u"-map"_s << u"%1:v:0"_s.arg(count + 1) << u"-c:v"_s
-                  << (CopiesAsIs(params.coverImage) ? u"copy"_s : u"mjpeg"_s) << u"-disposition:v:0"_s
+                  << (copiesAsIs(params.coverImage) ? u"copy"_s : u"mjpeg"_s) << u"-disposition:v:0"_s
                   << u"attached_pic"_s;
     }
-    arguments << u"-movflags"_s << u"+faststart"_s << u"-f"_s << u"ipod"_s << FileInput(output.fileName());
+    arguments << u"-movflags"_s << u"+faststart"_s << u"-f"_s << u"ipod"_s << fileInput(output.fileName());
 
     QProcess process;
     process.setProgram(params.ffmpeg);
     process.setArguments(arguments);
     QByteArray pending;
     const qint64 totalUs = std::max<qint64>(1, std::llround(total * 1e6));
-    const RunOutcome ran = RunProcess(process, params.stop, [&](const QByteArray& bytes) {
+    const RunOutcome ran = runProcess(process, params.stop, [&](const QByteArray& bytes) {
         pending += bytes;
         qsizetype newline = 0;
         while ((newline = pending.indexOf('\n')) >= 0) {
@@ -278,14 +278,14 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
     });
     switch (ran) {
     case RunOutcome::NotStarted:
-        return fail(AudiobookResult::Outcome::ToolMissing, ToolMissingMessage(params.ffmpeg));
+        return fail(AudiobookResult::Outcome::ToolMissing, toolMissingMessage(params.ffmpeg));
     case RunOutcome::Cancelled:
         return fail(AudiobookResult::Outcome::Cancelled, QString());
     case RunOutcome::Finished:
         break;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString why = Tail(process.readAllStandardError());
+        const QString why = tail(process.readAllStandardError());
         return fail(AudiobookResult::Outcome::Failed,
             u"The audiobook could not be created%1"_s.arg(why.isEmpty() ? u"."_s : u": "_s + why));
     }

@@ -22,12 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint32 Now()
+qint32 now()
 {
     return qint32(QDateTime::currentSecsSinceEpoch());
 }
 
-qint32 FileSize(const QString& path)
+qint32 fileSize(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? qint32(std::min<qint64>(info.size(), std::numeric_limits<qint32>::max())) : 0;
@@ -35,27 +35,27 @@ qint32 FileSize(const QString& path)
 
 // Puts `from` in the place of `to` in one step: `to` is never missing, and
 // stays as it was when the rename fails.
-bool ReplaceFile(const QString& from, const QString& to)
+bool replaceFile(const QString& from, const QString& to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // What the audio was made from: the voice, speed and volume the service
 // speaks with, which the caller set before the job started.
-RenderSettings SettingsOf(const CAudioJobParams& params)
+RenderSettings settingsOf(const CAudioJobParams& params)
 {
     RenderSettings settings;
     settings.text = params.text;
     if (params.service != nullptr) {
-        if (const CVoiceToken* voice = params.service->Voice()) {
+        if (const CVoiceToken* voice = params.service->voice()) {
             settings.voice = voice->name;
             settings.voiceId = voice->id;
         }
-        settings.speed = params.service->Rate();
-        settings.volume = params.service->Volume();
+        settings.speed = params.service->rate();
+        settings.volume = params.service->volume();
     }
-    settings.sampleRate = params.format.SampleRate();
-    settings.channels = params.format.Channels();
+    settings.sampleRate = params.format.sampleRate();
+    settings.channels = params.format.channels();
     settings.mp3 = params.mp3;
     if (params.rules)
         settings.rules = params.rules->fingerprint();
@@ -63,10 +63,10 @@ RenderSettings SettingsOf(const CAudioJobParams& params)
 }
 
 // The subtitles asked for, beside the audio file; the others go.
-void WriteSubtitles(
+void writeSubtitles(
     const CAudioJobParams& params, const std::vector<TimedWord>& words, quint64 frames, CJobChannel& channel)
 {
-    const SubtitleWriter writer(params.text, words, params.format.SampleRate(), frames);
+    const SubtitleWriter writer(params.text, words, params.format.sampleRate(), frames);
     for (const QString& extension : SubtitleWriter::formats()) {
         const QString path = AudioCompanionFiles::subtitle(params.audioFile, extension);
         if (!params.subtitles.contains(extension)) {
@@ -74,14 +74,14 @@ void WriteSubtitles(
             continue;
         }
         const QString content = writer.format(extension, params.tags.title, params.tags.artist, params.tags.album);
-        if (!SaveFileAtomically(path, content.toUtf8()))
+        if (!saveFileAtomically(path, content.toUtf8()))
             emit channel.message(u"File Write Error:\nCould not access %1"_s.arg(path), QString(), PromptIcon::Warning);
     }
 }
 
 } // namespace
 
-CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& channel)
+CAudioJobResult CAudioFileJob::run(const CAudioJobParams& params, CJobChannel& channel)
 {
     CAudioJobResult result;
     const std::stop_token& stop = params.stop;
@@ -97,43 +97,43 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
     };
 
     // A killed job leaves its temporary WAV (often hundreds of MB) behind.
-    CRenderTempFile::RemoveStale(QFileInfo(params.audioFile).absolutePath());
+    CRenderTempFile::removeStale(QFileInfo(params.audioFile).absolutePath());
     // Removes whatever it holds when the job ends, however it ends.
     const CRenderTempFile temp(params.audioFile);
-    const QString wavPath = temp.WavPath();
+    const QString wavPath = temp.wavPath();
 
     CSpeechService* service = params.service;
-    const bool haveFormat = service != nullptr && params.format.IsValid() && !wavPath.isEmpty();
+    const bool haveFormat = service != nullptr && params.format.isValid() && !wavPath.isEmpty();
     report(10);
 
     bool ok = false;
     std::shared_ptr<CWavFileStream> stream;
     if (haveFormat && !stop.stop_requested()) {
-        stream = CWavFileStream::Create(wavPath, params.format);
+        stream = CWavFileStream::create(wavPath, params.format);
         if (stream && !params.mp3)
-            stream->SetInfo(params.tags.title, params.tags.artist, params.tags.album);
+            stream->setInfo(params.tags.title, params.tags.artist, params.tags.album);
         if (stream)
-            stream->CollectWords(!params.subtitles.isEmpty());
+            stream->collectWords(!params.subtitles.isEmpty());
         if (stream) {
             ok = true;
-            result.stats.Reset();
-            result.stats.wav_start = Now();
+            result.stats.reset();
+            result.stats.wav_start = now();
             result.stats.sz_txt = qint32(params.text.size());
             emit channel.statsChanged(result.stats);
-            if (service->Speak(params.text, stream, params.rules) < 0)
+            if (service->speak(params.text, stream, params.rules) < 0)
                 emit channel.message(u"Speaking error\r\n"_s, QString(), PromptIcon::Information);
         }
     }
     report(20);
     if (service != nullptr)
-        service->WaitUntilDone();
+        service->waitUntilDone();
     std::vector<TimedWord> words;
     quint64 frames = 0;
     if (stream) {
-        ok = stream->Close() && ok;
-        for (const CSpeechEvent& event : stream->TakeWords())
+        ok = stream->close() && ok;
+        for (const CSpeechEvent& event : stream->takeWords())
             words.push_back({event.wordPos, event.wordLen, event.streamFrame});
-        frames = stream->FramesWritten();
+        frames = stream->framesWritten();
         stream.reset();
     }
 
@@ -147,16 +147,16 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
         // The audio file and its statistics stay as they were.
         emit channel.message(u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
     } else {
-        result.stats.sz_wav = FileSize(wavPath);
-        result.stats.wav_end = Now();
+        result.stats.sz_wav = fileSize(wavPath);
+        result.stats.wav_end = now();
         if (params.mp3) {
             report(90);
             if (stop.stop_requested())
                 return abort();
-            result.stats.mp3_start = Now();
+            result.stats.mp3_start = now();
             // The encoder writes beside the audio file; only a whole MP3 replaces it.
-            const QString mp3Path = temp.Mp3Path();
-            const CMp3Encoder::Result encoded = CMp3Encoder::Encode(params.encoder, wavPath, mp3Path, params.tags);
+            const QString mp3Path = temp.mp3Path();
+            const CMp3Encoder::Result encoded = CMp3Encoder::encode(params.encoder, wavPath, mp3Path, params.tags);
             switch (encoded.outcome) {
             case CMp3Encoder::Outcome::NotStarted:
                 emit channel.message(u"Mp3 encoder lame is not found in path. Please download and install. \n"
@@ -171,26 +171,26 @@ CAudioJobResult CAudioFileJob::Run(const CAudioJobParams& params, CJobChannel& c
                     u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
                 break;
             case CMp3Encoder::Outcome::Encoded:
-                result.created = ReplaceFile(mp3Path, params.audioFile);
+                result.created = replaceFile(mp3Path, params.audioFile);
                 if (!result.created)
                     emit channel.message(
                         u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
                 break;
             }
             if (result.created) {
-                result.stats.sz_mp3 = FileSize(params.audioFile);
-                result.stats.mp3_end = Now();
+                result.stats.sz_mp3 = fileSize(params.audioFile);
+                result.stats.mp3_end = now();
             }
         } else {
-            result.created = ReplaceFile(wavPath, params.audioFile);
+            result.created = replaceFile(wavPath, params.audioFile);
             if (!result.created)
                 emit channel.message(
                     u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
         }
     }
     if (result.created) {
-        WriteSubtitles(params, words, frames, channel);
-        RenderFingerprint::record(params.audioFile, SettingsOf(params));
+        writeSubtitles(params, words, frames, channel);
+        RenderFingerprint::record(params.audioFile, settingsOf(params));
     }
     // What the job measured; the chapter takes it only when the file was made.
     emit channel.statsChanged(result.stats);

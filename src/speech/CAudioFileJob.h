@@ -49,5 +49,5 @@ struct CAudioJobResult
 class CAudioFileJob final
 {
 public:
-    static CAudioJobResult Run(const CAudioJobParams& params, CJobChannel& channel);
+    static CAudioJobResult run(const CAudioJobParams& params, CJobChannel& channel);
 };

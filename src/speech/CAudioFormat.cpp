@@ -19,7 +19,7 @@ constexpr std::array<AudioQualityRow, kAudioQualityCount> kRows {{
 
 } // namespace
 
-std::optional<CAudioFormat> CAudioFormat::FromFormatNumber(int formatNumber)
+std::optional<CAudioFormat> CAudioFormat::fromFormatNumber(int formatNumber)
 {
     for (const AudioQualityRow& row : kRows) {
         if (row.formatNumber == formatNumber)
@@ -28,12 +28,12 @@ std::optional<CAudioFormat> CAudioFormat::FromFormatNumber(int formatNumber)
     return std::nullopt;
 }
 
-const std::array<AudioQualityRow, kAudioQualityCount>& AudioQualityTable()
+const std::array<AudioQualityRow, kAudioQualityCount>& audioQualityTable()
 {
     return kRows;
 }
 
-std::optional<int> AudioQualityRowByText(const QString& text)
+std::optional<int> audioQualityRowByText(const QString& text)
 {
     for (int row = 0; row < kAudioQualityCount; ++row) {
         if (text.compare(QLatin1String(kRows[size_t(row)].text), Qt::CaseInsensitive) == 0)

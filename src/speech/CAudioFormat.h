@@ -17,17 +17,17 @@ public:
     {
     }
 
-    constexpr int SampleRate() const { return m_sampleRate; }
-    constexpr int Channels() const { return m_channels; }
-    constexpr int BitsPerSample() const { return 16; }
-    constexpr int BlockAlign() const { return m_channels * 2; }
-    constexpr int AverageBytesPerSecond() const { return BlockAlign() * m_sampleRate; }
-    constexpr bool IsValid() const { return m_sampleRate > 0 && (m_channels == 1 || m_channels == 2); }
+    constexpr int sampleRate() const { return m_sampleRate; }
+    constexpr int channels() const { return m_channels; }
+    constexpr int bitsPerSample() const { return 16; }
+    constexpr int blockAlign() const { return m_channels * 2; }
+    constexpr int averageBytesPerSecond() const { return blockAlign() * m_sampleRate; }
+    constexpr bool isValid() const { return m_sampleRate > 0 && (m_channels == 1 || m_channels == 2); }
 
     friend constexpr bool operator==(const CAudioFormat&, const CAudioFormat&) = default;
 
     // The PCM format a stream format number of the quality list stands for.
-    static std::optional<CAudioFormat> FromFormatNumber(int formatNumber);
+    static std::optional<CAudioFormat> fromFormatNumber(int formatNumber);
 
 private:
     int m_sampleRate = 0;
@@ -48,7 +48,7 @@ inline constexpr int kAudioQualityCount = 12;
 inline constexpr int kDefaultAudioQualityRow = 11; // "48kHz 16 Bit Stereo"
 
 // The twelve rows in list order, "8kHz 16 Bit Mono" to "48kHz 16 Bit Stereo".
-const std::array<AudioQualityRow, kAudioQualityCount>& AudioQualityTable();
+const std::array<AudioQualityRow, kAudioQualityCount>& audioQualityTable();
 
 // The row whose text equals `text` (case-insensitive), or nullopt.
-std::optional<int> AudioQualityRowByText(const QString& text);
+std::optional<int> audioQualityRowByText(const QString& text);

@@ -15,20 +15,20 @@ class CAudioStream
 public:
     virtual ~CAudioStream() = default;
 
-    virtual CAudioFormat Format() const = 0;
+    virtual CAudioFormat format() const = 0;
 
     // Appends interleaved frames. A device stream blocks while its buffer is
     // full; false when `aborted` turns true meanwhile or the write failed.
-    virtual bool Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) = 0;
+    virtual bool write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) = 0;
 
     // Places `event` at frame `event.streamFrame`; `sink` receives it when reached.
-    virtual void AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink) = 0;
+    virtual void addEvent(const CSpeechEvent& event, ISpeechEventSink& sink) = 0;
 
     // Frames written so far.
-    virtual quint64 FramesWritten() const = 0;
+    virtual quint64 framesWritten() const = 0;
 
     // Drops audio and events not yet heard. A file keeps what it holds.
-    virtual void Purge() = 0;
+    virtual void purge() = 0;
 
 protected:
     CAudioStream() = default;

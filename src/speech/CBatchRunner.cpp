@@ -10,9 +10,9 @@ CBatchRunner::CBatchRunner(QObject* parent)
 {
 }
 
-int CBatchRunner::Run(CLibrary& library, const Step& step, const Filter& filter)
+int CBatchRunner::run(CLibrary& library, const Step& step, const Filter& filter)
 {
-    const CBook* book = library.CurrentBook();
+    const CBook* book = library.currentBook();
     if (m_running || book == nullptr || book->chapters.empty())
         return 0;
     m_running = true;
@@ -22,12 +22,12 @@ int CBatchRunner::Run(CLibrary& library, const Step& step, const Filter& filter)
     const int count = int(book->chapters.size());
     int steps = 0;
     for (int index = 0; index < count; ++index) {
-        library.currentChapter = index;
+        library.currentChapterIndex = index;
         if (m_cancelled)
             break;
         if (filter && !filter(index))
             continue;
-        Pause();
+        pause();
         step(index);
         ++steps;
     }
@@ -35,7 +35,7 @@ int CBatchRunner::Run(CLibrary& library, const Step& step, const Filter& filter)
     return steps;
 }
 
-void CBatchRunner::Pause()
+void CBatchRunner::pause()
 {
     // The window stays responsive while the batch waits.
     QEventLoop loop;

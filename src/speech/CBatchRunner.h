@@ -28,17 +28,17 @@ public:
     // steps run; 0 when there is no current book, it has no chapters, or a batch
     // is already running. With a filter, only the chapters it accepts get a
     // step (and a pause before it).
-    int Run(CLibrary& library, const Step& step, const Filter& filter = {});
+    int run(CLibrary& library, const Step& step, const Filter& filter = {});
 
-    bool IsRunning() const { return m_running; }
-    bool BatchCancelled() const { return m_cancelled; }
-    void SetBatchCancelled(bool cancelled) { m_cancelled = cancelled; }
+    bool isRunning() const { return m_running; }
+    bool batchCancelled() const { return m_cancelled; }
+    void setBatchCancelled(bool cancelled) { m_cancelled = cancelled; }
 
     // The pause before each job (500 ms).
-    void SetPause(int milliseconds) { m_pauseMs = milliseconds; }
+    void setPause(int milliseconds) { m_pauseMs = milliseconds; }
 
 private:
-    void Pause();
+    void pause();
 
     bool m_running = false;
     bool m_cancelled = false;

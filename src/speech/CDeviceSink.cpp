@@ -28,7 +28,7 @@ CDeviceSink::CDeviceSink(CPlaybackStream& stream)
     m_context = new QObject;
     m_context->moveToThread(m_thread);
     QMetaObject::invokeMethod(
-        m_context, [this] { Start(); }, Qt::BlockingQueuedConnection);
+        m_context, [this] { start(); }, Qt::BlockingQueuedConnection);
 }
 
 CDeviceSink::~CDeviceSink()
@@ -38,7 +38,7 @@ CDeviceSink::~CDeviceSink()
         [this] {
             delete m_timer;
             m_timer = nullptr;
-            CloseSink();
+            closeSink();
             delete m_context;
             m_context = nullptr;
         },
@@ -48,30 +48,30 @@ CDeviceSink::~CDeviceSink()
     delete m_thread;
 }
 
-void CDeviceSink::Start()
+void CDeviceSink::start()
 {
-    m_purges = m_stream.PurgeCount();
-    OpenSink(m_stream.Format());
+    m_purges = m_stream.purgeCount();
+    openSink(m_stream.format());
     m_timer = new QTimer(m_context);
     m_timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(m_timer, &QTimer::timeout, m_context, [this] { Feed(); });
+    QObject::connect(m_timer, &QTimer::timeout, m_context, [this] { feed(); });
     m_timer->start(kFeedMilliseconds);
 }
 
-void CDeviceSink::OpenSink(CAudioFormat format)
+void CDeviceSink::openSink(CAudioFormat format)
 {
-    CloseSink();
+    closeSink();
     m_format = format;
     QAudioFormat audioFormat;
-    audioFormat.setSampleRate(format.SampleRate());
-    audioFormat.setChannelCount(format.Channels());
+    audioFormat.setSampleRate(format.sampleRate());
+    audioFormat.setChannelCount(format.channels());
     audioFormat.setSampleFormat(QAudioFormat::Int16);
     m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), audioFormat, m_context);
-    m_sink->setBufferSize(format.AverageBytesPerSecond() * kDeviceBufferMilliseconds / 1000);
+    m_sink->setBufferSize(format.averageBytesPerSecond() * kDeviceBufferMilliseconds / 1000);
     m_io = m_sink->start();
 }
 
-void CDeviceSink::CloseSink()
+void CDeviceSink::closeSink()
 {
     if (m_sink == nullptr)
         return;
@@ -81,34 +81,34 @@ void CDeviceSink::CloseSink()
     m_io = nullptr;
 }
 
-void CDeviceSink::Feed()
+void CDeviceSink::feed()
 {
-    const CAudioFormat format = m_stream.Format();
-    const quint64 purges = m_stream.PurgeCount();
+    const CAudioFormat format = m_stream.format();
+    const quint64 purges = m_stream.purgeCount();
     if (format != m_format || purges != m_purges || m_io == nullptr) {
         // A purge drops what the device still holds; a new format needs a new sink.
         m_purges = purges;
-        OpenSink(format);
+        openSink(format);
     }
-    const int block = m_format.BlockAlign();
+    const int block = m_format.blockAlign();
     if (m_io == nullptr || m_sink->error() != QAudio::NoError) {
         // The device failed: go on at real-time pace without it, so that speech,
         // waiting and events still behave as they would with sound.
         if (!m_lost.isValid())
             m_lost.start();
         const qint64 elapsed = m_lost.restart();
-        m_stream.Take(nullptr, qsizetype(elapsed * m_format.SampleRate() / 1000));
-        m_stream.ReportPlayed(0);
+        m_stream.take(nullptr, qsizetype(elapsed * m_format.sampleRate() / 1000));
+        m_stream.reportPlayed(0);
         return;
     }
     m_lost.invalidate();
     const qsizetype freeFrames = m_sink->bytesFree() / block;
     if (freeFrames > 0) {
-        std::vector<qint16> buffer(size_t(freeFrames) * size_t(m_format.Channels()));
-        const qsizetype taken = m_stream.Take(buffer.data(), freeFrames);
+        std::vector<qint16> buffer(size_t(freeFrames) * size_t(m_format.channels()));
+        const qsizetype taken = m_stream.take(buffer.data(), freeFrames);
         if (taken > 0)
             m_io->write(reinterpret_cast<const char*>(buffer.data()), taken * block);
     }
     const qsizetype buffered = (m_sink->bufferSize() - m_sink->bytesFree()) / block;
-    m_stream.ReportPlayed(buffered);
+    m_stream.reportPlayed(buffered);
 }

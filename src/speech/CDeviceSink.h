@@ -24,10 +24,10 @@ public:
     ~CDeviceSink();
 
 private:
-    void Start(); // on the sink's thread
-    void Feed(); // on the sink's thread
-    void OpenSink(CAudioFormat format);
-    void CloseSink();
+    void start(); // on the sink's thread
+    void feed(); // on the sink's thread
+    void openSink(CAudioFormat format);
+    void closeSink();
 
     CPlaybackStream& m_stream;
     QThread* m_thread = nullptr;

@@ -1,16 +1,16 @@
 #include "speech/CJobChannel.h"
 
-void CJobChannel::Cancel()
+void CJobChannel::cancel()
 {
     m_stop.request_stop();
 }
 
-bool CJobChannel::IsCancelled() const
+bool CJobChannel::isCancelled() const
 {
     return m_stop.stop_requested();
 }
 
-std::stop_token CJobChannel::StopToken() const
+std::stop_token CJobChannel::stopToken() const
 {
     return m_stop.get_token();
 }

@@ -22,10 +22,10 @@ class CJobChannel final : public QObject
 public:
     using QObject::QObject;
 
-    void Cancel();
-    bool IsCancelled() const;
+    void cancel();
+    bool isCancelled() const;
     // What the worker watches.
-    std::stop_token StopToken() const;
+    std::stop_token stopToken() const;
 
 signals:
     void progress(int percent);

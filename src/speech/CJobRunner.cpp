@@ -7,20 +7,20 @@
 
 CJobRunner::~CJobRunner()
 {
-    Wait();
+    wait();
 }
 
-void CJobRunner::Wait()
+void CJobRunner::wait()
 {
     if (m_last.joinable())
         m_last.join();
 }
 
-template <typename Work> void CJobRunner::Launch(CJobChannel* channel, Work work)
+template <typename Work> void CJobRunner::launch(CJobChannel* channel, Work work)
 {
     std::thread previous = std::move(m_last);
     m_last = std::thread(
-        [previous = std::move(previous), channel, stop = channel->StopToken(), work = std::move(work)]() mutable {
+        [previous = std::move(previous), channel, stop = channel->stopToken(), work = std::move(work)]() mutable {
             if (previous.joinable())
                 previous.join();
             work(*channel, stop);
@@ -32,21 +32,21 @@ template <typename Work> void CJobRunner::Launch(CJobChannel* channel, Work work
         });
 }
 
-void CJobRunner::StartCreateAudioFile(CJobChannel* channel, CAudioJobParams params)
+void CJobRunner::startCreateAudioFile(CJobChannel* channel, CAudioJobParams params)
 {
-    params.stop = channel->StopToken();
-    Launch(channel, [params = std::move(params)](CJobChannel& jobChannel, const std::stop_token&) {
-        CAudioFileJob::Run(params, jobChannel);
+    params.stop = channel->stopToken();
+    launch(channel, [params = std::move(params)](CJobChannel& jobChannel, const std::stop_token&) {
+        CAudioFileJob::run(params, jobChannel);
     });
 }
 
-void CJobRunner::StartReadAloud(CJobChannel* channel, CSpeechService* service)
+void CJobRunner::startReadAloud(CJobChannel* channel, CSpeechService* service)
 {
-    Launch(channel, [service](CJobChannel& jobChannel, const std::stop_token& stop) {
+    launch(channel, [service](CJobChannel& jobChannel, const std::stop_token& stop) {
         if (!stop.stop_requested())
             emit jobChannel.progress(10);
         if (service != nullptr)
-            service->WaitUntilDone();
+            service->waitUntilDone();
         if (stop.stop_requested())
             return;
         emit jobChannel.progress(100);

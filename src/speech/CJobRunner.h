@@ -24,14 +24,14 @@ public:
 
     // Renders `params` into its audio file (CAudioFileJob); the cancel token is
     // the channel's.
-    void StartCreateAudioFile(CJobChannel* channel, CAudioJobParams params);
+    void startCreateAudioFile(CJobChannel* channel, CAudioJobParams params);
     // Waits until `service` has spoken what is queued (reading aloud).
-    void StartReadAloud(CJobChannel* channel, CSpeechService* service);
+    void startReadAloud(CJobChannel* channel, CSpeechService* service);
     // Waits until no worker runs.
-    void Wait();
+    void wait();
 
 private:
-    template <typename Work> void Launch(CJobChannel* channel, Work work);
+    template <typename Work> void launch(CJobChannel* channel, Work work);
 
     std::thread m_last;
 };

@@ -12,9 +12,9 @@ namespace {
 
 constexpr char kToolsSection[] = "TOOLS";
 
-QString ToolSetting(const QString& key, const QString& fallback)
+QString toolSetting(const QString& key, const QString& fallback)
 {
-    const std::unique_ptr<QSettings> profile = OpenProfile();
+    const std::unique_ptr<QSettings> profile = openProfile();
     profile->beginGroup(QLatin1String(kToolsSection));
     const QString value = profile->value(key).toString().trimmed();
     return value.isEmpty() ? fallback : value;
@@ -22,19 +22,19 @@ QString ToolSetting(const QString& key, const QString& fallback)
 
 } // namespace
 
-QString CMp3Encoder::EncoderProgram()
+QString CMp3Encoder::encoderProgram()
 {
-    return ToolSetting(u"MP3_ENCODER"_s, u"lame"_s);
+    return toolSetting(u"MP3_ENCODER"_s, u"lame"_s);
 }
 
-QString CMp3Encoder::HelpAddress()
+QString CMp3Encoder::helpAddress()
 {
-    QUrl help = QUrl::fromLocalFile(GetHelpFilePath());
+    QUrl help = QUrl::fromLocalFile(getHelpFilePath());
     help.setFragment(u"mp3"_s);
-    return ToolSetting(u"MP3_HELP"_s, help.toString());
+    return toolSetting(u"MP3_HELP"_s, help.toString());
 }
 
-QStringList CMp3Encoder::Arguments(const QString& wavPath, const QString& mp3Path, const AudioTags& tags)
+QStringList CMp3Encoder::arguments(const QString& wavPath, const QString& mp3Path, const AudioTags& tags)
 {
     QStringList arguments {u"-h"_s};
     if (!tags.isEmpty()) {
@@ -54,13 +54,13 @@ QStringList CMp3Encoder::Arguments(const QString& wavPath, const QString& mp3Pat
     return arguments << wavPath << mp3Path;
 }
 
-CMp3Encoder::Result CMp3Encoder::Encode(
+CMp3Encoder::Result CMp3Encoder::encode(
     const QString& program, const QString& wavPath, const QString& mp3Path, const AudioTags& tags)
 {
     Result result;
     QProcess process;
     process.setProgram(program);
-    process.setArguments(Arguments(wavPath, mp3Path, tags));
+    process.setArguments(arguments(wavPath, mp3Path, tags));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     // The encoder's progress meter is of no use here; its messages are kept for

@@ -27,12 +27,12 @@ public:
     };
 
     // The program named by the setting.
-    static QString EncoderProgram();
+    static QString encoderProgram();
     // Address of the help page about the encoder (setting MP3_HELP in "TOOLS";
     // default: the MP3 section of the shipped help).
-    static QString HelpAddress();
-    static QStringList Arguments(const QString& wavPath, const QString& mp3Path, const AudioTags& tags = {});
+    static QString helpAddress();
+    static QStringList arguments(const QString& wavPath, const QString& mp3Path, const AudioTags& tags = {});
 
-    static Result Encode(
+    static Result encode(
         const QString& program, const QString& wavPath, const QString& mp3Path, const AudioTags& tags = {});
 };

@@ -21,21 +21,21 @@ public:
     CPcmPipeline(CAudioFormat input, CAudioFormat output, double speed = 1.0);
     ~CPcmPipeline();
 
-    bool IsValid() const { return m_valid; }
+    bool isValid() const { return m_valid; }
 
     // Converts `frameCount` interleaved input frames, scaled by `gain` (0..1),
     // and appends the output frames to `out`.
-    void Process(const qint16* frames, qsizetype frameCount, float gain, std::vector<qint16>& out);
+    void process(const qint16* frames, qsizetype frameCount, float gain, std::vector<qint16>& out);
 
     // Appends what is still held inside (end of the audio).
-    void Flush(std::vector<qint16>& out);
+    void flush(std::vector<qint16>& out);
 
     // Output frames per input frame, for placing events.
-    double FrameRatio() const { return m_ratio; }
+    double frameRatio() const { return m_ratio; }
 
 private:
-    void Resample(const float* samples, qsizetype frameCount, std::vector<qint16>& out);
-    void AppendOutput(const float* samples, qsizetype frameCount, std::vector<qint16>& out);
+    void resample(const float* samples, qsizetype frameCount, std::vector<qint16>& out);
+    void appendOutput(const float* samples, qsizetype frameCount, std::vector<qint16>& out);
 
     CAudioFormat m_input;
     CAudioFormat m_output;

@@ -23,7 +23,7 @@ CPlaybackStream::CPlaybackStream(Kind kind, CAudioFormat format)
     : m_kind(kind)
     , m_format(format)
 {
-    ResizeRing();
+    resizeRing();
 }
 
 CPlaybackStream::~CPlaybackStream()
@@ -40,31 +40,31 @@ CPlaybackStream::~CPlaybackStream()
     m_device.reset();
 }
 
-std::shared_ptr<CPlaybackStream> CPlaybackStream::CreateDefault(CAudioFormat format)
+std::shared_ptr<CPlaybackStream> CPlaybackStream::createDefault(CAudioFormat format)
 {
     if (qEnvironmentVariableIntValue("QUILLOMAT_NULL_AUDIO") == 1 || QMediaDevices::defaultAudioOutput().isNull())
-        return CreateNull(format);
+        return createNull(format);
     std::shared_ptr<CPlaybackStream> stream(new CPlaybackStream(Kind::Device, format));
     stream->m_device = std::make_unique<CDeviceSink>(*stream);
     return stream;
 }
 
-std::shared_ptr<CPlaybackStream> CPlaybackStream::CreateNull(CAudioFormat format)
+std::shared_ptr<CPlaybackStream> CPlaybackStream::createNull(CAudioFormat format)
 {
     std::shared_ptr<CPlaybackStream> stream(new CPlaybackStream(Kind::Null, format));
-    stream->m_nullThread = std::thread([raw = stream.get()] { raw->RunNullDevice(); });
+    stream->m_nullThread = std::thread([raw = stream.get()] { raw->runNullDevice(); });
     return stream;
 }
 
-CAudioFormat CPlaybackStream::Format() const
+CAudioFormat CPlaybackStream::format() const
 {
     std::lock_guard lock(m_mutex);
     return m_format;
 }
 
-bool CPlaybackStream::SetFormat(CAudioFormat format)
+bool CPlaybackStream::setFormat(CAudioFormat format)
 {
-    if (!format.IsValid())
+    if (!format.isValid())
         return false;
     std::lock_guard lock(m_mutex);
     if (format == m_format)
@@ -72,20 +72,20 @@ bool CPlaybackStream::SetFormat(CAudioFormat format)
     if (m_read != m_written || !m_events.empty())
         return false;
     m_format = format;
-    ResizeRing();
+    resizeRing();
     return true;
 }
 
-void CPlaybackStream::ResizeRing()
+void CPlaybackStream::resizeRing()
 {
-    m_capacityFrames = quint64(m_format.SampleRate()) * kBufferMilliseconds / 1000;
-    m_ring.assign(size_t(m_capacityFrames) * size_t(m_format.Channels()), 0);
+    m_capacityFrames = quint64(m_format.sampleRate()) * kBufferMilliseconds / 1000;
+    m_ring.assign(size_t(m_capacityFrames) * size_t(m_format.channels()), 0);
 }
 
-bool CPlaybackStream::Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted)
+bool CPlaybackStream::write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted)
 {
     std::unique_lock lock(m_mutex);
-    const size_t channels = size_t(m_format.Channels());
+    const size_t channels = size_t(m_format.channels());
     qsizetype offset = 0;
     while (offset < frameCount) {
         if (m_stop || (aborted && aborted()))
@@ -108,7 +108,7 @@ bool CPlaybackStream::Write(const qint16* frames, qsizetype frameCount, const st
     return true;
 }
 
-void CPlaybackStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
+void CPlaybackStream::addEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
 {
     std::vector<PendingEvent> ready;
     quint64 purges = 0;
@@ -123,26 +123,26 @@ void CPlaybackStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink
                 earlier.event.streamFrame = std::min(earlier.event.streamFrame, pending.event.streamFrame);
         }
         m_events.push_back(pending);
-        ready = TakeReached(m_played);
+        ready = takeReached(m_played);
         purges = m_purgeCount.load();
     }
     m_dataReady.notify_all();
-    Deliver(ready, purges);
+    deliver(ready, purges);
 }
 
-quint64 CPlaybackStream::FramesWritten() const
+quint64 CPlaybackStream::framesWritten() const
 {
     std::lock_guard lock(m_mutex);
     return m_written;
 }
 
-quint64 CPlaybackStream::FramesPlayed() const
+quint64 CPlaybackStream::framesPlayed() const
 {
     std::lock_guard lock(m_mutex);
     return m_played;
 }
 
-void CPlaybackStream::Purge()
+void CPlaybackStream::purge()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -157,10 +157,10 @@ void CPlaybackStream::Purge()
     std::lock_guard deliver(m_deliverMutex);
 }
 
-qsizetype CPlaybackStream::Take(qint16* target, qsizetype maxFrames)
+qsizetype CPlaybackStream::take(qint16* target, qsizetype maxFrames)
 {
     std::lock_guard lock(m_mutex);
-    const size_t channels = size_t(m_format.Channels());
+    const size_t channels = size_t(m_format.channels());
     qsizetype taken = 0;
     while (taken < maxFrames && m_read < m_written) {
         const quint64 position = m_read % m_capacityFrames;
@@ -176,7 +176,7 @@ qsizetype CPlaybackStream::Take(qint16* target, qsizetype maxFrames)
     return taken;
 }
 
-void CPlaybackStream::ReportPlayed(qsizetype buffered)
+void CPlaybackStream::reportPlayed(qsizetype buffered)
 {
     std::vector<PendingEvent> ready;
     quint64 purges = 0;
@@ -184,13 +184,13 @@ void CPlaybackStream::ReportPlayed(qsizetype buffered)
         std::lock_guard lock(m_mutex);
         const quint64 heard = m_read - std::min<quint64>(m_read, quint64(std::max<qsizetype>(buffered, 0)));
         m_played = std::max(m_played, heard);
-        ready = TakeReached(m_played);
+        ready = takeReached(m_played);
         purges = m_purgeCount.load();
     }
-    Deliver(ready, purges);
+    deliver(ready, purges);
 }
 
-std::vector<CPlaybackStream::PendingEvent> CPlaybackStream::TakeReached(quint64 played)
+std::vector<CPlaybackStream::PendingEvent> CPlaybackStream::takeReached(quint64 played)
 {
     std::vector<PendingEvent> ready;
     while (!m_events.empty() && m_events.front().event.streamFrame <= played) {
@@ -200,7 +200,7 @@ std::vector<CPlaybackStream::PendingEvent> CPlaybackStream::TakeReached(quint64 
     return ready;
 }
 
-void CPlaybackStream::Deliver(const std::vector<PendingEvent>& events, quint64 purgeCount)
+void CPlaybackStream::deliver(const std::vector<PendingEvent>& events, quint64 purgeCount)
 {
     if (events.empty())
         return;
@@ -208,10 +208,10 @@ void CPlaybackStream::Deliver(const std::vector<PendingEvent>& events, quint64 p
     if (m_purgeCount.load() != purgeCount)
         return;
     for (const PendingEvent& pending : events)
-        pending.sink->EventReached(pending.event);
+        pending.sink->eventReached(pending.event);
 }
 
-void CPlaybackStream::RunNullDevice()
+void CPlaybackStream::runNullDevice()
 {
     using Clock = std::chrono::steady_clock;
     std::unique_lock lock(m_mutex);
@@ -223,10 +223,10 @@ void CPlaybackStream::RunNullDevice()
             running = false;
             // Events at the very end (or of silent texts) are reached without audio.
             if (!m_events.empty() && m_events.front().event.streamFrame <= m_played) {
-                std::vector<PendingEvent> ready = TakeReached(m_played);
+                std::vector<PendingEvent> ready = takeReached(m_played);
                 const quint64 purges = m_purgeCount.load();
                 lock.unlock();
-                Deliver(ready, purges);
+                deliver(ready, purges);
                 lock.lock();
                 continue;
             }
@@ -244,7 +244,7 @@ void CPlaybackStream::RunNullDevice()
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        const double frames = elapsed * m_format.SampleRate() + carry;
+        const double frames = elapsed * m_format.sampleRate() + carry;
         const quint64 whole = quint64(std::floor(frames));
         carry = frames - double(whole);
         quint64 remaining = std::min(whole, m_written - m_read);
@@ -258,11 +258,11 @@ void CPlaybackStream::RunNullDevice()
             remaining -= step;
             m_played = m_read;
             m_spaceFree.notify_all();
-            std::vector<PendingEvent> ready = TakeReached(m_played);
+            std::vector<PendingEvent> ready = takeReached(m_played);
             if (!ready.empty()) {
                 const quint64 purges = m_purgeCount.load();
                 lock.unlock();
-                Deliver(ready, purges);
+                deliver(ready, purges);
                 lock.lock();
                 // A purge meanwhile dropped what was left of this tick.
                 remaining = std::min(remaining, m_written - m_read);

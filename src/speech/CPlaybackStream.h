@@ -30,29 +30,29 @@ public:
 
     // The default audio output: the system's default device, or the null device
     // when there is none or QUILLOMAT_NULL_AUDIO=1 is set.
-    static std::shared_ptr<CPlaybackStream> CreateDefault(CAudioFormat format);
-    static std::shared_ptr<CPlaybackStream> CreateNull(CAudioFormat format);
+    static std::shared_ptr<CPlaybackStream> createDefault(CAudioFormat format);
+    static std::shared_ptr<CPlaybackStream> createNull(CAudioFormat format);
 
-    Kind GetKind() const { return m_kind; }
+    Kind getKind() const { return m_kind; }
 
-    CAudioFormat Format() const override;
+    CAudioFormat format() const override;
     // Changes the format; false while audio is still waiting to be heard.
-    bool SetFormat(CAudioFormat format);
+    bool setFormat(CAudioFormat format);
 
-    bool Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) override;
-    void AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink) override;
-    quint64 FramesWritten() const override;
-    void Purge() override;
+    bool write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) override;
+    void addEvent(const CSpeechEvent& event, ISpeechEventSink& sink) override;
+    quint64 framesWritten() const override;
+    void purge() override;
 
     // Frames heard so far.
-    quint64 FramesPlayed() const;
+    quint64 framesPlayed() const;
     // Number of purges so far; a device uses it to drop its own buffer.
-    quint64 PurgeCount() const { return m_purgeCount.load(); }
+    quint64 purgeCount() const { return m_purgeCount.load(); }
 
     // Device side: takes up to `maxFrames` frames to play; `buffered` frames
     // taken earlier are still waiting in the device.
-    qsizetype Take(qint16* target, qsizetype maxFrames);
-    void ReportPlayed(qsizetype buffered);
+    qsizetype take(qint16* target, qsizetype maxFrames);
+    void reportPlayed(qsizetype buffered);
 
 private:
     struct PendingEvent
@@ -62,11 +62,11 @@ private:
     };
 
     CPlaybackStream(Kind kind, CAudioFormat format);
-    void RunNullDevice();
-    void ResizeRing();
+    void runNullDevice();
+    void resizeRing();
     // Moves the events up to `played` out of the queue (lock held).
-    std::vector<PendingEvent> TakeReached(quint64 played);
-    void Deliver(const std::vector<PendingEvent>& events, quint64 purgeCount);
+    std::vector<PendingEvent> takeReached(quint64 played);
+    void deliver(const std::vector<PendingEvent>& events, quint64 purgeCount);
 
     const Kind m_kind;
     mutable std::mutex m_mutex;

@@ -17,13 +17,13 @@ namespace {
 
 constexpr int kAttempts = 16;
 
-int OpenExisting(const QString& path)
+int openExisting(const QString& path)
 {
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
 }
 
 // The path still names the file that `fd` has open (not one made since).
-bool SameFile(int fd, const QString& path)
+bool sameFile(int fd, const QString& path)
 {
     struct stat opened
     {
@@ -37,7 +37,7 @@ bool SameFile(int fd, const QString& path)
 
 // What our WAV writer leaves: a RIFF or RF64 header, or nothing yet when the
 // job was killed before its first write.
-bool LooksLikeOurWav(int fd)
+bool looksLikeOurWav(int fd)
 {
     char head[12] = {};
     const ssize_t read = ::pread(fd, head, sizeof head, 0);
@@ -47,7 +47,7 @@ bool LooksLikeOurWav(int fd)
         && qstrncmp(head + 8, "WAVE", 4) == 0;
 }
 
-QString Mp3Sibling(const QString& wavPath)
+QString mp3Sibling(const QString& wavPath)
 {
     return wavPath.left(wavPath.size() - 4) + u".mp3"_s;
 }
@@ -59,7 +59,7 @@ CRenderTempFile::CRenderTempFile(const QString& audioFile)
     for (int attempt = 0; attempt < kAttempts && m_lockFd < 0; ++attempt) {
         // The "KELxxxx.tmp" claim only picks the name; the WAV is made exclusively
         // beside it, so that a claim freed meanwhile cannot hand out our name.
-        const QString claim = MakeTempFileName(audioFile);
+        const QString claim = makeTempFileName(audioFile);
         if (claim.isEmpty())
             return;
         const QString wav = claim + u".wav"_s;
@@ -82,18 +82,18 @@ CRenderTempFile::~CRenderTempFile()
 {
     if (m_lockFd < 0)
         return;
-    QFile::remove(Mp3Path());
+    QFile::remove(mp3Path());
     QFile::remove(m_wavPath);
     // The lock goes last: until here no other job may take these files for leftovers.
     ::close(m_lockFd);
 }
 
-QString CRenderTempFile::Mp3Path() const
+QString CRenderTempFile::mp3Path() const
 {
-    return IsValid() ? Mp3Sibling(m_wavPath) : QString();
+    return isValid() ? mp3Sibling(m_wavPath) : QString();
 }
 
-int CRenderTempFile::RemoveStale(const QString& folder)
+int CRenderTempFile::removeStale(const QString& folder)
 {
     static const QRegularExpression ourName(u"^KEL[0-9A-F]{4}\\.tmp\\.wav$"_s);
     const QDir dir(folder);
@@ -102,12 +102,12 @@ int CRenderTempFile::RemoveStale(const QString& folder)
         if (!ourName.match(name).hasMatch())
             continue;
         const QString wav = dir.filePath(name);
-        const int fd = OpenExisting(wav);
+        const int fd = openExisting(wav);
         if (fd < 0)
             continue;
         // Unlocked, ours and still under its name: its job is gone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && LooksLikeOurWav(fd) && SameFile(fd, wav)) {
-            QFile::remove(Mp3Sibling(wav));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && looksLikeOurWav(fd) && sameFile(fd, wav)) {
+            QFile::remove(mp3Sibling(wav));
             QFile::remove(wav);
             ++removed;
         }

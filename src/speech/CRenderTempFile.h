@@ -22,14 +22,14 @@ public:
     ~CRenderTempFile();
     Q_DISABLE_COPY_MOVE(CRenderTempFile)
 
-    bool IsValid() const { return m_lockFd >= 0; }
-    QString WavPath() const { return m_wavPath; }
-    QString Mp3Path() const;
+    bool isValid() const { return m_lockFd >= 0; }
+    QString wavPath() const { return m_wavPath; }
+    QString mp3Path() const;
 
     // Removes the temporary files that killed jobs left in `folder`; files a
     // running job holds and files that are not ours stay. Returns how many
     // WAV files went.
-    static int RemoveStale(const QString& folder);
+    static int removeStale(const QString& folder);
 
 private:
     QString m_wavPath;

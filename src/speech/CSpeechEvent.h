@@ -26,7 +26,7 @@ class ISpeechEventSink
 {
 public:
     virtual ~ISpeechEventSink() = default;
-    virtual void EventReached(const CSpeechEvent& event) = 0;
+    virtual void eventReached(const CSpeechEvent& event) = 0;
 
 protected:
     ISpeechEventSink() = default;

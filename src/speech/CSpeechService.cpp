@@ -26,7 +26,7 @@ CSpeechService* g_owner = nullptr; // guarded by g_instanceMutex
 
 // The voice of the user's language first, so that item 0 is a sensible
 // default; then by name.
-void SortVoices(std::vector<std::unique_ptr<CVoiceToken>>& voices)
+void sortVoices(std::vector<std::unique_ptr<CVoiceToken>>& voices)
 {
     QString tag = QLocale::system().bcp47Name().toLower();
     if (tag.isEmpty() || tag == u"c"_s)
@@ -77,8 +77,8 @@ public:
         , m_item(item)
         , m_stream(*item.output)
         , m_pipeline(pipeline)
-        , m_baseFrame(m_stream.FramesWritten())
-        , m_channels(m_stream.Format().Channels())
+        , m_baseFrame(m_stream.framesWritten())
+        , m_channels(m_stream.format().channels())
     {
     }
 
@@ -87,8 +87,8 @@ public:
         if (isAborted())
             return false;
         m_buffer.clear();
-        m_pipeline.Process(samples, count, float(m_service.m_volume.load()) / 100.0f, m_buffer);
-        return Write();
+        m_pipeline.process(samples, count, float(m_service.m_volume.load()) / 100.0f, m_buffer);
+        return write();
     }
 
     void wordStarts(qint32 position, qint32 length, quint64 sampleOffset) override
@@ -103,27 +103,27 @@ public:
         word.itemId = m_item.id;
         word.wordPos = original.position;
         word.wordLen = original.length;
-        word.streamFrame = m_baseFrame + quint64(std::llround(double(sampleOffset) * m_pipeline.FrameRatio()));
-        m_stream.AddEvent(word, m_service);
+        word.streamFrame = m_baseFrame + quint64(std::llround(double(sampleOffset) * m_pipeline.frameRatio()));
+        m_stream.addEvent(word, m_service);
     }
 
-    bool isAborted() const override { return m_service.IsAborted(m_item.generation); }
+    bool isAborted() const override { return m_service.isAborted(m_item.generation); }
 
     // What the pipeline still holds, at the end of the text.
-    void Flush()
+    void flush()
     {
         m_buffer.clear();
-        m_pipeline.Flush(m_buffer);
+        m_pipeline.flush(m_buffer);
         if (!isAborted())
-            Write();
+            write();
     }
 
 private:
-    bool Write()
+    bool write()
     {
         if (m_buffer.empty())
             return true;
-        return m_stream.Write(m_buffer.data(), qsizetype(m_buffer.size()) / m_channels, [this] { return isAborted(); });
+        return m_stream.write(m_buffer.data(), qsizetype(m_buffer.size()) / m_channels, [this] { return isAborted(); });
     }
 
     CSpeechService& m_service;
@@ -138,23 +138,23 @@ private:
 
 CSpeechService::CSpeechService() = default;
 
-std::unique_ptr<CSpeechService> CSpeechService::Create(QString* error)
+std::unique_ptr<CSpeechService> CSpeechService::create(QString* error)
 {
     std::vector<std::unique_ptr<SynthesisEngine>> engines;
     engines.push_back(std::make_unique<EspeakEngine>());
-    return Create(std::move(engines), error);
+    return create(std::move(engines), error);
 }
 
-std::unique_ptr<CSpeechService> CSpeechService::Create(
+std::unique_ptr<CSpeechService> CSpeechService::create(
     std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error)
 {
     std::unique_ptr<CSpeechService> service(new CSpeechService);
-    if (!service->Start(std::move(engines), error))
+    if (!service->start(std::move(engines), error))
         return nullptr;
     return service;
 }
 
-bool CSpeechService::Start(std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error)
+bool CSpeechService::start(std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error)
 {
     {
         std::lock_guard lock(g_instanceMutex);
@@ -171,11 +171,11 @@ bool CSpeechService::Start(std::vector<std::unique_ptr<SynthesisEngine>> engines
     std::future<bool> result = started.get_future();
     QString startError;
     m_thread = std::thread([this, &started, &startError] {
-        StartEngines(&startError);
+        startEngines(&startError);
         const bool ok = !m_voices.empty();
         started.set_value(ok);
         if (ok)
-            Run();
+            run();
     });
     if (!result.get()) {
         m_thread.join();
@@ -189,7 +189,7 @@ bool CSpeechService::Start(std::vector<std::unique_ptr<SynthesisEngine>> engines
 }
 
 // Speech thread, before anyone else sees the voices.
-void CSpeechService::StartEngines(QString* error)
+void CSpeechService::startEngines(QString* error)
 {
     for (const auto& engine : m_engines) {
         QString engineError;
@@ -201,7 +201,7 @@ void CSpeechService::StartEngines(QString* error)
         for (const CVoiceToken& voice : engine->voices())
             m_voices.push_back(std::make_unique<CVoiceToken>(voice));
     }
-    SortVoices(m_voices);
+    sortVoices(m_voices);
     if (!m_voices.empty())
         m_nativeRate = m_voices.front()->sampleRate > 0 ? m_voices.front()->sampleRate : m_nativeRate;
     else if (error->isEmpty())
@@ -211,7 +211,7 @@ void CSpeechService::StartEngines(QString* error)
 CSpeechService::~CSpeechService()
 {
     if (m_thread.joinable()) {
-        Purge();
+        purge();
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
@@ -224,7 +224,7 @@ CSpeechService::~CSpeechService()
         g_owner = nullptr;
 }
 
-const CVoiceToken* CSpeechService::VoiceById(const QString& id) const
+const CVoiceToken* CSpeechService::voiceById(const QString& id) const
 {
     for (const auto& voice : m_voices) {
         if (voice->id == id)
@@ -233,7 +233,7 @@ const CVoiceToken* CSpeechService::VoiceById(const QString& id) const
     return nullptr;
 }
 
-const CVoiceToken* CSpeechService::VoiceByName(const QString& name) const
+const CVoiceToken* CSpeechService::voiceByName(const QString& name) const
 {
     for (const auto& voice : m_voices) {
         if (voice->name.compare(name, Qt::CaseInsensitive) == 0)
@@ -242,19 +242,19 @@ const CVoiceToken* CSpeechService::VoiceByName(const QString& name) const
     return nullptr;
 }
 
-const CVoiceToken* CSpeechService::Voice() const
+const CVoiceToken* CSpeechService::voice() const
 {
     std::lock_guard lock(m_mutex);
     return m_voice != nullptr ? m_voice : m_voices.front().get();
 }
 
-void CSpeechService::SetVoice(const CVoiceToken* token)
+void CSpeechService::setVoice(const CVoiceToken* token)
 {
     std::lock_guard lock(m_mutex);
     m_voice = token;
 }
 
-bool CSpeechService::SetRate(int rate)
+bool CSpeechService::setRate(int rate)
 {
     if (rate < -10 || rate > 10)
         return false;
@@ -262,7 +262,7 @@ bool CSpeechService::SetRate(int rate)
     return true;
 }
 
-bool CSpeechService::SetVolume(int volume)
+bool CSpeechService::setVolume(int volume)
 {
     if (volume < 0 || volume > 100)
         return false;
@@ -270,20 +270,20 @@ bool CSpeechService::SetVolume(int volume)
     return true;
 }
 
-std::shared_ptr<CAudioStream> CSpeechService::DefaultOutputLocked()
+std::shared_ptr<CAudioStream> CSpeechService::defaultOutputLocked()
 {
     if (!m_defaultOutput)
-        m_defaultOutput = CPlaybackStream::CreateDefault(CAudioFormat(m_nativeRate, 1));
+        m_defaultOutput = CPlaybackStream::createDefault(CAudioFormat(m_nativeRate, 1));
     return m_defaultOutput;
 }
 
-std::shared_ptr<CAudioStream> CSpeechService::DefaultOutput()
+std::shared_ptr<CAudioStream> CSpeechService::defaultOutput()
 {
     std::lock_guard lock(m_mutex);
-    return DefaultOutputLocked();
+    return defaultOutputLocked();
 }
 
-qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
+qint64 CSpeechService::enqueue(std::unique_ptr<Item> item)
 {
     qint64 id = 0;
     {
@@ -291,7 +291,7 @@ qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
         if (m_stop)
             return kSpeechFailed;
         if (!item->output)
-            item->output = DefaultOutputLocked();
+            item->output = defaultOutputLocked();
         std::erase_if(m_usedOutputs, [](const std::weak_ptr<CAudioStream>& used) { return used.expired(); });
         if (std::none_of(m_usedOutputs.begin(), m_usedOutputs.end(),
                 [&item](const std::weak_ptr<CAudioStream>& used) { return used.lock() == item->output; }))
@@ -307,7 +307,7 @@ qint64 CSpeechService::Enqueue(std::unique_ptr<Item> item)
     return id;
 }
 
-qint64 CSpeechService::Speak(
+qint64 CSpeechService::speak(
     const QString& text, std::shared_ptr<CAudioStream> output, std::shared_ptr<const PronunciationRules> rules)
 {
     auto item = std::make_unique<Item>();
@@ -316,13 +316,13 @@ qint64 CSpeechService::Speak(
     // may be changed or freed on another thread.
     item->text = QString(text.constData(), text.size());
     item->rules = std::move(rules);
-    item->voice = Voice();
+    item->voice = voice();
     item->rate = m_rate.load();
     item->output = std::move(output);
-    return Enqueue(std::move(item));
+    return enqueue(std::move(item));
 }
 
-qint64 CSpeechService::SpeakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output)
+qint64 CSpeechService::speakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output)
 {
     // Check the file now, so that the caller learns of a bad file.
     SF_INFO info {};
@@ -336,10 +336,10 @@ qint64 CSpeechService::SpeakWaveFile(const QString& path, std::shared_ptr<CAudio
     item->kind = Item::Kind::WaveFile;
     item->path = QString(path.constData(), path.size());
     item->output = std::move(output);
-    return Enqueue(std::move(item));
+    return enqueue(std::move(item));
 }
 
-void CSpeechService::Purge()
+void CSpeechService::purge()
 {
     std::vector<std::shared_ptr<CAudioStream>> streams;
     {
@@ -359,11 +359,11 @@ void CSpeechService::Purge()
         }
     }
     for (const auto& stream : streams)
-        stream->Purge();
+        stream->purge();
     m_done.notify_all();
 }
 
-bool CSpeechService::WaitUntilDone(int timeoutMs)
+bool CSpeechService::waitUntilDone(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
     // Also waits for notifications in flight, so that a caller sees every event
@@ -378,21 +378,21 @@ bool CSpeechService::WaitUntilDone(int timeoutMs)
     return m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
 }
 
-void CSpeechService::SetNotifyCallback(std::function<void()> callback)
+void CSpeechService::setNotifyCallback(std::function<void()> callback)
 {
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_delivering == 0; });
     m_notify = std::move(callback);
 }
 
-void CSpeechService::SetInterest(bool wordBoundaries, bool endOfStream)
+void CSpeechService::setInterest(bool wordBoundaries, bool endOfStream)
 {
     std::lock_guard lock(m_mutex);
     m_wantWords = wordBoundaries;
     m_wantEnd = endOfStream;
 }
 
-std::optional<CSpeechEvent> CSpeechService::TakeEvent()
+std::optional<CSpeechEvent> CSpeechService::takeEvent()
 {
     std::lock_guard lock(m_mutex);
     if (m_events.empty())
@@ -402,13 +402,13 @@ std::optional<CSpeechEvent> CSpeechService::TakeEvent()
     return event;
 }
 
-CSpeechStatus CSpeechService::Status() const
+CSpeechStatus CSpeechService::status() const
 {
     std::lock_guard lock(m_mutex);
     return m_status;
 }
 
-void CSpeechService::EventReached(const CSpeechEvent& event)
+void CSpeechService::eventReached(const CSpeechEvent& event)
 {
     std::function<void()> notify;
     {
@@ -449,12 +449,12 @@ void CSpeechService::EventReached(const CSpeechEvent& event)
     m_done.notify_all();
 }
 
-bool CSpeechService::IsAborted(quint64 generation) const
+bool CSpeechService::isAborted(quint64 generation) const
 {
     return m_generation.load() != generation;
 }
 
-void CSpeechService::Run()
+void CSpeechService::run()
 {
     for (;;) {
         std::unique_ptr<Item> item;
@@ -467,13 +467,13 @@ void CSpeechService::Run()
             m_queue.pop_front();
             m_activeStream = item->output;
         }
-        if (!IsAborted(item->generation)) {
+        if (!isAborted(item->generation)) {
             switch (item->kind) {
             case Item::Kind::Text:
-                SpeakText(*item);
+                speakText(*item);
                 break;
             case Item::Kind::WaveFile:
-                PlayWaveFile(*item);
+                playWaveFile(*item);
                 break;
             }
         }
@@ -482,7 +482,7 @@ void CSpeechService::Run()
     }
 }
 
-SynthesisEngine* CSpeechService::EngineOf(const CVoiceToken& voice) const
+SynthesisEngine* CSpeechService::engineOf(const CVoiceToken& voice) const
 {
     for (const auto& engine : m_engines) {
         if (engine->name() == voice.engine)
@@ -491,65 +491,65 @@ SynthesisEngine* CSpeechService::EngineOf(const CVoiceToken& voice) const
     return nullptr;
 }
 
-void CSpeechService::SpeakText(Item& item)
+void CSpeechService::speakText(Item& item)
 {
     CAudioStream& stream = *item.output;
     const CVoiceToken& voice = *item.voice;
-    SynthesisEngine* engine = EngineOf(voice);
+    SynthesisEngine* engine = engineOf(voice);
     // The voice's own rate, converted to the output's.
     const int voiceRate = voice.sampleRate > 0 ? voice.sampleRate : m_nativeRate;
     if (engine != nullptr) {
-        CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.Format(), engine->slowDownFor(item.rate));
-        if (pipeline.IsValid()) {
+        CPcmPipeline pipeline(CAudioFormat(voiceRate, 1), stream.format(), engine->slowDownFor(item.rate));
+        if (pipeline.isValid()) {
             item.spoken = item.rules ? item.rules->apply(item.text) : SpokenText(item.text);
             ItemSink sink(*this, item, pipeline);
             engine->synthesize(item.spoken.text(), voice, item.rate, sink);
-            sink.Flush();
+            sink.flush();
         }
     }
-    FinishItem(item, stream);
+    finishItem(item, stream);
 }
 
-void CSpeechService::PlayWaveFile(Item& item)
+void CSpeechService::playWaveFile(Item& item)
 {
     CAudioStream& stream = *item.output;
     SF_INFO info {};
     SNDFILE* file = sf_open(QFile::encodeName(item.path).constData(), SFM_READ, &info);
     if (file != nullptr && (info.channels == 1 || info.channels == 2)) {
-        CPcmPipeline pipeline(CAudioFormat(info.samplerate, info.channels), stream.Format());
+        CPcmPipeline pipeline(CAudioFormat(info.samplerate, info.channels), stream.format());
         const quint64 generation = item.generation;
         const auto aborted = [this, generation] {
-            return IsAborted(generation);
+            return isAborted(generation);
         };
         std::vector<qint16> input(4096 * size_t(info.channels));
         std::vector<qint16> output;
-        bool writing = pipeline.IsValid();
+        bool writing = pipeline.isValid();
         while (writing && !aborted()) {
             const sf_count_t read = sf_readf_short(file, input.data(), 4096);
             output.clear();
             if (read <= 0)
-                pipeline.Flush(output);
+                pipeline.flush(output);
             else
-                pipeline.Process(input.data(), qsizetype(read), float(m_volume.load()) / 100.0f, output);
+                pipeline.process(input.data(), qsizetype(read), float(m_volume.load()) / 100.0f, output);
             if (!output.empty())
-                writing = stream.Write(output.data(), qsizetype(output.size()) / stream.Format().Channels(), aborted);
+                writing = stream.write(output.data(), qsizetype(output.size()) / stream.format().channels(), aborted);
             if (read <= 0)
                 break;
         }
     }
     if (file != nullptr)
         sf_close(file);
-    FinishItem(item, stream);
+    finishItem(item, stream);
 }
 
-void CSpeechService::FinishItem(Item& item, CAudioStream& stream)
+void CSpeechService::finishItem(Item& item, CAudioStream& stream)
 {
-    if (IsAborted(item.generation))
+    if (isAborted(item.generation))
         return;
     CSpeechEvent end;
     end.id = SpeechEventId::EndInputStream;
     end.generation = item.generation;
     end.itemId = item.id;
-    end.streamFrame = stream.FramesWritten();
-    stream.AddEvent(end, *this);
+    end.streamFrame = stream.framesWritten();
+    stream.addEvent(end, *this);
 }

@@ -48,31 +48,31 @@ class CSpeechService final : public ISpeechEventSink
 public:
     // Starts the service; null with `error` filled when the synthesiser cannot
     // start or another service is running.
-    static std::unique_ptr<CSpeechService> Create(QString* error = nullptr);
+    static std::unique_ptr<CSpeechService> create(QString* error = nullptr);
     // The same with the given engines; their voices are listed together. The
     // service fails only when no engine starts.
-    static std::unique_ptr<CSpeechService> Create(
+    static std::unique_ptr<CSpeechService> create(
         std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error = nullptr);
     ~CSpeechService() override;
 
     // Installed voices: the one for the user's language first, then by name.
-    const std::vector<std::unique_ptr<CVoiceToken>>& Voices() const { return m_voices; }
-    const CVoiceToken* VoiceById(const QString& id) const;
-    const CVoiceToken* VoiceByName(const QString& name) const;
-    const CVoiceToken* Voice() const;
+    const std::vector<std::unique_ptr<CVoiceToken>>& voices() const { return m_voices; }
+    const CVoiceToken* voiceById(const QString& id) const;
+    const CVoiceToken* voiceByName(const QString& name) const;
+    const CVoiceToken* voice() const;
     // Takes effect from the next queued text; null selects the default voice.
-    void SetVoice(const CVoiceToken* token);
+    void setVoice(const CVoiceToken* token);
 
     // Rate -10..10: 0 is the normal speed, 10 three times as fast, -10 a third.
-    int Rate() const { return m_rate.load(); }
-    bool SetRate(int rate);
+    int rate() const { return m_rate.load(); }
+    bool setRate(int rate);
     // Volume 0..100; applies at once.
-    int Volume() const { return m_volume.load(); }
-    bool SetVolume(int volume);
+    int volume() const { return m_volume.load(); }
+    bool setVolume(int volume);
 
     // The audio output used for requests that name none: the default audio
     // device in the synthesiser's own format.
-    std::shared_ptr<CAudioStream> DefaultOutput();
+    std::shared_ptr<CAudioStream> defaultOutput();
 
     // Queues `text` (taken literally) to be spoken into `output` (the default
     // output when null) and returns at once: the request's id (> 0), which its
@@ -81,45 +81,45 @@ public:
     // With `rules`, the engine speaks the text as the rules change it (applied
     // on the speech thread), and word events still name ranges of `text`; the
     // words spoken from one replacement give one event for what it replaced.
-    qint64 Speak(const QString& text, std::shared_ptr<CAudioStream> output = {},
+    qint64 speak(const QString& text, std::shared_ptr<CAudioStream> output = {},
         std::shared_ptr<const PronunciationRules> rules = {});
     // Queues a WAV file to be played through `output` (the default when null):
     // the request's id, or kSpeechBadFile when the file cannot be played.
-    qint64 SpeakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output = {});
+    qint64 speakWaveFile(const QString& path, std::shared_ptr<CAudioStream> output = {});
     // Drops everything queued and stops what is being spoken or played.
-    void Purge();
-    int Resume() { return kSpeechOk; }
+    void purge();
+    int resume() { return kSpeechOk; }
     // Waits until nothing is queued; false when `timeoutMs` (>= 0) passed first.
-    bool WaitUntilDone(int timeoutMs = -1);
+    bool waitUntilDone(int timeoutMs = -1);
 
     // Called on the service's threads each time an event has been queued.
-    void SetNotifyCallback(std::function<void()> callback);
+    void setNotifyCallback(std::function<void()> callback);
     // Which events are queued.
-    void SetInterest(bool wordBoundaries, bool endOfStream);
+    void setInterest(bool wordBoundaries, bool endOfStream);
     // Takes the oldest queued event.
-    std::optional<CSpeechEvent> TakeEvent();
-    CSpeechStatus Status() const;
+    std::optional<CSpeechEvent> takeEvent();
+    CSpeechStatus status() const;
 
     // Sample rate of the default voice's own output, which the default output uses.
-    int NativeSampleRate() const { return m_nativeRate; }
+    int nativeSampleRate() const { return m_nativeRate; }
 
-    void EventReached(const CSpeechEvent& event) override;
+    void eventReached(const CSpeechEvent& event) override;
 
 private:
     struct Item;
     class ItemSink;
 
     CSpeechService();
-    bool Start(std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error);
-    void StartEngines(QString* error);
-    void Run();
-    void SpeakText(Item& item);
-    void PlayWaveFile(Item& item);
-    void FinishItem(Item& item, CAudioStream& stream);
-    SynthesisEngine* EngineOf(const CVoiceToken& voice) const;
-    bool IsAborted(quint64 generation) const;
-    std::shared_ptr<CAudioStream> DefaultOutputLocked();
-    qint64 Enqueue(std::unique_ptr<Item> item);
+    bool start(std::vector<std::unique_ptr<SynthesisEngine>> engines, QString* error);
+    void startEngines(QString* error);
+    void run();
+    void speakText(Item& item);
+    void playWaveFile(Item& item);
+    void finishItem(Item& item, CAudioStream& stream);
+    SynthesisEngine* engineOf(const CVoiceToken& voice) const;
+    bool isAborted(quint64 generation) const;
+    std::shared_ptr<CAudioStream> defaultOutputLocked();
+    qint64 enqueue(std::unique_ptr<Item> item);
 
     std::vector<std::unique_ptr<CVoiceToken>> m_voices;
     int m_nativeRate = 22050;

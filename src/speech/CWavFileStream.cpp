@@ -12,11 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SNDFILE* OpenForWriting(const QString& path, CAudioFormat format, int container)
+SNDFILE* openForWriting(const QString& path, CAudioFormat format, int container)
 {
     SF_INFO info {};
-    info.samplerate = format.SampleRate();
-    info.channels = format.Channels();
+    info.samplerate = format.sampleRate();
+    info.channels = format.channels();
     info.format = container | SF_FORMAT_PCM_16;
     return sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
 }
@@ -33,20 +33,20 @@ CWavFileStream::CWavFileStream(sf_private_tag* file, const QString& path, CAudio
 
 CWavFileStream::~CWavFileStream()
 {
-    Close();
+    close();
 }
 
-std::shared_ptr<CWavFileStream> CWavFileStream::Create(
+std::shared_ptr<CWavFileStream> CWavFileStream::create(
     const QString& path, CAudioFormat format, QString* error, quint64 riffDataLimit)
 {
-    if (!format.IsValid()) {
+    if (!format.isValid()) {
         if (error)
             *error = u"Unsupported audio format"_s;
         return nullptr;
     }
     // Plain WAV: libsndfile writes format tag 1 with a 16-byte format chunk for
     // 16-bit PCM of one or two channels, and no other chunks.
-    SNDFILE* file = OpenForWriting(path, format, SF_FORMAT_WAV);
+    SNDFILE* file = openForWriting(path, format, SF_FORMAT_WAV);
     if (file == nullptr) {
         if (error)
             *error = QString::fromLocal8Bit(sf_strerror(nullptr));
@@ -55,13 +55,13 @@ std::shared_ptr<CWavFileStream> CWavFileStream::Create(
     return std::shared_ptr<CWavFileStream>(new CWavFileStream(file, path, format, riffDataLimit));
 }
 
-bool CWavFileStream::Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted)
+bool CWavFileStream::write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted)
 {
     std::lock_guard lock(m_mutex);
     if (m_file == nullptr || m_failed || (aborted && aborted()))
         return false;
-    const quint64 bytesAfter = (m_frames + quint64(frameCount)) * quint64(m_format.BlockAlign());
-    if (!m_rf64 && bytesAfter > m_riffDataLimit && !SwitchToRf64()) {
+    const quint64 bytesAfter = (m_frames + quint64(frameCount)) * quint64(m_format.blockAlign());
+    if (!m_rf64 && bytesAfter > m_riffDataLimit && !switchToRf64()) {
         m_failed = true;
         return false;
     }
@@ -72,12 +72,12 @@ bool CWavFileStream::Write(const qint16* frames, qsizetype frameCount, const std
     return !m_failed;
 }
 
-bool CWavFileStream::SwitchToRf64()
+bool CWavFileStream::switchToRf64()
 {
     // Copies what the plain file holds into an RF64 file beside it, which then
     // replaces it. Only chapters of many hours get here, once.
     const QString rf64Path = m_path + u".rf64"_s;
-    SNDFILE* rf64 = OpenForWriting(rf64Path, m_format, SF_FORMAT_RF64);
+    SNDFILE* rf64 = openForWriting(rf64Path, m_format, SF_FORMAT_RF64);
     if (rf64 == nullptr)
         return false;
     bool ok = sf_close(m_file) == 0;
@@ -85,7 +85,7 @@ bool CWavFileStream::SwitchToRf64()
     SF_INFO info {};
     SNDFILE* plain = ok ? sf_open(QFile::encodeName(m_path).constData(), SFM_READ, &info) : nullptr;
     ok = plain != nullptr && info.frames == sf_count_t(m_frames);
-    std::vector<qint16> buffer(65536 * size_t(m_format.Channels()));
+    std::vector<qint16> buffer(65536 * size_t(m_format.channels()));
     while (ok) {
         const sf_count_t read = sf_readf_short(plain, buffer.data(), 65536);
         if (read <= 0)
@@ -107,7 +107,7 @@ bool CWavFileStream::SwitchToRf64()
     return true;
 }
 
-void CWavFileStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
+void CWavFileStream::addEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
 {
     if (event.id == SpeechEventId::WordBoundary) {
         std::lock_guard lock(m_mutex);
@@ -115,34 +115,34 @@ void CWavFileStream::AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink)
             m_words.push_back(event);
     }
     // Everything before the event is in the file as soon as it is written.
-    sink.EventReached(event);
+    sink.eventReached(event);
 }
 
-quint64 CWavFileStream::FramesWritten() const
+quint64 CWavFileStream::framesWritten() const
 {
     std::lock_guard lock(m_mutex);
     return m_frames;
 }
 
-bool CWavFileStream::IsRf64() const
+bool CWavFileStream::isRf64() const
 {
     std::lock_guard lock(m_mutex);
     return m_rf64;
 }
 
-void CWavFileStream::CollectWords(bool collect)
+void CWavFileStream::collectWords(bool collect)
 {
     std::lock_guard lock(m_mutex);
     m_collectWords = collect;
 }
 
-std::vector<CSpeechEvent> CWavFileStream::TakeWords()
+std::vector<CSpeechEvent> CWavFileStream::takeWords()
 {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_words, {});
 }
 
-void CWavFileStream::SetInfo(const QString& title, const QString& artist, const QString& album)
+void CWavFileStream::setInfo(const QString& title, const QString& artist, const QString& album)
 {
     std::lock_guard lock(m_mutex);
     m_title = title;
@@ -150,7 +150,7 @@ void CWavFileStream::SetInfo(const QString& title, const QString& artist, const 
     m_album = album;
 }
 
-bool CWavFileStream::Close()
+bool CWavFileStream::close()
 {
     std::lock_guard lock(m_mutex);
     if (m_file == nullptr)

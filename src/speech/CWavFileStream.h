@@ -29,32 +29,32 @@ public:
 
     // Creates (or replaces) the file at `path`; null with `error` filled when it
     // cannot be created. `riffDataLimit` is for tests, which cannot write 4 GB.
-    static std::shared_ptr<CWavFileStream> Create(
+    static std::shared_ptr<CWavFileStream> create(
         const QString& path, CAudioFormat format, QString* error = nullptr, quint64 riffDataLimit = kRiffDataLimit);
 
-    CAudioFormat Format() const override { return m_format; }
-    bool Write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) override;
-    void AddEvent(const CSpeechEvent& event, ISpeechEventSink& sink) override;
-    quint64 FramesWritten() const override;
-    void Purge() override { }
+    CAudioFormat format() const override { return m_format; }
+    bool write(const qint16* frames, qsizetype frameCount, const std::function<bool()>& aborted) override;
+    void addEvent(const CSpeechEvent& event, ISpeechEventSink& sink) override;
+    quint64 framesWritten() const override;
+    void purge() override { }
 
     // RIFF INFO title, artist and album, written behind the audio when the file
     // is completed (the header stays the plain 44 bytes).
-    void SetInfo(const QString& title, const QString& artist, const QString& album);
+    void setInfo(const QString& title, const QString& artist, const QString& album);
 
     // Keeps the word events that reach the file (for its subtitles).
-    void CollectWords(bool collect);
-    std::vector<CSpeechEvent> TakeWords();
+    void collectWords(bool collect);
+    std::vector<CSpeechEvent> takeWords();
 
     // Completes the file; false when finishing it failed. Later writes fail.
-    bool Close();
-    QString Path() const { return m_path; }
+    bool close();
+    QString path() const { return m_path; }
     // Whether the audio outgrew plain WAV and the file is RF64.
-    bool IsRf64() const;
+    bool isRf64() const;
 
 private:
     CWavFileStream(sf_private_tag* file, const QString& path, CAudioFormat format, quint64 riffDataLimit);
-    bool SwitchToRf64();
+    bool switchToRf64();
 
     mutable std::mutex m_mutex;
     sf_private_tag* m_file;

@@ -27,7 +27,7 @@ std::vector<CVoiceToken> g_voiceList;
 // The engine whose synthesis is running: the callback has no user pointer.
 std::atomic<EspeakEngine*> g_speaking {nullptr};
 
-double WordsPerMinute(int rate)
+double wordsPerMinute(int rate)
 {
     return kNormalWordsPerMinute * std::pow(3.0, rate / 10.0);
 }
@@ -138,7 +138,7 @@ bool EspeakEngine::start(QString* error)
 double EspeakEngine::slowDownFor(int rate) const
 {
     // Below the synthesiser's slowest speed the audio itself is slowed down.
-    return std::min(1.0, WordsPerMinute(rate) / kSlowestNativeWordsPerMinute);
+    return std::min(1.0, wordsPerMinute(rate) / kSlowestNativeWordsPerMinute);
 }
 
 void EspeakEngine::synthesize(const QString& text, const CVoiceToken& voice, int rate, SynthesisSink& sink)
@@ -149,7 +149,7 @@ void EspeakEngine::synthesize(const QString& text, const CVoiceToken& voice, int
         m_appliedRate = 1000; // a new voice resets the speed
     }
     if (rate != m_appliedRate) {
-        const int native = std::max(int(std::lround(WordsPerMinute(rate))), kSlowestNativeWordsPerMinute);
+        const int native = std::max(int(std::lround(wordsPerMinute(rate))), kSlowestNativeWordsPerMinute);
         espeak_SetParameter(espeakRATE, native, 0);
         m_appliedRate = rate;
     }

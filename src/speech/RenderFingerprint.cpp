@@ -20,7 +20,7 @@ namespace {
 
 // Line endings and the editor's paragraph marks do not change the speech:
 // a text saved and read back fingerprints as it was in the editor.
-QByteArray TextHash(const QString& text)
+QByteArray textHash(const QString& text)
 {
     QString normal = text;
     normal.replace(u"\r\n"_s, u"\n"_s);
@@ -32,18 +32,18 @@ QByteArray TextHash(const QString& text)
     return QCryptographicHash::hash(normal.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
-QString Format(const RenderSettings& settings)
+QString format(const RenderSettings& settings)
 {
     return settings.mp3 ? u"mp3"_s : u"wav"_s;
 }
 
-QString Quality(const RenderSettings& settings)
+QString quality(const RenderSettings& settings)
 {
     return u"%1/%2"_s.arg(settings.sampleRate).arg(settings.channels);
 }
 
 // The audio file as it is now: size and modification time in milliseconds.
-QString FileStamp(const QString& audioFile)
+QString fileStamp(const QString& audioFile)
 {
     const QFileInfo info(audioFile);
     if (!info.isFile())
@@ -51,7 +51,7 @@ QString FileStamp(const QString& audioFile)
     return u"%1 %2"_s.arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-int Number(const QString& text, int fallback, int low, int high)
+int number(const QString& text, int fallback, int low, int high)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -67,25 +67,25 @@ QString RenderFingerprint::sidecarPath(const QString& audioFile)
 
 bool RenderFingerprint::record(const QString& audioFile, const RenderSettings& settings)
 {
-    const QString stamp = FileStamp(audioFile);
+    const QString stamp = fileStamp(audioFile);
     if (stamp.isEmpty())
         return false;
     QString content;
-    content += u"text="_s + QString::fromLatin1(TextHash(settings.text)) + u'\n';
+    content += u"text="_s + QString::fromLatin1(textHash(settings.text)) + u'\n';
     content += u"voice="_s + settings.voice + u'\n';
     content += u"voiceid="_s + settings.voiceId + u'\n';
     content += u"speed="_s + QString::number(settings.speed) + u'\n';
     content += u"volume="_s + QString::number(settings.volume) + u'\n';
-    content += u"quality="_s + Quality(settings) + u'\n';
-    content += u"format="_s + Format(settings) + u'\n';
+    content += u"quality="_s + quality(settings) + u'\n';
+    content += u"format="_s + format(settings) + u'\n';
     content += u"rules="_s + QString::fromLatin1(settings.rules) + u'\n';
     content += u"audio="_s + stamp + u'\n';
-    return SaveFileAtomically(sidecarPath(audioFile), content.toUtf8());
+    return saveFileAtomically(sidecarPath(audioFile), content.toUtf8());
 }
 
 bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& settings)
 {
-    const QString stamp = FileStamp(audioFile);
+    const QString stamp = fileStamp(audioFile);
     if (stamp.isEmpty())
         return false;
     QFile file(sidecarPath(audioFile));
@@ -106,22 +106,22 @@ bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& 
     const QString voice = field(u"voice"_s);
     const bool voiceMatches = settings.voice.isEmpty() || voice.startsWith(settings.voice, Qt::CaseInsensitive)
         || field(u"voiceid"_s) == settings.voice;
-    return voiceMatches && field(u"text"_s) == QString::fromLatin1(TextHash(settings.text))
+    return voiceMatches && field(u"text"_s) == QString::fromLatin1(textHash(settings.text))
         && field(u"speed"_s) == QString::number(settings.speed)
-        && field(u"volume"_s) == QString::number(settings.volume) && field(u"quality"_s) == Quality(settings)
-        && field(u"format"_s) == Format(settings) && field(u"rules"_s) == QString::fromLatin1(settings.rules)
+        && field(u"volume"_s) == QString::number(settings.volume) && field(u"quality"_s) == quality(settings)
+        && field(u"format"_s) == format(settings) && field(u"rules"_s) == QString::fromLatin1(settings.rules)
         && field(u"audio"_s) == stamp;
 }
 
 QString RenderFingerprint::qualityFor(const QString& stored)
 {
     if (!stored.isEmpty()) {
-        for (const AudioQualityRow& row : AudioQualityTable()) {
+        for (const AudioQualityRow& row : audioQualityTable()) {
             if (QLatin1String(row.text).startsWith(stored, Qt::CaseInsensitive))
                 return QLatin1String(row.text);
         }
     }
-    return QLatin1String(AudioQualityTable()[kDefaultAudioQualityRow].text);
+    return QLatin1String(audioQualityTable()[kDefaultAudioQualityRow].text);
 }
 
 bool RenderFingerprint::settingsFor(const CChapter& chapter, RenderSettings& settings)
@@ -131,15 +131,15 @@ bool RenderFingerprint::settingsFor(const CChapter& chapter, RenderSettings& set
     QFile textFile(chapter.ch_input_txt);
     if (!textFile.open(QIODevice::ReadOnly))
         return false;
-    settings.text = DecodeEditorText(textFile.readAll());
+    settings.text = decodeEditorText(textFile.readAll());
     settings.voice = chapter.ch_voice_name;
-    settings.speed = Number(chapter.ch_voice_speed, 0, -10, 10);
-    settings.volume = Number(chapter.ch_voice_vol, 100, 0, 100);
-    const std::optional<int> row = AudioQualityRowByText(qualityFor(chapter.ch_voice_quality));
-    const AudioQualityRow& quality = AudioQualityTable()[size_t(row.value_or(kDefaultAudioQualityRow))];
+    settings.speed = number(chapter.ch_voice_speed, 0, -10, 10);
+    settings.volume = number(chapter.ch_voice_vol, 100, 0, 100);
+    const std::optional<int> row = audioQualityRowByText(qualityFor(chapter.ch_voice_quality));
+    const AudioQualityRow& quality = audioQualityTable()[size_t(row.value_or(kDefaultAudioQualityRow))];
     settings.sampleRate = quality.sampleRate;
     settings.channels = quality.channels;
-    settings.mp3 = chapter.IsMp3();
+    settings.mp3 = chapter.isMp3();
     return true;
 }
 

@@ -17,13 +17,13 @@ constexpr char kKey[] = "SUBTITLES/FORMATS";
 
 QStringList SubtitleSettings::formats()
 {
-    const std::unique_ptr<QSettings> profile = OpenProfile();
+    const std::unique_ptr<QSettings> profile = openProfile();
     return parse(profile->value(QLatin1String(kKey)).toString());
 }
 
 void SubtitleSettings::setFormats(const QStringList& formats)
 {
-    const std::unique_ptr<QSettings> profile = OpenProfile();
+    const std::unique_ptr<QSettings> profile = openProfile();
     profile->setValue(QLatin1String(kKey), formats.join(u','));
 }
 

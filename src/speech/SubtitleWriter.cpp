@@ -8,7 +8,7 @@ namespace {
 
 // What ends a sentence: its punctuation, or a line break (a heading, a
 // paragraph without a full stop).
-bool EndsSentence(QStringView between)
+bool endsSentence(QStringView between)
 {
     for (const QChar c : between) {
         if (c == u'.' || c == u'!' || c == u'?' || c == QChar(0x2026) || c == u'\n' || c == QChar::ParagraphSeparator)
@@ -17,7 +17,7 @@ bool EndsSentence(QStringView between)
     return false;
 }
 
-QString Clock(qint64 ms, QChar separator)
+QString clock(qint64 ms, QChar separator)
 {
     ms = std::max<qint64>(0, ms);
     return u"%1:%2:%3%4%5"_s.arg(ms / 3600000, 2, 10, QChar(u'0'))
@@ -28,7 +28,7 @@ QString Clock(qint64 ms, QChar separator)
 }
 
 // LRC's [mm:ss.xx]: minutes may pass 59 for a long chapter.
-QString LrcClock(qint64 ms)
+QString lrcClock(qint64 ms)
 {
     ms = std::max<qint64>(0, ms);
     return u"%1:%2.%3"_s.arg(ms / 60000, 2, 10, QChar(u'0'))
@@ -36,7 +36,7 @@ QString LrcClock(qint64 ms)
         .arg(ms / 10 % 100, 2, 10, QChar(u'0'));
 }
 
-QString VttEscape(const QString& text)
+QString vttEscape(const QString& text)
 {
     QString escaped = text;
     escaped.replace(u'&', u"&amp;"_s);
@@ -46,7 +46,7 @@ QString VttEscape(const QString& text)
 }
 
 // Words of one cue laid out in lines of about `width` characters.
-QStringList Lines(const std::vector<std::pair<qint64, QString>>& words, int width)
+QStringList lines(const std::vector<std::pair<qint64, QString>>& words, int width)
 {
     QStringList lines;
     QString line;
@@ -82,18 +82,18 @@ void SubtitleWriter::build(const QString& text, const std::vector<TimedWord>& wo
         SubtitleCue whole;
         whole.startMs = sentence.front().first;
         whole.words = sentence;
-        whole.lines = Lines(sentence, kLineLength);
+        whole.lines = lines(sentence, kLineLength);
         m_sentences.push_back(whole);
         // Cues of at most two lines: a long sentence is cut between words.
         std::vector<std::pair<qint64, QString>> part;
         for (const auto& word : sentence) {
             part.push_back(word);
-            if (Lines(part, kLineLength).size() > 2) {
+            if (lines(part, kLineLength).size() > 2) {
                 part.pop_back();
                 SubtitleCue cue;
                 cue.startMs = part.front().first;
                 cue.words = part;
-                cue.lines = Lines(part, kLineLength);
+                cue.lines = lines(part, kLineLength);
                 m_cues.push_back(cue);
                 part = {word};
             }
@@ -101,7 +101,7 @@ void SubtitleWriter::build(const QString& text, const std::vector<TimedWord>& wo
         SubtitleCue cue;
         cue.startMs = part.front().first;
         cue.words = part;
-        cue.lines = Lines(part, kLineLength);
+        cue.lines = lines(part, kLineLength);
         m_cues.push_back(cue);
         sentence.clear();
     };
@@ -117,7 +117,7 @@ void SubtitleWriter::build(const QString& text, const std::vector<TimedWord>& wo
         if (shown.isEmpty())
             continue;
         sentence.emplace_back(qint64(word.frame * 1000 / quint64(m_sampleRate)), shown);
-        if (EndsSentence(QStringView(text).mid(word.pos, next - word.pos)))
+        if (endsSentence(QStringView(text).mid(word.pos, next - word.pos)))
             closeSentence();
     }
     closeSentence();
@@ -138,7 +138,7 @@ QString SubtitleWriter::srt() const
     int number = 0;
     for (const SubtitleCue& cue : m_cues) {
         out += QString::number(++number) + u'\n';
-        out += Clock(cue.startMs, u',') + u" --> "_s + Clock(cue.endMs, u',') + u'\n';
+        out += clock(cue.startMs, u',') + u" --> "_s + clock(cue.endMs, u',') + u'\n';
         out += cue.lines.join(u'\n') + u"\n\n"_s;
     }
     return out;
@@ -148,7 +148,7 @@ QString SubtitleWriter::webVtt() const
 {
     QString out = u"WEBVTT\n\n"_s;
     for (const SubtitleCue& cue : m_cues) {
-        out += Clock(cue.startMs, u'.') + u" --> "_s + Clock(cue.endMs, u'.') + u'\n';
+        out += clock(cue.startMs, u'.') + u" --> "_s + clock(cue.endMs, u'.') + u'\n';
         // The lines again, each word after its time (the first at the cue's start).
         int width = 0;
         bool firstWord = true;
@@ -161,8 +161,8 @@ QString SubtitleWriter::webVtt() const
                 ++width;
             }
             if (!firstWord && ms > cue.startMs && ms < cue.endMs)
-                out += u'<' + Clock(ms, u'.') + u'>';
-            out += VttEscape(word);
+                out += u'<' + clock(ms, u'.') + u'>';
+            out += vttEscape(word);
             width += int(word.size());
             firstWord = false;
         }
@@ -180,14 +180,14 @@ QString SubtitleWriter::lrc(const QString& title, const QString& artist, const Q
             out += u'[' + QLatin1String(key) + u':' + value->simplified() + u"]\n"_s;
     }
     for (const SubtitleCue& sentence : m_sentences) {
-        out += u'[' + LrcClock(sentence.startMs) + u']';
+        out += u'[' + lrcClock(sentence.startMs) + u']';
         QStringList words;
         for (const auto& [ms, word] : sentence.words)
-            words << u'<' + LrcClock(ms) + u'>' + word;
+            words << u'<' + lrcClock(ms) + u'>' + word;
         out += words.join(u' ') + u'\n';
     }
     // The end of the audio, so that players know when the last line ends.
-    out += u'[' + LrcClock(m_totalMs) + u"]\n"_s;
+    out += u'[' + lrcClock(m_totalMs) + u"]\n"_s;
     return out;
 }
 

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString MakeTempFileName(const QString& path)
+QString makeTempFileName(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = slash > 0 ? path.left(slash) : (slash == 0 ? u"/"_s : QDir::currentPath());

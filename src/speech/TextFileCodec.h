@@ -6,7 +6,7 @@
 // Decodes a text file's bytes: a UTF-8 or UTF-16 byte-order mark decides;
 // otherwise valid UTF-8 is taken as such, and anything else as Windows-1252,
 // so old files keep their accents.
-QString DecodeEditorText(const QByteArray& bytes);
+QString decodeEditorText(const QByteArray& bytes);
 
 // Encodes text for saving: UTF-8, lines ended by CR LF.
-QByteArray EncodeEditorText(const QString& text);
+QByteArray encodeEditorText(const QString& text);

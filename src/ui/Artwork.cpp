@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 // Resources of a static library need registering once; this must sit outside
 // any namespace.
-static bool RegisterArtResources()
+static bool registerArtResources()
 {
     Q_INIT_RESOURCE(CMainFrame);
     return true;
@@ -17,54 +17,54 @@ static bool RegisterArtResources()
 
 namespace {
 
-void EnsureResources()
+void ensureResources()
 {
-    static const bool registered = RegisterArtResources();
+    static const bool registered = registerArtResources();
     (void)registered;
 }
 
-QIcon ResourceIcon(const QString& name)
+QIcon resourceIcon(const QString& name)
 {
-    EnsureResources();
+    ensureResources();
     return QIcon(u":/quillomat/"_s + name);
 }
 
 } // namespace
 
-QIcon ToolbarImage(int index)
+QIcon toolbarImage(int index)
 {
     static const char* const names[kToolbarImageCount]
         = {"new-book", "delete-book", "new-chapter", "delete-chapter", "save", "play", "stop", "import-book"};
     if (index < 0 || index >= kToolbarImageCount)
         return {};
-    return ResourceIcon(u"toolbar/"_s + QLatin1String(names[index]) + u".svg"_s);
+    return resourceIcon(u"toolbar/"_s + QLatin1String(names[index]) + u".svg"_s);
 }
 
-QIcon TreeImage(int index)
+QIcon treeImage(int index)
 {
     static const char* const names[kTreeImageCount]
         = {"house-closed", "house-open", "book-closed", "book-open", "page", "folder-letter", "page-grey"};
     if (index < 0 || index >= kTreeImageCount)
         return {};
-    return ResourceIcon(u"tree/"_s + QLatin1String(names[index]) + u".svg"_s);
+    return resourceIcon(u"tree/"_s + QLatin1String(names[index]) + u".svg"_s);
 }
 
-QList<QIcon> AnimationFrames()
+QList<QIcon> animationFrames()
 {
     QList<QIcon> frames;
     for (const char* letter : {"q", "u", "i", "l"})
-        frames.append(ResourceIcon(u"frame/anim-"_s + QLatin1String(letter) + u".svg"_s));
+        frames.append(resourceIcon(u"frame/anim-"_s + QLatin1String(letter) + u".svg"_s));
     return frames;
 }
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
-    return ResourceIcon(u"frame/app.svg"_s);
+    return resourceIcon(u"frame/app.svg"_s);
 }
 
-QPixmap BandTexture(const QPalette& palette)
+QPixmap bandTexture(const QPalette& palette)
 {
-    EnsureResources();
+    ensureResources();
     QSvgRenderer renderer(u":/quillomat/frame/band-texture.svg"_s);
     QImage tile(32, 32, QImage::Format_RGB32);
     tile.fill(Qt::white);

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* LeftLabel(const QString& text, const QString& name)
+QLabel* leftLabel(const QString& text, const QString& name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
@@ -61,7 +61,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addSpacing(6);
-    layout->addWidget(LeftLabel(u"Version "_s + QLatin1String(QUILL_VERSION), u"version"_s));
-    layout->addWidget(LeftLabel(u"Made by Velmoro for readers and listeners"_s, u"credits1"_s));
-    layout->addWidget(LeftLabel(u"Speech by eSpeak NG, MP3 encoding by LAME"_s, u"credits2"_s));
+    layout->addWidget(leftLabel(u"Version "_s + QLatin1String(QUILL_VERSION), u"version"_s));
+    layout->addWidget(leftLabel(u"Made by Velmoro for readers and listeners"_s, u"credits1"_s));
+    layout->addWidget(leftLabel(u"Speech by eSpeak NG, MP3 encoding by LAME"_s, u"credits2"_s));
 }

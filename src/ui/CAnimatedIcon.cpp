@@ -2,18 +2,18 @@
 
 #include <QWidget>
 
-void CAnimatedIcon::SetFrames(const QList<QIcon>& frames)
+void CAnimatedIcon::setFrames(const QList<QIcon>& frames)
 {
     m_frames = frames;
     m_index = -1;
 }
 
-void CAnimatedIcon::Step(QWidget* window)
+void CAnimatedIcon::step(QWidget* window)
 {
     if (m_frames.isEmpty())
         return;
     ++m_index;
-    if (m_index >= FrameCount())
+    if (m_index >= frameCount())
         m_index = 0;
     m_current = m_frames.at(m_index);
     if (window)

@@ -15,15 +15,15 @@ public:
     CAnimatedIcon() = default;
     ~CAnimatedIcon() = default;
 
-    void SetFrames(const QList<QIcon>& frames);
+    void setFrames(const QList<QIcon>& frames);
 
     // Shows the next frame on `window` (the first step shows frame 0); does
     // nothing while no frames are loaded.
-    void Step(QWidget* window);
+    void step(QWidget* window);
 
-    int FrameCount() const { return static_cast<int>(m_frames.size()); }
-    int CurrentIndex() const { return m_index; }
-    QIcon CurrentIcon() const { return m_current; }
+    int frameCount() const { return static_cast<int>(m_frames.size()); }
+    int currentIndex() const { return m_index; }
+    QIcon currentIcon() const { return m_current; }
 
 private:
     QList<QIcon> m_frames;

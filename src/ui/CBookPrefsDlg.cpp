@@ -13,11 +13,11 @@ namespace {
 
 // The Chapter page's naming rule: an audio file name whose extension does not
 // fit the output format is made anew from the book's folder and the stem.
-void FitAudioFileName(CVelmoro_KELDoc& document, CChapter& chapter, int position)
+void fitAudioFileName(CVelmoro_KELDoc& document, CChapter& chapter, int position)
 {
-    const QString extension = chapter.IsMp3() ? u".mp3"_s : u".wav"_s;
+    const QString extension = chapter.isMp3() ? u".mp3"_s : u".wav"_s;
     if (!chapter.ch_output_file.toLower().endsWith(extension))
-        chapter.ch_output_file = document.ChapterAudioFilePath(position, chapter.ch_output_format);
+        chapter.ch_output_file = document.chapterAudioFilePath(position, chapter.ch_output_format);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ CBookPrefsDlg::CBookPrefsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     auto* ok = new QPushButton(u"OK"_s);
     ok->setObjectName(u"button1"_s);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CBookPrefsDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &CBookPrefsDlg::onOk);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);
@@ -48,21 +48,21 @@ CBookPrefsDlg::CBookPrefsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    m_voice->ShowValues();
-    m_voice->InitialiseFromConfiguration(m_document);
+    m_voice->showValues();
+    m_voice->initialiseFromConfiguration(m_document);
 }
 
-void CBookPrefsDlg::OnOK()
+void CBookPrefsDlg::onOk()
 {
-    m_voice->TakeValues();
-    const QString format = m_voice->FormatText();
-    const QString voice = m_voice->VoiceText();
-    const QString quality = m_voice->QualityText();
-    const QString speed = m_voice->SpeedText();
-    const QString volume = m_voice->VolumeText();
+    m_voice->takeValues();
+    const QString format = m_voice->formatText();
+    const QString voice = m_voice->voiceText();
+    const QString quality = m_voice->qualityText();
+    const QString speed = m_voice->speedText();
+    const QString volume = m_voice->volumeText();
 
-    m_document.SetDefaultVoice(voice, quality, speed, volume);
-    if (CBook* book = m_document.CurrentBook()) {
+    m_document.setDefaultVoice(voice, quality, speed, volume);
+    if (CBook* book = m_document.currentBook()) {
         for (int position = 0; position < int(book->chapters.size()); ++position) {
             CChapter& chapter = book->chapters[size_t(position)];
             chapter.ch_voice_name = voice;
@@ -70,10 +70,10 @@ void CBookPrefsDlg::OnOK()
             chapter.ch_voice_speed = speed;
             chapter.ch_voice_vol = volume;
             chapter.ch_output_format = format;
-            FitAudioFileName(m_document, chapter, position);
+            fitAudioFileName(m_document, chapter, position);
         }
     }
-    m_document.SaveConf();
+    m_document.saveConf();
     accept();
-    m_document.SaveAndNotify();
+    m_document.saveAndNotify();
 }

@@ -20,7 +20,7 @@ public:
     CBookPrefsDlg(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
     ~CBookPrefsDlg() override = default;
 
-    void OnOK();
+    void onOk();
 
 private:
     CVelmoro_KELDoc& m_document;

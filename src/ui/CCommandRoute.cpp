@@ -2,32 +2,32 @@
 
 #include "ui/ICommandTarget.h"
 
-void CCommandRoute::Append(TargetSource source)
+void CCommandRoute::append(TargetSource source)
 {
     m_stops.push_back(std::move(source));
 }
 
-ICommandTarget* CCommandRoute::HandlerFor(int command) const
+ICommandTarget* CCommandRoute::handlerFor(int command) const
 {
     for (const TargetSource& stop : m_stops) {
         ICommandTarget* target = stop ? stop() : nullptr;
-        if (target && target->HasCommandHandler(command))
+        if (target && target->hasCommandHandler(command))
             return target;
     }
     return nullptr;
 }
 
-bool CCommandRoute::IsEnabled(int command) const
+bool CCommandRoute::isEnabled(int command) const
 {
-    const ICommandTarget* target = HandlerFor(command);
-    return target && target->IsCommandEnabled(command);
+    const ICommandTarget* target = handlerFor(command);
+    return target && target->isCommandEnabled(command);
 }
 
-bool CCommandRoute::Execute(int command)
+bool CCommandRoute::execute(int command)
 {
-    ICommandTarget* target = HandlerFor(command);
-    if (!target || !target->IsCommandEnabled(command))
+    ICommandTarget* target = handlerFor(command);
+    if (!target || !target->isCommandEnabled(command))
         return false;
-    target->OnCommand(command);
+    target->onCommand(command);
     return true;
 }

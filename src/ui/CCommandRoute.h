@@ -23,15 +23,15 @@ public:
     ~CCommandRoute() = default;
 
     // Appends a stop at the end of the route.
-    void Append(TargetSource source);
+    void append(TargetSource source);
 
     // The first target on the route with a handler for `command`, or nullptr.
-    ICommandTarget* HandlerFor(int command) const;
+    ICommandTarget* handlerFor(int command) const;
 
-    bool IsEnabled(int command) const;
+    bool isEnabled(int command) const;
 
     // Runs the command; false when it has no handler or is disabled.
-    bool Execute(int command);
+    bool execute(int command);
 
 private:
     std::vector<TargetSource> m_stops;

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton* MakeButton(const QString& text, QWidget* parent)
+QPushButton* makeButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
@@ -29,12 +29,12 @@ CCustomizeToolbarDlg::CCustomizeToolbarDlg(CMainToolBar& toolBar, QWidget* paren
     , m_toolBar(toolBar)
     , m_available(new QListWidget(this))
     , m_current(new QListWidget(this))
-    , m_add(MakeButton(u"&Add ->"_s, this))
-    , m_remove(MakeButton(u"<- &Remove"_s, this))
-    , m_up(MakeButton(u"Move &Up"_s, this))
-    , m_down(MakeButton(u"Move &Down"_s, this))
-    , m_reset(MakeButton(u"R&eset"_s, this))
-    , m_close(MakeButton(u"&Close"_s, this))
+    , m_add(makeButton(u"&Add ->"_s, this))
+    , m_remove(makeButton(u"<- &Remove"_s, this))
+    , m_up(makeButton(u"Move &Up"_s, this))
+    , m_down(makeButton(u"Move &Down"_s, this))
+    , m_reset(makeButton(u"R&eset"_s, this))
+    , m_close(makeButton(u"&Close"_s, this))
 {
     setWindowTitle(u"Customize Toolbar"_s);
     m_available->setIconSize(QSize(24, 24));
@@ -71,28 +71,28 @@ CCustomizeToolbarDlg::CCustomizeToolbarDlg(CMainToolBar& toolBar, QWidget* paren
     grid->addLayout(right, 1, 3);
     resize(560, 340);
 
-    connect(m_add, &QPushButton::clicked, this, &CCustomizeToolbarDlg::AddChosen);
-    connect(m_remove, &QPushButton::clicked, this, &CCustomizeToolbarDlg::RemoveChosen);
-    connect(m_up, &QPushButton::clicked, this, &CCustomizeToolbarDlg::MoveChosenUp);
-    connect(m_down, &QPushButton::clicked, this, &CCustomizeToolbarDlg::MoveChosenDown);
-    connect(m_reset, &QPushButton::clicked, this, &CCustomizeToolbarDlg::Reset);
+    connect(m_add, &QPushButton::clicked, this, &CCustomizeToolbarDlg::addChosen);
+    connect(m_remove, &QPushButton::clicked, this, &CCustomizeToolbarDlg::removeChosen);
+    connect(m_up, &QPushButton::clicked, this, &CCustomizeToolbarDlg::moveChosenUp);
+    connect(m_down, &QPushButton::clicked, this, &CCustomizeToolbarDlg::moveChosenDown);
+    connect(m_reset, &QPushButton::clicked, this, &CCustomizeToolbarDlg::reset);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_available, &QListWidget::itemDoubleClicked, this, &CCustomizeToolbarDlg::AddChosen);
-    connect(m_current, &QListWidget::itemDoubleClicked, this, &CCustomizeToolbarDlg::RemoveChosen);
-    connect(m_available, &QListWidget::currentRowChanged, this, &CCustomizeToolbarDlg::UpdateButtons);
-    connect(m_current, &QListWidget::currentRowChanged, this, &CCustomizeToolbarDlg::UpdateButtons);
+    connect(m_available, &QListWidget::itemDoubleClicked, this, &CCustomizeToolbarDlg::addChosen);
+    connect(m_current, &QListWidget::itemDoubleClicked, this, &CCustomizeToolbarDlg::removeChosen);
+    connect(m_available, &QListWidget::currentRowChanged, this, &CCustomizeToolbarDlg::updateButtons);
+    connect(m_current, &QListWidget::currentRowChanged, this, &CCustomizeToolbarDlg::updateButtons);
 
-    Fill(0);
+    fill(0);
 }
 
-QListWidgetItem* CCustomizeToolbarDlg::MakeItem(int command) const
+QListWidgetItem* CCustomizeToolbarDlg::makeItem(int command) const
 {
     auto* item = new QListWidgetItem;
     if (command == CMainToolBar::kSeparator) {
         item->setText(u"Separator"_s);
     } else {
-        const QAction* action = m_toolBar.ActionFor(command);
-        item->setText(CommandTip(command));
+        const QAction* action = m_toolBar.actionFor(command);
+        item->setText(commandTip(command));
         if (action)
             item->setIcon(action->icon());
     }
@@ -100,27 +100,27 @@ QListWidgetItem* CCustomizeToolbarDlg::MakeItem(int command) const
     return item;
 }
 
-void CCustomizeToolbarDlg::Fill(int currentRow)
+void CCustomizeToolbarDlg::fill(int currentRow)
 {
     {
         const QSignalBlocker blockAvailable(m_available);
         const QSignalBlocker blockCurrent(m_current);
         const int availableRow = qMax(0, m_available->currentRow());
         m_available->clear();
-        m_available->addItem(MakeItem(CMainToolBar::kSeparator));
-        for (int command : m_toolBar.HiddenButtons())
-            m_available->addItem(MakeItem(command));
+        m_available->addItem(makeItem(CMainToolBar::kSeparator));
+        for (int command : m_toolBar.hiddenButtons())
+            m_available->addItem(makeItem(command));
         m_available->setCurrentRow(qMin(availableRow, m_available->count() - 1));
         m_current->clear();
-        for (int command : m_toolBar.Layout())
-            m_current->addItem(MakeItem(command));
+        for (int command : m_toolBar.layout())
+            m_current->addItem(makeItem(command));
         if (m_current->count() > 0)
             m_current->setCurrentRow(qBound(0, currentRow, m_current->count() - 1));
     }
-    UpdateButtons();
+    updateButtons();
 }
 
-void CCustomizeToolbarDlg::UpdateButtons()
+void CCustomizeToolbarDlg::updateButtons()
 {
     const int row = m_current->currentRow();
     m_add->setEnabled(m_available->currentRow() >= 0);
@@ -129,56 +129,56 @@ void CCustomizeToolbarDlg::UpdateButtons()
     m_down->setEnabled(row >= 0 && row < m_current->count() - 1);
 }
 
-void CCustomizeToolbarDlg::Apply(const QList<int>& layout, int currentRow)
+void CCustomizeToolbarDlg::apply(const QList<int>& layout, int currentRow)
 {
-    m_toolBar.SetLayout(layout);
-    Fill(currentRow);
+    m_toolBar.setLayout(layout);
+    fill(currentRow);
 }
 
-void CCustomizeToolbarDlg::AddChosen()
+void CCustomizeToolbarDlg::addChosen()
 {
     const QListWidgetItem* chosen = m_available->currentItem();
     if (!chosen)
         return;
-    QList<int> layout = m_toolBar.Layout();
+    QList<int> layout = m_toolBar.layout();
     const int row = m_current->currentRow();
     const int at = row < 0 ? static_cast<int>(layout.size()) : row;
     layout.insert(at, chosen->data(Qt::UserRole).toInt());
-    Apply(layout, at);
+    apply(layout, at);
 }
 
-void CCustomizeToolbarDlg::RemoveChosen()
+void CCustomizeToolbarDlg::removeChosen()
 {
     const int row = m_current->currentRow();
-    QList<int> layout = m_toolBar.Layout();
+    QList<int> layout = m_toolBar.layout();
     if (row < 0 || row >= layout.size())
         return;
     layout.removeAt(row);
-    Apply(layout, row);
+    apply(layout, row);
 }
 
-void CCustomizeToolbarDlg::MoveChosenUp()
+void CCustomizeToolbarDlg::moveChosenUp()
 {
     const int row = m_current->currentRow();
-    QList<int> layout = m_toolBar.Layout();
+    QList<int> layout = m_toolBar.layout();
     if (row <= 0 || row >= layout.size())
         return;
     layout.swapItemsAt(row, row - 1);
-    Apply(layout, row - 1);
+    apply(layout, row - 1);
 }
 
-void CCustomizeToolbarDlg::MoveChosenDown()
+void CCustomizeToolbarDlg::moveChosenDown()
 {
     const int row = m_current->currentRow();
-    QList<int> layout = m_toolBar.Layout();
+    QList<int> layout = m_toolBar.layout();
     if (row < 0 || row + 1 >= layout.size())
         return;
     layout.swapItemsAt(row, row + 1);
-    Apply(layout, row + 1);
+    apply(layout, row + 1);
 }
 
-void CCustomizeToolbarDlg::Reset()
+void CCustomizeToolbarDlg::reset()
 {
-    m_toolBar.ResetLayout();
-    Fill(0);
+    m_toolBar.resetLayout();
+    fill(0);
 }

@@ -19,22 +19,22 @@ public:
     explicit CCustomizeToolbarDlg(CMainToolBar& toolBar, QWidget* parent = nullptr);
     ~CCustomizeToolbarDlg() override = default;
 
-    QListWidget* AvailableList() const { return m_available; }
-    QListWidget* CurrentList() const { return m_current; }
+    QListWidget* availableList() const { return m_available; }
+    QListWidget* currentList() const { return m_current; }
 
     // Adds the chosen available entry before the chosen toolbar entry (at the end without one).
-    void AddChosen();
+    void addChosen();
     // Removes the chosen toolbar entry.
-    void RemoveChosen();
-    void MoveChosenUp();
-    void MoveChosenDown();
-    void Reset();
+    void removeChosen();
+    void moveChosenUp();
+    void moveChosenDown();
+    void reset();
 
 private:
-    void Fill(int currentRow);
-    void UpdateButtons();
-    QListWidgetItem* MakeItem(int command) const;
-    void Apply(const QList<int>& layout, int currentRow);
+    void fill(int currentRow);
+    void updateButtons();
+    QListWidgetItem* makeItem(int command) const;
+    void apply(const QList<int>& layout, int currentRow);
 
     CMainToolBar& m_toolBar;
     QListWidget* m_available;

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* AddLabel(QVBoxLayout* layout, const QString& text, const QString& name)
+QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QString& name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
@@ -19,7 +19,7 @@ QLabel* AddLabel(QVBoxLayout* layout, const QString& text, const QString& name)
     return label;
 }
 
-void AddPath(QVBoxLayout* layout, const QString& path, const QString& name)
+void addPath(QVBoxLayout* layout, const QString& path, const QString& name)
 {
     auto* edit = new QLineEdit(path);
     edit->setObjectName(name);
@@ -28,7 +28,7 @@ void AddPath(QVBoxLayout* layout, const QString& path, const QString& name)
     layout->addWidget(edit);
 }
 
-QCheckBox* AddYes(QVBoxLayout* layout, const QString& name)
+QCheckBox* addYes(QVBoxLayout* layout, const QString& name)
 {
     auto* box = new QCheckBox(u"Yes"_s);
     box->setObjectName(name);
@@ -46,19 +46,19 @@ CDeleteFilesDlg::CDeleteFilesDlg(const DeleteFilesRequest& request, QWidget* par
     switch (request.scope) {
     case DeleteFilesRequest::Scope::Chapter:
         setWindowTitle(u"Delete Files Associated with the Chapter"_s);
-        AddLabel(layout, u"Do you want to delete the  following text file?"_s, u"label1600"_s);
-        AddPath(layout, request.textFile, u"edit1034"_s);
-        m_deleteText = AddYes(layout, u"check1029"_s);
-        AddLabel(layout, u"Do you want to delete the  following audio file?"_s, u"label1601"_s);
-        AddPath(layout, request.audioFile, u"edit1035"_s);
-        m_deleteAudio = AddYes(layout, u"check1031"_s);
+        addLabel(layout, u"Do you want to delete the  following text file?"_s, u"label1600"_s);
+        addPath(layout, request.textFile, u"edit1034"_s);
+        m_deleteText = addYes(layout, u"check1029"_s);
+        addLabel(layout, u"Do you want to delete the  following audio file?"_s, u"label1601"_s);
+        addPath(layout, request.audioFile, u"edit1035"_s);
+        m_deleteAudio = addYes(layout, u"check1031"_s);
         break;
     case DeleteFilesRequest::Scope::Book:
         setWindowTitle(u"Delete Files Associated with the Book?"_s);
-        AddLabel(layout, u"Do you want to delete all the imported text files for this Book?"_s, u"label1600"_s);
-        m_deleteText = AddYes(layout, u"check1029"_s);
-        AddLabel(layout, u"Do you want to delete all the created audio files for this Book?"_s, u"label1601"_s);
-        m_deleteAudio = AddYes(layout, u"check1031"_s);
+        addLabel(layout, u"Do you want to delete all the imported text files for this Book?"_s, u"label1600"_s);
+        m_deleteText = addYes(layout, u"check1029"_s);
+        addLabel(layout, u"Do you want to delete all the created audio files for this Book?"_s, u"label1601"_s);
+        m_deleteAudio = addYes(layout, u"check1031"_s);
         break;
     }
 
@@ -68,7 +68,7 @@ CDeleteFilesDlg::CDeleteFilesDlg(const DeleteFilesRequest& request, QWidget* par
     layout->addWidget(buttons);
 }
 
-DeleteFilesChoice CDeleteFilesDlg::Choice() const
+DeleteFilesChoice CDeleteFilesDlg::choice() const
 {
     return DeleteFilesChoice {m_deleteText->isChecked(), m_deleteAudio->isChecked()};
 }

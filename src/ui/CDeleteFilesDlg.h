@@ -19,7 +19,7 @@ public:
     ~CDeleteFilesDlg() override = default;
 
     // The state of the two boxes.
-    DeleteFilesChoice Choice() const;
+    DeleteFilesChoice choice() const;
 
 private:
     QCheckBox* m_deleteText = nullptr;

@@ -6,7 +6,7 @@
 namespace {
 
 // The commands the document carries.
-bool IsLibraryCommand(int command)
+bool isLibraryCommand(int command)
 {
     switch (command) {
     case FrameCommand::NewChapter:
@@ -34,17 +34,17 @@ CDocumentCommands::CDocumentCommands(CVelmoro_KELDoc& document)
 {
 }
 
-bool CDocumentCommands::HasCommandHandler(int command) const
+bool CDocumentCommands::hasCommandHandler(int command) const
 {
-    return IsLibraryCommand(command);
+    return isLibraryCommand(command);
 }
 
-bool CDocumentCommands::IsCommandEnabled(int command) const
+bool CDocumentCommands::isCommandEnabled(int command) const
 {
-    return m_document.IsCommandEnabled(command);
+    return m_document.isCommandEnabled(command);
 }
 
-void CDocumentCommands::OnCommand(int command)
+void CDocumentCommands::onCommand(int command)
 {
-    m_document.OnCommand(command);
+    m_document.onCommand(command);
 }

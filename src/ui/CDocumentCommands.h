@@ -16,9 +16,9 @@ public:
     explicit CDocumentCommands(CVelmoro_KELDoc& document);
     ~CDocumentCommands() override = default;
 
-    bool HasCommandHandler(int command) const override;
-    bool IsCommandEnabled(int command) const override;
-    void OnCommand(int command) override;
+    bool hasCommandHandler(int command) const override;
+    bool isCommandEnabled(int command) const override;
+    void onCommand(int command) override;
 
 private:
     CVelmoro_KELDoc& m_document;

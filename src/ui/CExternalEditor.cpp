@@ -48,9 +48,9 @@ CExternalEditor::CExternalEditor(QWidget* window)
 
 CExternalEditor::~CExternalEditor() = default;
 
-QString CExternalEditor::EditorProgram()
+QString CExternalEditor::editorProgram()
 {
-    const QString configured = OpenProfile()->value(QLatin1String(kEditorKey)).toString().trimmed();
+    const QString configured = openProfile()->value(QLatin1String(kEditorKey)).toString().trimmed();
     if (!configured.isEmpty())
         return configured;
     for (const KnownEditor& editor : kKnownEditors) {
@@ -61,7 +61,7 @@ QString CExternalEditor::EditorProgram()
     return {};
 }
 
-QStringList CExternalEditor::Arguments(const QString& program, const QString& file)
+QStringList CExternalEditor::arguments(const QString& program, const QString& file)
 {
     QStringList arguments;
     const QString name = QFileInfo(program).fileName();
@@ -74,15 +74,15 @@ QStringList CExternalEditor::Arguments(const QString& program, const QString& fi
     return arguments;
 }
 
-CExternalEditor::Outcome CExternalEditor::Run(const QString& file)
+CExternalEditor::Outcome CExternalEditor::run(const QString& file)
 {
-    m_program = EditorProgram();
+    m_program = editorProgram();
     if (m_program.isEmpty())
         return Outcome::NotStarted;
 
     QProcess process;
     process.setProgram(m_program);
-    process.setArguments(Arguments(m_program, file));
+    process.setArguments(arguments(m_program, file));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

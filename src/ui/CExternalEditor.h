@@ -27,18 +27,18 @@ public:
 
     // The editor program to run: the setting, or the first known editor on
     // PATH; empty when there is none.
-    static QString EditorProgram();
+    static QString editorProgram();
 
     // Arguments for `program` editing `file`. Editors that would hand the file
     // to an instance already running and end at once get the option that makes
     // the started process last until the file is closed.
-    static QStringList Arguments(const QString& program, const QString& file);
+    static QStringList arguments(const QString& program, const QString& file);
 
     // Starts the editor on `file` and returns when it has ended.
-    Outcome Run(const QString& file);
+    Outcome run(const QString& file);
 
     // The program of the last Run.
-    QString Program() const { return m_program; }
+    QString program() const { return m_program; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

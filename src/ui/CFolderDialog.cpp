@@ -32,7 +32,7 @@ CFolderDialog::CFolderDialog(QString& folder, QWidget* parent)
     }
 }
 
-QString CFolderDialog::ChosenFolder() const
+QString CFolderDialog::chosenFolder() const
 {
     const QString shown = directory().absolutePath();
     const QStringList selected = selectedFiles();
@@ -46,11 +46,11 @@ QString CFolderDialog::ChosenFolder() const
 
 void CFolderDialog::accept()
 {
-    m_folder = ChosenFolder();
+    m_folder = chosenFolder();
     QDialog::accept();
 }
 
-int CFolderDialog::Run()
+int CFolderDialog::run()
 {
     // The dialog never moves the current directory, but callers that keep
     // relative paths must find it where it was, so it is put back regardless.

@@ -17,10 +17,10 @@ public:
 
     // Runs the dialog modally: 1 when a folder was chosen, 2 when cancelled.
     // The process's current directory is the same afterwards.
-    int Run();
+    int run();
 
     // The folder OK would take now.
-    QString ChosenFolder() const;
+    QString chosenFolder() const;
 
 public slots:
     void accept() override;

@@ -59,24 +59,24 @@ CJobProgressDlg::CJobProgressDlg(int jobIndex, int jobCount, CVelVoice& engine, 
 
 CJobProgressDlg::~CJobProgressDlg()
 {
-    if (m_engine.ProgressDialog() == this)
-        m_engine.SetProgressDialog(nullptr);
+    if (m_engine.progressDialog() == this)
+        m_engine.setProgressDialog(nullptr);
 }
 
-void CJobProgressDlg::SetJob(CJobChannel* job)
+void CJobProgressDlg::setJob(CJobChannel* job)
 {
     m_job = job;
     connect(job, &CJobChannel::progress, this, [this, job](int percent) {
-        if (!job->IsCancelled())
-            SetJobProgress(percent);
+        if (!job->isCancelled())
+            setJobProgress(percent);
     });
     connect(job, &CJobChannel::closeDialog, this, [this, job] {
-        if (!job->IsCancelled())
+        if (!job->isCancelled())
             accept();
     });
 }
 
-void CJobProgressDlg::SetJobProgress(int percent)
+void CJobProgressDlg::setJobProgress(int percent)
 {
     m_overallBar->setValue(m_jobCount > 0 ? m_jobNumber * 100 / m_jobCount : 0);
     if (percent == 100) {
@@ -92,8 +92,8 @@ void CJobProgressDlg::reject()
     // Once the job is complete (Cancel disabled) Escape no longer cancels it.
     if (!m_cancel->isEnabled())
         return;
-    m_engine.CancelJob(m_job);
-    if (m_engine.ProgressDialog() == this)
-        m_engine.SetProgressDialog(nullptr);
+    m_engine.cancelJob(m_job);
+    if (m_engine.progressDialog() == this)
+        m_engine.setProgressDialog(nullptr);
     QDialog::reject();
 }

@@ -24,20 +24,20 @@ public:
 
     // The job this dialog shows: its reports move the bars until it is
     // cancelled, and Cancel cancels it alone.
-    void SetJob(CJobChannel* job);
-    void SetJobProgress(int percent);
+    void setJob(CJobChannel* job);
+    void setJobProgress(int percent);
 
-    int JobNumber() const { return m_jobNumber; }
-    int JobCount() const { return m_jobCount; }
-    QString JobText() const { return m_jobText; }
+    int jobNumber() const { return m_jobNumber; }
+    int jobCount() const { return m_jobCount; }
+    QString jobText() const { return m_jobText; }
 
     // Exposed for the user interface's tests.
-    QProgressBar* OverallBar() const { return m_overallBar; }
-    QProgressBar* JobBar() const { return m_jobBar; }
-    QLabel* JobLabel() const { return m_jobLabel; }
-    QLabel* PercentLabel() const { return m_percentLabel; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QProgressBar* overallBar() const { return m_overallBar; }
+    QProgressBar* jobBar() const { return m_jobBar; }
+    QLabel* jobLabel() const { return m_jobLabel; }
+    QLabel* percentLabel() const { return m_percentLabel; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
 public slots:
     // Stops the job: speech is purged, the dialog closes at once.

@@ -48,7 +48,7 @@ constexpr std::array<ContextItem, 11> kContextMenu {{
     {CommandId::ExportToHtml, "Export To Html"},
 }};
 
-int DepthOf(const QModelIndex& index)
+int depthOf(const QModelIndex& index)
 {
     int depth = 0;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
@@ -56,7 +56,7 @@ int DepthOf(const QModelIndex& index)
     return depth;
 }
 
-bool HasNextSibling(const QModelIndex& index)
+bool hasNextSibling(const QModelIndex& index)
 {
     return index.isValid() && index.row() + 1 < index.model()->rowCount(index.parent());
 }
@@ -95,34 +95,34 @@ CLeftView::CLeftView(CVelmoro_KELDoc& document, QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    connect(this, &QTreeWidget::currentItemChanged, this, &CLeftView::OnSelectionChanged);
-    connect(&m_document, &CVelmoro_KELDoc::LibraryReset, this, &CLeftView::OnLibraryReset);
-    connect(&m_document, &CVelmoro_KELDoc::BookAdded, this, &CLeftView::OnBookAdded);
-    connect(&m_document, &CVelmoro_KELDoc::BookRemoved, this, &CLeftView::OnBookRemoved);
-    connect(&m_document, &CVelmoro_KELDoc::BookChanged, this, &CLeftView::OnBookChanged);
-    connect(&m_document, &CVelmoro_KELDoc::ChapterAdded, this, &CLeftView::OnChapterAdded);
-    connect(&m_document, &CVelmoro_KELDoc::ChapterRemoved, this, &CLeftView::OnChapterRemoved);
-    connect(&m_document, &CVelmoro_KELDoc::ChapterChanged, this, &CLeftView::OnChapterChanged);
-    m_document.AddView(this);
+    connect(this, &QTreeWidget::currentItemChanged, this, &CLeftView::onSelectionChanged);
+    connect(&m_document, &CVelmoro_KELDoc::libraryReset, this, &CLeftView::onLibraryReset);
+    connect(&m_document, &CVelmoro_KELDoc::bookAdded, this, &CLeftView::onBookAdded);
+    connect(&m_document, &CVelmoro_KELDoc::bookRemoved, this, &CLeftView::onBookRemoved);
+    connect(&m_document, &CVelmoro_KELDoc::bookChanged, this, &CLeftView::onBookChanged);
+    connect(&m_document, &CVelmoro_KELDoc::chapterAdded, this, &CLeftView::onChapterAdded);
+    connect(&m_document, &CVelmoro_KELDoc::chapterRemoved, this, &CLeftView::onChapterRemoved);
+    connect(&m_document, &CVelmoro_KELDoc::chapterChanged, this, &CLeftView::onChapterChanged);
+    m_document.addView(this);
 }
 
 CLeftView::~CLeftView()
 {
-    m_document.RemoveView(this);
+    m_document.removeView(this);
 }
 
-void CLeftView::SetCommandRoute(CommandRunner run, CommandEnabler enabled)
+void CLeftView::setCommandRoute(CommandRunner run, CommandEnabler enabled)
 {
     m_runCommand = std::move(run);
     m_commandEnabled = std::move(enabled);
 }
 
-void CLeftView::OnInitialUpdate()
+void CLeftView::onInitialUpdate()
 {
-    Rebuild();
+    rebuild();
 }
 
-void CLeftView::OnUpdate(IView* sender, int hint, qintptr index)
+void CLeftView::onUpdate(IView* sender, int hint, qintptr index)
 {
     Q_UNUSED(hint)
     Q_UNUSED(index)
@@ -131,10 +131,10 @@ void CLeftView::OnUpdate(IView* sender, int hint, qintptr index)
     // brought up to date.
     if (sender == this)
         return;
-    ShowCurrentRecord();
+    showCurrentRecord();
 }
 
-void CLeftView::Rebuild()
+void CLeftView::rebuild()
 {
     m_rebuilding = true;
     m_pendingSelection = nullptr;
@@ -142,7 +142,7 @@ void CLeftView::Rebuild()
     {
         const QSignalBlocker blocker(this);
         clear();
-        outcome = m_document.ReadDataFile(*this);
+        outcome = m_document.readDataFile(*this);
     }
     m_rebuilding = false;
 
@@ -151,16 +151,16 @@ void CLeftView::Rebuild()
     if (QTreeWidgetItem* selected = m_pendingSelection) {
         m_pendingSelection = nullptr;
         if (currentItem() == selected)
-            HandleSelection();
+            handleSelection();
     }
 
     switch (outcome) {
     case CVelmoro_KELDoc::ReadOutcome::Created:
         // A first start: a book with one chapter, once this update has finished.
         QMetaObject::invokeMethod(
-            this, [this] { RunCommand(CommandId::NewBook); }, Qt::QueuedConnection);
+            this, [this] { runCommand(CommandId::NewBook); }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(
-            this, [this] { RunCommand(CommandId::NewChapter); }, Qt::QueuedConnection);
+            this, [this] { runCommand(CommandId::NewChapter); }, Qt::QueuedConnection);
         break;
     case CVelmoro_KELDoc::ReadOutcome::Read:
     case CVelmoro_KELDoc::ReadOutcome::Failed:
@@ -170,112 +170,112 @@ void CLeftView::Rebuild()
 
 // ---------------------------------------------------------------- the document's changes
 
-void CLeftView::OnLibraryReset()
+void CLeftView::onLibraryReset()
 {
     m_rebuilding = true;
     m_pendingSelection = nullptr;
     {
         const QSignalBlocker blocker(this);
         clear();
-        CLibraryDataFile::FillTree(m_document.Library(), *this);
+        CLibraryDataFile::fillTree(m_document.library(), *this);
     }
     m_rebuilding = false;
     if (QTreeWidgetItem* selected = m_pendingSelection) {
         m_pendingSelection = nullptr;
         if (currentItem() == selected)
-            HandleSelection();
+            handleSelection();
     }
 }
 
-QTreeWidgetItem* CLeftView::MakeItem(const QString& text, int image, int data)
+QTreeWidgetItem* CLeftView::makeItem(const QString& text, int image, int data)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
-    item->setIcon(0, TreeImage(image));
+    item->setIcon(0, treeImage(image));
     item->setData(0, kImageRole, image);
     item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
     item->setToolTip(0, text);
     return item;
 }
 
-void CLeftView::Renumber(QTreeWidgetItem* parent, int first)
+void CLeftView::renumber(QTreeWidgetItem* parent, int first)
 {
     for (int child = first; child < parent->childCount(); ++child)
         parent->child(child)->setData(0, kDataRole, QVariant::fromValue<qlonglong>(child));
 }
 
-QTreeWidgetItem* CLeftView::BookItem(int book) const
+QTreeWidgetItem* CLeftView::bookItem(int book) const
 {
     QTreeWidgetItem* root = topLevelItem(0);
     return root && book >= 0 && book < root->childCount() ? root->child(book) : nullptr;
 }
 
-QTreeWidgetItem* CLeftView::ChapterItem(int book, int chapter) const
+QTreeWidgetItem* CLeftView::chapterItem(int book, int chapter) const
 {
-    QTreeWidgetItem* bookItem = BookItem(book);
-    return bookItem && chapter >= 0 && chapter < bookItem->childCount() ? bookItem->child(chapter) : nullptr;
+    QTreeWidgetItem* parent = bookItem(book);
+    return parent && chapter >= 0 && chapter < parent->childCount() ? parent->child(chapter) : nullptr;
 }
 
-void CLeftView::OnBookAdded(int book)
+void CLeftView::onBookAdded(int book)
 {
-    const CBook* record = m_document.Library().BookAt(book);
+    const CBook* record = m_document.library().bookAt(book);
     QTreeWidgetItem* root = topLevelItem(0);
     if (!record || !root || book > root->childCount())
-        return OnLibraryReset();
+        return onLibraryReset();
     const QSignalBlocker blocker(this);
-    QTreeWidgetItem* item = MakeItem(record->bk_title, kImageBook, book);
+    QTreeWidgetItem* item = makeItem(record->bk_title, kImageBook, book);
     for (std::size_t chapter = 0; chapter < record->chapters.size(); ++chapter)
-        item->addChild(MakeItem(record->chapters[chapter].ch_title, kImageChapter, int(chapter)));
+        item->addChild(makeItem(record->chapters[chapter].ch_title, kImageChapter, int(chapter)));
     root->insertChild(book, item);
-    Renumber(root, book + 1);
+    renumber(root, book + 1);
 }
 
-void CLeftView::OnBookRemoved(int book)
+void CLeftView::onBookRemoved(int book)
 {
     QTreeWidgetItem* root = topLevelItem(0);
     if (!root || book < 0 || book >= root->childCount())
-        return OnLibraryReset();
+        return onLibraryReset();
     // Taking the selected item away moves the selection: that is not the user's choice.
     const QSignalBlocker blocker(this);
     delete root->takeChild(book);
-    Renumber(root, book);
+    renumber(root, book);
 }
 
-void CLeftView::OnBookChanged(int book)
+void CLeftView::onBookChanged(int book)
 {
-    const CBook* record = m_document.Library().BookAt(book);
-    if (QTreeWidgetItem* item = BookItem(book); item && record && item->text(0) != record->bk_title) {
+    const CBook* record = m_document.library().bookAt(book);
+    if (QTreeWidgetItem* item = bookItem(book); item && record && item->text(0) != record->bk_title) {
         item->setText(0, record->bk_title);
         item->setToolTip(0, record->bk_title);
     }
 }
 
-void CLeftView::OnChapterAdded(int book, int chapter)
+void CLeftView::onChapterAdded(int book, int chapter)
 {
-    const CBook* record = m_document.Library().BookAt(book);
-    QTreeWidgetItem* bookItem = BookItem(book);
-    if (!record || !bookItem || chapter < 0 || std::size_t(chapter) >= record->chapters.size()
-        || chapter > bookItem->childCount())
-        return OnLibraryReset();
+    const CBook* record = m_document.library().bookAt(book);
+    QTreeWidgetItem* parent = bookItem(book);
+    if (!record || !parent || chapter < 0 || std::size_t(chapter) >= record->chapters.size()
+        || chapter > parent->childCount())
+        return onLibraryReset();
     const QSignalBlocker blocker(this);
-    bookItem->insertChild(chapter, MakeItem(record->chapters[std::size_t(chapter)].ch_title, kImageChapter, chapter));
-    Renumber(bookItem, chapter + 1);
+    parent->insertChild(chapter, makeItem(record->chapters[std::size_t(chapter)].ch_title, kImageChapter, chapter));
+    renumber(parent, chapter + 1);
 }
 
-void CLeftView::OnChapterRemoved(int book, int chapter)
+void CLeftView::onChapterRemoved(int book, int chapter)
 {
-    QTreeWidgetItem* bookItem = BookItem(book);
-    if (!bookItem || chapter < 0 || chapter >= bookItem->childCount())
-        return OnLibraryReset();
+    QTreeWidgetItem* parent = bookItem(book);
+    if (!parent || chapter < 0 || chapter >= parent->childCount())
+        return onLibraryReset();
     const QSignalBlocker blocker(this);
-    delete bookItem->takeChild(chapter);
-    Renumber(bookItem, chapter);
+    delete parent->takeChild(chapter);
+    renumber(parent, chapter);
 }
 
-void CLeftView::OnChapterChanged(int book, int chapter)
+void CLeftView::onChapterChanged(int book, int chapter)
 {
-    const CBook* record = m_document.Library().BookAt(book);
-    QTreeWidgetItem* item = ChapterItem(book, chapter);
+    const CBook* record = m_document.library().bookAt(book);
+    QTreeWidgetItem* item = chapterItem(book, chapter);
     if (!record || !item || std::size_t(chapter) >= record->chapters.size())
         return;
     const QString& title = record->chapters[std::size_t(chapter)].ch_title;
@@ -285,11 +285,11 @@ void CLeftView::OnChapterChanged(int book, int chapter)
     }
 }
 
-void CLeftView::ShowCurrentRecord()
+void CLeftView::showCurrentRecord()
 {
-    const int book = m_document.CurrentBookIndex();
-    const int chapter = m_document.CurrentChapterIndex();
-    QTreeWidgetItem* item = chapter != -1 ? ChapterItem(book, chapter) : BookItem(book);
+    const int book = m_document.currentBookIndex();
+    const int chapter = m_document.currentChapterIndex();
+    QTreeWidgetItem* item = chapter != -1 ? chapterItem(book, chapter) : bookItem(book);
     const QSignalBlocker blocker(this);
     if (!item) {
         setCurrentItem(nullptr);
@@ -307,30 +307,30 @@ void CLeftView::ShowCurrentRecord()
 
 // ---------------------------------------------------------------- the reader's sink
 
-QTreeWidgetItem* CLeftView::ItemFromHandle(Item item)
+QTreeWidgetItem* CLeftView::itemFromHandle(Item item)
 {
     return reinterpret_cast<QTreeWidgetItem*>(item);
 }
 
-ILibraryTreeSink::Item CLeftView::InsertItem(const QString& text, int image, Item parent)
+ILibraryTreeSink::Item CLeftView::insertItem(const QString& text, int image, Item parent)
 {
-    QTreeWidgetItem* item = MakeItem(text, image, -1);
-    if (QTreeWidgetItem* parentItem = ItemFromHandle(parent))
+    QTreeWidgetItem* item = makeItem(text, image, -1);
+    if (QTreeWidgetItem* parentItem = itemFromHandle(parent))
         parentItem->addChild(item);
     else
         addTopLevelItem(item);
     return reinterpret_cast<Item>(item);
 }
 
-void CLeftView::SetItemData(Item item, qintptr value)
+void CLeftView::setItemData(Item item, qintptr value)
 {
-    if (QTreeWidgetItem* treeItem = ItemFromHandle(item))
+    if (QTreeWidgetItem* treeItem = itemFromHandle(item))
         treeItem->setData(0, kDataRole, QVariant::fromValue<qlonglong>(value));
 }
 
-void CLeftView::SelectItem(Item item)
+void CLeftView::selectItem(Item item)
 {
-    QTreeWidgetItem* treeItem = ItemFromHandle(item);
+    QTreeWidgetItem* treeItem = itemFromHandle(item);
     if (!treeItem)
         return;
     {
@@ -340,12 +340,12 @@ void CLeftView::SelectItem(Item item)
     if (m_rebuilding)
         m_pendingSelection = treeItem;
     else
-        HandleSelection();
+        handleSelection();
 }
 
-void CLeftView::EnsureVisible(Item item)
+void CLeftView::ensureVisible(Item item)
 {
-    QTreeWidgetItem* treeItem = ItemFromHandle(item);
+    QTreeWidgetItem* treeItem = itemFromHandle(item);
     if (!treeItem)
         return;
     const QSignalBlocker blocker(this);
@@ -354,24 +354,24 @@ void CLeftView::EnsureVisible(Item item)
     scrollToItem(treeItem);
 }
 
-int CLeftView::ImageOf(const QTreeWidgetItem* item)
+int CLeftView::imageOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, kImageRole).toInt() : -1;
 }
 
-qintptr CLeftView::DataOf(const QTreeWidgetItem* item)
+qintptr CLeftView::dataOf(const QTreeWidgetItem* item)
 {
     return item ? qintptr(item->data(0, kDataRole).toLongLong()) : -1;
 }
 
 // ---------------------------------------------------------------- selection
 
-void CLeftView::OnSelectionChanged()
+void CLeftView::onSelectionChanged()
 {
-    HandleSelection();
+    handleSelection();
 }
 
-void CLeftView::HandleSelection()
+void CLeftView::handleSelection()
 {
     // The very first notification after the tree was made is the one the
     // focus brings with it, not the user's choice.
@@ -383,32 +383,32 @@ void CLeftView::HandleSelection()
     if (!item)
         return;
 
-    const int image = ImageOf(item);
+    const int image = imageOf(item);
     if (image == kImageBook) {
-        m_bookIndex = int(DataOf(item));
+        m_bookIndex = int(dataOf(item));
         m_chapterIndex = -1;
-        m_document.SetActiveBookPage(nullptr);
-        m_document.SetActiveChapterPage(nullptr);
-        m_document.SetCurrentBookIndex(m_bookIndex);
-        m_document.SetCurrentChapterIndex(-1);
-        m_document.UpdateAllViews(this, ID_SEL_BOOK, m_bookIndex);
+        m_document.setActiveBookPage(nullptr);
+        m_document.setActiveChapterPage(nullptr);
+        m_document.setCurrentBookIndex(m_bookIndex);
+        m_document.setCurrentChapterIndex(-1);
+        m_document.updateAllViews(this, ID_SEL_BOOK, m_bookIndex);
         setFocus(Qt::OtherFocusReason);
     } else if (image == kImageChapter) {
         const QTreeWidgetItem* bookItem = item->parent();
         if (!bookItem)
             return;
-        m_bookIndex = int(DataOf(bookItem));
-        m_chapterIndex = int(DataOf(item));
-        m_document.SetActiveChapterPage(nullptr);
-        m_document.SetCurrentBookIndex(m_bookIndex);
-        m_document.SetCurrentChapterIndex(m_chapterIndex);
-        m_document.UpdateAllViews(this, ID_SEL_CHAPTER, m_chapterIndex);
+        m_bookIndex = int(dataOf(bookItem));
+        m_chapterIndex = int(dataOf(item));
+        m_document.setActiveChapterPage(nullptr);
+        m_document.setCurrentBookIndex(m_bookIndex);
+        m_document.setCurrentChapterIndex(m_chapterIndex);
+        m_document.updateAllViews(this, ID_SEL_CHAPTER, m_chapterIndex);
         setFocus(Qt::OtherFocusReason);
     } else {
         // The root: the right-hand view clears the current book itself.
         m_bookIndex = -1;
         m_chapterIndex = -1;
-        m_document.UpdateAllViews(this, ID_SEL_BLANK, 0);
+        m_document.updateAllViews(this, ID_SEL_BLANK, 0);
     }
 }
 
@@ -432,25 +432,25 @@ void CLeftView::mouseReleaseEvent(QMouseEvent* event)
     // Every left click announces the selection again, also on the item that
     // was already selected or on an expand button.
     if (event->button() == Qt::LeftButton)
-        HandleSelection();
+        handleSelection();
 }
 
 // ---------------------------------------------------------------- commands
 
-void CLeftView::RunCommand(int command)
+void CLeftView::runCommand(int command)
 {
     if (m_runCommand)
         m_runCommand(command);
     else
-        m_document.OnCommand(command);
+        m_document.onCommand(command);
 }
 
-bool CLeftView::IsCommandEnabled(int command) const
+bool CLeftView::isCommandEnabled(int command) const
 {
-    return m_commandEnabled ? m_commandEnabled(command) : m_document.IsCommandEnabled(command);
+    return m_commandEnabled ? m_commandEnabled(command) : m_document.isCommandEnabled(command);
 }
 
-QMenu* CLeftView::CreateContextMenu(QWidget* parent)
+QMenu* CLeftView::createContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(u"LibraryTreeMenu"_s);
@@ -462,10 +462,10 @@ QMenu* CLeftView::CreateContextMenu(QWidget* parent)
         }
         QAction* action = menu->addAction(QString::fromLatin1(entry.text));
         action->setData(entry.command);
-        action->setStatusTip(CommandPrompt(entry.command));
-        action->setEnabled(IsCommandEnabled(entry.command));
+        action->setStatusTip(commandPrompt(entry.command));
+        action->setEnabled(isCommandEnabled(entry.command));
         const int command = entry.command;
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
     }
     return menu;
 }
@@ -479,7 +479,7 @@ void CLeftView::contextMenuEvent(QContextMenuEvent* event)
         const QRect itemRect = currentItem() ? visualItemRect(currentItem()) : QRect();
         position = viewport()->mapToGlobal(itemRect.isValid() ? itemRect.bottomLeft() : QPoint(0, 0));
     }
-    QMenu* menu = CreateContextMenu(this);
+    QMenu* menu = createContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(position);
     event->accept();
@@ -494,7 +494,7 @@ void CLeftView::drawBranches(QPainter* painter, const QRect& rect, const QModelI
     const int indent = indentation();
     if (indent <= 0 || rect.width() <= 0)
         return;
-    const int depth = DepthOf(index);
+    const int depth = depthOf(index);
     const int midY = rect.top() + rect.height() / 2;
     const int columnLeft = rect.right() + 1 - indent;
     const int centreX = columnLeft + indent / 2;
@@ -507,13 +507,13 @@ void CLeftView::drawBranches(QPainter* painter, const QRect& rect, const QModelI
     // The item's own column: a line from its parent's line to the item.
     const bool first = index.row() == 0 && depth == 0;
     painter->drawLine(
-        QPoint(centreX, first ? midY : rect.top()), QPoint(centreX, HasNextSibling(index) ? rect.bottom() : midY));
+        QPoint(centreX, first ? midY : rect.top()), QPoint(centreX, hasNextSibling(index) ? rect.bottom() : midY));
     painter->drawLine(QPoint(centreX, midY), QPoint(rect.right(), midY));
 
     // The columns of the ancestors that have further siblings below.
     QModelIndex ancestor = index.parent();
     for (int column = depth - 1; column >= 0 && ancestor.isValid(); --column, ancestor = ancestor.parent()) {
-        if (!HasNextSibling(ancestor))
+        if (!hasNextSibling(ancestor))
             continue;
         const int x = columnLeft - (depth - column) * indent + indent / 2;
         if (x >= rect.left())

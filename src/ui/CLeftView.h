@@ -35,34 +35,34 @@ public:
 
     // Sends the context menu's and the posted commands along `run` instead of
     // straight to the document.
-    void SetCommandRoute(CommandRunner run, CommandEnabler enabled);
+    void setCommandRoute(CommandRunner run, CommandEnabler enabled);
 
     // Reads the library data file for the first time (once the views exist).
-    void OnInitialUpdate();
+    void onInitialUpdate();
 
     // Empties the tree and fills it from the library data file; after a first
     // start without a data file it posts "New Book" and "New Chapter".
-    void Rebuild();
+    void rebuild();
 
     // The book and chapter last picked in the tree (-1: none).
-    int SelectedBookIndex() const { return m_bookIndex; }
-    int SelectedChapterIndex() const { return m_chapterIndex; }
+    int selectedBookIndex() const { return m_bookIndex; }
+    int selectedChapterIndex() const { return m_chapterIndex; }
 
     // Builds the context menu (the library commands); the caller owns it.
-    QMenu* CreateContextMenu(QWidget* parent);
+    QMenu* createContextMenu(QWidget* parent);
 
     // Image index of an item (1 root, 2 book, 3 chapter) and its item data.
-    static int ImageOf(const QTreeWidgetItem* item);
-    static qintptr DataOf(const QTreeWidgetItem* item);
+    static int imageOf(const QTreeWidgetItem* item);
+    static qintptr dataOf(const QTreeWidgetItem* item);
 
     // IView
-    void OnUpdate(IView* sender, int hint, qintptr index) override;
+    void onUpdate(IView* sender, int hint, qintptr index) override;
 
     // ILibraryTreeSink
-    Item InsertItem(const QString& text, int image, Item parent) override;
-    void SetItemData(Item item, qintptr value) override;
-    void SelectItem(Item item) override;
-    void EnsureVisible(Item item) override;
+    Item insertItem(const QString& text, int image, Item parent) override;
+    void setItemData(Item item, qintptr value) override;
+    void selectItem(Item item) override;
+    void ensureVisible(Item item) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,27 +72,27 @@ protected:
 
 private:
     // The document's change signals.
-    void OnLibraryReset();
-    void OnBookAdded(int book);
-    void OnBookRemoved(int book);
-    void OnBookChanged(int book);
-    void OnChapterAdded(int book, int chapter);
-    void OnChapterRemoved(int book, int chapter);
-    void OnChapterChanged(int book, int chapter);
-    QTreeWidgetItem* BookItem(int book) const;
-    QTreeWidgetItem* ChapterItem(int book, int chapter) const;
-    static QTreeWidgetItem* MakeItem(const QString& text, int image, int data);
+    void onLibraryReset();
+    void onBookAdded(int book);
+    void onBookRemoved(int book);
+    void onBookChanged(int book);
+    void onChapterAdded(int book, int chapter);
+    void onChapterRemoved(int book, int chapter);
+    void onChapterChanged(int book, int chapter);
+    QTreeWidgetItem* bookItem(int book) const;
+    QTreeWidgetItem* chapterItem(int book, int chapter) const;
+    static QTreeWidgetItem* makeItem(const QString& text, int image, int data);
     // Gives the children of `parent` from `first` on their positions as item data.
-    static void Renumber(QTreeWidgetItem* parent, int first);
+    static void renumber(QTreeWidgetItem* parent, int first);
     // Selects the item of the document's current record without announcing it.
-    void ShowCurrentRecord();
+    void showCurrentRecord();
 
-    void OnSelectionChanged();
+    void onSelectionChanged();
     // Makes the selected item's book or chapter current and tells the other views.
-    void HandleSelection();
-    void RunCommand(int command);
-    bool IsCommandEnabled(int command) const;
-    static QTreeWidgetItem* ItemFromHandle(Item item);
+    void handleSelection();
+    void runCommand(int command);
+    bool isCommandEnabled(int command) const;
+    static QTreeWidgetItem* itemFromHandle(Item item);
 
     CVelmoro_KELDoc& m_document;
     int m_bookIndex = -1;

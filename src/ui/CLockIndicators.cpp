@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kRefreshMs = 300;
 
-QLabel* MakePane(const QString& text, const QString& accessibleName, QWidget* parent)
+QLabel* makePane(const QString& text, const QString& accessibleName, QWidget* parent)
 {
     auto* pane = new QLabel(parent);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -23,7 +23,7 @@ QLabel* MakePane(const QString& text, const QString& accessibleName, QWidget* pa
     return pane;
 }
 
-void ShowState(QLabel* pane, bool on)
+void showState(QLabel* pane, bool on)
 {
     pane->setText(on ? pane->property("indicatorText").toString() : QString());
     pane->setAccessibleDescription(on ? u"on"_s : u"off"_s);
@@ -34,9 +34,9 @@ void ShowState(QLabel* pane, bool on)
 CLockIndicators::CLockIndicators(QWidget* parent, const QString& ledsFolder)
     : QWidget(parent)
     , m_ledsFolder(ledsFolder)
-    , m_capsPane(MakePane(u"CAP"_s, u"Caps Lock"_s, this))
-    , m_numPane(MakePane(u"NUM"_s, u"Num Lock"_s, this))
-    , m_scrollPane(MakePane(u"SCRL"_s, u"Scroll Lock"_s, this))
+    , m_capsPane(makePane(u"CAP"_s, u"Caps Lock"_s, this))
+    , m_numPane(makePane(u"NUM"_s, u"Num Lock"_s, this))
+    , m_scrollPane(makePane(u"SCRL"_s, u"Scroll Lock"_s, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -44,11 +44,11 @@ CLockIndicators::CLockIndicators(QWidget* parent, const QString& ledsFolder)
     layout->addWidget(m_capsPane);
     layout->addWidget(m_numPane);
     layout->addWidget(m_scrollPane);
-    Refresh();
+    refresh();
     startTimer(kRefreshMs);
 }
 
-bool CLockIndicators::AnyLightOn(const QString& suffix) const
+bool CLockIndicators::anyLightOn(const QString& suffix) const
 {
     const QDir folder(m_ledsFolder);
     const QStringList lights = folder.entryList({u"*::"_s + suffix}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
@@ -62,17 +62,17 @@ bool CLockIndicators::AnyLightOn(const QString& suffix) const
     return false;
 }
 
-void CLockIndicators::Refresh()
+void CLockIndicators::refresh()
 {
-    m_caps = AnyLightOn(u"capslock"_s);
-    m_num = AnyLightOn(u"numlock"_s);
-    m_scroll = AnyLightOn(u"scrolllock"_s);
-    ShowState(m_capsPane, m_caps);
-    ShowState(m_numPane, m_num);
-    ShowState(m_scrollPane, m_scroll);
+    m_caps = anyLightOn(u"capslock"_s);
+    m_num = anyLightOn(u"numlock"_s);
+    m_scroll = anyLightOn(u"scrolllock"_s);
+    showState(m_capsPane, m_caps);
+    showState(m_numPane, m_num);
+    showState(m_scrollPane, m_scroll);
 }
 
 void CLockIndicators::timerEvent(QTimerEvent*)
 {
-    Refresh();
+    refresh();
 }

@@ -20,21 +20,21 @@ public:
     ~CLockIndicators() override = default;
 
     // Reads the lights again and updates the panes.
-    void Refresh();
+    void refresh();
 
-    bool IsCapsOn() const { return m_caps; }
-    bool IsNumOn() const { return m_num; }
-    bool IsScrollOn() const { return m_scroll; }
+    bool isCapsOn() const { return m_caps; }
+    bool isNumOn() const { return m_num; }
+    bool isScrollOn() const { return m_scroll; }
 
-    QLabel* CapsPane() const { return m_capsPane; }
-    QLabel* NumPane() const { return m_numPane; }
-    QLabel* ScrollPane() const { return m_scrollPane; }
+    QLabel* capsPane() const { return m_capsPane; }
+    QLabel* numPane() const { return m_numPane; }
+    QLabel* scrollPane() const { return m_scrollPane; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    bool AnyLightOn(const QString& suffix) const;
+    bool anyLightOn(const QString& suffix) const;
 
     QString m_ledsFolder;
     QLabel* m_capsPane;

@@ -31,7 +31,7 @@ constexpr int kAnimationPeriodMs = 1000;
 constexpr int kCommandUiPeriodMs = 250;
 
 // Stands in a pane until the real view is put there.
-QWidget* MakeEmptyPane(const QString& name)
+QWidget* makeEmptyPane(const QString& name)
 {
     auto* pane = new QFrame;
     pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -41,9 +41,9 @@ QWidget* MakeEmptyPane(const QString& name)
 }
 
 // Image index of a command in the toolbar's button table, or -1.
-int ToolbarImageOf(int command)
+int toolbarImageOf(int command)
 {
-    for (const ToolbarButtonDef& entry : CMainToolBar::ButtonTable()) {
+    for (const ToolbarButtonDef& entry : CMainToolBar::buttonTable()) {
         if (entry.command == command && command != CMainToolBar::kSeparator)
             return entry.image;
     }
@@ -59,29 +59,29 @@ CMainFrame::CMainFrame(CVelmoro_KELDoc& document, QWidget* parent)
 {
     setObjectName(u"MainFrame"_s);
     if (QApplication::windowIcon().isNull())
-        QApplication::setWindowIcon(ApplicationIcon());
+        QApplication::setWindowIcon(applicationIcon());
 
-    m_route.Append([this] { return ActiveView(); });
-    m_route.Append([this]() -> ICommandTarget* { return &m_documentCommands; });
-    m_route.Append([this]() -> ICommandTarget* { return this; });
-    m_route.Append([this] { return m_application; });
+    m_route.append([this] { return activeView(); });
+    m_route.append([this]() -> ICommandTarget* { return &m_documentCommands; });
+    m_route.append([this]() -> ICommandTarget* { return this; });
+    m_route.append([this] { return m_application; });
 
-    CreateActions();
-    CreateBands();
-    CreateStatusBar();
-    CreateClient();
+    createActions();
+    createBands();
+    createStatusBar();
+    createClient();
 
-    m_animatedIcon.SetFrames(AnimationFrames());
+    m_animatedIcon.setFrames(animationFrames());
     m_animationTimer = startTimer(kAnimationPeriodMs);
-    m_animatedIcon.Step(this);
+    m_animatedIcon.step(this);
 
-    m_captionPainter.SetCaptionIcon(ApplicationIcon());
-    m_captionPainter.Install(this, kCaptionPaintMessage, true);
-    OnUpdateFrameTitle();
+    m_captionPainter.setCaptionIcon(applicationIcon());
+    m_captionPainter.install(this, kCaptionPaintMessage, true);
+    onUpdateFrameTitle();
 
     m_commandUiTimer = startTimer(kCommandUiPeriodMs);
-    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandUI);
-    UpdateCommandUI();
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::updateCommandUi);
+    updateCommandUi();
     resize(1000, 700);
 }
 
@@ -89,37 +89,37 @@ CMainFrame::~CMainFrame()
 {
     // The panes are destroyed after this body: the focus leaving them must not
     // reach the half-destroyed window.
-    disconnect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandUI);
+    disconnect(qApp, &QApplication::focusChanged, this, &CMainFrame::updateCommandUi);
     if (m_animationTimer != 0)
         killTimer(m_animationTimer);
     if (m_commandUiTimer != 0)
         killTimer(m_commandUiTimer);
 }
 
-void CMainFrame::CreateActions()
+void CMainFrame::createActions()
 {
     auto makeAction = [this](int command) -> QAction* {
         if (QAction* existing = m_actions.value(command))
             return existing;
         auto* action = new QAction(this);
         action->setData(command);
-        const QString prompt = CommandPrompt(command);
-        const QString tip = CommandTip(command);
+        const QString prompt = commandPrompt(command);
+        const QString tip = commandTip(command);
         if (!prompt.isEmpty())
             action->setStatusTip(prompt);
         if (!tip.isEmpty()) {
             action->setIconText(tip);
             action->setToolTip(tip);
         }
-        const int image = ToolbarImageOf(command);
+        const int image = toolbarImageOf(command);
         if (image >= 0)
-            action->setIcon(ToolbarImage(image));
-        connect(action, &QAction::triggered, this, [this, command] { ExecuteCommand(command); });
+            action->setIcon(toolbarImage(image));
+        connect(action, &QAction::triggered, this, [this, command] { executeCommand(command); });
         m_actions.insert(command, action);
         return action;
     };
 
-    for (const MenuDef& menu : MainMenuDefinition()) {
+    for (const MenuDef& menu : mainMenuDefinition()) {
         for (const MenuItemDef& item : menu.items) {
             if (item.command != 0)
                 makeAction(item.command)->setText(item.text);
@@ -127,7 +127,7 @@ void CMainFrame::CreateActions()
     }
     // Keys without a menu item act on the whole window.
     QHash<int, QList<QKeySequence>> keys;
-    for (const AcceleratorDef& accelerator : AcceleratorTable())
+    for (const AcceleratorDef& accelerator : acceleratorTable())
         keys[accelerator.command].append(accelerator.keys);
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         const bool inMenu = m_actions.contains(it.key());
@@ -141,12 +141,12 @@ void CMainFrame::CreateActions()
     m_actions.value(FrameCommand::PrevPane)->setText(u"Previous Pane"_s);
 }
 
-void CMainFrame::CreateMenus()
+void CMainFrame::createMenus()
 {
     m_menuBar = new QMenuBar;
     m_menuBar->setAccessibleName(u"Menu bar"_s);
     m_menuBar->setNativeMenuBar(false);
-    for (const MenuDef& def : MainMenuDefinition()) {
+    for (const MenuDef& def : mainMenuDefinition()) {
         QMenu* menu = m_menuBar->addMenu(def.title);
         for (const MenuItemDef& item : def.items) {
             if (item.command == 0)
@@ -154,28 +154,28 @@ void CMainFrame::CreateMenus()
             else
                 menu->addAction(m_actions.value(item.command));
         }
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
     }
 }
 
-void CMainFrame::CreateBands()
+void CMainFrame::createBands()
 {
-    CreateMenus();
-    m_toolBar = new CMainToolBar([this](int command) { return Action(command); });
-    connect(m_toolBar, &CMainToolBar::layoutChanged, this, &CMainFrame::UpdateCommandUI);
+    createMenus();
+    m_toolBar = new CMainToolBar([this](int command) { return action(command); });
+    connect(m_toolBar, &CMainToolBar::layoutChanged, this, &CMainFrame::updateCommandUi);
 
     m_reBar = new CReBar;
-    m_reBar->AddBand(m_menuBar);
-    m_reBar->AddBand(m_toolBar, u"Toolbar"_s);
-    m_reBar->AddContextAction(m_toolBar->CustomizeAction());
+    m_reBar->addBand(m_menuBar);
+    m_reBar->addBand(m_toolBar, u"Toolbar"_s);
+    m_reBar->addContextAction(m_toolBar->customizeAction());
     setMenuWidget(m_reBar);
 }
 
-void CMainFrame::CreateStatusBar()
+void CMainFrame::createStatusBar()
 {
     auto* bar = new QStatusBar(this);
     bar->setAccessibleName(u"Status bar"_s);
-    m_messagePane = new QLabel(IdleStatusText(), bar);
+    m_messagePane = new QLabel(idleStatusText(), bar);
     m_messagePane->setAccessibleName(u"Status"_s);
     m_messagePane->setMinimumWidth(1);
     bar->addWidget(m_messagePane, 1);
@@ -184,20 +184,20 @@ void CMainFrame::CreateStatusBar()
     setStatusBar(bar);
 }
 
-void CMainFrame::CreateClient()
+void CMainFrame::createClient()
 {
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(u"PaneSplitter"_s);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(MakeEmptyPane(u"Library"_s));
-    m_splitter->addWidget(MakeEmptyPane(u"Pages"_s));
+    m_splitter->addWidget(makeEmptyPane(u"Library"_s));
+    m_splitter->addWidget(makeEmptyPane(u"Pages"_s));
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({kLeftPaneWidth, 2 * kLeftPaneWidth});
     setCentralWidget(m_splitter);
 }
 
-void CMainFrame::SetPanes(QWidget* left, QWidget* right)
+void CMainFrame::setPanes(QWidget* left, QWidget* right)
 {
     const QList<int> sizes = m_splitter->sizes();
     if (left)
@@ -207,26 +207,26 @@ void CMainFrame::SetPanes(QWidget* left, QWidget* right)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes(sizes);
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
-QWidget* CMainFrame::LeftPane() const
+QWidget* CMainFrame::leftPane() const
 {
     return m_splitter->widget(0);
 }
 
-QWidget* CMainFrame::RightPane() const
+QWidget* CMainFrame::rightPane() const
 {
     return m_splitter->widget(1);
 }
 
-void CMainFrame::SetApplicationTarget(ICommandTarget* application)
+void CMainFrame::setApplicationTarget(ICommandTarget* application)
 {
     m_application = application;
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
-int CMainFrame::PaneWithFocus() const
+int CMainFrame::paneWithFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();
     for (int pane = 0; pane < m_splitter->count(); ++pane) {
@@ -237,36 +237,36 @@ int CMainFrame::PaneWithFocus() const
     return -1;
 }
 
-ICommandTarget* CMainFrame::ActiveView() const
+ICommandTarget* CMainFrame::activeView() const
 {
-    const int pane = PaneWithFocus();
+    const int pane = paneWithFocus();
     return pane < 0 ? nullptr : dynamic_cast<ICommandTarget*>(m_splitter->widget(pane));
 }
 
-bool CMainFrame::ExecuteCommand(int command)
+bool CMainFrame::executeCommand(int command)
 {
-    const bool ran = m_route.Execute(command);
-    UpdateCommandUI();
+    const bool ran = m_route.execute(command);
+    updateCommandUi();
     return ran;
 }
 
-void CMainFrame::UpdateCommandUI()
+void CMainFrame::updateCommandUi()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(m_route.IsEnabled(it.key()));
+        it.value()->setEnabled(m_route.isEnabled(it.key()));
 }
 
-void CMainFrame::OnUpdateFrameTitle()
+void CMainFrame::onUpdateFrameTitle()
 {
-    CPaintTitle::SetTitle(this, u"Quillomat"_s);
+    CPaintTitle::setTitle(this, u"Quillomat"_s);
 }
 
-void CMainFrame::ActivateNextPane(bool next)
+void CMainFrame::activateNextPane(bool next)
 {
     const int count = m_splitter->count();
     if (count == 0)
         return;
-    const int current = PaneWithFocus();
+    const int current = paneWithFocus();
     int target = 0;
     if (current < 0)
         target = next ? 0 : count - 1;
@@ -289,7 +289,7 @@ void CMainFrame::ActivateNextPane(bool next)
     receiver->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-bool CMainFrame::HasCommandHandler(int command) const
+bool CMainFrame::hasCommandHandler(int command) const
 {
     switch (command) {
     case FrameCommand::HelpTopics:
@@ -304,21 +304,21 @@ bool CMainFrame::HasCommandHandler(int command) const
     }
 }
 
-bool CMainFrame::IsCommandEnabled(int command) const
+bool CMainFrame::isCommandEnabled(int command) const
 {
     if (command == FrameCommand::ExportAudiobook) {
         const CPageBook* page = findChild<CPageBook*>();
-        return page != nullptr && m_document.CurrentBook() != nullptr && !page->BatchRunner().IsRunning();
+        return page != nullptr && m_document.currentBook() != nullptr && !page->batchRunner().isRunning();
     }
     return true;
 }
 
-void CMainFrame::OnCommand(int command)
+void CMainFrame::onCommand(int command)
 {
     switch (command) {
     case FrameCommand::HelpTopics:
         // A missing help file is for the desktop's viewer to report.
-        m_document.Prompt().OpenWithDesktop(GetHelpFilePath());
+        m_document.prompt().openWithDesktop(getHelpFilePath());
         break;
     case FrameCommand::Pronunciation: {
         // Modeless: the rules are read again each time a page speaks.
@@ -331,15 +331,15 @@ void CMainFrame::OnCommand(int command)
         ImportBookDialog::chooseAndOpen(m_document, this);
         break;
     case FrameCommand::NextPane:
-        ActivateNextPane(true);
+        activateNextPane(true);
         break;
     case FrameCommand::PrevPane:
-        ActivateNextPane(false);
+        activateNextPane(false);
         break;
     case FrameCommand::ExportAudiobook:
         // The Book page asks for the file and runs the export.
         if (CPageBook* page = findChild<CPageBook*>())
-            page->ExportAudiobook();
+            page->exportAudiobook();
         break;
     default:
         break;
@@ -348,14 +348,14 @@ void CMainFrame::OnCommand(int command)
 
 QMenu* CMainFrame::createPopupMenu()
 {
-    return m_reBar->CreateContextMenu(this);
+    return m_reBar->createContextMenu(this);
 }
 
 bool CMainFrame::event(QEvent* event)
 {
     if (event->type() == kCaptionPaintMessage) {
         const auto* request = static_cast<CCaptionPaintEvent*>(event);
-        m_captionPainter.DrawCaption(request->Record(), request->IsActive(), windowTitle());
+        m_captionPainter.drawCaption(request->record(), request->isActive(), windowTitle());
         return true;
     }
     return QMainWindow::event(event);
@@ -364,9 +364,9 @@ bool CMainFrame::event(QEvent* event)
 void CMainFrame::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_animationTimer)
-        m_animatedIcon.Step(this);
+        m_animatedIcon.step(this);
     else if (event->timerId() == m_commandUiTimer)
-        UpdateCommandUI();
+        updateCommandUi();
     else
         QMainWindow::timerEvent(event);
 }

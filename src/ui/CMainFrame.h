@@ -39,46 +39,46 @@ public:
     explicit CMainFrame(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CVelmoro_KELDoc& Document() const { return m_document; }
+    CVelmoro_KELDoc& document() const { return m_document; }
 
     // The application's stop at the end of the command route (About, Exit).
-    void SetApplicationTarget(ICommandTarget* application);
+    void setApplicationTarget(ICommandTarget* application);
 
     // Puts the library tree and the right-hand view into the two panes; the
     // window owns them from now on. A pane that is an ICommandTarget is the
     // first stop of the command route while it holds the focus.
-    void SetPanes(QWidget* left, QWidget* right);
-    QWidget* LeftPane() const;
-    QWidget* RightPane() const;
-    QSplitter* Splitter() const { return m_splitter; }
+    void setPanes(QWidget* left, QWidget* right);
+    QWidget* leftPane() const;
+    QWidget* rightPane() const;
+    QSplitter* splitter() const { return m_splitter; }
 
     // The action carrying `command`, or nullptr.
-    QAction* Action(int command) const { return m_actions.value(command); }
+    QAction* action(int command) const { return m_actions.value(command); }
 
     // Runs `command` through the route; false when nothing handles it or it is disabled.
-    bool ExecuteCommand(int command);
+    bool executeCommand(int command);
 
     // Enables and disables every action from the route's answers.
-    void UpdateCommandUI();
+    void updateCommandUi();
 
     // Sets the caption's title again (the product name).
-    void OnUpdateFrameTitle();
+    void onUpdateFrameTitle();
 
     // Moves the keyboard focus to the next (or previous) pane.
-    void ActivateNextPane(bool next);
+    void activateNextPane(bool next);
 
-    QMenuBar* MainMenuBar() const { return m_menuBar; }
-    CMainToolBar* ToolBar() const { return m_toolBar; }
-    CReBar* ReBar() const { return m_reBar; }
-    CLockIndicators* Indicators() const { return m_indicators; }
-    QLabel* MessagePane() const { return m_messagePane; }
-    CAnimatedIcon& AnimatedIcon() { return m_animatedIcon; }
-    CPaintTitle& CaptionPainter() { return m_captionPainter; }
-    CCommandRoute& Route() { return m_route; }
+    QMenuBar* mainMenuBar() const { return m_menuBar; }
+    CMainToolBar* toolBar() const { return m_toolBar; }
+    CReBar* reBar() const { return m_reBar; }
+    CLockIndicators* indicators() const { return m_indicators; }
+    QLabel* messagePane() const { return m_messagePane; }
+    CAnimatedIcon& animatedIcon() { return m_animatedIcon; }
+    CPaintTitle& captionPainter() { return m_captionPainter; }
+    CCommandRoute& route() { return m_route; }
 
-    bool HasCommandHandler(int command) const override;
-    bool IsCommandEnabled(int command) const override;
-    void OnCommand(int command) override;
+    bool hasCommandHandler(int command) const override;
+    bool isCommandEnabled(int command) const override;
+    void onCommand(int command) override;
 
     QMenu* createPopupMenu() override;
 
@@ -88,13 +88,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreateActions();
-    void CreateMenus();
-    void CreateBands();
-    void CreateStatusBar();
-    void CreateClient();
-    ICommandTarget* ActiveView() const;
-    int PaneWithFocus() const;
+    void createActions();
+    void createMenus();
+    void createBands();
+    void createStatusBar();
+    void createClient();
+    ICommandTarget* activeView() const;
+    int paneWithFocus() const;
 
     CVelmoro_KELDoc& m_document;
     CDocumentCommands m_documentCommands;

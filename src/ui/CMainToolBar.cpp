@@ -22,15 +22,15 @@ CMainToolBar::CMainToolBar(ActionSource actions, QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_customizeAction->setStatusTip(u"Add, remove or reorder the toolbar buttons"_s);
-    connect(m_customizeAction, &QAction::triggered, this, &CMainToolBar::Customize);
+    connect(m_customizeAction, &QAction::triggered, this, &CMainToolBar::customize);
     // The toolbar's own first child, the button that shows the buttons that do
     // not fit, has no text for a screen reader to read.
     if (auto* more = findChild<QToolButton*>(u"qt_toolbar_ext_button"_s))
         more->setAccessibleName(tr("More toolbar buttons"));
-    ResetLayout();
+    resetLayout();
 }
 
-const QList<ToolbarButtonDef>& CMainToolBar::ButtonTable()
+const QList<ToolbarButtonDef>& CMainToolBar::buttonTable()
 {
     static const QList<ToolbarButtonDef> table {
         {0, FrameCommand::NewBook, true},
@@ -53,20 +53,20 @@ const QList<ToolbarButtonDef>& CMainToolBar::ButtonTable()
     return table;
 }
 
-bool CMainToolBar::IsTableCommand(int command)
+bool CMainToolBar::isTableCommand(int command)
 {
-    for (const ToolbarButtonDef& entry : ButtonTable()) {
+    for (const ToolbarButtonDef& entry : buttonTable()) {
         if (entry.command == command)
             return true;
     }
     return false;
 }
 
-void CMainToolBar::SetLayout(const QList<int>& commands)
+void CMainToolBar::setLayout(const QList<int>& commands)
 {
     QList<int> layout;
     for (int command : commands) {
-        if (command != kSeparator && (!IsTableCommand(command) || layout.contains(command)))
+        if (command != kSeparator && (!isTableCommand(command) || layout.contains(command)))
             continue;
         layout.append(command);
     }
@@ -85,27 +85,27 @@ void CMainToolBar::SetLayout(const QList<int>& commands)
     emit layoutChanged();
 }
 
-void CMainToolBar::ResetLayout()
+void CMainToolBar::resetLayout()
 {
     QList<int> layout;
-    for (const ToolbarButtonDef& entry : ButtonTable()) {
+    for (const ToolbarButtonDef& entry : buttonTable()) {
         if (entry.shownInitially)
             layout.append(entry.command);
     }
-    SetLayout(layout);
+    setLayout(layout);
 }
 
-QList<int> CMainToolBar::HiddenButtons() const
+QList<int> CMainToolBar::hiddenButtons() const
 {
     QList<int> hidden;
-    for (const ToolbarButtonDef& entry : ButtonTable()) {
+    for (const ToolbarButtonDef& entry : buttonTable()) {
         if (entry.command != kSeparator && !m_layout.contains(entry.command))
             hidden.append(entry.command);
     }
     return hidden;
 }
 
-void CMainToolBar::Customize()
+void CMainToolBar::customize()
 {
     CCustomizeToolbarDlg dialog(*this, window());
     dialog.exec();
@@ -115,7 +115,7 @@ void CMainToolBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Double-clicking the bar outside its buttons opens the customise dialog.
     if (event->button() == Qt::LeftButton && !actionAt(event->position().toPoint())) {
-        Customize();
+        customize();
         return;
     }
     QToolBar::mouseDoubleClickEvent(event);

@@ -33,26 +33,26 @@ public:
 
     // The sixteen entries the toolbar starts with, also the buttons offered
     // when it is customised.
-    static const QList<ToolbarButtonDef>& ButtonTable();
+    static const QList<ToolbarButtonDef>& buttonTable();
 
     // The commands now shown, in order; kSeparator for a separator.
-    QList<int> Layout() const { return m_layout; }
+    QList<int> layout() const { return m_layout; }
 
     // Shows `commands` in order; commands not in the table are left out, and
     // each button appears at most once.
-    void SetLayout(const QList<int>& commands);
+    void setLayout(const QList<int>& commands);
 
     // Lays the toolbar out as the table.
-    void ResetLayout();
+    void resetLayout();
 
     // The commands of the table not shown now, in table order.
-    QList<int> HiddenButtons() const;
+    QList<int> hiddenButtons() const;
 
     // Opens the customise dialog; "Customize..." in the context menu runs it.
-    void Customize();
-    QAction* CustomizeAction() const { return m_customizeAction; }
+    void customize();
+    QAction* customizeAction() const { return m_customizeAction; }
 
-    QAction* ActionFor(int command) const { return m_actions(command); }
+    QAction* actionFor(int command) const { return m_actions(command); }
 
 signals:
     void layoutChanged();
@@ -61,7 +61,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    static bool IsTableCommand(int command);
+    static bool isTableCommand(int command);
 
     ActionSource m_actions;
     QList<int> m_layout;

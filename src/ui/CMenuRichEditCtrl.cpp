@@ -13,9 +13,9 @@ CMenuRichEditCtrl::CMenuRichEditCtrl(QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-QMenu* CMenuRichEditCtrl::CreateEditMenu(QWidget* parent)
+QMenu* CMenuRichEditCtrl::createEditMenu(QWidget* parent)
 {
-    const MenuDef& definition = MainMenuDefinition().at(kEditMenuIndex);
+    const MenuDef& definition = mainMenuDefinition().at(kEditMenuIndex);
     auto* menu = new QMenu(definition.title, parent);
     for (const MenuItemDef& item : definition.items) {
         if (item.command == 0) {
@@ -25,14 +25,14 @@ QMenu* CMenuRichEditCtrl::CreateEditMenu(QWidget* parent)
         QAction* action = menu->addAction(item.text);
         const int command = item.command;
         action->setData(command);
-        action->setStatusTip(CommandPrompt(command));
-        action->setEnabled(IsEditCommandEnabled(command));
-        connect(action, &QAction::triggered, this, [this, command] { RunEditCommand(command); });
+        action->setStatusTip(commandPrompt(command));
+        action->setEnabled(isEditCommandEnabled(command));
+        connect(action, &QAction::triggered, this, [this, command] { runEditCommand(command); });
     }
     return menu;
 }
 
-bool CMenuRichEditCtrl::IsEditCommandEnabled(int command) const
+bool CMenuRichEditCtrl::isEditCommandEnabled(int command) const
 {
     const bool editable = !isReadOnly();
     const bool selection = textCursor().hasSelection();
@@ -51,7 +51,7 @@ bool CMenuRichEditCtrl::IsEditCommandEnabled(int command) const
     }
 }
 
-bool CMenuRichEditCtrl::RunEditCommand(int command)
+bool CMenuRichEditCtrl::runEditCommand(int command)
 {
     switch (command) {
     case FrameCommand::EditUndo:
@@ -79,7 +79,7 @@ void CMenuRichEditCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     // The menu opens where the mouse is (or at the caret from the keyboard),
     // whatever the selection, and is thrown away once closed.
-    QMenu* menu = CreateEditMenu(this);
+    QMenu* menu = createEditMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();

@@ -17,13 +17,13 @@ public:
     ~CMenuRichEditCtrl() override = default;
 
     // Builds the edit popup; its items carry their command ids and act on this editor.
-    QMenu* CreateEditMenu(QWidget* parent);
+    QMenu* createEditMenu(QWidget* parent);
 
     // Runs one of the five edit commands on this editor; false for any other command.
-    bool RunEditCommand(int command);
+    bool runEditCommand(int command);
 
     // Whether an edit command can run now.
-    bool IsEditCommandEnabled(int command) const;
+    bool isEditCommandEnabled(int command) const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

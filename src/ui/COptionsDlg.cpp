@@ -24,7 +24,7 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     setObjectName(u"dialog1583"_s);
     setWindowTitle(u"Options"_s);
 
-    const CVelmoroConf& conf = m_document.Conf();
+    const CVelmoroConf& conf = m_document.conf();
     m_author = conf.cnf_user;
     m_folder = conf.cnf_dir;
 
@@ -49,7 +49,7 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     auto* browse = new QPushButton(u"Browse..."_s);
     browse->setObjectName(u"button1027"_s);
     browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, &COptionsDlg::OnBrowse);
+    connect(browse, &QPushButton::clicked, this, &COptionsDlg::onBrowse);
     auto* folderLayout = new QGridLayout(folderGroup);
     folderLayout->addWidget(folderLabel, 0, 0, 1, 2);
     folderLayout->addWidget(m_folderEdit, 1, 0);
@@ -72,7 +72,7 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
     auto* ok = new QPushButton(u"OK"_s);
     ok->setObjectName(u"button1"_s);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &COptionsDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &COptionsDlg::onOk);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -87,33 +87,33 @@ COptionsDlg::COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent)
 
     // The held values go into the controls first; then the engine fills the
     // voice controls and the configured voice is selected in them.
-    ShowValues();
-    m_voice->InitialiseFromConfiguration(m_document);
+    showValues();
+    m_voice->initialiseFromConfiguration(m_document);
 }
 
-void COptionsDlg::TakeValues()
+void COptionsDlg::takeValues()
 {
     m_author = m_authorEdit->text();
     m_folder = m_folderEdit->text();
-    m_voice->TakeValues();
+    m_voice->takeValues();
 }
 
-void COptionsDlg::ShowValues()
+void COptionsDlg::showValues()
 {
     m_authorEdit->setText(m_author);
     m_folderEdit->setText(m_folder);
-    m_voice->ShowValues();
+    m_voice->showValues();
 }
 
-void COptionsDlg::OnOK()
+void COptionsDlg::onOk()
 {
-    TakeValues();
+    takeValues();
     // Nothing is checked: an empty author or folder is stored empty.
-    m_document.SetDefaultFolder(m_folder);
-    m_document.SetDefaultFormat(m_voice->FormatText());
-    m_document.SetDefaultAuthor(m_author);
-    m_document.SetDefaultVoice(
-        m_voice->VoiceText(), m_voice->QualityText(), m_voice->SpeedText(), m_voice->VolumeText());
+    m_document.setDefaultFolder(m_folder);
+    m_document.setDefaultFormat(m_voice->formatText());
+    m_document.setDefaultAuthor(m_author);
+    m_document.setDefaultVoice(
+        m_voice->voiceText(), m_voice->qualityText(), m_voice->speedText(), m_voice->volumeText());
     QStringList subtitles;
     for (const auto& [box, format] : {std::pair {m_srt, u"srt"_s}, {m_vtt, u"vtt"_s}, {m_lrc, u"lrc"_s}}) {
         if (box->isChecked())
@@ -121,18 +121,18 @@ void COptionsDlg::OnOK()
     }
     SubtitleSettings::setFormats(subtitles);
     // A failed write has been reported; the dialog closes all the same.
-    m_document.SaveConf();
+    m_document.saveConf();
     accept();
 }
 
-void COptionsDlg::OnBrowse()
+void COptionsDlg::onBrowse()
 {
-    TakeValues();
+    takeValues();
     const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.Prompt().ChooseFolder(u"Choose folder"_s, m_folder);
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(u"Choose folder"_s, m_folder);
     if (chosen) {
         m_folder = *chosen;
-        ShowValues();
+        showValues();
     }
     QDir::setCurrent(currentFolder);
 }

@@ -23,16 +23,16 @@ public:
     COptionsDlg(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
     ~COptionsDlg() override = default;
 
-    void OnOK();
-    void OnBrowse();
+    void onOk();
+    void onBrowse();
 
-    QCheckBox* SrtCheck() const { return m_srt; }
-    QCheckBox* VttCheck() const { return m_vtt; }
-    QCheckBox* LrcCheck() const { return m_lrc; }
+    QCheckBox* srtCheck() const { return m_srt; }
+    QCheckBox* vttCheck() const { return m_vtt; }
+    QCheckBox* lrcCheck() const { return m_lrc; }
 
 private:
-    void TakeValues();
-    void ShowValues();
+    void takeValues();
+    void showValues();
 
     CVelmoro_KELDoc& m_document;
     QString m_author;

@@ -58,7 +58,7 @@ const std::array<StatisticsColumn, 8> kStatisticsColumns {{
     {"MP3 Time Taken", 120, &CChapter::ch_stat_ttc_mp3},
 }};
 
-QLineEdit* AddLabelledEdit(
+QLineEdit* addLabelledEdit(
     QGridLayout* grid, int row, const QString& label, const QString& objectName, const QString& accessibleName)
 {
     auto* caption = new QLabel(label);
@@ -80,34 +80,34 @@ CPageBook::CPageBook(CVelmoro_KELDoc& document, QWidget* parent)
 {
     setObjectName(u"PageBook"_s);
     setAccessibleName(u"Audio Book"_s);
-    CRightSheet::ApplyDialogColours(this);
-    BuildControls();
-    EnableBookControls(false);
+    CRightSheet::applyDialogColours(this);
+    buildControls();
+    enableBookControls(false);
 }
 
-void CPageBook::BuildControls()
+void CPageBook::buildControls()
 {
     auto* properties = new QGroupBox(u"Book Properties"_s);
     auto* grid = new QGridLayout(properties);
-    m_bookName = AddLabelledEdit(grid, 0, u"Book &Name"_s, u"BookName"_s, u"Book Name"_s);
-    m_author = AddLabelledEdit(grid, 1, u"Book &Author"_s, u"BookAuthor"_s, u"Book Author"_s);
-    m_prefix = AddLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s, u"Chapter Name Prefix"_s);
-    m_folder = AddLabelledEdit(grid, 3, u"F&older where text and Audio Files will be stored."_s, u"BookFolder"_s,
+    m_bookName = addLabelledEdit(grid, 0, u"Book &Name"_s, u"BookName"_s, u"Book Name"_s);
+    m_author = addLabelledEdit(grid, 1, u"Book &Author"_s, u"BookAuthor"_s, u"Book Author"_s);
+    m_prefix = addLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s, u"Chapter Name Prefix"_s);
+    m_folder = addLabelledEdit(grid, 3, u"F&older where text and Audio Files will be stored."_s, u"BookFolder"_s,
         u"Folder where text and Audio Files will be stored."_s);
-    m_browse = MakePageButton(u"&Browse..."_s, u"Browse"_s);
+    m_browse = makePageButton(u"&Browse..."_s, u"Browse"_s);
     grid->addWidget(m_browse, 7, 1);
     grid->setColumnStretch(0, 1);
 
     auto* batch = new QGroupBox(u"Batch Functions"_s);
     auto* batchLayout = new QVBoxLayout(batch);
-    m_importBook = MakePageButton(tr("I&mport Book\u2026"), u"ImportBook"_s);
-    m_batchImport = MakePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
-    m_batchCreate = MakePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
-    m_createChanged = MakePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
-    m_exportAudiobook = MakePageButton(tr("E&xport Audiobook…"), u"ExportAudiobook"_s);
-    m_readAll = MakePageButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
-    m_deleteText = MakePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
-    m_deleteAudio = MakePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
+    m_importBook = makePageButton(tr("I&mport Book\u2026"), u"ImportBook"_s);
+    m_batchImport = makePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
+    m_batchCreate = makePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
+    m_createChanged = makePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
+    m_exportAudiobook = makePageButton(tr("E&xport Audiobook…"), u"ExportAudiobook"_s);
+    m_readAll = makePageButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
+    m_deleteText = makePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
+    m_deleteAudio = makePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
     batchLayout->addStretch(1);
     for (QPushButton* button : {m_importBook, m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook,
              m_readAll, m_deleteText, m_deleteAudio}) {
@@ -147,23 +147,23 @@ void CPageBook::BuildControls()
 
     for (QLineEdit* edit : {m_bookName, m_author, m_prefix, m_folder}) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, &CPageBook::Confirm);
+        connect(edit, &QLineEdit::returnPressed, this, &CPageBook::confirm);
     }
-    connect(m_browse, &QPushButton::clicked, this, &CPageBook::Browse);
-    connect(m_importBook, &QPushButton::clicked, this, &CPageBook::ImportBook);
-    connect(m_batchImport, &QPushButton::clicked, this, &CPageBook::BatchImportFromWeb);
-    connect(m_batchCreate, &QPushButton::clicked, this, &CPageBook::BatchCreateAudio);
-    connect(m_createChanged, &QPushButton::clicked, this, &CPageBook::CreateChangedAudio);
-    connect(m_exportAudiobook, &QPushButton::clicked, this, &CPageBook::ExportAudiobook);
-    connect(m_readAll, &QPushButton::clicked, this, &CPageBook::ReadAllChapters);
-    connect(m_deleteText, &QPushButton::clicked, this, &CPageBook::DeleteAllTextFiles);
-    connect(m_deleteAudio, &QPushButton::clicked, this, &CPageBook::DeleteAllAudioFiles);
+    connect(m_browse, &QPushButton::clicked, this, &CPageBook::browse);
+    connect(m_importBook, &QPushButton::clicked, this, &CPageBook::importBook);
+    connect(m_batchImport, &QPushButton::clicked, this, &CPageBook::batchImportFromWeb);
+    connect(m_batchCreate, &QPushButton::clicked, this, &CPageBook::batchCreateAudio);
+    connect(m_createChanged, &QPushButton::clicked, this, &CPageBook::createChangedAudio);
+    connect(m_exportAudiobook, &QPushButton::clicked, this, &CPageBook::exportAudiobook);
+    connect(m_readAll, &QPushButton::clicked, this, &CPageBook::readAllChapters);
+    connect(m_deleteText, &QPushButton::clicked, this, &CPageBook::deleteAllTextFiles);
+    connect(m_deleteAudio, &QPushButton::clicked, this, &CPageBook::deleteAllAudioFiles);
 }
 
 CPageBook::~CPageBook()
 {
-    if (m_document.ActiveBookPage() == this)
-        m_document.SetActiveBookPage(nullptr);
+    if (m_document.activeBookPage() == this)
+        m_document.setActiveBookPage(nullptr);
 }
 
 bool CPageBook::eventFilter(QObject* watched, QEvent* event)
@@ -171,51 +171,51 @@ bool CPageBook::eventFilter(QObject* watched, QEvent* event)
     // Every loss of the focus stores the book, changed or not (a menu popping
     // up over the box is no loss).
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        StoreToBook();
+        storeToBook();
     return QWidget::eventFilter(watched, event);
 }
 
-void CPageBook::LoadFromBook(const CBook& book)
+void CPageBook::loadFromBook(const CBook& book)
 {
-    EnableBookControls(true);
+    enableBookControls(true);
     m_author->setText(book.bk_author);
     m_bookName->setText(book.bk_title);
     m_folder->setText(book.bk_dir);
     m_prefix->setText(book.chNamePrefix);
-    FillStatistics();
+    fillStatistics();
 }
 
-void CPageBook::StoreToBook()
+void CPageBook::storeToBook()
 {
-    m_document.SetActiveBookPage(this);
-    CBook* book = m_document.CurrentBook();
+    m_document.setActiveBookPage(this);
+    CBook* book = m_document.currentBook();
     if (!book)
         return;
     // The book's pronunciation rules are filed under its title.
     if (book->bk_title != m_bookName->text())
-        PronunciationFiles::renameBook(m_document.DataFilePath(), book->bk_title, m_bookName->text());
+        PronunciationFiles::renameBook(m_document.dataFilePath(), book->bk_title, m_bookName->text());
     book->bk_title = m_bookName->text();
     book->bk_author = m_author->text();
     book->chNamePrefix = m_prefix->text();
     book->bk_dir = m_folder->text();
 }
 
-void CPageBook::EnableBookControls(bool enable)
+void CPageBook::enableBookControls(bool enable)
 {
     for (QWidget* control : std::initializer_list<QWidget*> {m_author, m_folder, m_bookName, m_prefix, m_batchImport,
              m_batchCreate, m_createChanged, m_exportAudiobook, m_deleteAudio, m_deleteText, m_browse, m_readAll})
         control->setEnabled(enable);
 }
 
-bool CPageBook::AreBookControlsEnabled() const
+bool CPageBook::areBookControlsEnabled() const
 {
     return m_bookName->isEnabled();
 }
 
-void CPageBook::FillStatistics()
+void CPageBook::fillStatistics()
 {
     m_statistics->clear();
-    const CBook* book = m_document.CurrentBook();
+    const CBook* book = m_document.currentBook();
     if (!book)
         return;
     QList<QTreeWidgetItem*> rows;
@@ -228,80 +228,80 @@ void CPageBook::FillStatistics()
     m_statistics->addTopLevelItems(rows);
 }
 
-void CPageBook::OnSetActive()
+void CPageBook::onSetActive()
 {
-    FillStatistics();
+    fillStatistics();
 }
 
-void CPageBook::Confirm()
+void CPageBook::confirm()
 {
     if (m_bookName->text().isEmpty())
         return;
-    m_document.SetActiveChapterPage(nullptr);
-    m_document.SetCurrentChapterIndex(-1);
-    StoreToBook();
-    m_document.SaveAndNotify();
+    m_document.setActiveChapterPage(nullptr);
+    m_document.setCurrentChapterIndex(-1);
+    storeToBook();
+    m_document.saveAndNotify();
 }
 
-void CPageBook::Browse()
+void CPageBook::browse()
 {
     const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.Prompt().ChooseFolder(u"Choose folder"_s, m_folder->text());
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(u"Choose folder"_s, m_folder->text());
     if (chosen)
         m_folder->setText(*chosen);
     QDir::setCurrent(currentFolder);
 }
 
-void CPageBook::ImportBook()
+void CPageBook::importBook()
 {
     ImportBookDialog::chooseAndOpen(m_document, window());
 }
 
-void CPageBook::BatchImportFromWeb()
+void CPageBook::batchImportFromWeb()
 {
     // What the user imports goes into the library inside the dialog; no
     // nested event loop waits for it to close.
-    auto* importer = new CWebImporter(m_document, DefaultImportStartPage(), QString(), window());
+    auto* importer = new CWebImporter(m_document, defaultImportStartPage(), QString(), window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
     ImportBookDialog::offerFromBrowser(m_document, *importer);
     importer->open();
 }
 
-void CPageBook::BatchCreateAudio()
+void CPageBook::batchCreateAudio()
 {
-    RunBatch(BatchJob::CreateAudio);
+    runBatch(BatchJob::CreateAudio);
 }
 
-void CPageBook::CreateChangedAudio()
+void CPageBook::createChangedAudio()
 {
-    RunBatch(BatchJob::CreateChangedAudio);
+    runBatch(BatchJob::CreateChangedAudio);
 }
 
-void CPageBook::ExportAudiobook()
+void CPageBook::exportAudiobook()
 {
-    if (!m_document.CurrentBook() || m_batch->IsRunning())
+    if (!m_document.currentBook() || m_batch->isRunning())
         return;
-    StoreToBook();
-    IPrompt& prompt = m_document.Prompt();
-    if (m_document.CurrentBook()->chapters.empty()) {
-        prompt.Message(tr("The book has no chapters."));
+    storeToBook();
+    IPrompt& prompt = m_document.prompt();
+    if (m_document.currentBook()->chapters.empty()) {
+        prompt.message(tr("The book has no chapters."));
         return;
     }
     FileDialogRequest request;
     request.title = tr("Export Audiobook");
-    request.initialPath = m_document.BookFolder() + SanitiseFileName(m_document.CurrentBook()->bk_title, u".m4b"_s);
+    request.initialPath = m_document.bookFolder() + sanitiseFileName(m_document.currentBook()->bk_title, u".m4b"_s);
     request.filter = tr("Audiobooks (*.m4b)");
     request.defaultSuffix = u"m4b"_s;
-    const std::optional<QString> chosen = prompt.SaveFile(request);
+    const std::optional<QString> chosen = prompt.saveFile(request);
     if (!chosen)
         return;
 
     // The audio first; a cancelled creation ends the export.
-    const int bookIndex = m_document.CurrentBookIndex();
-    m_batch->SetBatchCancelled(false);
-    RunBatch(BatchJob::CreateChangedAudio);
-    const CBook* book = m_document.CurrentBook();
-    if (m_batch->BatchCancelled() || book == nullptr || m_document.CurrentBookIndex() != bookIndex)
+    const int bookIndex = m_document.currentBookIndex();
+    m_batch->setBatchCancelled(false);
+    runBatch(BatchJob::CreateChangedAudio);
+    const CBook* book = m_document.currentBook();
+    if (m_batch->batchCancelled() || book == nullptr || m_document.currentBookIndex() != bookIndex)
         return;
     QStringList missing;
     AudiobookParams params;
@@ -313,11 +313,11 @@ void CPageBook::ExportAudiobook()
         params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
     }
     if (!missing.isEmpty()) {
-        prompt.Message(tr("These chapters have no audio, so no audiobook was made:\n%1").arg(missing.join(u'\n')),
+        prompt.message(tr("These chapters have no audio, so no audiobook was made:\n%1").arg(missing.join(u'\n')),
             tr("Export Audiobook"), PromptIcon::Warning);
         return;
     }
-    params.coverImage = BookCover::find(m_document.BookFolder(), *book);
+    params.coverImage = BookCover::find(m_document.bookFolder(), *book);
     params.outFile = *chosen;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
@@ -325,84 +325,84 @@ void CPageBook::ExportAudiobook()
     const AudiobookResult result = dialog.run();
     switch (result.outcome) {
     case AudiobookResult::Outcome::Exported:
-        prompt.Message(
+        prompt.message(
             tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(*chosen)), tr("Export Audiobook"));
         break;
     case AudiobookResult::Outcome::ToolMissing:
     case AudiobookResult::Outcome::Failed:
-        prompt.Message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
+        prompt.message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
         break;
     case AudiobookResult::Outcome::Cancelled:
         break;
     }
 }
 
-void CPageBook::ReadAllChapters()
+void CPageBook::readAllChapters()
 {
-    RunBatch(BatchJob::ReadAloud);
+    runBatch(BatchJob::ReadAloud);
 }
 
-void CPageBook::RunBatch(BatchJob job)
+void CPageBook::runBatch(BatchJob job)
 {
     CRightSheet* const current = m_sheet;
     if (current == nullptr)
         return;
-    current->SetBatchCancelled(false);
+    current->setBatchCancelled(false);
     const QPointer<CRightSheet> sheet = current;
-    const int book = m_document.CurrentBookIndex();
+    const int book = m_document.currentBookIndex();
     CBatchRunner::Filter filter;
     if (job == BatchJob::CreateChangedAudio) {
         // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
-        const CBook* currentBook = m_document.CurrentBook();
+        const CBook* currentBook = m_document.currentBook();
         const QByteArray rules = PronunciationFiles::rulesForBook(
-            m_document.DataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
+            m_document.dataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
                                      .value_or(PronunciationRules())
                                      .fingerprint();
         filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
-            const CBook* shown = m_document.CurrentBook();
+            const CBook* shown = m_document.currentBook();
             return shown != nullptr && index < int(shown->chapters.size())
                 && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
         };
     }
-    m_batch->Run(
-        m_document.Library(),
+    m_batch->run(
+        m_document.library(),
         [this, sheet, job, book](int index) {
             CRightSheet* target = sheet.data();
             // The window stays usable between the steps: a batch whose book is no
             // longer the current one ends there.
-            if (target == nullptr || m_document.CurrentBookIndex() != book) {
-                m_batch->SetBatchCancelled(true);
+            if (target == nullptr || m_document.currentBookIndex() != book) {
+                m_batch->setBatchCancelled(true);
                 return;
             }
             switch (job) {
             case BatchJob::CreateAudio:
             case BatchJob::CreateChangedAudio:
-                target->CreateAudioForChapter(index);
+                target->createAudioForChapter(index);
                 break;
             case BatchJob::ReadAloud:
-                target->ReadChapterAloud(index);
+                target->readChapterAloud(index);
                 break;
             }
             // The sheet goes only with the window, which the running job keeps.
             const CRightSheet* after = sheet.data();
-            if (after == nullptr || after->IsBatchCancelled())
-                m_batch->SetBatchCancelled(true);
+            if (after == nullptr || after->isBatchCancelled())
+                m_batch->setBatchCancelled(true);
         },
         filter);
 }
 
-void CPageBook::DeleteAllAudioFiles()
+void CPageBook::deleteAllAudioFiles()
 {
-    if (!m_document.CurrentBook())
+    if (!m_document.currentBook())
         return;
-    m_document.DeleteBookFiles(m_document.CurrentBookIndex(), false, true);
-    m_document.Prompt().Message(u"All audio files releated to this book has been deleted."_s);
+    m_document.deleteBookFiles(m_document.currentBookIndex(), false, true);
+    m_document.prompt().message(u"All audio files releated to this book has been deleted."_s);
 }
 
-void CPageBook::DeleteAllTextFiles()
+void CPageBook::deleteAllTextFiles()
 {
-    if (!m_document.CurrentBook())
+    if (!m_document.currentBook())
         return;
-    m_document.DeleteBookFiles(m_document.CurrentBookIndex(), true, false);
-    m_document.Prompt().Message(u"All text files releated to this book has been deleted."_s);
+    m_document.deleteBookFiles(m_document.currentBookIndex(), true, false);
+    m_document.prompt().message(u"All text files releated to this book has been deleted."_s);
 }

@@ -28,68 +28,68 @@ public:
     ~CPageBook() override;
 
     // The sheet that holds the page (nullptr while it is not in one).
-    void SetSheet(CRightSheet* sheet) { m_sheet = sheet; }
-    CRightSheet* Sheet() const { return m_sheet; }
+    void setSheet(CRightSheet* sheet) { m_sheet = sheet; }
+    CRightSheet* sheet() const { return m_sheet; }
 
     // Enables the controls and fills them from `book`.
-    void LoadFromBook(const CBook& book);
+    void loadFromBook(const CBook& book);
 
     // Writes the four edit boxes into the current book and makes this page the
     // document's active Book page. Nothing is saved here.
-    void StoreToBook() override;
+    void storeToBook() override;
 
     // Enables or disables the editable controls.
-    void EnableBookControls(bool enable);
-    bool AreBookControlsEnabled() const;
+    void enableBookControls(bool enable);
+    bool areBookControlsEnabled() const;
 
     // Refills the statistics list from the current book's chapters.
-    void FillStatistics();
+    void fillStatistics();
 
     // The page came to the front of the sheet.
-    void OnSetActive();
+    void onSetActive();
 
     // The page's confirm: stores the book and saves the library (nothing when
     // the book name is empty).
-    void Confirm();
-    void Browse();
+    void confirm();
+    void browse();
     // Opens "Import Book…", which adds a new book (so it works with no book current).
-    void ImportBook();
-    void BatchImportFromWeb();
-    void BatchCreateAudio();
+    void importBook();
+    void batchImportFromWeb();
+    void batchCreateAudio();
     // "Create Changed Audio": the chapters whose audio is missing or out of date.
-    void CreateChangedAudio();
+    void createChangedAudio();
     // "Export Audiobook…": asks for the file, creates the changed audio, then
     // joins every chapter into one M4B with chapter marks and tags.
-    void ExportAudiobook();
-    void ReadAllChapters();
-    void DeleteAllAudioFiles();
-    void DeleteAllTextFiles();
+    void exportAudiobook();
+    void readAllChapters();
+    void deleteAllAudioFiles();
+    void deleteAllTextFiles();
 
     // The batch loop of "Batch Create Audio" and "Read All Chapters".
-    CBatchRunner& BatchRunner() const { return *m_batch; }
+    CBatchRunner& batchRunner() const { return *m_batch; }
 
-    QLineEdit* BookNameEdit() const { return m_bookName; }
-    QLineEdit* AuthorEdit() const { return m_author; }
-    QLineEdit* PrefixEdit() const { return m_prefix; }
-    QLineEdit* FolderEdit() const { return m_folder; }
-    QTreeWidget* StatisticsList() const { return m_statistics; }
-    QPushButton* BrowseButton() const { return m_browse; }
-    QPushButton* ImportBookButton() const { return m_importBook; }
-    QPushButton* BatchImportButton() const { return m_batchImport; }
-    QPushButton* BatchCreateButton() const { return m_batchCreate; }
-    QPushButton* CreateChangedButton() const { return m_createChanged; }
-    QPushButton* ExportAudiobookButton() const { return m_exportAudiobook; }
-    QPushButton* ReadAllButton() const { return m_readAll; }
-    QPushButton* DeleteTextButton() const { return m_deleteText; }
-    QPushButton* DeleteAudioButton() const { return m_deleteAudio; }
+    QLineEdit* bookNameEdit() const { return m_bookName; }
+    QLineEdit* authorEdit() const { return m_author; }
+    QLineEdit* prefixEdit() const { return m_prefix; }
+    QLineEdit* folderEdit() const { return m_folder; }
+    QTreeWidget* statisticsList() const { return m_statistics; }
+    QPushButton* browseButton() const { return m_browse; }
+    QPushButton* importBookButton() const { return m_importBook; }
+    QPushButton* batchImportButton() const { return m_batchImport; }
+    QPushButton* batchCreateButton() const { return m_batchCreate; }
+    QPushButton* createChangedButton() const { return m_createChanged; }
+    QPushButton* exportAudiobookButton() const { return m_exportAudiobook; }
+    QPushButton* readAllButton() const { return m_readAll; }
+    QPushButton* deleteTextButton() const { return m_deleteText; }
+    QPushButton* deleteAudioButton() const { return m_deleteAudio; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class BatchJob { CreateAudio, CreateChangedAudio, ReadAloud };
-    void RunBatch(BatchJob job);
-    void BuildControls();
+    void runBatch(BatchJob job);
+    void buildControls();
 
     CVelmoro_KELDoc& m_document;
     CRightSheet* m_sheet = nullptr;

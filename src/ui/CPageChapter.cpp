@@ -39,7 +39,7 @@ namespace {
 const QString kTextFileFilter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
 
 // Integer value of a decimal text; text that is not a number counts as 0.
-int NumberOf(const QString& text)
+int numberOf(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -47,7 +47,7 @@ int NumberOf(const QString& text)
 }
 
 // Selects the first item that begins with `text` (any case); false when none does.
-bool SelectByPrefix(QComboBox* list, const QString& text)
+bool selectByPrefix(QComboBox* list, const QString& text)
 {
     for (int item = 0; item < list->count(); ++item) {
         if (list->itemText(item).startsWith(text, Qt::CaseInsensitive)) {
@@ -67,51 +67,51 @@ CPageChapter::CPageChapter(CVelmoro_KELDoc& document, QWidget* parent)
 {
     setObjectName(u"PageChapter"_s);
     setAccessibleName(u"Chapter"_s);
-    CRightSheet::ApplyDialogColours(this);
-    BuildControls();
-    ConnectControls();
-    ShowValues();
-    m_editor->setPlainText(DefaultText());
+    CRightSheet::applyDialogColours(this);
+    buildControls();
+    connectControls();
+    showValues();
+    m_editor->setPlainText(defaultText());
 }
 
-QString CPageChapter::DefaultText()
+QString CPageChapter::defaultText()
 {
     return u"Please type your text here."_s;
 }
 
-void CPageChapter::BuildControls()
+void CPageChapter::buildControls()
 {
     auto* titleGroup = new QGroupBox(u"Chapter Title"_s);
-    m_title = MakePageEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
+    m_title = makePageEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
     auto* titleLayout = new QVBoxLayout(titleGroup);
     titleLayout->addWidget(m_title);
 
     auto* filesGroup = new QGroupBox(u"Files"_s);
-    m_inputFile = MakePageEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
-    m_saveTextAs = MakePageButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
-    m_url = MakePageEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
-    m_importWeb = MakePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
-    m_importText = MakePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
-    m_format = MakePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
+    m_inputFile = makePageEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
+    m_saveTextAs = makePageButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
+    m_url = makePageEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
+    m_importWeb = makePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
+    m_importText = makePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
+    m_format = makePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
     m_format->addItems({u"wave"_s, u"mp3"_s});
     m_format->setMinimumContentsLength(5);
-    m_audioFile = MakePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
-    m_saveAudioAs = MakePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
-    m_generate = MakePageButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
-    m_play = MakePageButton(u"&Play"_s, u"Play"_s);
+    m_audioFile = makePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
+    m_saveAudioAs = makePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
+    m_generate = makePageButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
+    m_play = makePageButton(u"&Play"_s, u"Play"_s);
     m_play->setEnabled(false);
 
     auto* files = new QGridLayout(filesGroup);
     files->addWidget(
-        MakePageLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
+        makePageLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
     files->addWidget(m_inputFile, 1, 0, 1, 4);
     files->addWidget(m_saveTextAs, 1, 4, 1, 2);
-    files->addWidget(MakePageLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
+    files->addWidget(makePageLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
     files->addWidget(m_url, 3, 0, 1, 3);
     files->addWidget(m_importWeb, 3, 3);
     files->addWidget(m_importText, 3, 4, 1, 2);
-    files->addWidget(MakePageLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
-    files->addWidget(MakePageLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
+    files->addWidget(makePageLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
+    files->addWidget(makePageLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
     files->addWidget(m_format, 5, 0);
     files->addWidget(m_audioFile, 5, 1);
     files->addWidget(m_saveAudioAs, 5, 2);
@@ -120,21 +120,21 @@ void CPageChapter::BuildControls()
     files->setColumnStretch(1, 1);
 
     auto* voiceGroup = new QGroupBox(u"Voice"_s);
-    m_voice = MakePageList(u"VoiceList"_s, u"Voice"_s);
-    m_quality = MakePageList(u"AudioQuality"_s, u"Audio Quality"_s);
-    m_speedValue = MakePageValueBox(u"SpeedValue"_s, u"Speed value"_s);
-    m_speedSlider = MakePageSlider(u"SpeedSlider"_s, u"Speed"_s);
-    m_volumeValue = MakePageValueBox(u"VolumeValue"_s, u"Volume value"_s);
-    m_volumeSlider = MakePageSlider(u"VolumeSlider"_s, u"Volume"_s);
+    m_voice = makePageList(u"VoiceList"_s, u"Voice"_s);
+    m_quality = makePageList(u"AudioQuality"_s, u"Audio Quality"_s);
+    m_speedValue = makePageValueBox(u"SpeedValue"_s, u"Speed value"_s);
+    m_speedSlider = makePageSlider(u"SpeedSlider"_s, u"Speed"_s);
+    m_volumeValue = makePageValueBox(u"VolumeValue"_s, u"Volume value"_s);
+    m_volumeSlider = makePageSlider(u"VolumeSlider"_s, u"Volume"_s);
     auto* voice = new QGridLayout(voiceGroup);
-    voice->addWidget(MakePageLabel(u"&Voice"_s, m_voice), 0, 0);
-    voice->addWidget(MakePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
+    voice->addWidget(makePageLabel(u"&Voice"_s, m_voice), 0, 0);
+    voice->addWidget(makePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
     auto* speedLine = new QHBoxLayout;
-    speedLine->addWidget(MakePageLabel(u"&Speed"_s, m_speedSlider));
+    speedLine->addWidget(makePageLabel(u"&Speed"_s, m_speedSlider));
     speedLine->addWidget(m_speedValue);
     speedLine->addStretch(1);
     auto* volumeLine = new QHBoxLayout;
-    volumeLine->addWidget(MakePageLabel(u"Vo&lume"_s, m_volumeSlider));
+    volumeLine->addWidget(makePageLabel(u"Vo&lume"_s, m_volumeSlider));
     volumeLine->addWidget(m_volumeValue);
     volumeLine->addStretch(1);
     voice->addLayout(speedLine, 0, 2);
@@ -146,11 +146,11 @@ void CPageChapter::BuildControls()
     for (int column = 0; column < 4; ++column)
         voice->setColumnStretch(column, 1);
 
-    m_refresh = MakePageButton(u"&Refresh"_s, u"Refresh"_s);
-    m_speak = MakePageButton(u"Spea&k"_s, u"Speak"_s);
-    m_speakFromCursor = MakePageButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
-    m_stop = MakePageButton(u"S&top"_s, u"Stop"_s);
-    m_externalEditor = MakePageButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
+    m_refresh = makePageButton(u"&Refresh"_s, u"Refresh"_s);
+    m_speak = makePageButton(u"Spea&k"_s, u"Speak"_s);
+    m_speakFromCursor = makePageButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
+    m_stop = makePageButton(u"S&top"_s, u"Stop"_s);
+    m_externalEditor = makePageButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {m_refresh, m_speak, m_speakFromCursor, m_stop, m_externalEditor})
         actions->addWidget(button, 1);
@@ -162,7 +162,7 @@ void CPageChapter::BuildControls()
     // In a sheet smaller than the controls need, the page scrolls rather than
     // squeezing them over each other.
     auto* contents = new QWidget;
-    CRightSheet::ApplyDialogColours(contents);
+    CRightSheet::applyDialogColours(contents);
     auto* layout = new QVBoxLayout(contents);
     layout->addWidget(titleGroup);
     layout->addWidget(filesGroup);
@@ -183,59 +183,59 @@ void CPageChapter::BuildControls()
     pageLayout->addWidget(scroller);
 }
 
-void CPageChapter::ConnectControls()
+void CPageChapter::connectControls()
 {
     for (QLineEdit* edit : {m_title, m_inputFile, m_audioFile, m_url}) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, &CPageChapter::Confirm);
+        connect(edit, &QLineEdit::returnPressed, this, &CPageChapter::confirm);
     }
-    connect(m_format, &QComboBox::currentIndexChanged, this, &CPageChapter::OnFormatChanged);
-    connect(m_voice, &QComboBox::currentIndexChanged, this, &CPageChapter::OnVoiceChanged);
-    connect(m_quality, &QComboBox::currentIndexChanged, this, &CPageChapter::OnQualityChanged);
-    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(m_speedSlider); });
-    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(m_volumeSlider); });
-    connect(m_speak, &QPushButton::clicked, this, &CPageChapter::Speak);
-    connect(m_speakFromCursor, &QPushButton::clicked, this, &CPageChapter::SpeakFromCursor);
-    connect(m_stop, &QPushButton::clicked, this, &CPageChapter::Stop);
-    connect(m_play, &QPushButton::clicked, this, &CPageChapter::Play);
-    connect(m_generate, &QPushButton::clicked, this, &CPageChapter::GenerateAudio);
-    connect(m_saveAudioAs, &QPushButton::clicked, this, &CPageChapter::SaveAudioAs);
-    connect(m_saveTextAs, &QPushButton::clicked, this, &CPageChapter::SaveTextAs);
-    connect(m_importText, &QPushButton::clicked, this, &CPageChapter::ImportTextFile);
-    connect(m_refresh, &QPushButton::clicked, this, &CPageChapter::Refresh);
-    connect(m_externalEditor, &QPushButton::clicked, this, &CPageChapter::UseExternalEditor);
-    connect(m_importWeb, &QPushButton::clicked, this, &CPageChapter::ImportFromWeb);
+    connect(m_format, &QComboBox::currentIndexChanged, this, &CPageChapter::onFormatChanged);
+    connect(m_voice, &QComboBox::currentIndexChanged, this, &CPageChapter::onVoiceChanged);
+    connect(m_quality, &QComboBox::currentIndexChanged, this, &CPageChapter::onQualityChanged);
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
+    connect(m_speak, &QPushButton::clicked, this, &CPageChapter::speak);
+    connect(m_speakFromCursor, &QPushButton::clicked, this, &CPageChapter::speakFromCursor);
+    connect(m_stop, &QPushButton::clicked, this, &CPageChapter::stop);
+    connect(m_play, &QPushButton::clicked, this, &CPageChapter::play);
+    connect(m_generate, &QPushButton::clicked, this, &CPageChapter::generateAudio);
+    connect(m_saveAudioAs, &QPushButton::clicked, this, &CPageChapter::saveAudioAs);
+    connect(m_saveTextAs, &QPushButton::clicked, this, &CPageChapter::saveTextAs);
+    connect(m_importText, &QPushButton::clicked, this, &CPageChapter::importTextFile);
+    connect(m_refresh, &QPushButton::clicked, this, &CPageChapter::refresh);
+    connect(m_externalEditor, &QPushButton::clicked, this, &CPageChapter::useExternalEditor);
+    connect(m_importWeb, &QPushButton::clicked, this, &CPageChapter::importFromWeb);
 }
 
 CPageChapter::~CPageChapter()
 {
-    if (m_document.ActiveChapterPage() == this)
-        m_document.SetActiveChapterPage(nullptr);
+    if (m_document.activeChapterPage() == this)
+        m_document.setActiveChapterPage(nullptr);
 }
 
 // Out of line: tests reach them through guarded pointers, which the
 // optimiser cannot see through.
-QPlainTextEdit* CPageChapter::Editor() const
+QPlainTextEdit* CPageChapter::editor() const
 {
     return m_editor;
 }
 
-QLineEdit* CPageChapter::TitleEdit() const
+QLineEdit* CPageChapter::titleEdit() const
 {
     return m_title;
 }
 
-bool CPageChapter::IsLoaded() const
+bool CPageChapter::isLoaded() const
 {
     return m_loaded;
 }
 
-bool CPageChapter::IsBatchMode() const
+bool CPageChapter::isBatchMode() const
 {
     return m_batchMode;
 }
 
-CVoiceControls CPageChapter::VoiceControls() const
+CVoiceControls CPageChapter::voiceControls() const
 {
     CVoiceControls controls;
     controls.window = const_cast<CPageChapter*>(this);
@@ -255,11 +255,11 @@ bool CPageChapter::eventFilter(QObject* watched, QEvent* event)
     // Every loss of the focus stores the chapter, changed or not (a menu
     // popping up over the box is no loss).
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        StoreToChapter();
+        storeToChapter();
     return QWidget::eventFilter(watched, event);
 }
 
-void CPageChapter::TakeValues()
+void CPageChapter::takeValues()
 {
     m_titleText = m_title->text();
     m_inputFileText = m_inputFile->text();
@@ -268,7 +268,7 @@ void CPageChapter::TakeValues()
     m_audioFileText = m_audioFile->text();
 }
 
-void CPageChapter::ShowValues()
+void CPageChapter::showValues()
 {
     m_title->setText(m_titleText);
     m_inputFile->setText(m_inputFileText);
@@ -282,21 +282,21 @@ void CPageChapter::ShowValues()
     m_volumeValue->setText(m_volumeText);
 }
 
-void CPageChapter::EnableButtons(bool on)
+void CPageChapter::enableButtons(bool on)
 {
     for (QPushButton* button : {m_speak, m_generate, m_play})
         button->setEnabled(on);
 }
 
-void CPageChapter::LoadFromChapter()
+void CPageChapter::loadFromChapter()
 {
     // The page may have shown another chapter before: it starts over as a new page would.
     m_retired = false;
     m_loaded = false;
     ++m_loadCount;
-    m_document.SetActiveChapterPage(this);
-    const CChapter* chapter = m_document.CurrentChapter();
-    m_engine = &VoiceEngineFor(m_document, VoiceControls());
+    m_document.setActiveChapterPage(this);
+    const CChapter* chapter = m_document.currentChapter();
+    m_engine = &voiceEngineFor(m_document, voiceControls());
     if (!chapter)
         return;
 
@@ -308,14 +308,14 @@ void CPageChapter::LoadFromChapter()
     m_speedText = chapter->ch_voice_speed;
     {
         const QSignalBlocker blocker(m_speedSlider);
-        m_speedSlider->setValue(NumberOf(m_speedText));
+        m_speedSlider->setValue(numberOf(m_speedText));
     }
-    m_engine->OnHScroll(VoiceControls(), m_speedSlider);
+    m_engine->onHScroll(voiceControls(), m_speedSlider);
     // The volume is shown; the voice keeps its own until the slider moves.
     m_volumeText = chapter->ch_voice_vol;
     {
         const QSignalBlocker blocker(m_volumeSlider);
-        m_volumeSlider->setValue(NumberOf(m_volumeText));
+        m_volumeSlider->setValue(numberOf(m_volumeText));
     }
 
     m_formatIndex = 0;
@@ -327,41 +327,41 @@ void CPageChapter::LoadFromChapter()
     }
     // An empty name names no item: the engine's own choice stays.
     if (!chapter->ch_voice_name.isEmpty())
-        SelectByPrefix(m_voice, chapter->ch_voice_name);
+        selectByPrefix(m_voice, chapter->ch_voice_name);
     if (!chapter->ch_voice_quality.isEmpty())
-        SelectByPrefix(m_quality, chapter->ch_voice_quality);
+        selectByPrefix(m_quality, chapter->ch_voice_quality);
 
     m_urlText = chapter->ch_input_url;
-    ShowValues();
+    showValues();
 
     // Text that could not be saved into this file stays on show; the file still
     // holds the old text.
     if (m_unsavedTextFile.isEmpty() || m_unsavedTextFile != m_inputFileText) {
         m_unsavedTextFile.clear();
-        m_editor->setPlainText(DefaultText());
+        m_editor->setPlainText(defaultText());
         if (!m_inputFileText.isEmpty())
-            m_engine->LoadTextFile(m_editor, m_inputFileText);
+            m_engine->loadTextFile(m_editor, m_inputFileText);
     }
 
-    m_engine->Stop();
-    m_engine->ApplyVoice(VoiceControls());
-    m_engine->ApplyAudioQuality(VoiceControls());
+    m_engine->stop();
+    m_engine->applyVoice(voiceControls());
+    m_engine->applyAudioQuality(voiceControls());
     m_loaded = true;
 }
 
-void CPageChapter::StoreToChapter()
+void CPageChapter::storeToChapter()
 {
-    StoreChapterAndText();
+    storeChapterAndText();
 }
 
-bool CPageChapter::StoreChapterAndText()
+bool CPageChapter::storeChapterAndText()
 {
     if (m_batchMode || m_retired)
         return true;
-    TakeValues();
-    CChapter* chapter = m_document.CurrentChapter();
+    takeValues();
+    CChapter* chapter = m_document.currentChapter();
     if (!chapter) {
-        ShowValues();
+        showValues();
         return true;
     }
     bool saved = true;
@@ -369,11 +369,11 @@ bool CPageChapter::StoreChapterAndText()
     chapter->ch_output_format = m_format->currentText();
 
     const QString extension = m_audioFileText.right(4).toLower();
-    const QString stem = m_document.AudioFileStem(m_document.CurrentChapterIndex());
+    const QString stem = m_document.audioFileStem(m_document.currentChapterIndex());
     if (chapter->ch_output_format != u"mp3"_s && extension != u".wav"_s)
-        m_audioFileText = m_document.BookFolder() + stem + u".wav"_s;
+        m_audioFileText = m_document.bookFolder() + stem + u".wav"_s;
     else if (chapter->ch_output_format == u"mp3"_s && extension != u".mp3"_s)
-        m_audioFileText = m_document.BookFolder() + stem + u".mp3"_s;
+        m_audioFileText = m_document.bookFolder() + stem + u".mp3"_s;
 
     chapter->ch_voice_name = m_voice->currentText();
     chapter->ch_voice_quality = m_quality->currentText();
@@ -384,28 +384,28 @@ bool CPageChapter::StoreChapterAndText()
 
     m_inputFileText = m_inputFileText.trimmed();
     if (m_inputFileText.isEmpty()) {
-        m_inputFileText = m_document.ChapterTextFilePath(chapter->ch_title);
-        MakeSureDirectoryPathExists(m_inputFileText);
-        ShowValues();
+        m_inputFileText = m_document.chapterTextFilePath(chapter->ch_title);
+        makeSureDirectoryPathExists(m_inputFileText);
+        showValues();
     }
     chapter->ch_input_txt = m_inputFileText;
     if (m_engine)
-        saved = m_engine->SaveTextFile(m_editor, m_inputFileText);
+        saved = m_engine->saveTextFile(m_editor, m_inputFileText);
     m_unsavedTextFile = saved ? QString() : m_inputFileText;
-    ShowValues();
+    showValues();
     return saved;
 }
 
-void CPageChapter::Retire()
+void CPageChapter::retire()
 {
     m_retired = true;
     m_batchMode = true;
     m_loaded = false;
-    if (m_document.ActiveChapterPage() == this)
-        m_document.SetActiveChapterPage(nullptr);
+    if (m_document.activeChapterPage() == this)
+        m_document.setActiveChapterPage(nullptr);
 }
 
-void CPageChapter::ShowNoChapter()
+void CPageChapter::showNoChapter()
 {
     m_titleText.clear();
     m_inputFileText.clear();
@@ -414,132 +414,132 @@ void CPageChapter::ShowNoChapter()
     m_audioFileText.clear();
     m_speedText.clear();
     m_volumeText.clear();
-    ShowValues();
-    m_editor->setPlainText(DefaultText());
+    showValues();
+    m_editor->setPlainText(defaultText());
     m_play->setEnabled(false);
 }
 
-void CPageChapter::PostPlay()
+void CPageChapter::postPlay()
 {
-    QMetaObject::invokeMethod(this, &CPageChapter::Play, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CPageChapter::play, Qt::QueuedConnection);
 }
 
-void CPageChapter::Confirm()
+void CPageChapter::confirm()
 {
-    TakeValues();
+    takeValues();
     if (m_titleText.isEmpty()) {
-        m_document.Prompt().Message(u"Please Enter a Title for the chapter"_s);
+        m_document.prompt().message(u"Please Enter a Title for the chapter"_s);
         return;
     }
     // The page is rebuilt from the files below: with the text not saved, the
     // editor would lose it. It stays on show for another try.
-    if (m_engine && !m_engine->SaveTextFile(m_editor, m_inputFileText))
+    if (m_engine && !m_engine->saveTextFile(m_editor, m_inputFileText))
         return;
-    StoreToChapter();
-    m_document.SetActiveChapterPage(nullptr);
+    storeToChapter();
+    m_document.setActiveChapterPage(nullptr);
     // The sheet rebuilds the Chapter page from the saved record.
-    m_document.SaveAndNotify();
+    m_document.saveAndNotify();
 }
 
-void CPageChapter::OnFormatChanged()
+void CPageChapter::onFormatChanged()
 {
-    StoreToChapter();
+    storeToChapter();
 }
 
-void CPageChapter::OnVoiceChanged()
-{
-    if (m_engine)
-        m_engine->ApplyVoice(VoiceControls());
-}
-
-void CPageChapter::OnQualityChanged()
+void CPageChapter::onVoiceChanged()
 {
     if (m_engine)
-        m_engine->ApplyAudioQuality(VoiceControls());
+        m_engine->applyVoice(voiceControls());
 }
 
-void CPageChapter::OnSliderMoved(QSlider* slider)
+void CPageChapter::onQualityChanged()
+{
+    if (m_engine)
+        m_engine->applyAudioQuality(voiceControls());
+}
+
+void CPageChapter::onSliderMoved(QSlider* slider)
 {
     if (!m_engine)
         return;
-    m_engine->OnHScroll(VoiceControls(), slider);
+    m_engine->onHScroll(voiceControls(), slider);
     // Only the slider that moved takes the engine's value: the other keeps the
     // chapter's, which the voice may not have yet.
     if (slider == m_speedSlider)
-        m_speedText = m_engine->SpeedText();
+        m_speedText = m_engine->speedText();
     else
-        m_volumeText = m_engine->VolumeText();
+        m_volumeText = m_engine->volumeText();
     m_speedValue->setText(m_speedText);
     m_volumeValue->setText(m_volumeText);
 }
 
-void CPageChapter::ApplyPronunciationRules()
+void CPageChapter::applyPronunciationRules()
 {
     // Read each time, so that rules edited meanwhile are used at once.
-    const CBook* book = m_document.CurrentBook();
+    const CBook* book = m_document.currentBook();
     QString error;
     const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(m_document.DataFilePath(), book ? book->bk_title : QString(), &error);
+        = PronunciationFiles::rulesForBook(m_document.dataFilePath(), book ? book->bk_title : QString(), &error);
     if (!rules)
-        m_document.Prompt().Message(error + u"\n\n"_s + tr("The text is spoken without pronunciation rules."));
-    m_engine->SetPronunciationRules(rules.value_or(PronunciationRules()));
+        m_document.prompt().message(error + u"\n\n"_s + tr("The text is spoken without pronunciation rules."));
+    m_engine->setPronunciationRules(rules.value_or(PronunciationRules()));
 }
 
-void CPageChapter::Speak()
+void CPageChapter::speak()
 {
     if (!m_engine)
         return;
-    ApplyPronunciationRules();
-    m_engine->ApplyVoice(VoiceControls());
-    m_engine->SpeakAll(m_editor);
+    applyPronunciationRules();
+    m_engine->applyVoice(voiceControls());
+    m_engine->speakAll(m_editor);
 }
 
-void CPageChapter::SpeakFromCursor()
+void CPageChapter::speakFromCursor()
 {
     if (!m_engine)
         return;
-    ApplyPronunciationRules();
-    m_engine->ApplyVoice(VoiceControls());
-    m_engine->SpeakFromCursor(m_editor);
+    applyPronunciationRules();
+    m_engine->applyVoice(voiceControls());
+    m_engine->speakFromCursor(m_editor);
 }
 
-void CPageChapter::Stop()
+void CPageChapter::stop()
 {
     if (m_engine)
-        m_engine->Stop();
+        m_engine->stop();
 }
 
-void CPageChapter::Play()
+void CPageChapter::play()
 {
     if (!m_engine)
         return;
-    TakeValues();
+    takeValues();
     if (m_formatIndex == 1)
-        m_document.Prompt().OpenWithDesktop(m_audioFileText);
+        m_document.prompt().openWithDesktop(m_audioFileText);
     else
-        m_engine->PlayWave(m_audioFileText);
+        m_engine->playWave(m_audioFileText);
 }
 
-void CPageChapter::GenerateAudio()
+void CPageChapter::generateAudio()
 {
-    RunJob(Job::CreateAudio, 0, 1, false);
+    runJob(Job::CreateAudio, 0, 1, false);
 }
 
-bool CPageChapter::RunCreateAudioJob(int jobIndex, int jobCount)
+bool CPageChapter::runCreateAudioJob(int jobIndex, int jobCount)
 {
-    return RunJob(Job::CreateAudio, jobIndex, jobCount, true);
+    return runJob(Job::CreateAudio, jobIndex, jobCount, true);
 }
 
-bool CPageChapter::RunReadAloudJob(int jobIndex, int jobCount)
+bool CPageChapter::runReadAloudJob(int jobIndex, int jobCount)
 {
-    return RunJob(Job::ReadAloud, jobIndex, jobCount, true);
+    return runJob(Job::ReadAloud, jobIndex, jobCount, true);
 }
 
-AudioTags CPageChapter::TagsOfCurrentChapter() const
+AudioTags CPageChapter::tagsOfCurrentChapter() const
 {
     AudioTags tags;
-    const CBook* book = m_document.Library().CurrentBook();
-    const int index = m_document.CurrentChapterIndex();
+    const CBook* book = m_document.library().currentBook();
+    const int index = m_document.currentChapterIndex();
     if (book == nullptr || index < 0 || index >= int(book->chapters.size()))
         return tags;
     tags.title = m_titleText.isEmpty() ? book->chapters[size_t(index)].ch_title : m_titleText;
@@ -550,163 +550,163 @@ AudioTags CPageChapter::TagsOfCurrentChapter() const
     return tags;
 }
 
-bool CPageChapter::RunJob(Job job, int jobIndex, int jobCount, bool batch)
+bool CPageChapter::runJob(Job job, int jobIndex, int jobCount, bool batch)
 {
     if (!m_engine)
         return false;
-    TakeValues();
-    ApplyPronunciationRules();
+    takeValues();
+    applyPronunciationRules();
     if (job == Job::CreateAudio) {
         if (m_audioFileText.isEmpty() || m_inputFileText.isEmpty()) {
-            m_document.Prompt().Message(u"Either the Audio file or the Input text file is empty. Please enter a "
+            m_document.prompt().message(u"Either the Audio file or the Input text file is empty. Please enter a "
                                         u"valid file name for both"_s);
             return false;
         }
-        m_engine->SaveTextFile(m_editor, m_inputFileText);
-        m_engine->Stop();
-        if (m_engine->SpeakText(u"Starting The Book Creation"_s) < 0)
+        m_engine->saveTextFile(m_editor, m_inputFileText);
+        m_engine->stop();
+        if (m_engine->speakText(u"Starting The Book Creation"_s) < 0)
             return false;
     }
 
     CVelVoice* engine = m_engine;
     CJobProgressDlg dialog(jobIndex, jobCount, *engine, window());
-    engine->SetProgressDialog(&dialog);
-    engine->ApplyVoice(VoiceControls());
-    engine->SetJob(VoiceControls(), m_editor, m_audioFileText, m_formatIndex == 1 ? 1 : 0);
-    engine->SetAudioTags(TagsOfCurrentChapter());
-    engine->SetSubtitleFormats(SubtitleSettings::formats());
+    engine->setProgressDialog(&dialog);
+    engine->applyVoice(voiceControls());
+    engine->setJob(voiceControls(), m_editor, m_audioFileText, m_formatIndex == 1 ? 1 : 0);
+    engine->setAudioTags(tagsOfCurrentChapter());
+    engine->setSubtitleFormats(SubtitleSettings::formats());
     switch (job) {
     case Job::CreateAudio:
-        engine->CreateAudioFile();
+        engine->createAudioFile();
         break;
     case Job::ReadAloud:
-        engine->ReadAloud();
+        engine->readAloud();
         break;
     }
     // The dialog is application modal: the selection cannot move while the job runs.
     const int result = dialog.exec();
     if (result != QDialog::Accepted && batch && m_sheet)
-        m_sheet->SetBatchCancelled(true);
+        m_sheet->setBatchCancelled(true);
 
     switch (job) {
     case Job::CreateAudio:
-        EnableButtons(true);
+        enableButtons(true);
         // A failed or cancelled creation left the old audio file, so its figures stay.
-        if (engine->AudioCreated())
-            engine->Stats().StoreInCurrentChapter(m_document.Library());
+        if (engine->audioCreated())
+            engine->stats().storeInCurrentChapter(m_document.library());
         break;
     case Job::ReadAloud:
         // Reading aloud measures nothing: the chapter keeps the figures of its
         // last audio creation.
-        EnableButtons(true);
+        enableButtons(true);
         break;
     }
     return true;
 }
 
-void CPageChapter::SaveAudioAs()
+void CPageChapter::saveAudioAs()
 {
     if (!m_engine)
         return;
-    TakeValues();
+    takeValues();
     QString path = m_audioFileText;
-    if (m_engine->ChooseAudioFile(path) == 1) {
+    if (m_engine->chooseAudioFile(path) == 1) {
         m_audioFileText = path;
-        ShowValues();
+        showValues();
     }
 }
 
-void CPageChapter::SaveTextAs()
+void CPageChapter::saveTextAs()
 {
-    TakeValues();
+    takeValues();
     FileDialogRequest request;
     request.title = u"Save As"_s;
     request.initialPath = m_inputFileText;
     request.filter = kTextFileFilter;
-    const std::optional<QString> chosen = m_document.Prompt().SaveFile(request);
+    const std::optional<QString> chosen = m_document.prompt().saveFile(request);
     if (!chosen)
         return;
     m_inputFileText = *chosen;
-    ShowValues();
-    Confirm();
+    showValues();
+    confirm();
 }
 
-void CPageChapter::ImportTextFile()
+void CPageChapter::importTextFile()
 {
     if (!m_engine)
         return;
-    TakeValues();
+    takeValues();
     QString path = m_inputFileText;
-    if (m_engine->ChooseTextFile(m_editor, path) == 1) {
+    if (m_engine->chooseTextFile(m_editor, path) == 1) {
         m_inputFileText = path;
-        ShowValues();
+        showValues();
     }
 }
 
-void CPageChapter::Refresh()
+void CPageChapter::refresh()
 {
     if (!m_engine)
         return;
-    TakeValues();
-    m_engine->LoadTextFile(m_editor, m_inputFileText);
+    takeValues();
+    m_engine->loadTextFile(m_editor, m_inputFileText);
     m_editor->viewport()->update();
     repaint();
 }
 
-void CPageChapter::UseExternalEditor()
+void CPageChapter::useExternalEditor()
 {
     if (!m_engine)
         return;
     // The outside editor works on the file: what was typed here goes into it
     // first, or the reload afterwards would throw it away.
     if (m_batchMode) {
-        TakeValues();
-        if (!m_inputFileText.isEmpty() && !m_engine->SaveTextFile(m_editor, m_inputFileText))
+        takeValues();
+        if (!m_inputFileText.isEmpty() && !m_engine->saveTextFile(m_editor, m_inputFileText))
             return;
-    } else if (!StoreChapterAndText()) {
+    } else if (!storeChapterAndText()) {
         return; // the editor would open, and bring back, the old text
     }
     // The wait runs the event loop: should the page be given another chapter
     // meanwhile, the file edited is no longer the one on show.
     const int load = m_loadCount;
     CExternalEditor editor(window());
-    const CExternalEditor::Outcome outcome = editor.Run(m_inputFileText);
+    const CExternalEditor::Outcome outcome = editor.run(m_inputFileText);
     if (load != m_loadCount)
         return;
     switch (outcome) {
     case CExternalEditor::Outcome::Closed:
         break;
     case CExternalEditor::Outcome::NotStarted:
-        m_document.Prompt().Message(editor.Program().isEmpty()
+        m_document.prompt().message(editor.program().isEmpty()
                 ? u"No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS."_s
-                : u"The text editor %1 could not be started."_s.arg(editor.Program()));
+                : u"The text editor %1 could not be started."_s.arg(editor.program()));
         break;
     }
-    Refresh();
+    refresh();
 }
 
-void CPageChapter::ImportFromWeb()
+void CPageChapter::importFromWeb()
 {
-    TakeValues();
+    takeValues();
     if (m_inputFileText.trimmed().isEmpty()) {
-        QString folder = m_document.Conf().cnf_dir;
+        QString folder = m_document.conf().cnf_dir;
         if (!folder.endsWith(u'/'))
             folder += u'/';
-        MakeSureDirectoryPathExists(folder);
-        m_inputFileText = CVelVoice::MakeTempFileName(folder);
+        makeSureDirectoryPathExists(folder);
+        m_inputFileText = CVelVoice::makeTempFileName(folder);
         if (m_inputFileText.isEmpty()) {
-            m_document.Prompt().Message(u"File Write Error:\nCould not access %1"_s.arg(folder));
+            m_document.prompt().message(u"File Write Error:\nCould not access %1"_s.arg(folder));
             return;
         }
     }
     if (m_urlText.isEmpty())
-        m_urlText = DefaultImportStartPage();
+        m_urlText = defaultImportStartPage();
     // No nested event loop: what the dialog imports is saved and announced
     // while it is open, and the page goes on once it has closed.
     auto* importer = new CWebImporter(m_document, m_urlText, m_inputFileText, window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
     ImportBookDialog::offerFromBrowser(m_document, *importer);
     // The dialog may have rewritten the current chapter: the page is loaded again from it.
-    connect(importer, &QDialog::finished, this, [this] { m_document.SaveAndNotify(); });
+    connect(importer, &QDialog::finished, this, [this] { m_document.saveAndNotify(); });
     importer->open();
 }

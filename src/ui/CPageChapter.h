@@ -35,107 +35,107 @@ public:
     ~CPageChapter() override;
 
     // The sheet that holds the page (nullptr while it is not in one).
-    void SetSheet(CRightSheet* sheet) { m_sheet = sheet; }
-    CRightSheet* Sheet() const { return m_sheet; }
+    void setSheet(CRightSheet* sheet) { m_sheet = sheet; }
+    CRightSheet* sheet() const { return m_sheet; }
 
     // In batch mode the page never writes back to the chapter record.
-    void SetBatchMode(bool batch) { m_batchMode = batch; }
-    bool IsBatchMode() const;
+    void setBatchMode(bool batch) { m_batchMode = batch; }
+    bool isBatchMode() const;
 
     // Becomes the document's active Chapter page, binds the voice engine to the
     // page and fills the controls from the current chapter (nothing when there
     // is none). A retired page comes back into service.
-    void LoadFromChapter();
+    void loadFromChapter();
     // True once LoadFromChapter() found a chapter to show.
-    bool IsLoaded() const;
+    bool isLoaded() const;
 
     // Writes the page back into the current chapter and saves the editor's text
     // into the chapter's text file (nothing in batch mode).
-    void StoreToChapter() override;
-    void PostPlay() override;
+    void storeToChapter() override;
+    void postPlay() override;
 
     // One chapter's step of "Batch Create Audio" / "Read All Chapters": runs
     // the job behind its progress dialog and returns when that has closed.
     // False when no job ran; a cancelled job sets the sheet's batch-cancelled flag.
-    bool RunCreateAudioJob(int jobIndex, int jobCount);
-    bool RunReadAloudJob(int jobIndex, int jobCount);
+    bool runCreateAudioJob(int jobIndex, int jobCount);
+    bool runReadAloudJob(int jobIndex, int jobCount);
 
     // The page is leaving the sheet: until it is loaded again it writes nothing back.
-    void Retire();
+    void retire();
     // Empties the controls as on a page that never showed a chapter.
-    void ShowNoChapter();
+    void showNoChapter();
 
     // The text a page shows for a chapter without a text file.
-    static QString DefaultText();
+    static QString defaultText();
 
     // The page's commands.
-    void Confirm();
-    void GenerateAudio();
-    void Play();
-    void SaveAudioAs();
-    void SaveTextAs();
-    void ImportTextFile();
-    void Refresh();
-    void UseExternalEditor();
-    void ImportFromWeb();
-    void Speak();
-    void SpeakFromCursor();
-    void Stop();
+    void confirm();
+    void generateAudio();
+    void play();
+    void saveAudioAs();
+    void saveTextAs();
+    void importTextFile();
+    void refresh();
+    void useExternalEditor();
+    void importFromWeb();
+    void speak();
+    void speakFromCursor();
+    void stop();
 
     // The controls as the voice engine takes them.
-    CVoiceControls VoiceControls() const;
+    CVoiceControls voiceControls() const;
     // The engine bound by LoadFromChapter (none before).
-    CVelVoice* Engine() const { return m_engine; }
+    CVelVoice* engine() const { return m_engine; }
 
-    QLineEdit* TitleEdit() const;
-    QLineEdit* InputFileEdit() const { return m_inputFile; }
-    QLineEdit* UrlEdit() const { return m_url; }
-    QComboBox* FormatList() const { return m_format; }
-    QLineEdit* AudioFileEdit() const { return m_audioFile; }
-    QComboBox* VoiceList() const { return m_voice; }
-    QComboBox* QualityList() const { return m_quality; }
-    QSlider* SpeedSlider() const { return m_speedSlider; }
-    QSlider* VolumeSlider() const { return m_volumeSlider; }
-    QLineEdit* SpeedValue() const { return m_speedValue; }
-    QLineEdit* VolumeValue() const { return m_volumeValue; }
-    QPlainTextEdit* Editor() const;
-    QPushButton* SpeakButton() const { return m_speak; }
-    QPushButton* SpeakFromCursorButton() const { return m_speakFromCursor; }
-    QPushButton* StopButton() const { return m_stop; }
-    QPushButton* GenerateButton() const { return m_generate; }
-    QPushButton* PlayButton() const { return m_play; }
-    QPushButton* RefreshButton() const { return m_refresh; }
-    QPushButton* ExternalEditorButton() const { return m_externalEditor; }
-    QPushButton* ImportWebButton() const { return m_importWeb; }
-    QPushButton* ImportTextButton() const { return m_importText; }
-    QPushButton* SaveTextAsButton() const { return m_saveTextAs; }
-    QPushButton* SaveAudioAsButton() const { return m_saveAudioAs; }
+    QLineEdit* titleEdit() const;
+    QLineEdit* inputFileEdit() const { return m_inputFile; }
+    QLineEdit* urlEdit() const { return m_url; }
+    QComboBox* formatList() const { return m_format; }
+    QLineEdit* audioFileEdit() const { return m_audioFile; }
+    QComboBox* voiceList() const { return m_voice; }
+    QComboBox* qualityList() const { return m_quality; }
+    QSlider* speedSlider() const { return m_speedSlider; }
+    QSlider* volumeSlider() const { return m_volumeSlider; }
+    QLineEdit* speedValue() const { return m_speedValue; }
+    QLineEdit* volumeValue() const { return m_volumeValue; }
+    QPlainTextEdit* editor() const;
+    QPushButton* speakButton() const { return m_speak; }
+    QPushButton* speakFromCursorButton() const { return m_speakFromCursor; }
+    QPushButton* stopButton() const { return m_stop; }
+    QPushButton* generateButton() const { return m_generate; }
+    QPushButton* playButton() const { return m_play; }
+    QPushButton* refreshButton() const { return m_refresh; }
+    QPushButton* externalEditorButton() const { return m_externalEditor; }
+    QPushButton* importWebButton() const { return m_importWeb; }
+    QPushButton* importTextButton() const { return m_importText; }
+    QPushButton* saveTextAsButton() const { return m_saveTextAs; }
+    QPushButton* saveAudioAsButton() const { return m_saveAudioAs; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The current book's and the global rules go to the voice before it speaks.
-    void ApplyPronunciationRules();
+    void applyPronunciationRules();
     // StoreToChapter, telling whether the editor's text reached its file.
-    bool StoreChapterAndText();
+    bool storeChapterAndText();
     enum class Job { CreateAudio, ReadAloud };
 
-    void BuildControls();
-    void ConnectControls();
+    void buildControls();
+    void connectControls();
     // Copies the controls into the members ("take the values") and back ("show").
-    void TakeValues();
-    void ShowValues();
-    void EnableButtons(bool on);
+    void takeValues();
+    void showValues();
+    void enableButtons(bool on);
     // Runs one job behind a progress dialog; false when none ran.
-    bool RunJob(Job job, int jobIndex, int jobCount, bool prepare);
+    bool runJob(Job job, int jobIndex, int jobCount, bool prepare);
     // The tags of the current chapter's audio: its title, the book's title
     // and author, its position.
-    AudioTags TagsOfCurrentChapter() const;
-    void OnFormatChanged();
-    void OnVoiceChanged();
-    void OnQualityChanged();
-    void OnSliderMoved(QSlider* slider);
+    AudioTags tagsOfCurrentChapter() const;
+    void onFormatChanged();
+    void onVoiceChanged();
+    void onQualityChanged();
+    void onSliderMoved(QSlider* slider);
 
     CVelmoro_KELDoc& m_document;
     CRightSheet* m_sheet = nullptr;

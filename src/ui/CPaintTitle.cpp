@@ -19,7 +19,7 @@ namespace {
 constexpr int kFrameWidth = 4; // resize border of a window that is not maximized
 constexpr int kCornerReach = 14; // how far along an edge a corner grip reaches
 
-QStyle::StandardPixmap ButtonGlyph(CPaintTitle::Part part, bool maximized)
+QStyle::StandardPixmap buttonGlyph(CPaintTitle::Part part, bool maximized)
 {
     switch (part) {
     case CPaintTitle::Part::MinButton:
@@ -37,7 +37,7 @@ QStyle::StandardPixmap ButtonGlyph(CPaintTitle::Part part, bool maximized)
     return QStyle::SP_TitleBarCloseButton;
 }
 
-bool IsButton(CPaintTitle::Part part)
+bool isButton(CPaintTitle::Part part)
 {
     switch (part) {
     case CPaintTitle::Part::MinButton:
@@ -53,7 +53,7 @@ bool IsButton(CPaintTitle::Part part)
     return false;
 }
 
-Qt::CursorShape CursorFor(Qt::Edges edges)
+Qt::CursorShape cursorFor(Qt::Edges edges)
 {
     const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
     const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
@@ -71,22 +71,22 @@ Qt::CursorShape CursorFor(Qt::Edges edges)
 
 } // namespace
 
-QColor CPaintTitle::ActiveCaptionColour()
+QColor CPaintTitle::activeCaptionColour()
 {
     return QColor(152, 0, 0);
 }
 
-QColor CPaintTitle::InactiveCaptionColour(const QPalette& palette)
+QColor CPaintTitle::inactiveCaptionColour(const QPalette& palette)
 {
     return palette.color(QPalette::Inactive, QPalette::Dark);
 }
 
-QColor CPaintTitle::InactiveCaptionTextColour(const QPalette& palette)
+QColor CPaintTitle::inactiveCaptionTextColour(const QPalette& palette)
 {
     return palette.color(QPalette::Inactive, QPalette::Light);
 }
 
-void CPaintTitle::Install(QWidget* window, QEvent::Type paintMessage, bool documentTitle)
+void CPaintTitle::install(QWidget* window, QEvent::Type paintMessage, bool documentTitle)
 {
     m_paintMessage = paintMessage;
     m_documentTitle = documentTitle;
@@ -95,27 +95,27 @@ void CPaintTitle::Install(QWidget* window, QEvent::Type paintMessage, bool docum
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     window->setMouseTracking(true);
-    HookWindow(window);
+    hookWindow(window);
     m_active = window->isActiveWindow() && window->isEnabled();
-    UpdateMargins();
+    updateMargins();
 }
 
-void CPaintTitle::SetTitle(QWidget* window, const QString& title)
+void CPaintTitle::setTitle(QWidget* window, const QString& title)
 {
     window->setWindowTitle(title + u' ');
 }
 
-int CPaintTitle::FrameWidth() const
+int CPaintTitle::frameWidth() const
 {
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     if (!window || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return 0;
     return kFrameWidth;
 }
 
-int CPaintTitle::CaptionHeight() const
+int CPaintTitle::captionHeight() const
 {
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     if (!window)
         return 0;
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -124,123 +124,123 @@ int CPaintTitle::CaptionHeight() const
     return qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), textHeight);
 }
 
-void CPaintTitle::UpdateMargins()
+void CPaintTitle::updateMargins()
 {
-    if (QWidget* window = HookedWindow()) {
-        const int frame = FrameWidth();
-        window->setContentsMargins(frame, frame + CaptionHeight(), frame, frame);
+    if (QWidget* window = hookedWindow()) {
+        const int frame = frameWidth();
+        window->setContentsMargins(frame, frame + captionHeight(), frame, frame);
     }
 }
 
-QRect CPaintTitle::CaptionRect() const
+QRect CPaintTitle::captionRect() const
 {
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     if (!window)
         return {};
-    const int frame = FrameWidth();
-    return QRect(frame, frame, window->width() - 2 * frame, CaptionHeight());
+    const int frame = frameWidth();
+    return QRect(frame, frame, window->width() - 2 * frame, captionHeight());
 }
 
-void CPaintTitle::DropImages()
+void CPaintTitle::dropImages()
 {
     m_cachedSize = QSize();
     m_images = {};
 }
 
-void CPaintTitle::UpdateCaption()
+void CPaintTitle::updateCaption()
 {
-    if (QWidget* window = HookedWindow())
-        window->update(CaptionRect());
+    if (QWidget* window = hookedWindow())
+        window->update(captionRect());
 }
 
-bool CPaintTitle::WindowProc(QEvent* event)
+bool CPaintTitle::windowProc(QEvent* event)
 {
     switch (static_cast<int>(event->type())) {
     case QEvent::Paint:
-        return OnNcPaint(static_cast<QPaintEvent*>(event));
+        return onNcPaint(static_cast<QPaintEvent*>(event));
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
     case QEvent::ActivationChange:
     case QEvent::EnabledChange: {
-        const bool result = Default(event);
-        OnNcActivate(HookedWindow()->isActiveWindow());
+        const bool result = passOn(event);
+        onNcActivate(hookedWindow()->isActiveWindow());
         return result;
     }
     case QEvent::WindowTitleChange:
-        return OnSetText();
+        return onSetText();
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
     case QEvent::StyleChange:
     case QEvent::FontChange:
     case QEvent::ApplicationFontChange: {
-        DropImages();
+        dropImages();
         CCaptionPaintEvent dropFont(m_paintMessage, false, nullptr);
-        QCoreApplication::sendEvent(HookedWindow(), &dropFont);
-        const bool result = Default(event);
-        UpdateMargins();
-        UpdateCaption();
+        QCoreApplication::sendEvent(hookedWindow(), &dropFont);
+        const bool result = passOn(event);
+        updateMargins();
+        updateCaption();
         return result;
     }
     case QEvent::WindowStateChange: {
-        const bool result = Default(event);
-        UpdateMargins();
-        UpdateCaption();
+        const bool result = passOn(event);
+        updateMargins();
+        updateCaption();
         return result;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-        return OnMouse(static_cast<QMouseEvent*>(event)) || Default(event);
+        return onMouse(static_cast<QMouseEvent*>(event)) || passOn(event);
     case QEvent::Leave:
         if (m_hot != Part::Client) {
             m_hot = Part::Client;
-            UpdateCaption();
+            updateCaption();
         }
-        return Default(event);
+        return passOn(event);
     default:
-        return Default(event);
+        return passOn(event);
     }
 }
 
-bool CPaintTitle::OnNcPaint(QPaintEvent* event)
+bool CPaintTitle::onNcPaint(QPaintEvent* event)
 {
-    QWidget* window = HookedWindow();
-    const bool touchesCaption = event->region().intersects(CaptionRect());
+    QWidget* window = hookedWindow();
+    const bool touchesCaption = event->region().intersects(captionRect());
     const bool touchesFrame = !event->region().subtracted(QRegion(window->contentsRect())).isEmpty();
-    const bool result = Default(event);
+    const bool result = passOn(event);
     if (touchesCaption || touchesFrame) {
         QPainter painter(window);
-        PaintFrame(painter);
+        paintFrame(painter);
         if (touchesCaption)
-            PaintCaption(painter);
+            paintCaption(painter);
     }
     return result;
 }
 
-bool CPaintTitle::OnNcActivate(bool active)
+bool CPaintTitle::onNcActivate(bool active)
 {
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     const bool state = window->isEnabled() && active;
     if (state == m_active)
         return true;
     m_active = state;
-    UpdateCaption();
+    updateCaption();
     return true;
 }
 
-bool CPaintTitle::OnSetText()
+bool CPaintTitle::onSetText()
 {
-    const bool result = Default();
-    DropImages();
-    UpdateCaption();
+    const bool result = passOn();
+    dropImages();
+    updateCaption();
     return result;
 }
 
-void CPaintTitle::PaintFrame(QPainter& painter) const
+void CPaintTitle::paintFrame(QPainter& painter) const
 {
-    const QWidget* window = HookedWindow();
-    const int frame = FrameWidth();
+    const QWidget* window = hookedWindow();
+    const int frame = frameWidth();
     if (frame == 0)
         return;
     const QRect outer = window->rect();
@@ -259,12 +259,12 @@ void CPaintTitle::PaintFrame(QPainter& painter) const
     painter.restore();
 }
 
-void CPaintTitle::PaintCaption(QPainter& painter)
+void CPaintTitle::paintCaption(QPainter& painter)
 {
-    QWidget* window = HookedWindow();
+    QWidget* window = hookedWindow();
     if (window->isMinimized())
         return;
-    const QRect caption = CaptionRect();
+    const QRect caption = captionRect();
     if (caption.isEmpty())
         return;
     if (caption.size() != m_cachedSize) {
@@ -286,23 +286,23 @@ void CPaintTitle::PaintCaption(QPainter& painter)
     painter.drawImage(caption.topLeft(), image);
 
     // The pressed or hovered button is drawn over the stored image.
-    if (IsButton(m_hot) || IsButton(m_pressed)) {
-        for (const std::optional<ButtonPlace>& place : ButtonPlaces(caption.width(), caption.height())) {
+    if (isButton(m_hot) || isButton(m_pressed)) {
+        for (const std::optional<ButtonPlace>& place : buttonPlaces(caption.width(), caption.height())) {
             if (!place || (place->part != m_hot && place->part != m_pressed))
                 continue;
             const bool sunken = place->part == m_pressed && place->part == m_hot;
             painter.save();
             painter.translate(caption.topLeft());
-            DrawButton(painter, place->part, place->rect, sunken, true);
+            drawButton(painter, place->part, place->rect, sunken, true);
             painter.restore();
         }
     }
 }
 
-std::array<std::optional<CPaintTitle::ButtonPlace>, 3> CPaintTitle::ButtonPlaces(int width, int height) const
+std::array<std::optional<CPaintTitle::ButtonPlace>, 3> CPaintTitle::buttonPlaces(int width, int height) const
 {
     std::array<std::optional<ButtonPlace>, 3> places;
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     if (!window)
         return places;
     const Qt::WindowFlags flags = window->windowFlags();
@@ -326,10 +326,10 @@ std::array<std::optional<CPaintTitle::ButtonPlace>, 3> CPaintTitle::ButtonPlaces
     return places;
 }
 
-QRect CPaintTitle::TextRect(int width, int height) const
+QRect CPaintTitle::textRect(int width, int height) const
 {
     int left = width; // left edge of the leftmost button
-    for (const std::optional<ButtonPlace>& place : ButtonPlaces(width, height)) {
+    for (const std::optional<ButtonPlace>& place : buttonPlaces(width, height)) {
         if (place)
             left = qMin(left, place->rect.left());
     }
@@ -338,9 +338,9 @@ QRect CPaintTitle::TextRect(int width, int height) const
     return text.width() > 0 ? text : QRect();
 }
 
-void CPaintTitle::DrawButton(QPainter& painter, Part part, const QRect& rect, bool sunken, bool hot) const
+void CPaintTitle::drawButton(QPainter& painter, Part part, const QRect& rect, bool sunken, bool hot) const
 {
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     QStyleOptionButton option;
     option.initFrom(window);
     option.rect = rect;
@@ -349,24 +349,24 @@ void CPaintTitle::DrawButton(QPainter& painter, Part part, const QRect& rect, bo
         option.state |= QStyle::State_MouseOver;
     option.state &= ~QStyle::State_HasFocus;
     window->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, window);
-    const QIcon glyph = window->style()->standardIcon(ButtonGlyph(part, window->isMaximized()), &option, window);
+    const QIcon glyph = window->style()->standardIcon(buttonGlyph(part, window->isMaximized()), &option, window);
     const int side = qMax(8, qMin(rect.width(), rect.height()) - 6);
     QRect glyphRect(0, 0, side, side);
     glyphRect.moveCenter(rect.center() + (sunken ? QPoint(1, 1) : QPoint()));
     glyph.paint(&painter, glyphRect);
 }
 
-void CPaintTitle::DrawCaption(const CaptionPaintRecord* record, bool active, const QString& title)
+void CPaintTitle::drawCaption(const CaptionPaintRecord* record, bool active, const QString& title)
 {
     if (!record) {
         m_font.reset();
         return;
     }
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     QPainter& painter = *record->painter;
     const QRect area(0, 0, record->width, record->height);
     const QPalette palette = window ? window->palette() : QApplication::palette();
-    painter.fillRect(area, active ? ActiveCaptionColour() : InactiveCaptionColour(palette));
+    painter.fillRect(area, active ? activeCaptionColour() : inactiveCaptionColour(palette));
 
     const int cell = record->height;
     const QRect iconArea(2, 1, cell, record->height - 2);
@@ -377,9 +377,9 @@ void CPaintTitle::DrawCaption(const CaptionPaintRecord* record, bool active, con
         m_icon.paint(&painter, iconRect);
     }
 
-    for (const std::optional<ButtonPlace>& place : ButtonPlaces(record->width, record->height)) {
+    for (const std::optional<ButtonPlace>& place : buttonPlaces(record->width, record->height)) {
         if (place)
-            DrawButton(painter, place->part, place->rect, false, false);
+            drawButton(painter, place->part, place->rect, false, false);
     }
 
     if (!m_font) {
@@ -387,20 +387,20 @@ void CPaintTitle::DrawCaption(const CaptionPaintRecord* record, bool active, con
         font.setBold(true);
         m_font = font;
     }
-    const QRect textRect = TextRect(record->width, record->height);
-    if (textRect.isEmpty())
+    const QRect titleArea = textRect(record->width, record->height);
+    if (titleArea.isEmpty())
         return;
     painter.setFont(*m_font);
-    painter.setPen(active ? QColor(Qt::white) : InactiveCaptionTextColour(palette));
+    painter.setPen(active ? QColor(Qt::white) : inactiveCaptionTextColour(palette));
     painter.setBackgroundMode(Qt::TransparentMode);
-    const QString text = QFontMetrics(*m_font).elidedText(u' ' + title, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QString text = QFontMetrics(*m_font).elidedText(u' ' + title, Qt::ElideRight, titleArea.width());
+    painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-Qt::Edges CPaintTitle::EdgesAt(const QPoint& pos) const
+Qt::Edges CPaintTitle::edgesAt(const QPoint& pos) const
 {
-    const QWidget* window = HookedWindow();
-    const int frame = FrameWidth();
+    const QWidget* window = hookedWindow();
+    const int frame = frameWidth();
     Qt::Edges edges;
     if (frame == 0)
         return edges;
@@ -433,27 +433,27 @@ Qt::Edges CPaintTitle::EdgesAt(const QPoint& pos) const
     return edges;
 }
 
-CPaintTitle::Part CPaintTitle::HitTest(const QPoint& pos) const
+CPaintTitle::Part CPaintTitle::hitTest(const QPoint& pos) const
 {
-    const QWidget* window = HookedWindow();
+    const QWidget* window = hookedWindow();
     if (!window || !window->rect().contains(pos))
         return Part::Client;
-    if (EdgesAt(pos))
+    if (edgesAt(pos))
         return Part::Border;
-    const QRect caption = CaptionRect();
+    const QRect caption = captionRect();
     if (!caption.contains(pos))
         return Part::Client;
     const QPoint inCaption = pos - caption.topLeft();
-    for (const std::optional<ButtonPlace>& place : ButtonPlaces(caption.width(), caption.height())) {
+    for (const std::optional<ButtonPlace>& place : buttonPlaces(caption.width(), caption.height())) {
         if (place && place->rect.contains(inCaption))
             return place->part;
     }
     return Part::Caption;
 }
 
-bool CPaintTitle::OnMouse(QMouseEvent* event)
+bool CPaintTitle::onMouse(QMouseEvent* event)
 {
-    QWidget* window = HookedWindow();
+    QWidget* window = hookedWindow();
     const QPoint pos = event->position().toPoint();
     if (m_dragging) {
         if (event->type() == QEvent::MouseMove) {
@@ -465,32 +465,32 @@ bool CPaintTitle::OnMouse(QMouseEvent* event)
             return true;
         }
     }
-    const Part part = HitTest(pos);
+    const Part part = hitTest(pos);
     switch (static_cast<int>(event->type())) {
     case QEvent::MouseMove: {
         if (QWindow* handle = window->windowHandle()) {
             if (part == Part::Border)
-                handle->setCursor(CursorFor(EdgesAt(pos)));
+                handle->setCursor(cursorFor(edgesAt(pos)));
             else if (part != Part::Client)
                 handle->unsetCursor();
         }
-        const Part hot = IsButton(part) ? part : Part::Client;
+        const Part hot = isButton(part) ? part : Part::Client;
         if (hot != m_hot) {
             m_hot = hot;
-            UpdateCaption();
+            updateCaption();
         }
         return part != Part::Client || m_pressed != Part::Client;
     }
     case QEvent::MouseButtonPress:
         if (event->button() != Qt::LeftButton || part == Part::Client)
             return part != Part::Client;
-        if (IsButton(part)) {
+        if (isButton(part)) {
             m_pressed = part;
             m_hot = part;
-            UpdateCaption();
+            updateCaption();
         } else if (part == Part::Border) {
             if (QWindow* handle = window->windowHandle())
-                handle->startSystemResize(EdgesAt(pos));
+                handle->startSystemResize(edgesAt(pos));
         } else if (part == Part::Caption && !window->isMaximized()) {
             QWindow* handle = window->windowHandle();
             if (!handle || !handle->startSystemMove()) {
@@ -505,10 +505,10 @@ bool CPaintTitle::OnMouse(QMouseEvent* event)
             return part != Part::Client;
         const Part pressed = m_pressed;
         m_pressed = Part::Client;
-        if (IsButton(pressed)) {
-            UpdateCaption();
+        if (isButton(pressed)) {
+            updateCaption();
             if (pressed == part)
-                RunButton(pressed);
+                runButton(pressed);
             return true;
         }
         return part != Part::Client;
@@ -516,7 +516,7 @@ bool CPaintTitle::OnMouse(QMouseEvent* event)
     case QEvent::MouseButtonDblClick:
         if (event->button() == Qt::LeftButton && part == Part::Caption
             && (window->windowFlags() & Qt::WindowMaximizeButtonHint)) {
-            RunButton(Part::MaxButton);
+            runButton(Part::MaxButton);
             return true;
         }
         return part != Part::Client;
@@ -525,9 +525,9 @@ bool CPaintTitle::OnMouse(QMouseEvent* event)
     }
 }
 
-void CPaintTitle::RunButton(Part part)
+void CPaintTitle::runButton(Part part)
 {
-    QWidget* window = HookedWindow();
+    QWidget* window = hookedWindow();
     switch (part) {
     case Part::MinButton:
         window->showMinimized();

@@ -39,8 +39,8 @@ public:
     {
     }
 
-    bool IsActive() const { return m_active; }
-    CaptionPaintRecord* Record() const { return m_record; }
+    bool isActive() const { return m_active; }
+    CaptionPaintRecord* record() const { return m_record; }
 
 private:
     bool m_active;
@@ -65,43 +65,43 @@ public:
 
     // Hooks `window` (made frameless) and reserves its border and caption.
     // `paintMessage` is the event type the window answers by calling DrawCaption().
-    void Install(QWidget* window, QEvent::Type paintMessage, bool documentTitle);
+    void install(QWidget* window, QEvent::Type paintMessage, bool documentTitle);
 
     // The drawing routine: draws a caption image into `record` (nullptr: drops the font).
-    void DrawCaption(const CaptionPaintRecord* record, bool active, const QString& title);
+    void drawCaption(const CaptionPaintRecord* record, bool active, const QString& title);
 
     // The title routine: the window's title becomes `title` followed by one blank.
-    static void SetTitle(QWidget* window, const QString& title);
+    static void setTitle(QWidget* window, const QString& title);
 
     // The icon drawn at the left of the caption (the program's own, not animated).
-    void SetCaptionIcon(const QIcon& icon) { m_icon = icon; }
+    void setCaptionIcon(const QIcon& icon) { m_icon = icon; }
 
     // Caption strip in window coordinates; empty when not installed.
-    QRect CaptionRect() const;
+    QRect captionRect() const;
 
     // Where the title text goes in a caption image of `width` by `height`;
     // empty when there is no room for text.
-    QRect TextRect(int width, int height) const;
+    QRect textRect(int width, int height) const;
 
     // Which part of the window `pos` (window coordinates) is on.
-    Part HitTest(const QPoint& pos) const;
+    Part hitTest(const QPoint& pos) const;
 
-    bool IsActive() const { return m_active; }
-    bool DocumentTitle() const { return m_documentTitle; }
+    bool isActive() const { return m_active; }
+    bool documentTitle() const { return m_documentTitle; }
 
     // How many caption images have been made so far.
-    int ImagesMade() const { return m_imagesMade; }
+    int imagesMade() const { return m_imagesMade; }
 
-    static QColor ActiveCaptionColour();
-    static QColor InactiveCaptionColour(const QPalette& palette);
-    static QColor InactiveCaptionTextColour(const QPalette& palette);
+    static QColor activeCaptionColour();
+    static QColor inactiveCaptionColour(const QPalette& palette);
+    static QColor inactiveCaptionTextColour(const QPalette& palette);
 
 protected:
-    bool WindowProc(QEvent* event) override;
+    bool windowProc(QEvent* event) override;
 
-    virtual bool OnNcPaint(QPaintEvent* event);
-    virtual bool OnNcActivate(bool active);
-    virtual bool OnSetText();
+    virtual bool onNcPaint(QPaintEvent* event);
+    virtual bool onNcActivate(bool active);
+    virtual bool onSetText();
 
 private:
     struct ButtonPlace
@@ -110,18 +110,18 @@ private:
         QRect rect; // in caption image coordinates
     };
 
-    int FrameWidth() const;
-    int CaptionHeight() const;
-    void UpdateMargins();
-    void DropImages();
-    void UpdateCaption();
-    void PaintFrame(QPainter& painter) const;
-    void PaintCaption(QPainter& painter);
-    std::array<std::optional<ButtonPlace>, 3> ButtonPlaces(int width, int height) const;
-    void DrawButton(QPainter& painter, Part part, const QRect& rect, bool sunken, bool hot) const;
-    Qt::Edges EdgesAt(const QPoint& pos) const;
-    bool OnMouse(QMouseEvent* event);
-    void RunButton(Part part);
+    int frameWidth() const;
+    int captionHeight() const;
+    void updateMargins();
+    void dropImages();
+    void updateCaption();
+    void paintFrame(QPainter& painter) const;
+    void paintCaption(QPainter& painter);
+    std::array<std::optional<ButtonPlace>, 3> buttonPlaces(int width, int height) const;
+    void drawButton(QPainter& painter, Part part, const QRect& rect, bool sunken, bool hot) const;
+    Qt::Edges edgesAt(const QPoint& pos) const;
+    bool onMouse(QMouseEvent* event);
+    void runButton(Part part);
 
     QEvent::Type m_paintMessage = QEvent::None;
     bool m_documentTitle = false;

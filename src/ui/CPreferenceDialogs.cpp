@@ -11,14 +11,14 @@ CPreferenceDialogs::CPreferenceDialogs(CVelmoro_KELDoc& document, QWidget* owner
 {
 }
 
-void CPreferenceDialogs::ShowNewBookPreferences()
+void CPreferenceDialogs::showNewBookPreferences()
 {
     // The dialog applies and saves what the user chose; its result is of no interest here.
     COptionsDlg dialog(m_document, m_owner);
     dialog.exec();
 }
 
-void CPreferenceDialogs::ShowCurrentBookPreferences()
+void CPreferenceDialogs::showCurrentBookPreferences()
 {
     CBookPrefsDlg dialog(m_document, m_owner);
     dialog.exec();

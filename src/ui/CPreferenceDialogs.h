@@ -19,8 +19,8 @@ public:
     CPreferenceDialogs(CVelmoro_KELDoc& document, QWidget* owner);
     ~CPreferenceDialogs() override = default;
 
-    void ShowNewBookPreferences() override;
-    void ShowCurrentBookPreferences() override;
+    void showNewBookPreferences() override;
+    void showCurrentBookPreferences() override;
 
 private:
     CVelmoro_KELDoc& m_document;

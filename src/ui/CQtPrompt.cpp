@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QMessageBox::Icon ToBoxIcon(PromptIcon icon)
+QMessageBox::Icon toBoxIcon(PromptIcon icon)
 {
     switch (icon) {
     case PromptIcon::None:
@@ -33,7 +33,7 @@ QMessageBox::Icon ToBoxIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QString CaptionOrTitle(const QString& caption)
+QString captionOrTitle(const QString& caption)
 {
     return caption.isEmpty() ? QApplication::applicationName() : caption;
 }
@@ -45,57 +45,57 @@ CQtPrompt::CQtPrompt()
 {
 }
 
-QWidget* CQtPrompt::Owner()
+QWidget* CQtPrompt::owner()
 {
     return QApplication::activeWindow();
 }
 
-void CQtPrompt::Report(const QString& kind, const QString& text) const
+void CQtPrompt::report(const QString& kind, const QString& text) const
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(text));
     std::fflush(stderr);
 }
 
-void CQtPrompt::Message(const QString& text, const QString& caption, PromptIcon icon)
+void CQtPrompt::message(const QString& text, const QString& caption, PromptIcon icon)
 {
     if (m_nonInteractive) {
-        Report(CaptionOrTitle(caption), text);
+        report(captionOrTitle(caption), text);
         return;
     }
-    QMessageBox box(ToBoxIcon(icon), CaptionOrTitle(caption), text, QMessageBox::Ok, Owner());
+    QMessageBox box(toBoxIcon(icon), captionOrTitle(caption), text, QMessageBox::Ok, owner());
     box.exec();
 }
 
-bool CQtPrompt::Question(const QString& text, const QString& caption, PromptIcon icon)
+bool CQtPrompt::question(const QString& text, const QString& caption, PromptIcon icon)
 {
     if (m_nonInteractive) {
-        Report(CaptionOrTitle(caption), text);
+        report(captionOrTitle(caption), text);
         return false;
     }
-    QMessageBox box(ToBoxIcon(icon), CaptionOrTitle(caption), text, QMessageBox::Yes | QMessageBox::No, Owner());
+    QMessageBox box(toBoxIcon(icon), captionOrTitle(caption), text, QMessageBox::Yes | QMessageBox::No, owner());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> CQtPrompt::OpenFile(const FileDialogRequest& request)
+std::optional<QString> CQtPrompt::openFile(const FileDialogRequest& request)
 {
     if (m_nonInteractive) {
-        Report(u"Open"_s, request.title);
+        report(u"Open"_s, request.title);
         return std::nullopt;
     }
-    const QString path = QFileDialog::getOpenFileName(Owner(), request.title, request.initialPath, request.filter);
+    const QString path = QFileDialog::getOpenFileName(owner(), request.title, request.initialPath, request.filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
 }
 
-std::optional<QString> CQtPrompt::SaveFile(const FileDialogRequest& request)
+std::optional<QString> CQtPrompt::saveFile(const FileDialogRequest& request)
 {
     if (m_nonInteractive) {
-        Report(u"Save"_s, request.title);
+        report(u"Save"_s, request.title);
         return std::nullopt;
     }
-    QFileDialog dialog(Owner(), request.title, request.initialPath, request.filter);
+    QFileDialog dialog(owner(), request.title, request.initialPath, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.defaultSuffix.isEmpty())
@@ -108,38 +108,38 @@ std::optional<QString> CQtPrompt::SaveFile(const FileDialogRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> CQtPrompt::ChooseFolder(const QString& title, const QString& initialFolder)
+std::optional<QString> CQtPrompt::chooseFolder(const QString& title, const QString& initialFolder)
 {
     if (m_nonInteractive) {
-        Report(u"Folder"_s, title);
+        report(u"Folder"_s, title);
         return std::nullopt;
     }
     // The program's own folder chooser, the same behind every "Browse..." button.
     QString folder = initialFolder;
-    CFolderDialog dialog(folder, Owner());
-    if (dialog.Run() != 1 || folder.isEmpty())
+    CFolderDialog dialog(folder, owner());
+    if (dialog.run() != 1 || folder.isEmpty())
         return std::nullopt;
     return folder;
 }
 
-bool CQtPrompt::OpenWithDesktop(const QString& pathOrUrl)
+bool CQtPrompt::openWithDesktop(const QString& pathOrUrl)
 {
     QUrl url = QUrl::fromUserInput(pathOrUrl, QString(), QUrl::AssumeLocalFile);
     if (m_nonInteractive) {
-        Report(u"Open with desktop"_s, url.toString());
+        report(u"Open with desktop"_s, url.toString());
         return true;
     }
     return QDesktopServices::openUrl(url);
 }
 
-std::optional<DeleteFilesChoice> CQtPrompt::AskDeleteFiles(const DeleteFilesRequest& request)
+std::optional<DeleteFilesChoice> CQtPrompt::askDeleteFiles(const DeleteFilesRequest& request)
 {
     if (m_nonInteractive) {
-        Report(u"Delete files"_s, request.textFile + u' ' + request.audioFile);
+        report(u"Delete files"_s, request.textFile + u' ' + request.audioFile);
         return std::nullopt;
     }
-    CDeleteFilesDlg dialog(request, Owner());
+    CDeleteFilesDlg dialog(request, owner());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.Choice();
+    return dialog.choice();
 }

@@ -18,20 +18,20 @@ public:
     CQtPrompt();
     ~CQtPrompt() override = default;
 
-    void Message(const QString& text, const QString& caption, PromptIcon icon) override;
-    bool Question(const QString& text, const QString& caption, PromptIcon icon) override;
-    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
-    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
-    std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
-    bool OpenWithDesktop(const QString& pathOrUrl) override;
-    std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) override;
+    void message(const QString& text, const QString& caption, PromptIcon icon) override;
+    bool question(const QString& text, const QString& caption, PromptIcon icon) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
+    bool openWithDesktop(const QString& pathOrUrl) override;
+    std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest& request) override;
 
     // True when prompts are answered without showing anything.
-    bool IsNonInteractive() const { return m_nonInteractive; }
+    bool isNonInteractive() const { return m_nonInteractive; }
 
 private:
-    static QWidget* Owner();
-    void Report(const QString& kind, const QString& text) const;
+    static QWidget* owner();
+    void report(const QString& kind, const QString& text) const;
 
     bool m_nonInteractive;
 };

@@ -15,12 +15,12 @@ CReBar::CReBar(QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setAccessibleName(QStringLiteral("Menu and toolbar"));
-    MakeTexture();
+    makeTexture();
 }
 
-void CReBar::MakeTexture()
+void CReBar::makeTexture()
 {
-    m_texture = BandTexture(palette());
+    m_texture = bandTexture(palette());
     for (const Band& band : std::as_const(m_bands)) {
         if (!band.widget)
             continue;
@@ -31,16 +31,16 @@ void CReBar::MakeTexture()
     }
 }
 
-void CReBar::AddBand(QWidget* band, const QString& title)
+void CReBar::addBand(QWidget* band, const QString& title)
 {
     band->setParent(this);
     band->setAutoFillBackground(false);
     m_bands.append({band, title});
     m_layout->addWidget(band);
-    MakeTexture();
+    makeTexture();
 }
 
-void CReBar::SetBandVisible(QWidget* band, bool visible)
+void CReBar::setBandVisible(QWidget* band, bool visible)
 {
     if (!band || band->isHidden() == !visible)
         return;
@@ -48,17 +48,17 @@ void CReBar::SetBandVisible(QWidget* band, bool visible)
     emit bandVisibilityChanged(band, visible);
 }
 
-bool CReBar::IsBandVisible(const QWidget* band) const
+bool CReBar::isBandVisible(const QWidget* band) const
 {
     return band && !band->isHidden();
 }
 
-void CReBar::AddContextAction(QAction* action)
+void CReBar::addContextAction(QAction* action)
 {
     m_contextActions.append(action);
 }
 
-QMenu* CReBar::CreateContextMenu(QWidget* parent)
+QMenu* CReBar::createContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     for (const Band& band : std::as_const(m_bands)) {
@@ -66,9 +66,9 @@ QMenu* CReBar::CreateContextMenu(QWidget* parent)
             continue;
         QAction* item = menu->addAction(band.title);
         item->setCheckable(true);
-        item->setChecked(IsBandVisible(band.widget));
+        item->setChecked(isBandVisible(band.widget));
         QPointer<QWidget> widget = band.widget;
-        connect(item, &QAction::toggled, this, [this, widget](bool checked) { SetBandVisible(widget, checked); });
+        connect(item, &QAction::toggled, this, [this, widget](bool checked) { setBandVisible(widget, checked); });
     }
     bool first = true;
     for (const QPointer<QAction>& action : std::as_const(m_contextActions)) {
@@ -93,7 +93,7 @@ void CReBar::paintEvent(QPaintEvent*)
 
 void CReBar::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = CreateContextMenu(this);
+    QMenu* menu = createContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
@@ -101,6 +101,6 @@ void CReBar::contextMenuEvent(QContextMenuEvent* event)
 void CReBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        MakeTexture();
+        makeTexture();
     QWidget::changeEvent(event);
 }

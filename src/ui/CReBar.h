@@ -24,16 +24,16 @@ public:
 
     // Adds `band` in a new row below the others. A band with a title can be
     // hidden and shown from the context menu; one without is always shown.
-    void AddBand(QWidget* band, const QString& title = {});
+    void addBand(QWidget* band, const QString& title = {});
 
-    void SetBandVisible(QWidget* band, bool visible);
-    bool IsBandVisible(const QWidget* band) const;
+    void setBandVisible(QWidget* band, bool visible);
+    bool isBandVisible(const QWidget* band) const;
 
     // An extra item for the context menu, listed below the bands.
-    void AddContextAction(QAction* action);
+    void addContextAction(QAction* action);
 
     // The context menu (the caller owns it).
-    QMenu* CreateContextMenu(QWidget* parent);
+    QMenu* createContextMenu(QWidget* parent);
 
 signals:
     void bandVisibilityChanged(QWidget* band, bool visible);
@@ -50,7 +50,7 @@ private:
         QString title;
     };
 
-    void MakeTexture();
+    void makeTexture();
 
     QVBoxLayout* m_layout;
     QList<Band> m_bands;

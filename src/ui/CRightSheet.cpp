@@ -17,7 +17,7 @@ const QColor kDialogBackground(152, 152, 104);
 
 } // namespace
 
-void CRightSheet::ApplyDialogColours(QWidget* widget)
+void CRightSheet::applyDialogColours(QWidget* widget)
 {
     QPalette colours = widget->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -59,136 +59,136 @@ CRightSheet::CRightSheet(CVelmoro_KELDoc& document, QWidget* parent)
     // Moving into the sheet lands on its tabs; the arrow keys then turn the pages.
     setFocusProxy(m_tabs);
 
-    AddBookPage();
+    addBookPage();
     m_tabs->setCurrentIndex(0);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CRightSheet::OnCurrentPageChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CRightSheet::onCurrentPageChanged);
 }
 
 CRightSheet::~CRightSheet()
 {
     // The pages go with the sheet; their links to the document go with them.
     if (m_pageChapter)
-        m_pageChapter->Retire();
+        m_pageChapter->retire();
 }
 
-CPageChapter* CRightSheet::PageChapter() const
+CPageChapter* CRightSheet::pageChapter() const
 {
     return m_pageChapter && m_tabs->indexOf(m_pageChapter) >= 0 ? m_pageChapter : nullptr;
 }
 
-int CRightSheet::PageCount() const
+int CRightSheet::pageCount() const
 {
     return m_tabs->count();
 }
 
-QWidget* CRightSheet::ActivePage() const
+QWidget* CRightSheet::activePage() const
 {
     return m_tabs->currentWidget();
 }
 
-void CRightSheet::AddBookPage()
+void CRightSheet::addBookPage()
 {
     if (!m_pageBook)
         m_pageBook = new CPageBook(m_document);
-    m_pageBook->SetSheet(nullptr);
+    m_pageBook->setSheet(nullptr);
     if (m_tabs->indexOf(m_pageBook) < 0)
         m_tabs->insertTab(0, m_pageBook, u"Audio Book"_s);
-    m_pageBook->SetSheet(this);
+    m_pageBook->setSheet(this);
 }
 
-void CRightSheet::AddChapterPage()
+void CRightSheet::addChapterPage()
 {
     // The sheet owns the page also while it is out of the tabs.
     if (!m_pageChapter)
         m_pageChapter = new CPageChapter(m_document, this);
     if (m_tabs->indexOf(m_pageChapter) < 0)
         m_tabs->addTab(m_pageChapter, u"Chapter"_s);
-    m_pageChapter->SetSheet(this);
+    m_pageChapter->setSheet(this);
 }
 
-void CRightSheet::RemoveChapterPage()
+void CRightSheet::removeChapterPage()
 {
     if (!m_pageChapter || m_tabs->indexOf(m_pageChapter) < 0)
         return;
     // Nothing the leaving page does (its edit boxes lose the focus as it
     // goes) may reach the record that is current now.
-    m_pageChapter->Retire();
+    m_pageChapter->retire();
     m_tabs->removeTab(m_tabs->indexOf(m_pageChapter));
     m_pageChapter->hide();
 }
 
-void CRightSheet::DisableBookPageControls()
+void CRightSheet::disableBookPageControls()
 {
-    m_pageBook->EnableBookControls(false);
+    m_pageBook->enableBookControls(false);
 }
 
-void CRightSheet::ShowBook(int index)
+void CRightSheet::showBook(int index)
 {
-    RemoveChapterPage();
-    m_document.SetCurrentBookIndex(index);
+    removeChapterPage();
+    m_document.setCurrentBookIndex(index);
     m_tabs->setCurrentWidget(m_pageBook);
-    if (const CBook* book = m_document.CurrentBook())
-        m_pageBook->LoadFromBook(*book);
+    if (const CBook* book = m_document.currentBook())
+        m_pageBook->loadFromBook(*book);
 }
 
-void CRightSheet::ShowChapter(int index)
+void CRightSheet::showChapter(int index)
 {
-    RemoveChapterPage();
+    removeChapterPage();
     m_bothPagesShown = true;
-    ShowBook(m_document.CurrentBookIndex());
-    m_document.SetCurrentChapterIndex(index);
-    AddChapterPage();
-    m_pageChapter->SetBatchMode(false);
+    showBook(m_document.currentBookIndex());
+    m_document.setCurrentChapterIndex(index);
+    addChapterPage();
+    m_pageChapter->setBatchMode(false);
     m_tabs->setCurrentWidget(m_pageChapter);
     // The Book page already has the sheet's size: the tab widget lays out a
     // page when it comes forward and the sheet's resize covers the one behind.
-    if (m_document.CurrentChapter())
-        m_pageChapter->LoadFromChapter();
+    if (m_document.currentChapter())
+        m_pageChapter->loadFromChapter();
     else
-        m_pageChapter->ShowNoChapter();
+        m_pageChapter->showNoChapter();
 }
 
-void CRightSheet::CreateAudioForChapter(int index)
+void CRightSheet::createAudioForChapter(int index)
 {
-    RunBatchStep(index, BatchJob::CreateAudio);
+    runBatchStep(index, BatchJob::CreateAudio);
 }
 
-void CRightSheet::ReadChapterAloud(int index)
+void CRightSheet::readChapterAloud(int index)
 {
-    RunBatchStep(index, BatchJob::ReadAloud);
+    runBatchStep(index, BatchJob::ReadAloud);
 }
 
-void CRightSheet::RunBatchStep(int index, BatchJob job)
+void CRightSheet::runBatchStep(int index, BatchJob job)
 {
-    RemoveChapterPage();
+    removeChapterPage();
     m_bothPagesShown = true;
-    ShowBook(m_document.CurrentBookIndex());
-    m_document.SetCurrentChapterIndex(index);
-    const int chapterCount = m_document.ChapterCount();
-    AddChapterPage();
+    showBook(m_document.currentBookIndex());
+    m_document.setCurrentChapterIndex(index);
+    const int chapterCount = m_document.chapterCount();
+    addChapterPage();
     m_tabs->setCurrentWidget(m_pageChapter);
-    m_pageChapter->SetBatchMode(true);
-    m_document.SetCurrentChapterIndex(index);
+    m_pageChapter->setBatchMode(true);
+    m_document.setCurrentChapterIndex(index);
     CPageChapter* page = m_pageChapter;
-    if (!m_document.CurrentChapter()) {
-        page->ShowNoChapter();
+    if (!m_document.currentChapter()) {
+        page->showNoChapter();
         return;
     }
-    page->LoadFromChapter();
+    page->loadFromChapter();
     switch (job) {
     case BatchJob::CreateAudio:
-        page->RunCreateAudioJob(index, chapterCount);
+        page->runCreateAudioJob(index, chapterCount);
         break;
     case BatchJob::ReadAloud:
-        page->RunReadAloudJob(index, chapterCount);
+        page->runReadAloudJob(index, chapterCount);
         break;
     }
 }
 
-void CRightSheet::OnCurrentPageChanged(int index)
+void CRightSheet::onCurrentPageChanged(int index)
 {
     if (m_pageBook && m_tabs->widget(index) == m_pageBook)
-        m_pageBook->OnSetActive();
+        m_pageBook->onSetActive();
 }
 
 void CRightSheet::resizeEvent(QResizeEvent* event)

@@ -27,48 +27,48 @@ public:
 
     // Shows the Book page alone with the book at `index` (-1: none; the page
     // is then left as it was).
-    void ShowBook(int index);
+    void showBook(int index);
     // Shows the current book and, in front of it, the chapter at `index` on the Chapter page.
-    void ShowChapter(int index);
+    void showChapter(int index);
 
     // One step of the Book page's batches: shows the chapter at `index` in
     // batch mode and runs its job (job `index` of the book's chapter count).
-    void CreateAudioForChapter(int index);
-    void ReadChapterAloud(int index);
+    void createAudioForChapter(int index);
+    void readChapterAloud(int index);
 
-    void AddBookPage();
-    void AddChapterPage();
+    void addBookPage();
+    void addChapterPage();
     // Takes the Chapter page out of the tabs (it is kept for the next chapter).
-    void RemoveChapterPage();
+    void removeChapterPage();
     // Disables the Book page's editable controls (nothing is selected).
-    void DisableBookPageControls();
+    void disableBookPageControls();
 
     // Set by the Chapter page when the user cancels a job; cleared by the
     // Book page when a batch starts.
-    bool IsBatchCancelled() const { return m_batchCancelled; }
-    void SetBatchCancelled(bool cancelled) { m_batchCancelled = cancelled; }
+    bool isBatchCancelled() const { return m_batchCancelled; }
+    void setBatchCancelled(bool cancelled) { m_batchCancelled = cancelled; }
 
     // True once a chapter has been shown.
-    bool BothPagesShown() const { return m_bothPagesShown; }
+    bool bothPagesShown() const { return m_bothPagesShown; }
 
-    CPageBook* PageBook() const { return m_pageBook; }
+    CPageBook* pageBook() const { return m_pageBook; }
     // The Chapter page while it is among the tabs, else nullptr.
-    CPageChapter* PageChapter() const;
-    QTabWidget* Tabs() const { return m_tabs; }
-    QSizeGrip* SizeGrip() const { return m_sizeGrip; }
-    int PageCount() const;
-    QWidget* ActivePage() const;
+    CPageChapter* pageChapter() const;
+    QTabWidget* tabs() const { return m_tabs; }
+    QSizeGrip* sizeGrip() const { return m_sizeGrip; }
+    int pageCount() const;
+    QWidget* activePage() const;
 
     // The background and text colours every dialog and page of the program shares.
-    static void ApplyDialogColours(QWidget* widget);
+    static void applyDialogColours(QWidget* widget);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class BatchJob { CreateAudio, ReadAloud };
-    void RunBatchStep(int index, BatchJob job);
-    void OnCurrentPageChanged(int index);
+    void runBatchStep(int index, BatchJob job);
+    void onCurrentPageChanged(int index);
 
     CVelmoro_KELDoc& m_document;
     QTabWidget* m_tabs = nullptr;

@@ -15,38 +15,38 @@ CRightView::CRightView(CVelmoro_KELDoc& document, QWidget* parent)
     setObjectName(u"RightView"_s);
     setAccessibleName(u"Book and chapter"_s);
     setMinimumSize(120, 120);
-    CRightSheet::ApplyDialogColours(this);
+    CRightSheet::applyDialogColours(this);
 
     m_sheet = new CRightSheet(m_document, this);
     m_sheet->setGeometry(QRect(QPoint(0, 0), size()));
     m_sheet->show();
     setFocusProxy(m_sheet);
-    m_document.AddView(this);
+    m_document.addView(this);
 }
 
 CRightView::~CRightView()
 {
-    m_document.RemoveView(this);
+    m_document.removeView(this);
 }
 
-void CRightView::OnInitialUpdate()
+void CRightView::onInitialUpdate()
 {
-    OnUpdate(nullptr, 0, 0);
+    onUpdate(nullptr, 0, 0);
 }
 
-void CRightView::OnUpdate(IView* sender, int hint, qintptr index)
+void CRightView::onUpdate(IView* sender, int hint, qintptr index)
 {
     Q_UNUSED(sender)
     const int position = int(index);
     if (hint == ID_SEL_CHAPTER || hint == ID_SEL_CHAPTER_SAVED) {
-        m_sheet->ShowChapter(position);
+        m_sheet->showChapter(position);
     } else if (hint == ID_SEL_BOOK) {
-        m_sheet->ShowBook(position);
+        m_sheet->showBook(position);
     } else {
         // Nothing selected (also the first update): no current book, the
         // Book page greyed.
-        m_sheet->ShowBook(-1);
-        m_sheet->DisableBookPageControls();
+        m_sheet->showBook(-1);
+        m_sheet->disableBookPageControls();
     }
 }
 

@@ -25,12 +25,12 @@ public:
     ~CRightView() override;
 
     // The first update once the views exist: nothing is selected yet.
-    void OnInitialUpdate();
+    void onInitialUpdate();
 
     // IView
-    void OnUpdate(IView* sender, int hint, qintptr index) override;
+    void onUpdate(IView* sender, int hint, qintptr index) override;
 
-    CRightSheet* Sheet() const { return m_sheet; }
+    CRightSheet* sheet() const { return m_sheet; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -28,7 +28,7 @@ thread_local CurrentMessage t_current;
 class CHookDispatcher final : public QObject
 {
 public:
-    static CHookDispatcher& Instance()
+    static CHookDispatcher& instance()
     {
         static const std::unique_ptr<CHookDispatcher> instance(new CHookDispatcher);
         return *instance;
@@ -36,16 +36,16 @@ public:
 
     QHash<const QObject*, CSubclassWnd*> hooks;
 
-    void Watch(QWidget* window)
+    void watch(QWidget* window)
     {
         window->installEventFilter(this);
-        connect(window, &QObject::destroyed, this, &CHookDispatcher::WindowDestroyed);
+        connect(window, &QObject::destroyed, this, &CHookDispatcher::windowDestroyed);
     }
 
-    void Release(QWidget* window)
+    void release(QWidget* window)
     {
         window->removeEventFilter(this);
-        disconnect(window, &QObject::destroyed, this, &CHookDispatcher::WindowDestroyed);
+        disconnect(window, &QObject::destroyed, this, &CHookDispatcher::windowDestroyed);
     }
 
 protected:
@@ -56,7 +56,7 @@ protected:
             return false;
         const CurrentMessage saved = t_current;
         t_current = {watched, event, false};
-        const bool handled = hook->WindowProc(event);
+        const bool handled = hook->windowProc(event);
         const bool delivered = t_current.delivered;
         t_current = saved;
         // Once the window's own handling ran, Qt must not run it a second time.
@@ -67,7 +67,7 @@ private:
     CHookDispatcher() = default;
 
     // The window is gone: every hook on it forgets it.
-    void WindowDestroyed(QObject* window)
+    void windowDestroyed(QObject* window)
     {
         CSubclassWnd* hook = hooks.take(window);
         while (hook) {
@@ -81,39 +81,39 @@ private:
 
 CSubclassWnd::~CSubclassWnd()
 {
-    Unhook();
+    unhook();
 }
 
-CSubclassWnd* CSubclassWnd::FirstHookOf(const QObject* window)
+CSubclassWnd* CSubclassWnd::firstHookOf(const QObject* window)
 {
-    return CHookDispatcher::Instance().hooks.value(window);
+    return CHookDispatcher::instance().hooks.value(window);
 }
 
-void CSubclassWnd::HookWindow(QWidget* window)
+void CSubclassWnd::hookWindow(QWidget* window)
 {
-    Unhook();
+    unhook();
     if (!window)
         return;
-    CHookDispatcher& dispatcher = CHookDispatcher::Instance();
+    CHookDispatcher& dispatcher = CHookDispatcher::instance();
     m_next = dispatcher.hooks.value(window);
     dispatcher.hooks.insert(window, this);
     m_window = window;
     if (!m_next)
-        dispatcher.Watch(window);
+        dispatcher.watch(window);
 }
 
-void CSubclassWnd::Unhook()
+void CSubclassWnd::unhook()
 {
     if (!m_window)
         return;
-    CHookDispatcher& dispatcher = CHookDispatcher::Instance();
+    CHookDispatcher& dispatcher = CHookDispatcher::instance();
     CSubclassWnd* first = dispatcher.hooks.value(m_window);
     if (first == this) {
         if (m_next) {
             dispatcher.hooks.insert(m_window, m_next);
         } else {
             dispatcher.hooks.remove(m_window);
-            dispatcher.Release(m_window);
+            dispatcher.release(m_window);
         }
     } else {
         for (CSubclassWnd* hook = first; hook; hook = hook->m_next) {
@@ -127,15 +127,15 @@ void CSubclassWnd::Unhook()
     m_next = nullptr;
 }
 
-bool CSubclassWnd::WindowProc(QEvent* event)
+bool CSubclassWnd::windowProc(QEvent* event)
 {
-    return Default(event);
+    return passOn(event);
 }
 
-bool CSubclassWnd::Default(QEvent* event)
+bool CSubclassWnd::passOn(QEvent* event)
 {
     if (m_next)
-        return m_next->WindowProc(event);
+        return m_next->windowProc(event);
     if (!m_window)
         return false;
     // The window's own handling. QObject::event is public, QWidget's override
@@ -147,12 +147,12 @@ bool CSubclassWnd::Default(QEvent* event)
     return result;
 }
 
-bool CSubclassWnd::Default()
+bool CSubclassWnd::passOn()
 {
-    return t_current.event ? Default(t_current.event) : false;
+    return t_current.event ? passOn(t_current.event) : false;
 }
 
-QEvent* CSubclassWnd::CurrentEvent()
+QEvent* CSubclassWnd::currentEvent()
 {
     return t_current.event;
 }

@@ -20,33 +20,33 @@ public:
 
     // Installs the hook on `window`, or removes it with nullptr. Installing on
     // a second window first removes it from the first.
-    void HookWindow(QWidget* window);
+    void hookWindow(QWidget* window);
 
-    QWidget* HookedWindow() const { return m_window; }
-    bool IsHooked() const { return m_window != nullptr; }
+    QWidget* hookedWindow() const { return m_window; }
+    bool isHooked() const { return m_window != nullptr; }
 
     // The hook that sees `window`'s events first, or nullptr.
-    static CSubclassWnd* FirstHookOf(const QObject* window);
+    static CSubclassWnd* firstHookOf(const QObject* window);
 
 protected:
     // Handles one event of the hooked window; true when it was handled. The
     // default passes it down the chain.
-    virtual bool WindowProc(QEvent* event);
+    virtual bool windowProc(QEvent* event);
 
     // Passes `event` to the next hook, or to the window's own handling when
     // this is the first hook.
-    bool Default(QEvent* event);
+    bool passOn(QEvent* event);
 
     // Passes the event now being handled on the same way.
-    bool Default();
+    bool passOn();
 
     // The event now being handled on this thread, or nullptr.
-    static QEvent* CurrentEvent();
+    static QEvent* currentEvent();
 
 private:
     friend class CHookDispatcher;
 
-    void Unhook();
+    void unhook();
 
     QWidget* m_window = nullptr;
     CSubclassWnd* m_next = nullptr;

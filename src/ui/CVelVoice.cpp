@@ -37,7 +37,7 @@ const QString kErrorCaption = u"Errors Occured"_s;
 const QString kObject = u"CVelVoice"_s;
 
 // Voices never offered in the list.
-bool IsHiddenVoice(const QString& name)
+bool isHiddenVoice(const QString& name)
 {
     return name.compare(u"Sample TTS Voice"_s, Qt::CaseInsensitive) == 0
         || name.compare(u"Microsoft Simplified Chinese"_s, Qt::CaseInsensitive) == 0;
@@ -46,7 +46,7 @@ bool IsHiddenVoice(const QString& name)
 // Text of a selection as the synthesiser should read it: the editor's
 // paragraph and line separators become line feeds (one unit each, so offsets
 // stay those of the editor).
-QString PlainSelection(const QTextCursor& cursor)
+QString plainSelection(const QTextCursor& cursor)
 {
     QString text = cursor.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
@@ -73,7 +73,7 @@ struct CVelVoice::Controls
             buttons.append(button);
     }
 
-    CVoiceControls Get() const
+    CVoiceControls get() const
     {
         CVoiceControls controls;
         controls.window = window;
@@ -106,7 +106,7 @@ namespace {
 
 // The engines alive (user-interface thread), so that a window finds the one its
 // document owns without casting the document's interface back.
-std::vector<CVelVoice*>& LiveEngines()
+std::vector<CVelVoice*>& liveEngines()
 {
     static std::vector<CVelVoice*> engines;
     return engines;
@@ -117,7 +117,7 @@ std::vector<CVelVoice*>& LiveEngines()
 CVelVoice::CVelVoice()
     : m_jobs(std::make_unique<CJobRunner>())
 {
-    LiveEngines().push_back(this);
+    liveEngines().push_back(this);
 }
 
 CVelVoice::CVelVoice(IPrompt& prompt)
@@ -125,74 +125,74 @@ CVelVoice::CVelVoice(IPrompt& prompt)
     , m_log(&prompt)
     , m_jobs(std::make_unique<CJobRunner>())
 {
-    LiveEngines().push_back(this);
+    liveEngines().push_back(this);
 }
 
-CVelVoice* CVelVoice::OfDocument(const CVelmoro_KELDoc& document)
+CVelVoice* CVelVoice::ofDocument(const CVelmoro_KELDoc& document)
 {
-    const IVoiceEngine* owned = document.VoiceEngine();
-    for (CVelVoice* engine : LiveEngines()) {
+    const IVoiceEngine* owned = document.voiceEngine();
+    for (CVelVoice* engine : liveEngines()) {
         if (owned != nullptr && static_cast<const IVoiceEngine*>(engine) == owned)
             return engine;
     }
     return nullptr;
 }
 
-void CVelVoice::SetPrompt(IPrompt& prompt)
+void CVelVoice::setPrompt(IPrompt& prompt)
 {
     m_prompt = &prompt;
     m_log = CEventLog(&prompt);
 }
 
-void CVelVoice::ShowMessage(const QString& text, const QString& caption, PromptIcon icon) const
+void CVelVoice::showMessage(const QString& text, const QString& caption, PromptIcon icon) const
 {
     if (m_prompt != nullptr)
-        m_prompt->Message(text, caption, icon);
+        m_prompt->message(text, caption, icon);
     else
         qWarning().noquote() << text;
 }
 
-bool CVelVoice::OpenWithDesktop(const QString& address) const
+bool CVelVoice::openWithDesktop(const QString& address) const
 {
-    return m_prompt != nullptr && m_prompt->OpenWithDesktop(address);
+    return m_prompt != nullptr && m_prompt->openWithDesktop(address);
 }
 
 CVelVoice::~CVelVoice()
 {
-    std::erase(LiveEngines(), this);
+    std::erase(liveEngines(), this);
     if (m_service)
-        m_service->Purge();
+        m_service->purge();
     m_jobs.reset(); // joins a worker still finishing
     m_service.reset();
     m_audioDevice.reset();
 }
 
-QEvent::Type CVelVoice::SpeechNotifyEventType()
+QEvent::Type CVelVoice::speechNotifyEventType()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType(QEvent::User + 1));
     return type;
 }
 
-int CVelVoice::CreateSpeechVoice()
+int CVelVoice::createSpeechVoice()
 {
     if (m_service)
         return kSpeechOk;
-    m_service = CSpeechService::Create();
+    m_service = CSpeechService::create();
     if (!m_service)
         return kSpeechFailed;
-    m_audioDevice = CPlaybackStream::CreateDefault(CAudioFormat(m_service->NativeSampleRate(), 1));
+    m_audioDevice = CPlaybackStream::createDefault(CAudioFormat(m_service->nativeSampleRate(), 1));
     // One notification per queued event, handled on this object's thread.
-    m_service->SetNotifyCallback([this] { QCoreApplication::postEvent(this, new QEvent(SpeechNotifyEventType())); });
+    m_service->setNotifyCallback([this] { QCoreApplication::postEvent(this, new QEvent(speechNotifyEventType())); });
     return kSpeechOk;
 }
 
-int CVelVoice::FailSetup()
+int CVelVoice::failSetup()
 {
-    ShowMessage(u"Error starting the speech engines."_s, kErrorCaption, PromptIcon::Information);
+    showMessage(u"Error starting the speech engines."_s, kErrorCaption, PromptIcon::Information);
     return 0;
 }
 
-void CVelVoice::SetValueText(QWidget* box, const QString& text)
+void CVelVoice::setValueText(QWidget* box, const QString& text)
 {
     if (auto* label = qobject_cast<QLabel*>(box))
         label->setText(text);
@@ -200,37 +200,37 @@ void CVelVoice::SetValueText(QWidget* box, const QString& text)
         edit->setText(text);
 }
 
-int CVelVoice::InitVoiceControls(const CVoiceControls& controls)
+int CVelVoice::initVoiceControls(const CVoiceControls& controls)
 {
     if (controls.qualityList != nullptr) {
         // Every window is set up once, right after it is made: the list is not emptied.
         const QSignalBlocker blocker(controls.qualityList);
-        for (const AudioQualityRow& row : AudioQualityTable())
+        for (const AudioQualityRow& row : audioQualityTable())
             controls.qualityList->addItem(QLatin1String(row.text), row.formatNumber);
         controls.qualityList->setCurrentIndex(
             controls.qualityList->count() - kAudioQualityCount + kDefaultAudioQualityRow);
     }
     if (!m_service)
-        return FailSetup();
-    const std::shared_ptr<CAudioStream> output = m_service->DefaultOutput();
-    if (!output || !output->Format().IsValid())
-        return FailSetup();
+        return failSetup();
+    const std::shared_ptr<CAudioStream> output = m_service->defaultOutput();
+    if (!output || !output->format().isValid())
+        return failSetup();
 
     if (controls.voiceList != nullptr) {
         const QSignalBlocker blocker(controls.voiceList);
         controls.voiceList->clear();
-        for (const auto& voice : m_service->Voices()) {
-            if (!IsHiddenVoice(voice->name))
+        for (const auto& voice : m_service->voices()) {
+            if (!isHiddenVoice(voice->name))
                 controls.voiceList->addItem(voice->name, voice->id);
         }
         controls.voiceList->setCurrentIndex(controls.voiceList->count() > 0 ? 0 : -1);
     }
     if (!m_audioDevice)
-        m_audioDevice = CPlaybackStream::CreateDefault(output->Format());
-    ApplyVoice(controls);
-    m_service->SetInterest(true, true);
+        m_audioDevice = CPlaybackStream::createDefault(output->format());
+    applyVoice(controls);
+    m_service->setInterest(true, true);
 
-    m_rate = m_service->Rate();
+    m_rate = m_service->rate();
     if (controls.speedSlider != nullptr) {
         const QSignalBlocker blocker(controls.speedSlider);
         controls.speedSlider->setRange(-10, 10);
@@ -238,9 +238,9 @@ int CVelVoice::InitVoiceControls(const CVoiceControls& controls)
         controls.speedSlider->setPageStep(1);
     }
     m_speedText = QString::number(m_rate);
-    SetValueText(controls.speedValue, m_speedText);
+    setValueText(controls.speedValue, m_speedText);
 
-    m_volume = m_service->Volume();
+    m_volume = m_service->volume();
     if (controls.volumeSlider != nullptr) {
         const QSignalBlocker blocker(controls.volumeSlider);
         controls.volumeSlider->setRange(0, 100);
@@ -251,82 +251,82 @@ int CVelVoice::InitVoiceControls(const CVoiceControls& controls)
             slider->setTickInterval(5);
     }
     m_volumeText = QString::number(m_volume);
-    SetValueText(controls.volumeValue, m_volumeText);
+    setValueText(controls.volumeValue, m_volumeText);
     return 1;
 }
 
-void CVelVoice::ApplyVoice(const CVoiceControls& controls)
+void CVelVoice::applyVoice(const CVoiceControls& controls)
 {
     if (!m_service)
         return;
     const CVoiceToken* token = nullptr;
     if (controls.voiceList != nullptr && controls.voiceList->currentIndex() >= 0)
-        token = m_service->VoiceById(controls.voiceList->currentData().toString());
-    if (token == m_service->Voice())
+        token = m_service->voiceById(controls.voiceList->currentData().toString());
+    if (token == m_service->voice())
         return;
-    m_service->Purge();
-    m_service->SetVoice(token);
+    m_service->purge();
+    m_service->setVoice(token);
 }
 
-void CVelVoice::ApplyAudioQuality(const CVoiceControls& controls)
+void CVelVoice::applyAudioQuality(const CVoiceControls& controls)
 {
     if (!m_service || controls.qualityList == nullptr || controls.qualityList->currentIndex() < 0)
         return;
     const std::optional<CAudioFormat> format
-        = CAudioFormat::FromFormatNumber(controls.qualityList->currentData().toInt());
+        = CAudioFormat::fromFormatNumber(controls.qualityList->currentData().toInt());
     if (format)
-        SetAudioFormat(*format);
+        setAudioFormat(*format);
 }
 
-bool CVelVoice::SetAudioFormat(CAudioFormat format)
+bool CVelVoice::setAudioFormat(CAudioFormat format)
 {
-    return m_audioDevice && m_audioDevice->SetFormat(format);
+    return m_audioDevice && m_audioDevice->setFormat(format);
 }
 
-CAudioFormat CVelVoice::AudioFormat() const
+CAudioFormat CVelVoice::audioFormat() const
 {
-    return m_audioDevice ? m_audioDevice->Format() : CAudioFormat();
+    return m_audioDevice ? m_audioDevice->format() : CAudioFormat();
 }
 
-void CVelVoice::OnHScroll(const CVoiceControls& controls, QAbstractSlider* slider)
+void CVelVoice::onHScroll(const CVoiceControls& controls, QAbstractSlider* slider)
 {
     if (slider == nullptr)
         return;
     const int position = slider->value();
     bool ok = true;
     if (slider == controls.volumeSlider) {
-        ok = m_service && m_service->SetVolume(position);
+        ok = m_service && m_service->setVolume(position);
         m_volume = position;
         m_volumeText = QString::number(position);
-        SetValueText(controls.volumeValue, m_volumeText);
+        setValueText(controls.volumeValue, m_volumeText);
     } else if (slider == controls.speedSlider) {
-        ok = m_service && m_service->SetRate(position);
+        ok = m_service && m_service->setRate(position);
         m_rate = position;
         m_speedText = QString::number(position);
-        SetValueText(controls.speedValue, m_speedText);
+        setValueText(controls.speedValue, m_speedText);
     } else {
         return;
     }
     if (!ok)
-        m_log.LogEvent(kObject, u"OnHScroll"_s, u"Errr changing the volume"_s);
+        m_log.logEvent(kObject, u"OnHScroll"_s, u"Errr changing the volume"_s);
 }
 
-int CVelVoice::SpeakPrepared(const QString& text, const HighlightTarget& target)
+int CVelVoice::speakPrepared(const QString& text, const HighlightTarget& target)
 {
-    const qint64 request = m_service ? m_service->Speak(text, m_audioDevice, m_rules) : kSpeechFailed;
+    const qint64 request = m_service ? m_service->speak(text, m_audioDevice, m_rules) : kSpeechFailed;
     if (request < 0) {
-        ShowMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
         return int(request);
     }
     if (target.editor)
         m_highlights[request] = target;
-    const int resumed = m_service->Resume();
+    const int resumed = m_service->resume();
     if (resumed < 0)
-        ShowMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
     return resumed;
 }
 
-int CVelVoice::SpeakAll(QPlainTextEdit* editor)
+int CVelVoice::speakAll(QPlainTextEdit* editor)
 {
     if (editor == nullptr)
         return kSpeechFailed;
@@ -334,14 +334,14 @@ int CVelVoice::SpeakAll(QPlainTextEdit* editor)
     QTextCursor cursor(editor->document());
     cursor.select(QTextCursor::Document);
     editor->setTextCursor(cursor);
-    const QString text = PlainSelection(cursor);
+    const QString text = plainSelection(cursor);
     m_stats.sz_txt = qint32(text.size());
-    const int result = SpeakPrepared(text, {editor, 0});
+    const int result = speakPrepared(text, {editor, 0});
     editor->setFocus();
     return result;
 }
 
-int CVelVoice::SpeakFromCursor(QPlainTextEdit* editor)
+int CVelVoice::speakFromCursor(QPlainTextEdit* editor)
 {
     if (editor == nullptr)
         return kSpeechFailed;
@@ -351,47 +351,47 @@ int CVelVoice::SpeakFromCursor(QPlainTextEdit* editor)
     cursor.setPosition(offset);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     editor->setTextCursor(cursor);
-    const int result = SpeakPrepared(PlainSelection(cursor), {editor, offset});
+    const int result = speakPrepared(plainSelection(cursor), {editor, offset});
     editor->setFocus();
     return result;
 }
 
-void CVelVoice::SetPronunciationRules(const PronunciationRules& rules)
+void CVelVoice::setPronunciationRules(const PronunciationRules& rules)
 {
     // Shared with the requests already queued, which keep the rules they were given.
     m_rules = rules.isEmpty() ? nullptr : std::make_shared<const PronunciationRules>(rules);
 }
 
-int CVelVoice::SpeakText(const QString& text)
+int CVelVoice::speakText(const QString& text)
 {
-    return SpeakPrepared(text, {});
+    return speakPrepared(text, {});
 }
 
-void CVelVoice::Stop()
+void CVelVoice::stop()
 {
-    EnableButtons(true);
+    enableButtons(true);
     if (m_service)
-        m_service->Purge();
+        m_service->purge();
     else
-        m_log.LogEvent(kObject, u"Stop"_s, u"Errr Stopping the device"_s);
+        m_log.logEvent(kObject, u"Stop"_s, u"Errr Stopping the device"_s);
     m_highlights.clear();
     m_stoppedBeforeJob = true;
     // Stopping speech also stops the job this engine started last, if it still runs.
     if (m_currentJob)
-        m_currentJob->Cancel();
+        m_currentJob->cancel();
 }
 
-void CVelVoice::PlayWave(const QString& path)
+void CVelVoice::playWave(const QString& path)
 {
-    if (!m_service || m_service->SpeakWaveFile(path, m_audioDevice) < 0)
-        m_log.LogEvent(kObject, u"PlayWave"_s, u"Error stopping the speech engines."_s);
+    if (!m_service || m_service->speakWaveFile(path, m_audioDevice) < 0)
+        m_log.logEvent(kObject, u"PlayWave"_s, u"Error stopping the speech engines."_s);
 }
 
-void CVelVoice::HandleSpeechEvent()
+void CVelVoice::handleSpeechEvent()
 {
     if (!m_service)
         return;
-    const std::optional<CSpeechEvent> event = m_service->TakeEvent();
+    const std::optional<CSpeechEvent> event = m_service->takeEvent();
     if (!event)
         return;
     const auto target = m_highlights.find(qint64(event->itemId));
@@ -421,14 +421,14 @@ void CVelVoice::HandleSpeechEvent()
 
 void CVelVoice::customEvent(QEvent* event)
 {
-    if (event->type() != SpeechNotifyEventType()) {
+    if (event->type() != speechNotifyEventType()) {
         QObject::customEvent(event);
         return;
     }
-    HandleSpeechEvent();
+    handleSpeechEvent();
 }
 
-void CVelVoice::EnableButtons(bool on)
+void CVelVoice::enableButtons(bool on)
 {
     if (!m_owner)
         return;
@@ -438,67 +438,67 @@ void CVelVoice::EnableButtons(bool on)
     }
 }
 
-void CVelVoice::LoadTextFile(QPlainTextEdit* editor, const QString& path)
+void CVelVoice::loadTextFile(QPlainTextEdit* editor, const QString& path)
 {
     if (editor == nullptr || path.isEmpty() || !QFileInfo::exists(path))
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ShowMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
         return;
     }
-    editor->setPlainText(DecodeEditorText(bytes));
+    editor->setPlainText(decodeEditorText(bytes));
 }
 
-bool CVelVoice::SaveTextFile(QPlainTextEdit* editor, const QString& path)
+bool CVelVoice::saveTextFile(QPlainTextEdit* editor, const QString& path)
 {
     if (path.isEmpty()) {
-        ShowMessage(u"Please enter a file Name to save the text to!"_s, {}, PromptIcon::Information);
+        showMessage(u"Please enter a file Name to save the text to!"_s, {}, PromptIcon::Information);
         return false;
     }
     if (editor == nullptr)
         return false;
-    if (!SaveFileAtomically(path, EncodeEditorText(editor->toPlainText()))) {
-        ShowMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+    if (!saveFileAtomically(path, encodeEditorText(editor->toPlainText()))) {
+        showMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
         return false;
     }
     return true;
 }
 
-int CVelVoice::ChooseTextFile(QPlainTextEdit* editor, QString& path)
+int CVelVoice::chooseTextFile(QPlainTextEdit* editor, QString& path)
 {
     FileDialogRequest request;
     request.title = u"Open"_s;
     request.initialPath = path;
     request.filter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
-    const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->OpenFile(request) : std::nullopt;
+    const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->openFile(request) : std::nullopt;
     if (!chosen)
         return 2;
     path = *chosen;
-    LoadTextFile(editor, path);
+    loadTextFile(editor, path);
     return 1;
 }
 
-int CVelVoice::ChooseAudioFile(QString& path)
+int CVelVoice::chooseAudioFile(QString& path)
 {
     FileDialogRequest request;
     request.title = u"Save As"_s;
     request.initialPath = path;
     request.filter = u"Audio Files (*.wav);;Mp3 Files (*.mp3)"_s;
     request.defaultSuffix = u"wav"_s;
-    const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->SaveFile(request) : std::nullopt;
+    const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->saveFile(request) : std::nullopt;
     if (!chosen)
         return 2;
     path = QFileInfo(*chosen).absoluteFilePath();
     return 1;
 }
 
-void CVelVoice::SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
+void CVelVoice::setJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
 {
     m_owner = std::make_unique<Controls>(owner);
     m_jobEditor = editor;
@@ -506,36 +506,36 @@ void CVelVoice::SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, cons
     m_outputFormat = outputFormat;
 }
 
-void CVelVoice::SetProgressDialog(CJobProgressDlg* dialog)
+void CVelVoice::setProgressDialog(CJobProgressDlg* dialog)
 {
     m_progressDialog = dialog;
 }
 
-CJobProgressDlg* CVelVoice::ProgressDialog() const
+CJobProgressDlg* CVelVoice::progressDialog() const
 {
     return m_progressDialog;
 }
 
-CJobChannel* CVelVoice::MakeChannel()
+CJobChannel* CVelVoice::makeChannel()
 {
     auto* channel = new CJobChannel;
     m_currentJob = channel;
     // The dialog of this job: a later job's dialog never hears from this worker,
     // and nothing reaches a dialog after its Cancel.
     if (CJobProgressDlg* dialog = m_progressDialog)
-        dialog->SetJob(channel);
+        dialog->setJob(channel);
     connect(channel, &CJobChannel::message, this,
-        [this](const QString& text, const QString& caption, PromptIcon icon) { ShowMessage(text, caption, icon); });
-    connect(channel, &CJobChannel::openAddress, this, [this](const QString& address) { OpenWithDesktop(address); });
+        [this](const QString& text, const QString& caption, PromptIcon icon) { showMessage(text, caption, icon); });
+    connect(channel, &CJobChannel::openAddress, this, [this](const QString& address) { openWithDesktop(address); });
     connect(channel, &CJobChannel::statsChanged, this, [this](const CVelStats& stats) { m_stats = stats; });
     connect(channel, &CJobChannel::finished, this, [this](bool created) { m_audioCreated = created; });
     return channel;
 }
 
-void CVelVoice::CreateAudioFile()
+void CVelVoice::createAudioFile()
 {
-    EnableButtons(false);
-    CJobChannel* channel = MakeChannel();
+    enableButtons(false);
+    CJobChannel* channel = makeChannel();
     // Unless the user stopped speech since the last job (as the Chapter page
     // does first), the start is shown.
     if (!m_stoppedBeforeJob)
@@ -551,37 +551,37 @@ void CVelVoice::CreateAudioFile()
     }
     params.audioFile = m_audioFile;
     params.mp3 = m_outputFormat == 1;
-    params.encoder = CMp3Encoder::EncoderProgram();
-    params.helpAddress = CMp3Encoder::HelpAddress();
+    params.encoder = CMp3Encoder::encoderProgram();
+    params.helpAddress = CMp3Encoder::helpAddress();
     params.service = m_service.get();
-    params.format = AudioFormat();
+    params.format = audioFormat();
     params.rules = m_rules;
     params.tags = m_audioTags;
     params.subtitles = m_subtitleFormats;
     m_audioCreated = false;
-    m_stats.Reset();
+    m_stats.reset();
     m_stats.sz_txt = qint32(params.text.size());
-    m_jobs->StartCreateAudioFile(channel, std::move(params));
+    m_jobs->startCreateAudioFile(channel, std::move(params));
 }
 
-void CVelVoice::ReadAloud()
+void CVelVoice::readAloud()
 {
-    CJobChannel* channel = MakeChannel();
+    CJobChannel* channel = makeChannel();
     m_stoppedBeforeJob = false;
     // The words are highlighted as they are heard, through the speech events.
     if (QPlainTextEdit* editor = m_jobEditor)
-        SpeakAll(editor);
-    m_jobs->StartReadAloud(channel, m_service.get());
+        speakAll(editor);
+    m_jobs->startReadAloud(channel, m_service.get());
 }
 
-void CVelVoice::CancelJob(CJobChannel* job)
+void CVelVoice::cancelJob(CJobChannel* job)
 {
     if (job != nullptr)
-        job->Cancel();
-    Stop();
+        job->cancel();
+    stop();
 }
 
-void CVelVoice::WaitForJobs()
+void CVelVoice::waitForJobs()
 {
-    m_jobs->Wait();
+    m_jobs->wait();
 }

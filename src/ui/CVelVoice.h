@@ -57,94 +57,94 @@ public:
     explicit CVelVoice(IPrompt& prompt);
     ~CVelVoice() override;
 
-    void SetPrompt(IPrompt& prompt);
+    void setPrompt(IPrompt& prompt);
 
     // The engine `document` owns, when it is one of these; null otherwise.
-    static CVelVoice* OfDocument(const CVelmoro_KELDoc& document);
+    static CVelVoice* ofDocument(const CVelmoro_KELDoc& document);
 
     // IVoiceEngine
-    bool CreateVoice() override { return CreateSpeechVoice() >= 0; }
-    void Stop() override;
+    bool createVoice() override { return createSpeechVoice() >= 0; }
+    void stop() override;
 
     // Starts the speech service; a negative code when it cannot start.
-    int CreateSpeechVoice();
-    bool HasVoice() const { return m_service != nullptr; }
-    CSpeechService* Service() const { return m_service.get(); }
+    int createSpeechVoice();
+    bool hasVoice() const { return m_service != nullptr; }
+    CSpeechService* service() const { return m_service.get(); }
 
     // Fills the window's voice and quality lists and sets up its sliders;
     // 1 = ready, 0 = failed (after the error message).
-    int InitVoiceControls(const CVoiceControls& controls);
-    void ApplyVoice(const CVoiceControls& controls);
-    void ApplyAudioQuality(const CVoiceControls& controls);
+    int initVoiceControls(const CVoiceControls& controls);
+    void applyVoice(const CVoiceControls& controls);
+    void applyAudioQuality(const CVoiceControls& controls);
     // A slider of the window moved: sets the volume or the rate.
-    void OnHScroll(const CVoiceControls& controls, QAbstractSlider* slider);
+    void onHScroll(const CVoiceControls& controls, QAbstractSlider* slider);
 
     // Speak the whole text, or from the caret, or a given text: 0 or a
     // negative failure code (after "Speaking error").
-    int SpeakAll(QPlainTextEdit* editor);
-    int SpeakFromCursor(QPlainTextEdit* editor);
-    int SpeakText(const QString& text);
+    int speakAll(QPlainTextEdit* editor);
+    int speakFromCursor(QPlainTextEdit* editor);
+    int speakText(const QString& text);
     // The rules every later text and audio file is spoken with.
-    void SetPronunciationRules(const PronunciationRules& rules);
-    void PlayWave(const QString& path);
+    void setPronunciationRules(const PronunciationRules& rules);
+    void playWave(const QString& path);
 
     // Enables or disables the buttons of the job's owner window.
-    void EnableButtons(bool on);
+    void enableButtons(bool on);
 
-    void LoadTextFile(QPlainTextEdit* editor, const QString& path);
-    bool SaveTextFile(QPlainTextEdit* editor, const QString& path);
+    void loadTextFile(QPlainTextEdit* editor, const QString& path);
+    bool saveTextFile(QPlainTextEdit* editor, const QString& path);
     // File choosers: 1 = chosen (`path` changed), 2 = cancelled.
-    int ChooseTextFile(QPlainTextEdit* editor, QString& path);
-    int ChooseAudioFile(QString& path);
+    int chooseTextFile(QPlainTextEdit* editor, QString& path);
+    int chooseAudioFile(QString& path);
     // See speech/TempFileName.h.
-    static QString MakeTempFileName(const QString& path) { return ::MakeTempFileName(path); }
+    static QString makeTempFileName(const QString& path) { return ::makeTempFileName(path); }
 
-    QString SpeedText() const { return m_speedText; }
-    QString VolumeText() const { return m_volumeText; }
+    QString speedText() const { return m_speedText; }
+    QString volumeText() const { return m_volumeText; }
 
     // Messages of the engine and its jobs, through the prompt.
-    void ShowMessage(const QString& text, const QString& caption, PromptIcon icon) const;
-    bool OpenWithDesktop(const QString& address) const;
+    void showMessage(const QString& text, const QString& caption, PromptIcon icon) const;
+    bool openWithDesktop(const QString& address) const;
 
     // The quality spoken texts and new audio files take; false when the format
     // is not one the audio device can play.
-    bool SetAudioFormat(CAudioFormat format);
-    CAudioFormat AudioFormat() const;
+    bool setAudioFormat(CAudioFormat format);
+    CAudioFormat audioFormat() const;
     // The audio device texts are spoken to.
-    std::shared_ptr<CPlaybackStream> AudioDevice() const { return m_audioDevice; }
+    std::shared_ptr<CPlaybackStream> audioDevice() const { return m_audioDevice; }
 
-    CVelStats& Stats() { return m_stats; }
-    const CVelStats& Stats() const { return m_stats; }
+    CVelStats& stats() { return m_stats; }
+    const CVelStats& stats() const { return m_stats; }
     // Whether the last audio creation replaced its audio file: only then do its
     // statistics belong to the chapter.
-    bool AudioCreated() const { return m_audioCreated; }
-    void SetAudioCreated(bool created) { m_audioCreated = created; }
+    bool audioCreated() const { return m_audioCreated; }
+    void setAudioCreated(bool created) { m_audioCreated = created; }
 
     // The job's owner window, editor, audio file and output format (1 = MP3).
-    void SetJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat);
+    void setJob(const CVoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat);
     // The tags the next audio file gets, and the subtitle files written with it.
-    void SetAudioTags(const AudioTags& tags) { m_audioTags = tags; }
-    void SetSubtitleFormats(const QStringList& formats) { m_subtitleFormats = formats; }
-    QString JobAudioFile() const { return m_audioFile; }
-    int JobOutputFormat() const { return m_outputFormat; }
-    QPlainTextEdit* JobEditor() const { return m_jobEditor; }
+    void setAudioTags(const AudioTags& tags) { m_audioTags = tags; }
+    void setSubtitleFormats(const QStringList& formats) { m_subtitleFormats = formats; }
+    QString jobAudioFile() const { return m_audioFile; }
+    int jobOutputFormat() const { return m_outputFormat; }
+    QPlainTextEdit* jobEditor() const { return m_jobEditor; }
 
     // The progress dialog of the next job started; it hears that job only.
-    void SetProgressDialog(CJobProgressDlg* dialog);
-    CJobProgressDlg* ProgressDialog() const;
+    void setProgressDialog(CJobProgressDlg* dialog);
+    CJobProgressDlg* progressDialog() const;
 
     // Start the job on a worker thread and return at once; the worker reports to
     // the progress dialog and closes it. A job waits for the worker of a
     // previous (cancelled) job to finish first.
-    void CreateAudioFile();
-    void ReadAloud();
+    void createAudioFile();
+    void readAloud();
     // Cancels `job` and stops what is being spoken.
-    void CancelJob(CJobChannel* job);
+    void cancelJob(CJobChannel* job);
     // Waits until no worker runs (used at exit and by tests).
-    void WaitForJobs();
+    void waitForJobs();
 
     // The type of the notification the engine posts itself per speech event.
-    static QEvent::Type SpeechNotifyEventType();
+    static QEvent::Type speechNotifyEventType();
 
 signals:
     // A speech event was handled for the window: a word (offset and length in
@@ -162,11 +162,11 @@ private:
         QPointer<QPlainTextEdit> editor;
         int offset = 0;
     };
-    int FailSetup();
-    void SetValueText(QWidget* box, const QString& text);
-    int SpeakPrepared(const QString& text, const HighlightTarget& target);
-    void HandleSpeechEvent();
-    CJobChannel* MakeChannel();
+    int failSetup();
+    void setValueText(QWidget* box, const QString& text);
+    int speakPrepared(const QString& text, const HighlightTarget& target);
+    void handleSpeechEvent();
+    CJobChannel* makeChannel();
 
     IPrompt* m_prompt = nullptr;
     CEventLog m_log;

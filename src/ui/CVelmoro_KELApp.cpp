@@ -33,26 +33,26 @@ void CVelmoro_KELApp::TearDown()
 {
     // The window goes first, then the document, which saves the library.
     if (m_document)
-        m_document->SetPreferenceDialogs(nullptr);
+        m_document->setPreferenceDialogs(nullptr);
     m_preferenceDialogs.reset();
     m_frame.reset();
     m_document.reset();
 }
 
-bool CVelmoro_KELApp::IsAnotherInstanceRunning(const QString& name, const QString& message)
+bool CVelmoro_KELApp::isAnotherInstanceRunning(const QString& name, const QString& message)
 {
     auto instance = std::make_unique<CSingleInstance>(name);
-    if (instance->IsOnlyInstance()) {
+    if (instance->isOnlyInstance()) {
         m_instance = std::move(instance);
         return false;
     }
-    m_prompt.Message(message, u"Velmoro KEL"_s, PromptIcon::Error);
+    m_prompt.message(message, u"Velmoro KEL"_s, PromptIcon::Error);
     return true;
 }
 
-bool CVelmoro_KELApp::StartUp()
+bool CVelmoro_KELApp::startUp()
 {
-    if (IsAnotherInstanceRunning(QLatin1String(kSingleInstanceLockName),
+    if (isAnotherInstanceRunning(QLatin1String(kSingleInstanceLockName),
             u"There is already an instance of the applciation running.\nPlease use the task bar and switch to it"_s)) {
         return false;
     }
@@ -69,10 +69,10 @@ bool CVelmoro_KELApp::StartUp()
 
     m_document = std::make_unique<CVelmoro_KELDoc>(m_prompt, std::make_unique<CVelVoice>());
     m_frame = std::make_unique<CMainFrame>(*m_document);
-    m_frame->SetApplicationTarget(this);
+    m_frame->setApplicationTarget(this);
     m_preferenceDialogs = std::make_unique<CPreferenceDialogs>(*m_document, m_frame.get());
-    m_document->SetPreferenceDialogs(m_preferenceDialogs.get());
-    CreatePanes();
+    m_document->setPreferenceDialogs(m_preferenceDialogs.get());
+    createPanes();
 
     qApp->setStyleSheet(QLatin1String(kDialogStyle));
 
@@ -80,49 +80,49 @@ bool CVelmoro_KELApp::StartUp()
     m_frame->repaint();
 
     // A voice that cannot be created is reported when speech is first used.
-    if (IVoiceEngine* engine = m_document->VoiceEngine())
-        engine->CreateVoice();
+    if (IVoiceEngine* engine = m_document->voiceEngine())
+        engine->createVoice();
     return true;
 }
 
-void CVelmoro_KELApp::CreatePanes()
+void CVelmoro_KELApp::createPanes()
 {
     // The tree registers with the document first, so it rebuilds before the
     // right-hand view hears of a change.
     auto* tree = new CLeftView(*m_document);
     auto* right = new CRightView(*m_document);
     CMainFrame* frame = m_frame.get();
-    tree->SetCommandRoute([frame](int command) { return frame->ExecuteCommand(command); },
-        [frame](int command) { return frame->Route().IsEnabled(command); });
-    m_frame->SetPanes(tree, right);
+    tree->setCommandRoute([frame](int command) { return frame->executeCommand(command); },
+        [frame](int command) { return frame->route().isEnabled(command); });
+    m_frame->setPanes(tree, right);
     // The tree reads the library data file; on a first start it then posts
     // itself "New Book" and "New Chapter".
-    tree->OnInitialUpdate();
-    right->OnInitialUpdate();
+    tree->onInitialUpdate();
+    right->onInitialUpdate();
 }
 
-bool CVelmoro_KELApp::HasCommandHandler(int command) const
+bool CVelmoro_KELApp::hasCommandHandler(int command) const
 {
     return command == FrameCommand::AppAbout || command == FrameCommand::AppExit;
 }
 
-void CVelmoro_KELApp::OnCommand(int command)
+void CVelmoro_KELApp::onCommand(int command)
 {
     if (command == FrameCommand::AppAbout) {
-        OnAppAbout();
+        onAppAbout();
     } else if (command == FrameCommand::AppExit) {
         if (m_frame)
             m_frame->close();
     }
 }
 
-void CVelmoro_KELApp::OnAppAbout()
+void CVelmoro_KELApp::onAppAbout()
 {
     CAboutDlg dialog(m_frame.get());
     dialog.exec();
 }
 
-int CVelmoro_KELApp::ShutDown(int exitCode)
+int CVelmoro_KELApp::shutDown(int exitCode)
 {
     TearDown();
     m_terminationWatcher.reset();

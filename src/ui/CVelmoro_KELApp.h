@@ -26,31 +26,31 @@ public:
     ~CVelmoro_KELApp() override;
 
     // Prepares the process and shows the main window. False: end the program at once.
-    bool StartUp();
+    bool startUp();
 
     // Destroys the window and then the document (which saves the library);
     // returns `exitCode` from the message loop.
-    int ShutDown(int exitCode);
+    int shutDown(int exitCode);
 
     // True when another copy holds the lock `name`; the message has then been shown.
-    bool IsAnotherInstanceRunning(const QString& name, const QString& message);
+    bool isAnotherInstanceRunning(const QString& name, const QString& message);
 
     // The application's commands: About (shows the About box) and Exit.
-    bool HasCommandHandler(int command) const override;
-    void OnCommand(int command) override;
+    bool hasCommandHandler(int command) const override;
+    void onCommand(int command) override;
 
     // Shows the About box and returns when it is closed.
-    void OnAppAbout();
+    void onAppAbout();
 
-    IPrompt& Prompt() { return m_prompt; }
-    CMainFrame* MainFrame() const { return m_frame.get(); }
-    CVelmoro_KELDoc* Document() const { return m_document.get(); }
+    IPrompt& prompt() { return m_prompt; }
+    CMainFrame* mainFrame() const { return m_frame.get(); }
+    CVelmoro_KELDoc* document() const { return m_document.get(); }
 
 private:
     void TearDown();
     // Puts the library tree and the right-hand view into the main window and
     // gives them their first update.
-    void CreatePanes();
+    void createPanes();
 
     CQtPrompt m_prompt;
     std::unique_ptr<CSingleInstance> m_instance;

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* Label(const QString& text, const QString& name, QWidget* buddy)
+QLabel* label(const QString& text, const QString& name, QWidget* buddy)
 {
     auto* label = new QLabel(text);
     label->setObjectName(name);
@@ -25,7 +25,7 @@ QLabel* Label(const QString& text, const QString& name, QWidget* buddy)
     return label;
 }
 
-QComboBox* DropDownList(const QString& name, const QString& accessibleName)
+QComboBox* dropDownList(const QString& name, const QString& accessibleName)
 {
     auto* list = new QComboBox;
     list->setObjectName(name);
@@ -37,7 +37,7 @@ QComboBox* DropDownList(const QString& name, const QString& accessibleName)
 }
 
 // A read-only number without a border, on the dialog's own background.
-QLineEdit* ValueBox(const QString& name, const QString& accessibleName)
+QLineEdit* valueBox(const QString& name, const QString& accessibleName)
 {
     auto* box = new QLineEdit;
     box->setObjectName(name);
@@ -50,7 +50,7 @@ QLineEdit* ValueBox(const QString& name, const QString& accessibleName)
     return box;
 }
 
-QSlider* Slider(const QString& name, const QString& accessibleName)
+QSlider* slider(const QString& name, const QString& accessibleName)
 {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(name);
@@ -61,7 +61,7 @@ QSlider* Slider(const QString& name, const QString& accessibleName)
 }
 
 // A slider under its label and value.
-QVBoxLayout* SliderColumn(QLabel* label, QLineEdit* value, QSlider* slider)
+QVBoxLayout* sliderColumn(QLabel* label, QLineEdit* value, QSlider* slider)
 {
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
@@ -75,7 +75,7 @@ QVBoxLayout* SliderColumn(QLabel* label, QLineEdit* value, QSlider* slider)
 }
 
 // Integer value of a decimal text; text that is not a number counts as 0.
-int NumberOf(const QString& text)
+int numberOf(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -88,21 +88,21 @@ CVoicePrefsGroup::CVoicePrefsGroup(const QString& title, QWidget* window)
     : QGroupBox(title)
     , m_window(window)
 {
-    m_format = DropDownList(u"combo1033"_s, u"Output File Format"_s);
+    m_format = dropDownList(u"combo1033"_s, u"Output File Format"_s);
     m_format->addItems({u"wave"_s, u"mp3"_s});
     m_format->setMinimumContentsLength(6);
-    m_voice = DropDownList(u"combo1045"_s, u"Voice"_s);
-    m_quality = DropDownList(u"combo1049"_s, u"Audio Quality"_s);
-    m_speedValue = ValueBox(u"edit1056"_s, u"Speed value"_s);
-    m_volumeValue = ValueBox(u"edit1057"_s, u"Volume value"_s);
-    m_speedSlider = Slider(u"slider1025"_s, u"Speed"_s);
-    m_volumeSlider = Slider(u"slider1053"_s, u"Volume"_s);
+    m_voice = dropDownList(u"combo1045"_s, u"Voice"_s);
+    m_quality = dropDownList(u"combo1049"_s, u"Audio Quality"_s);
+    m_speedValue = valueBox(u"edit1056"_s, u"Speed value"_s);
+    m_volumeValue = valueBox(u"edit1057"_s, u"Volume value"_s);
+    m_speedSlider = slider(u"slider1025"_s, u"Speed"_s);
+    m_volumeSlider = slider(u"slider1053"_s, u"Volume"_s);
 
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(16);
-    lists->addWidget(Label(u"Output File Format"_s, u"label1044"_s, m_format), 0, 0);
-    lists->addWidget(Label(u"Voice"_s, u"label1065"_s, m_voice), 0, 1);
-    lists->addWidget(Label(u"Audio Quality"_s, u"label1066"_s, m_quality), 0, 2);
+    lists->addWidget(label(u"Output File Format"_s, u"label1044"_s, m_format), 0, 0);
+    lists->addWidget(label(u"Voice"_s, u"label1065"_s, m_voice), 0, 1);
+    lists->addWidget(label(u"Audio Quality"_s, u"label1066"_s, m_quality), 0, 2);
     lists->addWidget(m_format, 1, 0);
     lists->addWidget(m_voice, 1, 1);
     lists->addWidget(m_quality, 1, 2);
@@ -111,9 +111,9 @@ CVoicePrefsGroup::CVoicePrefsGroup(const QString& title, QWidget* window)
 
     auto* sliders = new QHBoxLayout;
     sliders->setSpacing(24);
-    sliders->addLayout(SliderColumn(Label(u"Speed"_s, u"label1068"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
+    sliders->addLayout(sliderColumn(label(u"Speed"_s, u"label1068"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
     sliders->addLayout(
-        SliderColumn(Label(u"Volume"_s, u"label1067"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
+        sliderColumn(label(u"Volume"_s, u"label1067"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
@@ -122,11 +122,11 @@ CVoicePrefsGroup::CVoicePrefsGroup(const QString& title, QWidget* window)
 
     // A user's move of either slider is the scroll message the engine answers;
     // the dialog's own placing of the sliders happens with signals blocked.
-    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(m_speedSlider); });
-    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { OnSliderMoved(m_volumeSlider); });
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
 }
 
-CVoiceControls CVoicePrefsGroup::Controls() const
+CVoiceControls CVoicePrefsGroup::controls() const
 {
     CVoiceControls controls;
     controls.window = m_window;
@@ -139,40 +139,40 @@ CVoiceControls CVoicePrefsGroup::Controls() const
     return controls;
 }
 
-void CVoicePrefsGroup::InitialiseFromConfiguration(CVelmoro_KELDoc& document)
+void CVoicePrefsGroup::initialiseFromConfiguration(CVelmoro_KELDoc& document)
 {
     QString folder;
     Defaults defaults;
-    document.GetDefaultFolderAndFormat(folder, defaults.format);
-    document.GetDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
-    Initialise(document, defaults);
+    document.getDefaultFolderAndFormat(folder, defaults.format);
+    document.getDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
+    initialise(document, defaults);
 }
 
-void CVoicePrefsGroup::Initialise(CVelmoro_KELDoc& document, const Defaults& defaults)
+void CVoicePrefsGroup::initialise(CVelmoro_KELDoc& document, const Defaults& defaults)
 {
     m_speed = defaults.speed;
     m_volume = defaults.volume;
     m_formatIndex = 0;
-    ShowValues();
+    showValues();
 
-    m_engine = &VoiceEngineFor(document, Controls());
+    m_engine = &voiceEngineFor(document, controls());
 
     {
         const QSignalBlocker speedBlocker(m_speedSlider);
         const QSignalBlocker volumeBlocker(m_volumeSlider);
-        m_speedSlider->setValue(NumberOf(defaults.speed));
-        m_volumeSlider->setValue(NumberOf(defaults.volume));
+        m_speedSlider->setValue(numberOf(defaults.speed));
+        m_volumeSlider->setValue(numberOf(defaults.volume));
     }
 
     const int format = m_format->findText(defaults.format, Qt::MatchStartsWith);
     m_formatIndex = format >= 0 ? format : 0;
     m_format->setCurrentIndex(m_formatIndex);
 
-    SelectByPrefix(m_voice, defaults.voice);
-    SelectByPrefix(m_quality, defaults.quality);
+    selectByPrefix(m_voice, defaults.voice);
+    selectByPrefix(m_quality, defaults.quality);
 }
 
-void CVoicePrefsGroup::SelectByPrefix(QComboBox* list, const QString& text)
+void CVoicePrefsGroup::selectByPrefix(QComboBox* list, const QString& text)
 {
     // An empty setting names no item: the engine's own choice stays.
     if (text.isEmpty())
@@ -184,44 +184,44 @@ void CVoicePrefsGroup::SelectByPrefix(QComboBox* list, const QString& text)
     }
 }
 
-void CVoicePrefsGroup::OnSliderMoved(QAbstractSlider* slider)
+void CVoicePrefsGroup::onSliderMoved(QAbstractSlider* slider)
 {
     if (!m_engine)
         return;
-    m_engine->OnHScroll(Controls(), slider);
+    m_engine->onHScroll(controls(), slider);
     // Only the moved slider's value is taken: the other one keeps what the
     // dialog shows, which may differ from the voice's current setting.
     if (slider == m_speedSlider)
-        m_speed = m_engine->SpeedText();
+        m_speed = m_engine->speedText();
     else
-        m_volume = m_engine->VolumeText();
+        m_volume = m_engine->volumeText();
     m_speedValue->setText(m_speed);
     m_volumeValue->setText(m_volume);
 }
 
-QString CVoicePrefsGroup::FormatText() const
+QString CVoicePrefsGroup::formatText() const
 {
     return m_format->currentText();
 }
 
-QString CVoicePrefsGroup::VoiceText() const
+QString CVoicePrefsGroup::voiceText() const
 {
     return m_voice->currentText();
 }
 
-QString CVoicePrefsGroup::QualityText() const
+QString CVoicePrefsGroup::qualityText() const
 {
     return m_quality->currentText();
 }
 
-void CVoicePrefsGroup::ShowValues()
+void CVoicePrefsGroup::showValues()
 {
     m_format->setCurrentIndex(m_formatIndex);
     m_speedValue->setText(m_speed);
     m_volumeValue->setText(m_volume);
 }
 
-void CVoicePrefsGroup::TakeValues()
+void CVoicePrefsGroup::takeValues()
 {
     m_formatIndex = m_format->currentIndex();
 }

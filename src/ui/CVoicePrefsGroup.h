@@ -37,29 +37,29 @@ public:
     ~CVoicePrefsGroup() override = default;
 
     // The group's controls as the voice engine takes them, owned by `window`.
-    CVoiceControls Controls() const;
+    CVoiceControls controls() const;
 
     // Shows the held values, binds the document's voice engine to the window and
     // lets it set up the lists and sliders, then selects the configured values.
-    void Initialise(CVelmoro_KELDoc& document, const Defaults& defaults);
+    void initialise(CVelmoro_KELDoc& document, const Defaults& defaults);
     // The same, starting from the configuration's defaults for new books.
-    void InitialiseFromConfiguration(CVelmoro_KELDoc& document);
+    void initialiseFromConfiguration(CVelmoro_KELDoc& document);
 
     // The values as shown: the texts of the three lists, the held speed and volume.
-    QString FormatText() const;
-    QString VoiceText() const;
-    QString QualityText() const;
-    QString SpeedText() const { return m_speed; }
-    QString VolumeText() const { return m_volume; }
+    QString formatText() const;
+    QString voiceText() const;
+    QString qualityText() const;
+    QString speedText() const { return m_speed; }
+    QString volumeText() const { return m_volume; }
 
     // Shows the held values again (format, speed, volume).
-    void ShowValues();
+    void showValues();
     // Takes the format index from its list into the held value.
-    void TakeValues();
+    void takeValues();
 
 private:
-    void OnSliderMoved(QAbstractSlider* slider);
-    static void SelectByPrefix(QComboBox* list, const QString& text);
+    void onSliderMoved(QAbstractSlider* slider);
+    static void selectByPrefix(QComboBox* list, const QString& text);
 
     QWidget* m_window;
     CVelVoice* m_engine = nullptr;

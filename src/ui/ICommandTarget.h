@@ -8,17 +8,17 @@ public:
     virtual ~ICommandTarget() = default;
 
     // True when this target has a handler for `command`.
-    virtual bool HasCommandHandler(int command) const = 0;
+    virtual bool hasCommandHandler(int command) const = 0;
 
     // Whether the handler can run now; asked only when HasCommandHandler() is true.
-    virtual bool IsCommandEnabled(int command) const
+    virtual bool isCommandEnabled(int command) const
     {
         (void)command;
         return true;
     }
 
     // Runs the handler; called only when HasCommandHandler() is true.
-    virtual void OnCommand(int command) = 0;
+    virtual void onCommand(int command) = 0;
 
 protected:
     ICommandTarget() = default;

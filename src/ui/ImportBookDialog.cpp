@@ -31,7 +31,7 @@ namespace {
 enum SectionColumn { TitleColumn, WordsColumn, NoteColumn };
 
 // The folder the last book was chosen from, for the next choice in this run.
-QString& LastBookFolder()
+QString& lastBookFolder()
 {
     static QString folder = QDir::homePath();
     return folder;
@@ -73,7 +73,7 @@ void ImportBookDialog::buildControls()
     m_author->setObjectName(u"bookAuthor"_s);
     m_author->setAccessibleName(tr("Book author"));
     // A book that names no author gets the default one.
-    m_author->setPlaceholderText(m_document.Conf().cnf_user);
+    m_author->setPlaceholderText(m_document.conf().cnf_user);
     m_level = new QComboBox(this);
     m_level->setObjectName(u"splitLevel"_s);
     m_level->setAccessibleName(tr("Split the book at"));
@@ -139,12 +139,12 @@ void ImportBookDialog::chooseAndOpen(CVelmoro_KELDoc& document, QWidget* parent)
     QTimer::singleShot(0, context, [&document, parent] {
         FileDialogRequest request;
         request.title = tr("Import Book");
-        request.initialPath = LastBookFolder();
+        request.initialPath = lastBookFolder();
         request.filter = tr("EPUB and HTML books (*.epub *.html *.htm *.xhtml)") + u";;"_s + tr("All files (*)");
-        const std::optional<QString> path = document.Prompt().OpenFile(request);
+        const std::optional<QString> path = document.prompt().openFile(request);
         if (!path || path->isEmpty())
             return;
-        LastBookFolder() = QFileInfo(*path).absolutePath();
+        lastBookFolder() = QFileInfo(*path).absolutePath();
         auto* dialog = new ImportBookDialog(document, parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->readFile(*path);
@@ -154,7 +154,7 @@ void ImportBookDialog::chooseAndOpen(CVelmoro_KELDoc& document, QWidget* parent)
 
 void ImportBookDialog::offerFromBrowser(CVelmoro_KELDoc& document, CWebImporter& importer)
 {
-    importer.SetBookImport([&document](CWebImporter& from, const QByteArray& html, const QString& address,
+    importer.setBookImport([&document](CWebImporter& from, const QByteArray& html, const QString& address,
                                const QString& title) { openForPage(document, from, html, address, title); });
 }
 
@@ -210,16 +210,16 @@ void ImportBookDialog::startReading()
 
 void ImportBookDialog::onRead(const CBookImportResult& result)
 {
-    if (!result.Ok()) {
+    if (!result.ok()) {
         if (!m_hasBook) {
             // Nothing was read, so there is nothing to show: the dialog goes
             // (deleted later, not while the message is up) and the message stays.
-            IPrompt& prompt = m_document.Prompt();
+            IPrompt& prompt = m_document.prompt();
             QDialog::reject();
-            prompt.Message(result.error, tr("Import Book"), PromptIcon::Warning);
+            prompt.message(result.error, tr("Import Book"), PromptIcon::Warning);
             return;
         }
-        m_document.Prompt().Message(result.error, tr("Import Book"), PromptIcon::Warning);
+        m_document.prompt().message(result.error, tr("Import Book"), PromptIcon::Warning);
         const QSignalBlocker blocker(m_level);
         m_level->setCurrentIndex(m_readLevel);
         setPhase(Phase::Preview);
@@ -273,7 +273,7 @@ void ImportBookDialog::showBook()
             item->setText(NoteColumn, tr("outside the reading order"));
             break;
         }
-        item->setCheckState(TitleColumn, section.KeptByDefault() ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(TitleColumn, section.keptByDefault() ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
     m_sections->addTopLevelItems(items);
@@ -373,7 +373,7 @@ void ImportBookDialog::importBook()
     setPhase(Phase::Importing);
     // The text files are written here, on this thread: the document owns the
     // library. The bar moves after each file.
-    const int index = CBookIntoLibrary::Add(m_document, book, ticked, m_source, [this](int written, int total) {
+    const int index = CBookIntoLibrary::add(m_document, book, ticked, m_source, [this](int written, int total) {
         m_progress->setMaximum(total);
         m_progress->setValue(written);
     });

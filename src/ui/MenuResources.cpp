@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHash<int, QString>& StringTable()
+const QHash<int, QString>& stringTable()
 {
     static const QHash<int, QString> table {
         {FrameCommand::NewBook, u"Create New Audio Book\nNew Book"_s},
@@ -36,7 +36,7 @@ const QHash<int, QString>& StringTable()
 
 } // namespace
 
-const QList<MenuDef>& MainMenuDefinition()
+const QList<MenuDef>& mainMenuDefinition()
 {
     static const QList<MenuDef> menus {
         {u"&File"_s,
@@ -83,25 +83,25 @@ const QList<MenuDef>& MainMenuDefinition()
     return menus;
 }
 
-QString CommandString(int command)
+QString commandString(int command)
 {
-    return StringTable().value(command);
+    return stringTable().value(command);
 }
 
-QString CommandPrompt(int command)
+QString commandPrompt(int command)
 {
-    const QString text = CommandString(command);
+    const QString text = commandString(command);
     return text.section(u'\n', 0, 0);
 }
 
-QString CommandTip(int command)
+QString commandTip(int command)
 {
-    const QString text = CommandString(command);
+    const QString text = commandString(command);
     const qsizetype lineBreak = text.indexOf(u'\n');
     return lineBreak < 0 ? QString() : text.mid(lineBreak + 1);
 }
 
-const QList<AcceleratorDef>& AcceleratorTable()
+const QList<AcceleratorDef>& acceleratorTable()
 {
     static const QList<AcceleratorDef> table {
         {QKeySequence(Qt::CTRL | Qt::Key_N), FrameCommand::FileNew},
@@ -122,7 +122,7 @@ const QList<AcceleratorDef>& AcceleratorTable()
     return table;
 }
 
-QString IdleStatusText()
+QString idleStatusText()
 {
     return u"Ready"_s;
 }

@@ -65,23 +65,23 @@ struct AcceleratorDef
 };
 
 // The menu bar's menus, in order ("&File", "Audio", "&Edit", "Preferences", "&Help").
-const QList<MenuDef>& MainMenuDefinition();
+const QList<MenuDef>& mainMenuDefinition();
 
 // Index of the "&Edit" popup in MainMenuDefinition().
 inline constexpr int kEditMenuIndex = 2;
 
 // The command's string: the status bar prompt, a line break, then the tooltip
 // and toolbar label. Empty for a command without a string.
-QString CommandString(int command);
+QString commandString(int command);
 
 // The part of the command's string before the line break.
-QString CommandPrompt(int command);
+QString commandPrompt(int command);
 
 // The part after the line break; empty when there is none.
-QString CommandTip(int command);
+QString commandTip(int command);
 
 // The accelerator table: keys and the command each one issues.
-const QList<AcceleratorDef>& AcceleratorTable();
+const QList<AcceleratorDef>& acceleratorTable();
 
 // Idle text of the status bar.
-QString IdleStatusText();
+QString idleStatusText();

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-QLineEdit* MakePageEdit(const QString& objectName, const QString& accessibleName)
+QLineEdit* makePageEdit(const QString& objectName, const QString& accessibleName)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
@@ -14,16 +14,16 @@ QLineEdit* MakePageEdit(const QString& objectName, const QString& accessibleName
     return edit;
 }
 
-QLineEdit* MakePageValueBox(const QString& objectName, const QString& accessibleName)
+QLineEdit* makePageValueBox(const QString& objectName, const QString& accessibleName)
 {
-    QLineEdit* box = MakePageEdit(objectName, accessibleName);
+    QLineEdit* box = makePageEdit(objectName, accessibleName);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setMaximumWidth(64);
     return box;
 }
 
-QPushButton* MakePageButton(const QString& text, const QString& objectName)
+QPushButton* makePageButton(const QString& text, const QString& objectName)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
@@ -32,7 +32,7 @@ QPushButton* MakePageButton(const QString& text, const QString& objectName)
     return button;
 }
 
-QComboBox* MakePageList(const QString& objectName, const QString& accessibleName)
+QComboBox* makePageList(const QString& objectName, const QString& accessibleName)
 {
     auto* list = new QComboBox;
     list->setObjectName(objectName);
@@ -42,7 +42,7 @@ QComboBox* MakePageList(const QString& objectName, const QString& accessibleName
     return list;
 }
 
-QSlider* MakePageSlider(const QString& objectName, const QString& accessibleName)
+QSlider* makePageSlider(const QString& objectName, const QString& accessibleName)
 {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(objectName);
@@ -52,7 +52,7 @@ QSlider* MakePageSlider(const QString& objectName, const QString& accessibleName
     return slider;
 }
 
-QLabel* MakePageLabel(const QString& text, QWidget* buddy)
+QLabel* makePageLabel(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);

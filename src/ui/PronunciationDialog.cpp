@@ -22,7 +22,7 @@ const QString kRuleFileFilter = u"Pronunciation rules (*.tsv);;All files (*)"_s;
 
 // What Listen says for a rule: its pattern, or for a regular expression its
 // replacement without group references.
-QString ExampleOf(const PronunciationRule& rule)
+QString exampleOf(const PronunciationRule& rule)
 {
     if (rule.kind != PronunciationRule::Kind::Regex)
         return rule.pattern;
@@ -38,7 +38,7 @@ PronunciationDialog::PronunciationDialog(CVelmoro_KELDoc& document, QWidget* par
     , m_document(document)
 {
     setWindowTitle(tr("Pronunciation"));
-    if (const CBook* book = m_document.CurrentBook())
+    if (const CBook* book = m_document.currentBook())
         m_bookTitle = book->bk_title;
 
     m_tabs = new QTabWidget(this);
@@ -121,11 +121,11 @@ void PronunciationDialog::loadRules()
         if (rules)
             table->setRules(rules->rules());
         else
-            m_document.Prompt().Message(error, tr("Pronunciation"), PromptIcon::Warning);
+            m_document.prompt().message(error, tr("Pronunciation"), PromptIcon::Warning);
     };
     load(m_globalTable, PronunciationFiles::globalFile());
     if (m_bookTable)
-        load(m_bookTable, PronunciationFiles::bookFile(m_document.DataFilePath(), m_bookTitle));
+        load(m_bookTable, PronunciationFiles::bookFile(m_document.dataFilePath(), m_bookTitle));
 }
 
 std::optional<PronunciationRules> PronunciationDialog::checkedRules(PronunciationTable* table)
@@ -134,7 +134,7 @@ std::optional<PronunciationRules> PronunciationDialog::checkedRules(Pronunciatio
     std::optional<PronunciationRules> rules = PronunciationRules::fromRules(table->rules(), &error);
     if (!rules) {
         m_tabs->setCurrentWidget(table->parentWidget());
-        m_document.Prompt().Message(error, tr("Pronunciation"), PromptIcon::Warning);
+        m_document.prompt().message(error, tr("Pronunciation"), PromptIcon::Warning);
     }
     return rules;
 }
@@ -148,13 +148,13 @@ void PronunciationDialog::accept()
     if (m_bookTable && !(book = checkedRules(m_bookTable)))
         return;
     QString error;
-    const QString bookFile = PronunciationFiles::bookFile(m_document.DataFilePath(), m_bookTitle);
+    const QString bookFile = PronunciationFiles::bookFile(m_document.dataFilePath(), m_bookTitle);
     // An empty list that never had a file gets none.
     const auto save = [&error](const PronunciationRules& rules, const QString& path) {
         return (rules.isEmpty() && !QFile::exists(path)) || rules.save(path, &error);
     };
     if (!save(*global, PronunciationFiles::globalFile()) || (book && !save(*book, bookFile))) {
-        m_document.Prompt().Message(
+        m_document.prompt().message(
             tr("The pronunciation rules could not be saved: %1").arg(error), tr("Pronunciation"), PromptIcon::Error);
         return;
     }
@@ -164,13 +164,13 @@ void PronunciationDialog::accept()
 void PronunciationDialog::importRules()
 {
     const std::optional<QString> path
-        = m_document.Prompt().OpenFile({tr("Import Pronunciation Rules"), QString(), kRuleFileFilter, u"tsv"_s});
+        = m_document.prompt().openFile({tr("Import Pronunciation Rules"), QString(), kRuleFileFilter, u"tsv"_s});
     if (!path)
         return;
     QString error;
     const std::optional<PronunciationRules> rules = PronunciationRules::load(*path, &error);
     if (!rules) {
-        m_document.Prompt().Message(error, tr("Pronunciation"), PromptIcon::Warning);
+        m_document.prompt().message(error, tr("Pronunciation"), PromptIcon::Warning);
         return;
     }
     currentTable()->setRules(rules->rules());
@@ -181,11 +181,11 @@ void PronunciationDialog::exportRules()
     const std::optional<PronunciationRules> rules = checkedRules(currentTable());
     if (!rules)
         return;
-    const std::optional<QString> path = m_document.Prompt().SaveFile(
+    const std::optional<QString> path = m_document.prompt().saveFile(
         {tr("Export Pronunciation Rules"), u"pronunciation.tsv"_s, kRuleFileFilter, u"tsv"_s});
     QString error;
     if (path && !rules->save(*path, &error)) {
-        m_document.Prompt().Message(
+        m_document.prompt().message(
             tr("The pronunciation rules could not be saved: %1").arg(error), tr("Pronunciation"), PromptIcon::Error);
     }
 }
@@ -193,13 +193,13 @@ void PronunciationDialog::exportRules()
 void PronunciationDialog::listen()
 {
     PronunciationTable* table = currentTable();
-    CVelVoice* engine = CVelVoice::OfDocument(m_document);
+    CVelVoice* engine = CVelVoice::ofDocument(m_document);
     if (engine == nullptr || table->currentRow() < 0)
         return;
     std::optional<PronunciationRules> rules = checkedRules(table);
     if (!rules)
         return;
-    engine->Stop();
-    engine->SetPronunciationRules(*rules);
-    engine->SpeakText(ExampleOf(table->rules()[size_t(table->currentRow())]));
+    engine->stop();
+    engine->setPronunciationRules(*rules);
+    engine->speakText(exampleOf(table->rules()[size_t(table->currentRow())]));
 }

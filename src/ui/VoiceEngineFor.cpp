@@ -5,16 +5,16 @@
 
 #include <QCoreApplication>
 
-CVelVoice& VoiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls)
+CVelVoice& voiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls)
 {
-    CVelVoice* engine = CVelVoice::OfDocument(document);
+    CVelVoice* engine = CVelVoice::ofDocument(document);
     if (engine == nullptr) {
         // An engine without a voice, which lives as long as the window.
         engine = new CVelVoice;
         engine->setParent(
             controls.window != nullptr ? static_cast<QObject*>(controls.window) : QCoreApplication::instance());
     }
-    engine->SetPrompt(document.Prompt());
-    engine->InitVoiceControls(controls);
+    engine->setPrompt(document.prompt());
+    engine->initVoiceControls(controls);
     return *engine;
 }

@@ -10,4 +10,4 @@ class CVelmoro_KELDoc;
 // its own failure).
 // A document whose engine is not a CVelVoice gets an engine without a voice,
 // owned by the window, so the window sees the speech set-up error.
-CVelVoice& VoiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls);
+CVelVoice& voiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls);

@@ -6,23 +6,23 @@
 CQuietWebPage::CQuietWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
-    connect(this, &QWebEnginePage::loadStarted, this, &CQuietWebPage::OnLoadStarted);
-    connect(this, &QWebEnginePage::loadFinished, this, &CQuietWebPage::OnLoadFinished);
-    connect(this, &QWebEnginePage::newWindowRequested, this, &CQuietWebPage::OnNewWindowRequested);
+    connect(this, &QWebEnginePage::loadStarted, this, &CQuietWebPage::onLoadStarted);
+    connect(this, &QWebEnginePage::loadFinished, this, &CQuietWebPage::onLoadFinished);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &CQuietWebPage::onNewWindowRequested);
 }
 
-void CQuietWebPage::OnLoadStarted()
+void CQuietWebPage::onLoadStarted()
 {
     m_loading = true;
     m_refusedClientPull = false;
 }
 
-void CQuietWebPage::OnLoadFinished()
+void CQuietWebPage::onLoadFinished()
 {
     m_loading = false;
 }
 
-void CQuietWebPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
+void CQuietWebPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
 {
     // A link the user clicked that names another window opens here instead; the
     // page itself can never open one.

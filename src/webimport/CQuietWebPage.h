@@ -20,7 +20,7 @@ public:
     CQuietWebPage(QWebEngineProfile* profile, QObject* parent);
 
     // Whether a refresh that the page started by itself was refused since the last load began.
-    bool RefusedClientPull() const { return m_refusedClientPull; }
+    bool refusedClientPull() const { return m_refusedClientPull; }
 
 protected:
     QStringList chooseFiles(
@@ -34,9 +34,9 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
-    void OnLoadStarted();
-    void OnLoadFinished();
-    void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void onLoadStarted();
+    void onLoadFinished();
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
 
     bool m_loading = false;
     bool m_refusedClientPull = false;

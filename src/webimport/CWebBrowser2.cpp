@@ -41,7 +41,7 @@ constexpr char16_t kSnapshotScript[] = uR"js(
 })()
 )js";
 
-CPageDocument DocumentFromScript(const QVariantMap& map)
+CPageDocument documentFromScript(const QVariantMap& map)
 {
     CPageDocument document;
     document.isHtml = map.value(u"isHtml"_s).toBool();
@@ -99,11 +99,11 @@ CWebBrowser2::CWebBrowser2(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    connect(m_page, &QWebEnginePage::titleChanged, this, &CWebBrowser2::TitleChange);
-    connect(m_page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::StatusTextChange);
-    connect(m_page, &QWebEnginePage::loadStarted, this, &CWebBrowser2::OnLoadStarted);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &CWebBrowser2::OnLoadFinished);
-    connect(m_page, &QWebEnginePage::urlChanged, this, &CWebBrowser2::OnUrlChanged);
+    connect(m_page, &QWebEnginePage::titleChanged, this, &CWebBrowser2::titleChange);
+    connect(m_page, &QWebEnginePage::linkHovered, this, &CWebBrowser2::statusTextChange);
+    connect(m_page, &QWebEnginePage::loadStarted, this, &CWebBrowser2::onLoadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &CWebBrowser2::onLoadFinished);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &CWebBrowser2::onUrlChanged);
 }
 
 CWebBrowser2::~CWebBrowser2()
@@ -113,7 +113,7 @@ CWebBrowser2::~CWebBrowser2()
     delete m_page;
 }
 
-void CWebBrowser2::Navigate(const QString& url)
+void CWebBrowser2::navigate(const QString& url)
 {
     const QString trimmed = url.trimmed();
     if (trimmed.isEmpty())
@@ -121,32 +121,32 @@ void CWebBrowser2::Navigate(const QString& url)
     m_page->load(QUrl::fromUserInput(trimmed));
 }
 
-void CWebBrowser2::GoBack()
+void CWebBrowser2::goBack()
 {
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
-void CWebBrowser2::GoForward()
+void CWebBrowser2::goForward()
 {
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
-void CWebBrowser2::Stop()
+void CWebBrowser2::stop()
 {
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-void CWebBrowser2::Refresh()
+void CWebBrowser2::refresh()
 {
     m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
-QString CWebBrowser2::LocationURL() const
+QString CWebBrowser2::locationUrl() const
 {
     return m_page->url().toString();
 }
 
-void CWebBrowser2::PageSource(const std::function<void(const QString& html)>& receive)
+void CWebBrowser2::pageSource(const std::function<void(const QString& html)>& receive)
 {
     const QPointer<CWebBrowser2> self(this);
     m_page->toHtml([self, receive](const QString& html) {
@@ -155,30 +155,30 @@ void CWebBrowser2::PageSource(const std::function<void(const QString& html)>& re
     });
 }
 
-QString CWebBrowser2::PageTitle() const
+QString CWebBrowser2::pageTitle() const
 {
     return m_page->title();
 }
 
-bool CWebBrowser2::RefusedClientPull() const
+bool CWebBrowser2::refusedClientPull() const
 {
-    return m_page->RefusedClientPull();
+    return m_page->refusedClientPull();
 }
 
-void CWebBrowser2::OnLoadStarted()
+void CWebBrowser2::onLoadStarted()
 {
     m_loading = true;
     ++m_generation;
-    Q_EMIT StatusTextChange(u"Opening page %1 ..."_s.arg(m_page->requestedUrl().toString()));
+    Q_EMIT statusTextChange(u"Opening page %1 ..."_s.arg(m_page->requestedUrl().toString()));
 }
 
-void CWebBrowser2::OnLoadFinished(bool ok)
+void CWebBrowser2::onLoadFinished(bool ok)
 {
     m_loading = false;
-    TakeSnapshot(ok);
+    takeSnapshot(ok);
 }
 
-void CWebBrowser2::OnUrlChanged(const QUrl& url)
+void CWebBrowser2::onUrlChanged(const QUrl& url)
 {
     // Outside a load the address changes only by a move within the same document
     // (a link to an anchor of the page on show): no load starts or finishes for
@@ -186,29 +186,29 @@ void CWebBrowser2::OnUrlChanged(const QUrl& url)
     if (m_loading || url.isEmpty())
         return;
     ++m_generation;
-    TakeSnapshot(true);
+    takeSnapshot(true);
 }
 
-void CWebBrowser2::TakeSnapshot(bool ok)
+void CWebBrowser2::takeSnapshot(bool ok)
 {
     const quint64 generation = m_generation;
     QPointer<CWebBrowser2> self(this);
     m_page->runJavaScript(QString::fromUtf16(kSnapshotScript), QWebEngineScript::ApplicationWorld,
         [self, generation, ok](const QVariant& result) {
             if (self)
-                self->OnSnapshot(generation, ok, result);
+                self->onSnapshot(generation, ok, result);
         });
 }
 
-void CWebBrowser2::OnSnapshot(quint64 generation, bool ok, const QVariant& result)
+void CWebBrowser2::onSnapshot(quint64 generation, bool ok, const QVariant& result)
 {
     if (generation != m_generation)
         return; // another load began meanwhile; its own snapshot follows
     if (result.typeId() == QMetaType::QVariantMap)
-        m_document = DocumentFromScript(result.toMap());
+        m_document = documentFromScript(result.toMap());
     else
         m_document.reset();
     m_lastLoadOk = ok;
-    Q_EMIT StatusTextChange(ok ? u"Done"_s : u"The page could not be loaded completely"_s);
-    Q_EMIT DocumentComplete();
+    Q_EMIT statusTextChange(ok ? u"Done"_s : u"The page could not be loaded completely"_s);
+    Q_EMIT documentComplete();
 }

@@ -31,42 +31,42 @@ public:
     ~CWebBrowser2() override;
 
     // Starts loading `url` (typed addresses such as "example.org" are completed); an empty one is ignored.
-    void Navigate(const QString& url);
-    void GoBack();
-    void GoForward();
-    void Stop();
-    void Refresh();
+    void navigate(const QString& url);
+    void goBack();
+    void goForward();
+    void stop();
+    void refresh();
 
     // The document of the page on show when it last finished loading; none before any page has.
-    std::optional<CPageDocument> Document() const { return m_document; }
+    std::optional<CPageDocument> document() const { return m_document; }
     // Address of the page on show.
-    QString LocationURL() const;
+    QString locationUrl() const;
     // Whether the last load ended with the page loaded (false after an error or Stop).
-    bool LastLoadSucceeded() const { return m_lastLoadOk; }
+    bool lastLoadSucceeded() const { return m_lastLoadOk; }
 
     // Title of the page on show.
-    QString PageTitle() const;
+    QString pageTitle() const;
     // Hands the HTML of the page on show (its document as loaded, serialised)
     // to `receive`, later; `receive` is not called once the browser is gone.
-    void PageSource(const std::function<void(const QString& html)>& receive);
+    void pageSource(const std::function<void(const QString& html)>& receive);
     // Whether the page on show tried to load another one by itself (a refresh) and was refused.
-    bool RefusedClientPull() const;
+    bool refusedClientPull() const;
 
-    QWebEngineView* View() const { return m_view; }
+    QWebEngineView* view() const { return m_view; }
 
 Q_SIGNALS:
-    void StatusTextChange(const QString& text);
-    void TitleChange(const QString& title);
+    void statusTextChange(const QString& text);
+    void titleChange(const QString& title);
     // A page finished loading (successfully or not), or the page moved to an anchor
     // of its own, and Document() describes it. Raised once per page, frames included.
-    void DocumentComplete();
+    void documentComplete();
 
 private:
-    void OnLoadStarted();
-    void OnLoadFinished(bool ok);
-    void OnUrlChanged(const QUrl& url);
-    void TakeSnapshot(bool ok);
-    void OnSnapshot(quint64 generation, bool ok, const QVariant& result);
+    void onLoadStarted();
+    void onLoadFinished(bool ok);
+    void onUrlChanged(const QUrl& url);
+    void takeSnapshot(bool ok);
+    void onSnapshot(quint64 generation, bool ok, const QVariant& result);
 
     QWebEngineProfile* m_profile = nullptr;
     CQuietWebPage* m_page = nullptr;

@@ -36,13 +36,13 @@ constexpr int kCloseDelayMs = 500;
 
 // The page an address names: links that differ only in their #fragment lead
 // into the same page, which "Import All Pages" loads and imports once.
-QString PageOf(const QString& address)
+QString pageOf(const QString& address)
 {
     const QUrl url(address.trimmed());
     return url.isValid() ? url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded) : address.trimmed();
 }
 
-QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent)
+QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -63,15 +63,15 @@ CWebImporter::CWebImporter(
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    BuildControls();
+    buildControls();
 
     m_addressBox->setEditText(m_address);
-    LoadAddressHistory();
-    ResetLinkTree();
+    loadAddressHistory();
+    resetLinkTree();
     setWindowState(windowState() | Qt::WindowMaximized);
 
     if (!m_address.isEmpty())
-        m_browser->Navigate(m_address);
+        m_browser->navigate(m_address);
 }
 
 CWebImporter::~CWebImporter()
@@ -84,7 +84,7 @@ CWebImporter::~CWebImporter()
     m_browser = nullptr;
 }
 
-void CWebImporter::BuildControls()
+void CWebImporter::buildControls()
 {
     auto* commands = new QGroupBox(this);
     auto* commandGrid = new QGridLayout(commands);
@@ -101,18 +101,18 @@ void CWebImporter::BuildControls()
     m_addressBox->setMinimumContentsLength(40);
     addressLabel->setBuddy(m_addressBox);
 
-    m_goButton = MakeButton(u"&Go"_s, u"goButton"_s, commands);
+    m_goButton = makeButton(u"&Go"_s, u"goButton"_s, commands);
     m_goButton->setDefault(true);
-    auto* searchButton = MakeButton(u"Search"_s, u"searchButton"_s, commands);
-    auto* backButton = MakeButton(u"<< &Back"_s, u"backButton"_s, commands);
-    auto* stopButton = MakeButton(u"&Stop !"_s, u"stopButton"_s, commands);
-    auto* forwardButton = MakeButton(u"&Forward >>"_s, u"forwardButton"_s, commands);
-    auto* importPageButton = MakeButton(u"Import This Page"_s, u"importPageButton"_s, commands);
-    auto* importAllButton = MakeButton(u"Import All Pages"_s, u"importAllButton"_s, commands);
-    m_importBookButton = MakeButton(tr("Import As Book"), u"importBookButton"_s, commands);
+    auto* searchButton = makeButton(u"Search"_s, u"searchButton"_s, commands);
+    auto* backButton = makeButton(u"<< &Back"_s, u"backButton"_s, commands);
+    auto* stopButton = makeButton(u"&Stop !"_s, u"stopButton"_s, commands);
+    auto* forwardButton = makeButton(u"&Forward >>"_s, u"forwardButton"_s, commands);
+    auto* importPageButton = makeButton(u"Import This Page"_s, u"importPageButton"_s, commands);
+    auto* importAllButton = makeButton(u"Import All Pages"_s, u"importAllButton"_s, commands);
+    m_importBookButton = makeButton(tr("Import As Book"), u"importBookButton"_s, commands);
     m_importBookButton->setVisible(false);
-    auto* refreshButton = MakeButton(u"Refresh"_s, u"refreshButton"_s, commands);
-    auto* cancelButton = MakeButton(u"Cancel"_s, u"cancelButton"_s, commands);
+    auto* refreshButton = makeButton(u"Refresh"_s, u"refreshButton"_s, commands);
+    auto* cancelButton = makeButton(u"Cancel"_s, u"cancelButton"_s, commands);
 
     commandGrid->addWidget(addressLabel, 0, 0);
     commandGrid->addWidget(m_addressBox, 0, 1, 1, 5);
@@ -168,48 +168,48 @@ void CWebImporter::BuildControls()
     layout->addWidget(pages, 1);
     resize(996, 652);
 
-    connect(m_goButton, &QPushButton::clicked, this, &CWebImporter::NavigateToAddress);
-    connect(m_addressBox, &QComboBox::activated, this, &CWebImporter::OnAddressChosen);
-    connect(searchButton, &QPushButton::clicked, this, &CWebImporter::OnSearch);
-    connect(backButton, &QPushButton::clicked, m_browser, &CWebBrowser2::GoBack);
-    connect(stopButton, &QPushButton::clicked, m_browser, &CWebBrowser2::Stop);
-    connect(forwardButton, &QPushButton::clicked, m_browser, &CWebBrowser2::GoForward);
-    connect(refreshButton, &QPushButton::clicked, m_browser, &CWebBrowser2::Refresh);
-    connect(importPageButton, &QPushButton::clicked, this, &CWebImporter::OnImportThisPage);
-    connect(importAllButton, &QPushButton::clicked, this, &CWebImporter::ImportAllPages);
-    connect(m_importBookButton, &QPushButton::clicked, this, &CWebImporter::ImportAsBook);
+    connect(m_goButton, &QPushButton::clicked, this, &CWebImporter::navigateToAddress);
+    connect(m_addressBox, &QComboBox::activated, this, &CWebImporter::onAddressChosen);
+    connect(searchButton, &QPushButton::clicked, this, &CWebImporter::onSearch);
+    connect(backButton, &QPushButton::clicked, m_browser, &CWebBrowser2::goBack);
+    connect(stopButton, &QPushButton::clicked, m_browser, &CWebBrowser2::stop);
+    connect(forwardButton, &QPushButton::clicked, m_browser, &CWebBrowser2::goForward);
+    connect(refreshButton, &QPushButton::clicked, m_browser, &CWebBrowser2::refresh);
+    connect(importPageButton, &QPushButton::clicked, this, &CWebImporter::onImportThisPage);
+    connect(importAllButton, &QPushButton::clicked, this, &CWebImporter::importAllPages);
+    connect(m_importBookButton, &QPushButton::clicked, this, &CWebImporter::importAsBook);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_linkTree, &QTreeWidget::itemClicked, this, &CWebImporter::OnLinkClicked);
+    connect(m_linkTree, &QTreeWidget::itemClicked, this, &CWebImporter::onLinkClicked);
 
-    connect(m_browser, &CWebBrowser2::TitleChange, this, &CWebImporter::OnTitleChange);
-    connect(m_browser, &CWebBrowser2::StatusTextChange, m_statusLine, &QLabel::setText);
-    connect(m_browser, &CWebBrowser2::DocumentComplete, this, &CWebImporter::CollectLinks);
+    connect(m_browser, &CWebBrowser2::titleChange, this, &CWebImporter::onTitleChange);
+    connect(m_browser, &CWebBrowser2::statusTextChange, m_statusLine, &QLabel::setText);
+    connect(m_browser, &CWebBrowser2::documentComplete, this, &CWebImporter::collectLinks);
 }
 
 void CWebImporter::done(int result)
 {
     // Once closed, a page still arriving must not carry "Import All Pages" on.
     m_closing = true;
-    m_browser->Stop();
+    m_browser->stop();
     QDialog::done(result);
 }
 
-void CWebImporter::LoadAddressHistory()
+void CWebImporter::loadAddressHistory()
 {
     // Every address a chapter was ever imported from, as the library file keeps them.
-    const QString path = m_doc.DataFilePath();
+    const QString path = m_doc.dataFilePath();
     if (!QFileInfo::exists(path))
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_doc.Prompt().Message(u"Data File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        m_doc.prompt().message(u"Data File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
         return;
     }
     QStringList addresses;
     const QString tag = u"ch_input_url"_s;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         QString line = QString::fromUtf8(raw);
-        if (ReadTaggedValue(line, tag) && !line.isEmpty())
+        if (readTaggedValue(line, tag) && !line.isEmpty())
             addresses.append(line);
     }
     std::stable_sort(addresses.begin(), addresses.end(),
@@ -220,82 +220,82 @@ void CWebImporter::LoadAddressHistory()
     m_addressBox->setEditText(m_address);
 }
 
-void CWebImporter::TakeValues()
+void CWebImporter::takeValues()
 {
     m_address = m_addressBox->currentText().left(kMaxAddressLength);
 }
 
-void CWebImporter::NavigateToAddress()
+void CWebImporter::navigateToAddress()
 {
-    TakeValues();
-    m_browser->Navigate(m_address);
+    takeValues();
+    m_browser->navigate(m_address);
 }
 
-void CWebImporter::OnAddressChosen(int index)
+void CWebImporter::onAddressChosen(int index)
 {
     if (index >= 0 && index < m_addressBox->count()) {
         m_addressBox->setCurrentIndex(index);
         m_addressBox->setEditText(m_addressBox->itemText(index));
     }
-    NavigateToAddress();
+    navigateToAddress();
 }
 
-void CWebImporter::OnSearch()
+void CWebImporter::onSearch()
 {
-    m_browser->Navigate(SearchPageAddress());
+    m_browser->navigate(searchPageAddress());
 }
 
-void CWebImporter::OnImportThisPage()
+void CWebImporter::onImportThisPage()
 {
-    TakeValues();
-    ImportPage(m_targetFile);
-    TakeValues();
+    takeValues();
+    importPage(m_targetFile);
+    takeValues();
     accept();
 }
 
-void CWebImporter::SetBookImport(BookImport handler)
+void CWebImporter::setBookImport(BookImport handler)
 {
     m_bookImport = std::move(handler);
     m_importBookButton->setVisible(bool(m_bookImport));
 }
 
-void CWebImporter::ImportAsBook()
+void CWebImporter::importAsBook()
 {
     if (!m_bookImport || m_importAllMode)
         return;
-    const std::optional<CPageDocument> document = m_browser->Document();
-    if (!document || !document->isHtml || !m_browser->LastLoadSucceeded()) {
-        m_doc.Prompt().Message(tr("There is no web page on show to import as a book."), {}, PromptIcon::Warning);
+    const std::optional<CPageDocument> document = m_browser->document();
+    if (!document || !document->isHtml || !m_browser->lastLoadSucceeded()) {
+        m_doc.prompt().message(tr("There is no web page on show to import as a book."), {}, PromptIcon::Warning);
         return;
     }
-    const QString address = m_browser->LocationURL();
+    const QString address = m_browser->locationUrl();
     const QString title = m_pageTitle.isEmpty() ? address : m_pageTitle;
     // The page's source comes later; one request at a time.
     m_importBookButton->setEnabled(false);
     // The browser, which calls back only while it lives, goes before this dialog.
-    m_browser->PageSource([this, address, title](const QString& html) {
+    m_browser->pageSource([this, address, title](const QString& html) {
         m_importBookButton->setEnabled(true);
         if (isVisible() && !m_closing)
             m_bookImport(*this, html.toUtf8(), address, title);
     });
 }
 
-void CWebImporter::OnTitleChange(const QString& title)
+void CWebImporter::onTitleChange(const QString& title)
 {
     m_pageTitle = title;
     setWindowTitle(title);
 }
 
-void CWebImporter::OnLinkClicked(QTreeWidgetItem* item)
+void CWebImporter::onLinkClicked(QTreeWidgetItem* item)
 {
     if (!item)
         return;
     const int position = item->data(0, Qt::UserRole).toInt();
     if (position >= 0 && position < m_linkList.size() && !m_linkList.at(position).isEmpty())
-        m_browser->Navigate(m_linkList.at(position));
+        m_browser->navigate(m_linkList.at(position));
 }
 
-void CWebImporter::ResetLinkTree()
+void CWebImporter::resetLinkTree()
 {
     m_linkTree->clear();
     m_linkList.clear();
@@ -305,7 +305,7 @@ void CWebImporter::ResetLinkTree()
     m_linkRoot->setExpanded(true);
 }
 
-void CWebImporter::AddLink(const QString& text, const QString& address)
+void CWebImporter::addLink(const QString& text, const QString& address)
 {
     if (m_linkList.contains(address))
         return;
@@ -316,72 +316,72 @@ void CWebImporter::AddLink(const QString& text, const QString& address)
     ++m_linkCount;
 }
 
-void CWebImporter::CollectLinks()
+void CWebImporter::collectLinks()
 {
-    ResetLinkTree();
-    m_address = m_browser->LocationURL();
+    resetLinkTree();
+    m_address = m_browser->locationUrl();
     m_addressBox->setEditText(m_address);
 
-    const std::optional<CPageDocument> document = m_browser->Document();
+    const std::optional<CPageDocument> document = m_browser->document();
     if (document) {
         if (!document->isHtml)
             return; // an image or the like: no links, and "Import All Pages" stops here
-        const QList<CPageLink> links = ExtractPageLinks(*document, m_address);
+        const QList<CPageLink> links = extractPageLinks(*document, m_address);
         for (const CPageLink& link : links)
-            AddLink(link.text, link.address);
+            addLink(link.text, link.address);
     }
     m_linkCountLabel->setText(u"%1 Links in this Page(Click 2 Go to Link)"_s.arg(m_linkList.size()));
     // The list is read from its top.
     m_linkTree->scrollToItem(m_linkRoot);
 
     if (m_importAllMode && !m_closing)
-        ImportNextPage();
+        importNextPage();
 }
 
-void CWebImporter::ImportPage(QString& fileName)
+void CWebImporter::importPage(QString& fileName)
 {
-    const CPageSnapshot page {m_browser->Document(), m_pageTitle, m_browser->LocationURL()};
-    ImportPageIntoLibrary(m_doc, page, fileName, m_importAllMode);
+    const CPageSnapshot page {m_browser->document(), m_pageTitle, m_browser->locationUrl()};
+    importPageIntoLibrary(m_doc, page, fileName, m_importAllMode);
 }
 
-void CWebImporter::ImportAllPages()
+void CWebImporter::importAllPages()
 {
-    TakeValues();
+    takeValues();
     m_importAllMode = true;
     m_importQueue.clear();
     // The page on show is imported first; a link into it or into a page
     // already queued adds nothing.
-    QSet<QString> pages {PageOf(m_browser->LocationURL())};
+    QSet<QString> pages {pageOf(m_browser->locationUrl())};
     for (const QString& address : std::as_const(m_linkList)) {
         // Only web pages are followed: a file, script or data link is never loaded by the import.
-        if (!IsImportableAddress(address))
+        if (!isImportableAddress(address))
             continue;
-        const QString page = PageOf(address);
+        const QString page = pageOf(address);
         if (!pages.contains(page)) {
             pages.insert(page);
             m_importQueue.append(page);
         }
     }
-    ImportNextPage();
+    importNextPage();
 }
 
-void CWebImporter::ImportNextPage()
+void CWebImporter::importNextPage()
 {
     m_importAllMode = true;
     // A page that could not be loaded shows the browser's error, which is no chapter text.
-    if (m_browser->LastLoadSucceeded())
-        ImportPage(m_importAllFile);
+    if (m_browser->lastLoadSucceeded())
+        importPage(m_importAllFile);
 
     if (m_importQueue.isEmpty()) {
         m_closing = true;
         QTimer::singleShot(kCloseDelayMs, this, [this] {
             if (!isVisible())
                 return; // the user closed it meanwhile
-            TakeValues();
+            takeValues();
             accept();
         });
         return;
     }
     m_currentImportAddress = m_importQueue.takeFirst();
-    m_browser->Navigate(m_currentImportAddress);
+    m_browser->navigate(m_currentImportAddress);
 }

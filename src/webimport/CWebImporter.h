@@ -39,51 +39,51 @@ public:
 
     // The link tree: emptied down to its top item, and one link added (an address
     // already listed is ignored).
-    void ResetLinkTree();
-    void AddLink(const QString& text, const QString& address);
+    void resetLinkTree();
+    void addLink(const QString& text, const QString& address);
 
     // Runs when the browser has loaded a page: lists the page's links, and in
     // import-all mode imports it and moves on.
-    void CollectLinks();
+    void collectLinks();
     // Imports the page on show into `fileName` (see ImportPageIntoLibrary).
-    void ImportPage(QString& fileName);
+    void importPage(QString& fileName);
     // Imports the page on show and then every http or https page it links to,
     // each page once: addresses that differ only in their #fragment are one page.
-    void ImportAllPages();
-    void ImportNextPage();
+    void importAllPages();
+    void importNextPage();
 
-    CWebBrowser2* Browser() const { return m_browser; }
-    QTreeWidget* LinkTree() const { return m_linkTree; }
-    QComboBox* AddressBox() const { return m_addressBox; }
-    const QStringList& LinkList() const { return m_linkList; }
-    int LinkCount() const { return m_linkCount; }
-    const QStringList& ImportQueue() const { return m_importQueue; }
-    bool ImportAllMode() const { return m_importAllMode; }
-    QString PageTitle() const { return m_pageTitle; }
-    QString Address() const { return m_address; }
+    CWebBrowser2* browser() const { return m_browser; }
+    QTreeWidget* linkTree() const { return m_linkTree; }
+    QComboBox* addressBox() const { return m_addressBox; }
+    const QStringList& linkList() const { return m_linkList; }
+    int linkCount() const { return m_linkCount; }
+    const QStringList& importQueue() const { return m_importQueue; }
+    bool importAllMode() const { return m_importAllMode; }
+    QString pageTitle() const { return m_pageTitle; }
+    QString address() const { return m_address; }
 
     // What "Import As Book" does with the page on show: its HTML (UTF-8), its
     // address and its title. The button shows once a handler is set.
     using BookImport = std::function<void(
         CWebImporter& importer, const QByteArray& html, const QString& address, const QString& title)>;
-    void SetBookImport(BookImport handler);
+    void setBookImport(BookImport handler);
     // Hands the page on show to the handler (a message when there is no page).
-    void ImportAsBook();
+    void importAsBook();
 
     // Closes the dialog; "Import All Pages" goes no further, what it imported stays.
     void done(int result) override;
 
 private:
-    void BuildControls();
-    void LoadAddressHistory();
+    void buildControls();
+    void loadAddressHistory();
     // Copies the address box into the address member.
-    void TakeValues();
-    void NavigateToAddress();
-    void OnAddressChosen(int index);
-    void OnSearch();
-    void OnImportThisPage();
-    void OnTitleChange(const QString& title);
-    void OnLinkClicked(QTreeWidgetItem* item);
+    void takeValues();
+    void navigateToAddress();
+    void onAddressChosen(int index);
+    void onSearch();
+    void onImportThisPage();
+    void onTitleChange(const QString& title);
+    void onLinkClicked(QTreeWidgetItem* item);
 
     CVelmoro_KELDoc& m_doc;
     QString m_address;

@@ -8,49 +8,49 @@
 
 using namespace Qt::StringLiterals;
 
-bool WritePageText(const QString& path, const QString& text)
+bool writePageText(const QString& path, const QString& text)
 {
     QString lines = text;
     lines.replace(u"\r\n"_s, u"\n"_s);
     lines.replace(u'\r', u'\n');
     lines.replace(u"\n"_s, u"\r\n"_s);
-    return SaveFileAtomically(path, lines.toUtf8());
+    return saveFileAtomically(path, lines.toUtf8());
 }
 
-bool ImportPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode)
+bool importPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode)
 {
     if (fileName.isEmpty())
-        fileName = doc.ChapterTextFilePath(doc.NewChapterTitle());
+        fileName = doc.chapterTextFilePath(doc.newChapterTitle());
 
     if (!page.document || !page.document->isHtml)
         return false;
-    if (page.document->bodyOuterText && !WritePageText(fileName, *page.document->bodyOuterText)) {
-        doc.Prompt().Message(QLatin1String(kImportFileError), {}, PromptIcon::Warning);
+    if (page.document->bodyOuterText && !writePageText(fileName, *page.document->bodyOuterText)) {
+        doc.prompt().message(QLatin1String(kImportFileError), {}, PromptIcon::Warning);
         return false;
     }
 
     // The chapter on show is rewritten in place; every other import makes a new one.
-    CChapter* current = importAllMode ? nullptr : doc.CurrentChapter();
+    CChapter* current = importAllMode ? nullptr : doc.currentChapter();
     CChapter fresh;
-    int position = doc.CurrentChapterIndex();
+    int position = doc.currentChapterIndex();
     if (!current) {
         importAllMode = true;
-        position = doc.ChapterCount();
+        position = doc.chapterCount();
     }
     CChapter& record = current ? *current : fresh;
 
     record.ch_title = page.title;
     record.ch_input_txt = fileName;
     record.ch_input_url = page.address;
-    doc.GetDefaultVoice(record.ch_voice_name, record.ch_voice_quality, record.ch_voice_speed, record.ch_voice_vol);
+    doc.getDefaultVoice(record.ch_voice_name, record.ch_voice_quality, record.ch_voice_speed, record.ch_voice_vol);
     QString folder;
-    doc.GetDefaultFolderAndFormat(folder, record.ch_output_format);
-    record.ch_output_file = doc.ChapterAudioFilePath(position, record.ch_output_format);
+    doc.getDefaultFolderAndFormat(folder, record.ch_output_format);
+    record.ch_output_file = doc.chapterAudioFilePath(position, record.ch_output_format);
 
     if (importAllMode) {
-        if (!doc.CurrentBook())
+        if (!doc.currentBook())
             return false; // no book to append to
-        doc.AppendChapter(record);
+        doc.appendChapter(record);
         fileName.clear();
     }
     return true;

@@ -28,7 +28,7 @@ inline constexpr char kImportFileError[]
 // and `fileName` is emptied. Nothing changes when there is no web page, or when
 // the file cannot be written (the user is told). Returns true when the library
 // changed.
-bool ImportPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode);
+bool importPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode);
 
 // Writes `text` as UTF-8 with every line ended by CR LF, replacing the file atomically.
-bool WritePageText(const QString& path, const QString& text);
+bool writePageText(const QString& path, const QString& text);

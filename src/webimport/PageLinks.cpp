@@ -13,7 +13,7 @@ constexpr qsizetype kMinimumLength = 3;
 
 } // namespace
 
-QString ResolveFrameSource(const QString& source, const QString& pageAddress)
+QString resolveFrameSource(const QString& source, const QString& pageAddress)
 {
     const QString trimmed = source.trimmed();
     if (trimmed.isEmpty())
@@ -27,7 +27,7 @@ QString ResolveFrameSource(const QString& source, const QString& pageAddress)
     return page.resolved(sourceUrl).toString(QUrl::FullyEncoded);
 }
 
-QList<CPageLink> ExtractPageLinks(const CPageDocument& document, const QString& pageAddress)
+QList<CPageLink> extractPageLinks(const CPageDocument& document, const QString& pageAddress)
 {
     QList<CPageLink> links;
     QSet<QString> seen;
@@ -46,7 +46,7 @@ QList<CPageLink> ExtractPageLinks(const CPageDocument& document, const QString& 
                 && element.innerText.size() >= kMinimumLength)
                 add(element.innerText, element.href);
         } else if (element.tagName == u"frame"_s) {
-            const QString source = ResolveFrameSource(element.src, pageAddress);
+            const QString source = resolveFrameSource(element.src, pageAddress);
             if (source.size() >= kMinimumLength)
                 add(u"Frames Page->   %1"_s.arg(element.name), source);
         }
@@ -54,7 +54,7 @@ QList<CPageLink> ExtractPageLinks(const CPageDocument& document, const QString& 
     return links;
 }
 
-bool IsImportableAddress(const QString& address)
+bool isImportableAddress(const QString& address)
 {
     const QString scheme = QUrl(address.trimmed()).scheme().toLower();
     return scheme == u"http"_s || scheme == u"https"_s;

@@ -22,12 +22,12 @@ struct CPageLink
 // "mailto:" addresses; frames labelled "Frames Page->   <name>" with their
 // source resolved against `pageAddress`. An address already listed is left out,
 // and the list stops at kMaxPageLinks.
-QList<CPageLink> ExtractPageLinks(const CPageDocument& document, const QString& pageAddress);
+QList<CPageLink> extractPageLinks(const CPageDocument& document, const QString& pageAddress);
 
 // Resolves a frame's source as written in the page against the page's address:
 // an absolute source (any scheme) stays as it is, a relative one is joined to
 // the page's folder the way the browser itself loads it.
-QString ResolveFrameSource(const QString& source, const QString& pageAddress);
+QString resolveFrameSource(const QString& source, const QString& pageAddress);
 
 // True for the addresses "Import All Pages" may load: http and https only.
-bool IsImportableAddress(const QString& address);
+bool isImportableAddress(const QString& address);

@@ -9,25 +9,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ReadAddress(const char* key, const QString& fallback)
+QString readAddress(const char* key, const QString& fallback)
 {
-    const QString value = OpenProfile()->value(QLatin1String(key)).toString().trimmed();
+    const QString value = openProfile()->value(QLatin1String(key)).toString().trimmed();
     return value.isEmpty() ? fallback : value;
 }
 
 } // namespace
 
-QString ShippedStartPageAddress()
+QString shippedStartPageAddress()
 {
-    return QUrl::fromLocalFile(SharedFilesFolder() + u"/import-start.html"_s).toString();
+    return QUrl::fromLocalFile(sharedFilesFolder() + u"/import-start.html"_s).toString();
 }
 
-QString DefaultImportStartPage()
+QString defaultImportStartPage()
 {
-    return ReadAddress(kImportStartPageKey, ShippedStartPageAddress());
+    return readAddress(kImportStartPageKey, shippedStartPageAddress());
 }
 
-QString SearchPageAddress()
+QString searchPageAddress()
 {
-    return ReadAddress(kSearchPageKey, u"https://html.duckduckgo.com/html/"_s);
+    return readAddress(kSearchPageKey, u"https://html.duckduckgo.com/html/"_s);
 }

@@ -11,11 +11,11 @@ inline constexpr char kSearchPageKey[] = "WEB/SEARCH_PAGE";
 // Page the import dialog opens on when there is no chapter address ("Batch Import
 // From Web", "Import From Web" with an empty address). Default: the start page
 // shipped with the program, which links to sites with public-domain books.
-QString DefaultImportStartPage();
+QString defaultImportStartPage();
 
 // Home page of the web search that the dialog's Search button goes to. The
 // default works without page scripts, which the import browser never runs.
-QString SearchPageAddress();
+QString searchPageAddress();
 
 // The shipped start page as a file address.
-QString ShippedStartPageAddress();
+QString shippedStartPageAddress();

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString DataFolder()
+QString dataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat"_s;
 }
@@ -30,18 +30,18 @@ struct Getter
 TEST(ProgramFiles, FirstRunStoresAbsolutePathsInProfile)
 {
     const QList<Getter> getters {
-        {"FNAME_DATA", GetDataFilePath, DataFolder() + u"/quill.dat"_s},
-        {"FNAME_CONF", GetConfFilePath, DataFolder() + u"/quill.cnf"_s},
-        {"FNAME_LOG", GetLogFilePath, DataFolder() + u"/quill.log"_s},
-        {"FNAME_BOOKS", GetBooksFolderDefault, DataFolder() + u"/AudioBooks"_s},
-        {"FNAME_HELP", GetHelpFilePath, SharedFilesFolder() + u"/quill.html"_s},
+        {"FNAME_DATA", getDataFilePath, dataFolder() + u"/quill.dat"_s},
+        {"FNAME_CONF", getConfFilePath, dataFolder() + u"/quill.cnf"_s},
+        {"FNAME_LOG", getLogFilePath, dataFolder() + u"/quill.log"_s},
+        {"FNAME_BOOKS", getBooksFolderDefault, dataFolder() + u"/AudioBooks"_s},
+        {"FNAME_HELP", getHelpFilePath, sharedFilesFolder() + u"/quill.html"_s},
     };
     for (const Getter& getter : getters) {
         SCOPED_TRACE(getter.key);
         const QString path = getter.get();
         EXPECT_EQ(path, getter.expected);
         EXPECT_TRUE(QDir::isAbsolutePath(path));
-        EXPECT_EQ(OpenProfile()->value(u"FILES/"_s + QLatin1String(getter.key)).toString(), path);
+        EXPECT_EQ(openProfile()->value(u"FILES/"_s + QLatin1String(getter.key)).toString(), path);
     }
     // The profile lives under the test's own config folder.
     EXPECT_TRUE(QFile::exists(
@@ -51,28 +51,28 @@ TEST(ProgramFiles, FirstRunStoresAbsolutePathsInProfile)
 TEST(ProgramFiles, StoredValueIsReturnedUnchanged)
 {
     for (const QString& stored : {u"/elsewhere/my library.dat"_s, u"QUILL.DAT"_s, QString()}) {
-        OpenProfile()->setValue(u"FILES/FNAME_DATA"_s, stored);
-        EXPECT_EQ(GetDataFilePath(), stored);
-        EXPECT_EQ(OpenProfile()->value(u"FILES/FNAME_DATA"_s).toString(), stored);
+        openProfile()->setValue(u"FILES/FNAME_DATA"_s, stored);
+        EXPECT_EQ(getDataFilePath(), stored);
+        EXPECT_EQ(openProfile()->value(u"FILES/FNAME_DATA"_s).toString(), stored);
     }
 }
 
 TEST(ProgramFiles, StoredBareDefaultIsResolvedAgain)
 {
-    OpenProfile()->setValue(u"FILES/FNAME_LOG"_s, u"quill.log"_s);
-    EXPECT_EQ(GetLogFilePath(), DataFolder() + u"/quill.log"_s);
+    openProfile()->setValue(u"FILES/FNAME_LOG"_s, u"quill.log"_s);
+    EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
 }
 
 TEST(ProgramFiles, ResolvesAgainstGivenFolderWithoutDoubleSlash)
 {
-    EXPECT_EQ(ResolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/base/"_s), u"/base/x.txt"_s);
+    EXPECT_EQ(resolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/base/"_s), u"/base/x.txt"_s);
     // Later calls keep the stored path even when the base folder moves.
-    EXPECT_EQ(ResolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/moved"_s), u"/base/x.txt"_s);
+    EXPECT_EQ(resolveProgramFile(u"FNAME_X"_s, u"x.txt"_s, u"/moved"_s), u"/base/x.txt"_s);
 }
 
 TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
 {
-    OpenProfile()->setValue(u"TOOLS/MP3_ENCODER"_s, u"/opt/the user's own encoder/bin/lame"_s);
+    openProfile()->setValue(u"TOOLS/MP3_ENCODER"_s, u"/opt/the user's own encoder/bin/lame"_s);
     const QString path
         = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Velmoro/Quillomat.ini"_s;
     QFile profile(path);
@@ -82,7 +82,7 @@ TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
     {
         const CFileSizeLimit full(before.size() + 8);
         // The path is still given; only storing it fails.
-        EXPECT_EQ(GetLogFilePath(), DataFolder() + u"/quill.log"_s);
+        EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
     }
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_EQ(profile.readAll(), before);
@@ -90,15 +90,15 @@ TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {u"Quillomat.ini"_s});
 
     // With room again it is stored, and the user's own setting kept.
-    EXPECT_EQ(GetLogFilePath(), DataFolder() + u"/quill.log"_s);
-    EXPECT_EQ(OpenProfile()->value(u"FILES/FNAME_LOG"_s).toString(), DataFolder() + u"/quill.log"_s);
-    EXPECT_EQ(OpenProfile()->value(u"TOOLS/MP3_ENCODER"_s).toString(), u"/opt/the user's own encoder/bin/lame"_s);
+    EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
+    EXPECT_EQ(openProfile()->value(u"FILES/FNAME_LOG"_s).toString(), dataFolder() + u"/quill.log"_s);
+    EXPECT_EQ(openProfile()->value(u"TOOLS/MP3_ENCODER"_s).toString(), u"/opt/the user's own encoder/bin/lame"_s);
 }
 
 TEST(ProgramFiles, MakesFolderPartOfPath)
 {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    EXPECT_TRUE(MakeSureDirectoryPathExists(root + u"/a/b/c/file.txt"_s));
+    EXPECT_TRUE(makeSureDirectoryPathExists(root + u"/a/b/c/file.txt"_s));
     EXPECT_TRUE(QDir(root + u"/a/b/c"_s).exists());
     EXPECT_FALSE(QFile::exists(root + u"/a/b/c/file.txt"_s));
 }

@@ -18,17 +18,17 @@ namespace {
 
 const QString kLockName = u"phkXnhr_Zpjirhmi"_s;
 
-QString LockPath()
+QString lockPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + kLockName;
 }
 
 // True when some process holds a flock on the program's lock file (read from
 // /proc/locks, so looking does not disturb the lock).
-bool LockIsHeld()
+bool lockIsHeld()
 {
     struct stat info = {};
-    if (::stat(QFile::encodeName(LockPath()).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(lockPath()).constData(), &info) != 0)
         return false;
     QFile locks(u"/proc/locks"_s);
     if (!locks.open(QIODevice::ReadOnly))
@@ -42,7 +42,7 @@ bool LockIsHeld()
     return false;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
+bool waitFor(const std::function<bool()>& condition, int ms = 20000)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
@@ -53,7 +53,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
     return condition();
 }
 
-void StartProgram(QProcess& process)
+void startProgram(QProcess& process)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -67,22 +67,22 @@ TEST(SingleInstance, LockIsExclusiveAndReleasedOnDestruction)
 {
     {
         CSingleInstance first(kLockName);
-        EXPECT_TRUE(first.IsOnlyInstance());
-        EXPECT_TRUE(LockIsHeld());
+        EXPECT_TRUE(first.isOnlyInstance());
+        EXPECT_TRUE(lockIsHeld());
     }
-    EXPECT_FALSE(LockIsHeld());
+    EXPECT_FALSE(lockIsHeld());
     CSingleInstance again(kLockName);
-    EXPECT_TRUE(again.IsOnlyInstance());
+    EXPECT_TRUE(again.isOnlyInstance());
 }
 
 TEST(SingleInstance, SecondCopyIsRefusedFirstUnaffectedKilledCopyBlocksNothing)
 {
     QProcess first;
-    StartProgram(first);
-    ASSERT_TRUE(WaitFor(LockIsHeld)) << first.readAllStandardError().toStdString();
+    startProgram(first);
+    ASSERT_TRUE(waitFor(lockIsHeld)) << first.readAllStandardError().toStdString();
 
     QProcess second;
-    StartProgram(second);
+    startProgram(second);
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(second.exitCode(), 0);
@@ -91,22 +91,22 @@ TEST(SingleInstance, SecondCopyIsRefusedFirstUnaffectedKilledCopyBlocksNothing)
                                                "Please use the task bar and switch to it"));
 
     EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_TRUE(LockIsHeld());
+    EXPECT_TRUE(lockIsHeld());
 
     // A copy that is killed outright leaves nothing behind that blocks the next start.
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
     ASSERT_TRUE(first.waitForFinished(10000));
-    EXPECT_FALSE(LockIsHeld());
+    EXPECT_FALSE(lockIsHeld());
 
     // The next copy starts in full: on a first start it saves its new library.
     const QString dataFile
         = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat/quill.dat"_s;
     QFile::remove(dataFile);
     QProcess third;
-    StartProgram(third);
-    ASSERT_TRUE(WaitFor(LockIsHeld));
+    startProgram(third);
+    ASSERT_TRUE(waitFor(lockIsHeld));
     // A sanitizer build starts slowly: a minute before giving up.
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(dataFile); }, 60000)) << third.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(dataFile); }, 60000)) << third.readAllStandardError().toStdString();
     EXPECT_EQ(third.state(), QProcess::Running);
 
     // Asked to stop, the program closes its window and ends cleanly.

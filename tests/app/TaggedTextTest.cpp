@@ -33,7 +33,7 @@ TEST_P(WriteTaggedValueTest, WritesLineAndNormalisesField)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString field = c.value;
-    EXPECT_TRUE(WriteTaggedValue(buffer, c.tag, field, c.level));
+    EXPECT_TRUE(writeTaggedValue(buffer, c.tag, field, c.level));
     EXPECT_EQ(buffer.data(), c.expectedLine);
     EXPECT_EQ(field, c.expectedField);
 }
@@ -73,7 +73,7 @@ TEST_P(ReadTaggedValueTest, RecognisesAndReduces)
 {
     const ReadCase& c = GetParam();
     QString line = c.line;
-    EXPECT_EQ(ReadTaggedValue(line, c.tag), c.found);
+    EXPECT_EQ(readTaggedValue(line, c.tag), c.found);
     EXPECT_EQ(line, c.value);
 }
 
@@ -95,9 +95,9 @@ TEST(TaggedText, RoundTripKeepsNormalisedValue)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString value = u"  spaced title\n"_s;
-    WriteTaggedValue(buffer, u"ch_title"_s, value, 2);
+    writeTaggedValue(buffer, u"ch_title"_s, value, 2);
     QString line = QString::fromUtf8(buffer.data()).chopped(2);
-    ASSERT_TRUE(ReadTaggedValue(line, u"ch_title"_s));
+    ASSERT_TRUE(readTaggedValue(line, u"ch_title"_s));
     EXPECT_EQ(line, value);
 }
 
@@ -105,7 +105,7 @@ TEST(TaggedText, ReportsRefusedWrite)
 {
     QBuffer buffer; // never opened: every write fails
     QString value = u"v"_s;
-    EXPECT_FALSE(WriteTaggedValue(buffer, u"t"_s, value, 1));
+    EXPECT_FALSE(writeTaggedValue(buffer, u"t"_s, value, 1));
 }
 
 } // namespace

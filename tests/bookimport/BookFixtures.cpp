@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-QByteArray MakeZip(const ZipEntries& entries)
+QByteArray makeZip(const ZipEntries& entries)
 {
     QTemporaryDir dir;
     const QByteArray path = dir.filePath(u"book.zip"_s).toUtf8();
@@ -34,13 +34,13 @@ QByteArray MakeZip(const ZipEntries& entries)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes)
+bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-ZipEntries EpubFrame(const QString& packagePath)
+ZipEntries epubFrame(const QString& packagePath)
 {
     return {{u"mimetype"_s, "application/epub+zip"},
         {u"META-INF/container.xml"_s,
@@ -51,7 +51,7 @@ ZipEntries EpubFrame(const QString& packagePath)
                 .toUtf8()}};
 }
 
-QByteArray Xhtml(const QString& title, const QString& body, const QString& bodyType)
+QByteArray xhtml(const QString& title, const QString& body, const QString& bodyType)
 {
     const QString type = bodyType.isEmpty() ? QString() : u" epub:type=\"%1\""_s.arg(bodyType);
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
@@ -61,9 +61,9 @@ QByteArray Xhtml(const QString& title, const QString& body, const QString& bodyT
         .toUtf8();
 }
 
-ZipEntries Epub3Book()
+ZipEntries epub3Book()
 {
-    ZipEntries entries = EpubFrame();
+    ZipEntries entries = epubFrame();
     entries.push_back({u"OEBPS/content.opf"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="id">
  <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
@@ -79,15 +79,15 @@ ZipEntries Epub3Book()
  </manifest>
  <spine><itemref idref="title"/><itemref idref="nav"/><itemref idref="c1"/><itemref idref="c2"/></spine>
 </package>)"});
-    entries.push_back({u"OEBPS/nav.xhtml"_s, Xhtml(u"Contents"_s, uR"(<nav epub:type="toc"><h1>Contents</h1><ol>
+    entries.push_back({u"OEBPS/nav.xhtml"_s, xhtml(u"Contents"_s, uR"(<nav epub:type="toc"><h1>Contents</h1><ol>
 <li><a href="text/chapter%201.xhtml">The First Night</a></li>
 <li><a href="text/poems.xhtml">Poems</a><ol><li><a href="text/poems.xhtml#owl">The Owl</a></li>
 <li><a href="text/poems.xhtml#moon">The Moon</a></li></ol></li></ol></nav>
 <nav epub:type="landmarks" hidden=""><ol><li><a epub:type="bodymatter" href="text/chapter%201.xhtml">Start</a></li></ol></nav>)"_s)});
     entries.push_back({u"OEBPS/text/title.xhtml"_s,
-        Xhtml(u"Title"_s, u"<h1>Night Verses</h1><p>by Ada Quill</p>"_s, u"frontmatter titlepage"_s)});
+        xhtml(u"Title"_s, u"<h1>Night Verses</h1><p>by Ada Quill</p>"_s, u"frontmatter titlepage"_s)});
     entries.push_back(
-        {u"OEBPS/text/chapter 1.xhtml"_s, Xhtml(u"One"_s, uR"(<section epub:type="chapter"><h2>Chapter One</h2>
+        {u"OEBPS/text/chapter 1.xhtml"_s, xhtml(u"One"_s, uR"(<section epub:type="chapter"><h2>Chapter One</h2>
 <p>It was a dark&#160;and storm&#173;y night.<a epub:type="noteref" href="#n1">1</a> Nobody slept<sup><a href="#n2">[2]</a></sup>.</p>
 <span epub:type="pagebreak" id="page7" title="7">7</span>
 <p>Rain fell   on
@@ -95,16 +95,16 @@ ZipEntries Epub3Book()
 <p style="display: none">Hidden words.</p><p hidden="">More hidden words.</p>
 <aside epub:type="footnote" id="n1"><p>A note nobody hears.</p></aside></section>)"_s)});
     entries.push_back({u"OEBPS/text/poems.xhtml"_s,
-        Xhtml(u"Poems"_s,
+        xhtml(u"Poems"_s,
             uR"(<section id="owl"><h3>The Owl</h3><p>The owl is out,<br/>the night is long,<br/>and I am here.</p></section>
 <section id="moon"><h3>The Moon</h3><p>Round moon,<br/>over me.</p></section>)"_s)});
     entries.push_back({u"OEBPS/images/cover.png"_s, QByteArray("\x89PNG fake", 9)});
     return entries;
 }
 
-ZipEntries Epub2Book()
+ZipEntries epub2Book()
 {
-    ZipEntries entries = EpubFrame(u"content.opf"_s);
+    ZipEntries entries = epubFrame(u"content.opf"_s);
     entries.push_back({u"content.opf"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" xmlns:opf="http://www.idpf.org/2007/opf" version="2.0" unique-identifier="id">
  <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
@@ -152,7 +152,7 @@ ZipEntries Epub2Book()
     return entries;
 }
 
-QByteArray HtmlBook()
+QByteArray htmlBook()
 {
     return R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>The Long Page</title>
@@ -178,10 +178,10 @@ QByteArray HtmlBook()
 </body></html>)";
 }
 
-QStringList SectionTitles(const CImportedBook& book)
+QStringList sectionTitles(const CImportedBook& book)
 {
     QStringList titles;
     for (const CBookSection& section : book.sections)
-        titles.append(section.title + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
+        titles.append(section.title + (section.keptByDefault() ? u""_s : u" (left out)"_s));
     return titles;
 }

@@ -12,36 +12,36 @@
 using ZipEntries = std::vector<std::pair<QString, QByteArray>>;
 
 // A ZIP archive of the entries, in order, made with libzip.
-QByteArray MakeZip(const ZipEntries& entries);
+QByteArray makeZip(const ZipEntries& entries);
 
 // Writes bytes into a file; false when it could not.
-bool WriteBytes(const QString& path, const QByteArray& bytes);
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // "mimetype", META-INF/container.xml naming `packagePath`.
-ZipEntries EpubFrame(const QString& packagePath = QStringLiteral("OEBPS/content.opf"));
+ZipEntries epubFrame(const QString& packagePath = QStringLiteral("OEBPS/content.opf"));
 
 // An XHTML document around `body` (the <body> element's inside), with the
 // epub namespace declared; `bodyType` becomes the body's epub:type.
-QByteArray Xhtml(const QString& title, const QString& body, const QString& bodyType = {});
+QByteArray xhtml(const QString& title, const QString& body, const QString& bodyType = {});
 
 // EPUB 3: a title page (epub:type titlepage), the nav document in the spine,
 // a chapter with a note reference, a footnote, a page break, a script, hidden
 // text, a soft hyphen and entities, and a document holding two poems with verse
 // line breaks; a cover image.
-ZipEntries Epub3Book();
+ZipEntries epub3Book();
 
 // EPUB 2 with only toc.ncx: a copyright page marked in the guide, an unmarked
 // "Contents" page, two chapters the second of which continues in a file the
 // NCX does not name, and a chapter that is not well-formed XML.
-ZipEntries Epub2Book();
+ZipEntries epub2Book();
 
 // A book published as one HTML page: title, contents list (with a link to a
 // picture and a footnote link), three chapters.
-QByteArray HtmlBook();
+QByteArray htmlBook();
 
 struct CImportedBook;
 // The sections' titles in order, " (left out)" after those not kept by default.
-QStringList SectionTitles(const CImportedBook& book);
+QStringList sectionTitles(const CImportedBook& book);
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -14,16 +14,16 @@ namespace {
 class EpubImportTest : public testing::Test
 {
 protected:
-    CBookImportResult Import(const ZipEntries& entries, const CBookImportOptions& options = {})
+    CBookImportResult import(const ZipEntries& entries, const CBookImportOptions& options = {})
     {
-        return ImportBytes(MakeZip(entries), u"book.epub"_s, options);
+        return importBytes(makeZip(entries), u"book.epub"_s, options);
     }
 
-    CBookImportResult ImportBytes(const QByteArray& bytes, const QString& name, const CBookImportOptions& options = {})
+    CBookImportResult importBytes(const QByteArray& bytes, const QString& name, const CBookImportOptions& options = {})
     {
         const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(WriteBytes(path, bytes));
-        return CBookImporter::ImportFile(path, options);
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return CBookImporter::importFile(path, options);
     }
 
     QTemporaryDir m_dir;
@@ -31,8 +31,8 @@ protected:
 
 TEST_F(EpubImportTest, Epub3TakesMetadataNavigationLabelsAndMarks)
 {
-    const CBookImportResult result = Import(Epub3Book());
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    const CBookImportResult result = import(epub3Book());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
     const CImportedBook& book = result.book;
     EXPECT_EQ(book.format, u"EPUB 3"_s);
     EXPECT_EQ(book.title, u"Night Verses"_s);
@@ -41,14 +41,14 @@ TEST_F(EpubImportTest, Epub3TakesMetadataNavigationLabelsAndMarks)
     EXPECT_EQ(book.coverMediaType, u"image/png"_s);
     EXPECT_EQ(book.cover, QByteArray("\x89PNG fake", 9));
     // The title page (epub:type) and the navigation document are left out.
-    EXPECT_EQ(SectionTitles(book),
+    EXPECT_EQ(sectionTitles(book),
         (QStringList {u"Night Verses (left out)"_s, u"Contents (left out)"_s, u"The First Night"_s, u"Poems"_s}));
 }
 
 TEST_F(EpubImportTest, TextReadsCleanlyAloud)
 {
-    const CBookImportResult result = Import(Epub3Book());
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    const CBookImportResult result = import(epub3Book());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
     ASSERT_EQ(result.book.sections.size(), 4u);
     const CBookSection& chapter = result.book.sections[2];
     // No note markers, page numbers, footnotes, scripts, styles or hidden
@@ -65,9 +65,9 @@ TEST_F(EpubImportTest, SplitsAtADeeperNavigationLevelOnRequest)
 {
     CBookImportOptions options;
     options.splitLevel = 2;
-    const CBookImportResult result = Import(Epub3Book(), options);
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
-    EXPECT_EQ(SectionTitles(result.book),
+    const CBookImportResult result = import(epub3Book(), options);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(sectionTitles(result.book),
         (QStringList {u"Night Verses (left out)"_s, u"Contents (left out)"_s, u"The First Night"_s, u"The Owl"_s,
             u"The Moon"_s}));
     EXPECT_EQ(result.book.sections[4].text, u"The Moon\nRound moon,\nover me."_s);
@@ -75,8 +75,8 @@ TEST_F(EpubImportTest, SplitsAtADeeperNavigationLevelOnRequest)
 
 TEST_F(EpubImportTest, Epub2WithOnlyAnNcx)
 {
-    const CBookImportResult result = Import(Epub2Book());
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    const CBookImportResult result = import(epub2Book());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
     const CImportedBook& book = result.book;
     EXPECT_EQ(book.format, u"EPUB 2"_s);
     EXPECT_EQ(book.title, u"Old Tales"_s);
@@ -84,7 +84,7 @@ TEST_F(EpubImportTest, Epub2WithOnlyAnNcx)
     EXPECT_EQ(book.cover, QByteArray("JPEG"));
     // Copyright page from the guide; "Contents" by its label; the file the
     // NCX does not name continues "The Smith".
-    EXPECT_EQ(SectionTitles(book),
+    EXPECT_EQ(sectionTitles(book),
         (QStringList {
             u"Legal Notice (left out)"_s, u"Contents (left out)"_s, u"The Miller"_s, u"The Smith"_s, u"The Weaver"_s}));
     EXPECT_EQ(book.sections[3].text, u"II. The Smith\nA smith beat the iron.\nAnd the sparks flew."_s);
@@ -94,33 +94,33 @@ TEST_F(EpubImportTest, Epub2WithOnlyAnNcx)
 
 TEST_F(EpubImportTest, FontObfuscationIsNotCopyProtection)
 {
-    ZipEntries entries = Epub3Book();
+    ZipEntries entries = epub3Book();
     entries.push_back(
         {u"META-INF/encryption.xml"_s, R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
  xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData><enc:EncryptionMethod
  Algorithm="http://www.idpf.org/2008/embedding"/><enc:CipherData><enc:CipherReference URI="OEBPS/fonts/a.otf"/>
  </enc:CipherData></enc:EncryptedData></encryption>)"});
-    const CBookImportResult result = Import(entries);
-    EXPECT_TRUE(result.Ok()) << result.error.toStdString();
+    const CBookImportResult result = import(entries);
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
 }
 
 // Each bad book is refused with a message that says what is wrong.
 TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
 {
     const auto with = [](const QString& name, const QByteArray& bytes) {
-        ZipEntries entries = Epub3Book();
+        ZipEntries entries = epub3Book();
         entries.push_back({name, bytes});
-        return MakeZip(entries);
+        return makeZip(entries);
     };
     const auto replaced = [](const QString& name, const QByteArray& bytes) {
-        ZipEntries entries = Epub3Book();
+        ZipEntries entries = epub3Book();
         for (auto& entry : entries) {
             if (entry.first == name)
                 entry.second = bytes;
         }
-        return MakeZip(entries);
+        return makeZip(entries);
     };
-    ZipEntries missingPackage = EpubFrame(u"OEBPS/missing.opf"_s);
+    ZipEntries missingPackage = epubFrame(u"OEBPS/missing.opf"_s);
     const QByteArray drm = R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
  xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData><enc:EncryptionMethod
  Algorithm="http://www.w3.org/2001/04/xmlenc#aes128-cbc"/><enc:CipherData>
@@ -137,9 +137,9 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
         {"plain text", "just some words", u"book.epub"_s, "not a ZIP archive"},
         {"unknown kind", "just some words", u"book.pdf"_s, "neither an EPUB book nor an HTML page"},
         {"empty file", "", u"book.epub"_s, "is empty"},
-        {"truncated ZIP", MakeZip(Epub3Book()).left(200), u"book.epub"_s, "damaged"},
-        {"ZIP, not EPUB", MakeZip({{u"notes.txt"_s, "hello"}}), u"book.epub"_s, "not an EPUB book"},
-        {"missing package", MakeZip(missingPackage), u"book.epub"_s, "is missing"},
+        {"truncated ZIP", makeZip(epub3Book()).left(200), u"book.epub"_s, "damaged"},
+        {"ZIP, not EPUB", makeZip({{u"notes.txt"_s, "hello"}}), u"book.epub"_s, "not an EPUB book"},
+        {"missing package", makeZip(missingPackage), u"book.epub"_s, "is missing"},
         {"broken package", replaced(u"OEBPS/content.opf"_s, "<package><metadata>"), u"book.epub"_s, "is broken"},
         {"DRM", with(u"META-INF/encryption.xml"_s, drm), u"book.epub"_s, "protected by DRM"},
         {"entry leaving the archive", with(u"../../evil.txt"_s, "x"), u"book.epub"_s, "leaves the archive"},
@@ -156,7 +156,7 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
         QString message = QString::fromUtf8(test.message);
         if (QByteArray(test.what) == "ZIP bomb") {
             // The huge entry must be in the reading order to be read at all.
-            ZipEntries entries = Epub3Book();
+            ZipEntries entries = epub3Book();
             entries.push_back({u"OEBPS/text/huge.xhtml"_s, bomb});
             for (auto& entry : entries) {
                 if (entry.first == u"OEBPS/content.opf"_s)
@@ -165,12 +165,12 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
                             "<item id=\"huge\" href=\"text/huge.xhtml\" "
                             "media-type=\"application/xhtml+xml\"/></manifest>");
             }
-            bytes = MakeZip(entries);
+            bytes = makeZip(entries);
             EXPECT_LT(bytes.size(), 1024 * 1024); // a small file ...
             message = u"ZIP bomb"_s; // ... that would inflate past the cap
         }
-        const CBookImportResult result = ImportBytes(bytes, test.name);
-        EXPECT_FALSE(result.Ok());
+        const CBookImportResult result = importBytes(bytes, test.name);
+        EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.error.contains(message)) << result.error.toStdString();
     }
 }

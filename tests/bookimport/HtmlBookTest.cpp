@@ -13,11 +13,11 @@ namespace {
 class HtmlBookTest : public testing::Test
 {
 protected:
-    CBookImportResult Import(const QByteArray& bytes, const CBookImportOptions& options = {})
+    CBookImportResult import(const QByteArray& bytes, const CBookImportOptions& options = {})
     {
         const QString path = m_dir.filePath(u"long-page.html"_s);
-        EXPECT_TRUE(WriteBytes(path, bytes));
-        return CBookImporter::ImportFile(path, options);
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return CBookImporter::importFile(path, options);
     }
 
     QTemporaryDir m_dir;
@@ -25,11 +25,11 @@ protected:
 
 TEST_F(HtmlBookTest, SplitsAtContentsLinksThatLandOnHeadings)
 {
-    const CBookImportResult result = Import(HtmlBook());
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    const CBookImportResult result = import(htmlBook());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.book.title, u"The Long Page"_s);
     // The link to the picture and the note links make no chapters.
-    EXPECT_EQ(SectionTitles(result.book),
+    EXPECT_EQ(sectionTitles(result.book),
         (QStringList {u"Front Matter (left out)"_s, u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s,
             u"Chapter III. Return"_s}));
     const std::vector<CBookSection>& sections = result.book.sections;
@@ -44,35 +44,35 @@ TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
     const QByteArray headings = "<html><head><title>Two Parts</title></head><body><h1>Two Parts</h1>"
                                 "<h2>Part One</h2><p>First.</p><h2>Part Two</h2><p>Second.</p>"
                                 "<h3>A scene</h3><p>Third.</p></body></html>";
-    CBookImportResult result = Import(headings);
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    CBookImportResult result = import(headings);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
     // The book's own title heading joins the first part.
-    EXPECT_EQ(SectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s}));
+    EXPECT_EQ(sectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s}));
     EXPECT_EQ(result.book.sections[1].text, u"Part Two\nSecond.\nA scene\nThird."_s);
 
     CBookImportOptions deeper;
     deeper.splitLevel = 3;
-    result = Import(headings, deeper);
-    EXPECT_EQ(SectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s, u"A scene"_s}));
+    result = import(headings, deeper);
+    EXPECT_EQ(sectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s, u"A scene"_s}));
 
-    result = Import("<html><body><p>Only a letter,</p><p>two lines long.</p></body></html>");
-    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
-    EXPECT_EQ(SectionTitles(result.book), QStringList {u"long-page"_s});
+    result = import("<html><body><p>Only a letter,</p><p>two lines long.</p></body></html>");
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(sectionTitles(result.book), QStringList {u"long-page"_s});
     EXPECT_EQ(result.book.sections[0].text, u"Only a letter,\ntwo lines long."_s);
 
-    result = Import("<html><body><script>x()</script></body></html>");
-    EXPECT_FALSE(result.Ok());
+    result = import("<html><body><script>x()</script></body></html>");
+    EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.error.contains(u"no text"_s)) << result.error.toStdString();
 }
 
 TEST_F(HtmlBookTest, EncodingFromTheMetaElementElseUtf8)
 {
     CBookImportResult result
-        = Import("<html><head><meta charset=\"windows-1252\"></head><body><p>caf\xe9 \x93quoted\x94</p></body></html>");
-    ASSERT_TRUE(result.Ok());
+        = import("<html><head><meta charset=\"windows-1252\"></head><body><p>caf\xe9 \x93quoted\x94</p></body></html>");
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.book.sections[0].text, u"caf\u00e9 \u201cquoted\u201d"_s);
-    result = Import("<html><body><p>caf\xc3\xa9</p></body></html>");
-    ASSERT_TRUE(result.Ok());
+    result = import("<html><body><p>caf\xc3\xa9</p></body></html>");
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.book.sections[0].text, u"caf\u00e9"_s);
 }
 

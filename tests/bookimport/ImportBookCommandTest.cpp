@@ -29,7 +29,7 @@ protected:
     Result Run(QStringList arguments)
     {
         arguments.prepend(u"import-book"_s);
-        arguments << u"--library"_s << DataPath() << u"--conf"_s << m_dir.filePath(u"quill.cnf"_s);
+        arguments << u"--library"_s << dataPath() << u"--conf"_s << m_dir.filePath(u"quill.cnf"_s);
         QProcess process;
         process.start(QStringLiteral(QUILL_CLI_BINARY), arguments);
         process.waitForFinished(60000);
@@ -37,20 +37,20 @@ protected:
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
     }
 
-    QString DataPath() const { return m_dir.filePath(u"quill.dat"_s); }
-    QString Book(const QByteArray& bytes, const QString& name = u"book.epub"_s) const
+    QString dataPath() const { return m_dir.filePath(u"quill.dat"_s); }
+    QString book(const QByteArray& bytes, const QString& name = u"book.epub"_s) const
     {
         const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(WriteBytes(path, bytes));
+        EXPECT_TRUE(writeBytes(path, bytes));
         return path;
     }
 
-    CLibrary ReadLibrary() const
+    CLibrary readLibrary() const
     {
-        QFile file(DataPath());
+        QFile file(dataPath());
         CLibrary library;
         CNullTreeSink tree;
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && CLibraryDataFile::Read(file, library, tree));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && CLibraryDataFile::read(file, library, tree));
         return library;
     }
 
@@ -59,15 +59,15 @@ protected:
 
 TEST_F(ImportBookCommandTest, PrintsTheNewBookAndItsChapters)
 {
-    Result result = Run({Book(MakeZip(Epub3Book()))});
+    Result result = Run({book(makeZip(epub3Book()))});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, u"0\nThe First Night\nPoems\n"_s);
     EXPECT_TRUE(result.err.contains(u"left out: Contents"_s)) << result.err.toStdString();
 
-    result = Run({Book(MakeZip(Epub3Book())), u"--all"_s, u"--level"_s, u"2"_s, u"--title"_s, u"Owls"_s});
+    result = Run({book(makeZip(epub3Book())), u"--all"_s, u"--level"_s, u"2"_s, u"--title"_s, u"Owls"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, u"1\nNight Verses\nContents\nThe First Night\nThe Owl\nThe Moon\n"_s);
-    const CLibrary library = ReadLibrary();
+    const CLibrary library = readLibrary();
     ASSERT_EQ(library.books.size(), 2u);
     EXPECT_EQ(library.books[1].bk_title, u"Owls"_s);
     EXPECT_TRUE(QFileInfo::exists(library.books[1].chapters[3].ch_input_txt));
@@ -76,14 +76,14 @@ TEST_F(ImportBookCommandTest, PrintsTheNewBookAndItsChapters)
 // A refused book or command changes nothing: not the data file, no text file.
 TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
 {
-    ASSERT_EQ(Run({Book(HtmlBook(), u"page.html"_s)}).status, 0);
-    QFile data(DataPath());
+    ASSERT_EQ(Run({book(htmlBook(), u"page.html"_s)}).status, 0);
+    QFile data(dataPath());
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
     const QByteArray dataBefore = data.readAll();
-    const QString folder = QFileInfo(ReadLibrary().books[0].chapters[0].ch_input_txt).absolutePath();
+    const QString folder = QFileInfo(readLibrary().books[0].chapters[0].ch_input_txt).absolutePath();
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
 
-    ZipEntries drm = Epub3Book();
+    ZipEntries drm = epub3Book();
     drm.push_back({u"META-INF/encryption.xml"_s,
         R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><EncryptedData xmlns="http://www.w3.org/2001/04/xmlenc#">
 <EncryptionMethod Algorithm="http://www.w3.org/2001/04/xmlenc#aes128-cbc"/><CipherData>
@@ -93,11 +93,11 @@ TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
         QStringList arguments;
         const char* message;
     } cases[] = {
-        {{Book("not a zip", u"text.epub"_s)}, "not a ZIP archive"},
-        {{Book(MakeZip(drm), u"drm.epub"_s)}, "DRM"},
-        {{Book(MakeZip({{u"a.txt"_s, "a"}}), u"plain.zip"_s)}, "not an EPUB book"},
+        {{book("not a zip", u"text.epub"_s)}, "not a ZIP archive"},
+        {{book(makeZip(drm), u"drm.epub"_s)}, "DRM"},
+        {{book(makeZip({{u"a.txt"_s, "a"}}), u"plain.zip"_s)}, "not an EPUB book"},
         {{m_dir.filePath(u"missing.epub"_s)}, "cannot be read"},
-        {{Book(MakeZip(Epub3Book())), u"--level"_s, u"0"_s}, "--level"},
+        {{book(makeZip(epub3Book())), u"--level"_s, u"0"_s}, "--level"},
         {{}, "needs a book file"},
     };
     for (const auto& test : cases) {
@@ -109,11 +109,11 @@ TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
     }
     {
         const CSingleInstance running {QLatin1String(kSingleInstanceLockName)};
-        const Result result = Run({Book(MakeZip(Epub3Book()))});
+        const Result result = Run({book(makeZip(epub3Book()))});
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.err.contains(u"Quillomat is running"_s)) << result.err.toStdString();
     }
-    QFile after(DataPath());
+    QFile after(dataPath());
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), dataBefore);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);

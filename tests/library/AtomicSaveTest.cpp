@@ -27,17 +27,17 @@ namespace {
 constexpr char kTargetVariable[] = "QUILL_ATOMIC_CHILD_TARGET";
 constexpr char kKindVariable[] = "QUILL_ATOMIC_CHILD_KIND";
 
-CLibrary LibraryA()
+CLibrary libraryA()
 {
-    return MakeLibrary(60, 20);
+    return makeLibrary(60, 20);
 }
 
-CLibrary LibraryB()
+CLibrary libraryB()
 {
-    return MakeLibrary(40, 25);
+    return makeLibrary(40, 25);
 }
 
-CVelmoroConf ConfWithVoice(char fill)
+CVelmoroConf confWithVoice(char fill)
 {
     CVelmoroConf conf;
     // The same in parent and child, whatever their profiles say.
@@ -47,7 +47,7 @@ CVelmoroConf ConfWithVoice(char fill)
     return conf;
 }
 
-bool IsOneOf(const QByteArray& bytes, const std::vector<QByteArray>& allowed)
+bool isOneOf(const QByteArray& bytes, const std::vector<QByteArray>& allowed)
 {
     return std::find(allowed.begin(), allowed.end(), bytes) != allowed.end();
 }
@@ -56,7 +56,7 @@ bool IsOneOf(const QByteArray& bytes, const std::vector<QByteArray>& allowed)
 // every read must see one complete save. (What a reader sees at any moment is
 // what a kill at that moment would leave behind.) Then the child is killed at
 // a random moment and the file must still be one complete save.
-void KillWritersAndCheck(const QString& kind, const QString& target, const std::vector<QByteArray>& allowed)
+void killWritersAndCheck(const QString& kind, const QString& target, const std::vector<QByteArray>& allowed)
 {
     for (int round = 0; round < 2; ++round) {
         QProcess child;
@@ -80,15 +80,15 @@ void KillWritersAndCheck(const QString& kind, const QString& target, const std::
         int reads = 0;
         const qint64 watchFor = QRandomGenerator::global()->bounded(300, 700);
         while (watching.elapsed() < watchFor) {
-            const QByteArray bytes = ReadTestFile(target);
+            const QByteArray bytes = readTestFile(target);
             ++reads;
-            ASSERT_TRUE(IsOneOf(bytes, allowed))
+            ASSERT_TRUE(isOneOf(bytes, allowed))
                 << kind.toStdString() << " read " << reads << ": " << bytes.size() << " bytes";
         }
         child.kill();
         child.waitForFinished(10000);
         EXPECT_GT(reads, 3);
-        ASSERT_TRUE(IsOneOf(ReadTestFile(target), allowed)) << kind.toStdString() << " round " << round;
+        ASSERT_TRUE(isOneOf(readTestFile(target), allowed)) << kind.toStdString() << " round " << round;
     }
 }
 
@@ -101,23 +101,23 @@ TEST(AtomicSave, DISABLED_ChildWriter)
     ASSERT_FALSE(target.isEmpty());
     CRecordingPrompt prompt;
     if (kind == u"data"_s) {
-        const CLibrary a = LibraryA();
-        const CLibrary b = LibraryB();
+        const CLibrary a = libraryA();
+        const CLibrary b = libraryB();
         CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {target, {}});
         for (int i = 0;; ++i) {
-            doc.Library() = (i % 2 == 0) ? a : b;
-            ASSERT_TRUE(doc.WriteDataFile());
+            doc.library() = (i % 2 == 0) ? a : b;
+            ASSERT_TRUE(doc.writeDataFile());
             if (i == 0) {
                 std::puts("ready");
                 std::fflush(stdout);
             }
         }
     } else {
-        const CVelmoroConf a = ConfWithVoice('a');
-        const CVelmoroConf b = ConfWithVoice('b');
+        const CVelmoroConf a = confWithVoice('a');
+        const CVelmoroConf b = confWithVoice('b');
         for (int i = 0;; ++i) {
             CVelmoroConf conf = (i % 2 == 0) ? a : b;
-            ASSERT_TRUE(conf.WriteConfFile(prompt, target));
+            ASSERT_TRUE(conf.writeConfFile(prompt, target));
             if (i == 0) {
                 std::puts("ready");
                 std::fflush(stdout);
@@ -129,22 +129,22 @@ TEST(AtomicSave, DISABLED_ChildWriter)
 TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewDataFile)
 {
     QTemporaryDir dir;
-    CLibrary a = LibraryA();
-    CLibrary b = LibraryB();
-    const std::vector<QByteArray> allowed {CLibraryDataFile::Format(a), CLibraryDataFile::Format(b)};
-    KillWritersAndCheck(u"data"_s, dir.filePath(u"quill.dat"_s), allowed);
+    CLibrary a = libraryA();
+    CLibrary b = libraryB();
+    const std::vector<QByteArray> allowed {CLibraryDataFile::format(a), CLibraryDataFile::format(b)};
+    killWritersAndCheck(u"data"_s, dir.filePath(u"quill.dat"_s), allowed);
 
     // And what is left reads back completely.
     CRecordingTreeSink tree;
     CLibrary back;
-    CLibraryDataFile::Read(ReadTestFile(dir.filePath(u"quill.dat"_s)), back, tree);
+    CLibraryDataFile::read(readTestFile(dir.filePath(u"quill.dat"_s)), back, tree);
     EXPECT_TRUE(back.books == a.books || back.books == b.books);
 }
 
 TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewConfiguration)
 {
     QTemporaryDir dir;
-    CVelmoroConf a = ConfWithVoice('a');
-    CVelmoroConf b = ConfWithVoice('b');
-    KillWritersAndCheck(u"conf"_s, dir.filePath(u"quill.cnf"_s), {a.FormatConf(), b.FormatConf()});
+    CVelmoroConf a = confWithVoice('a');
+    CVelmoroConf b = confWithVoice('b');
+    killWritersAndCheck(u"conf"_s, dir.filePath(u"quill.cnf"_s), {a.formatConf(), b.formatConf()});
 }

@@ -30,27 +30,27 @@ protected:
     Result Run(QStringList arguments, bool withFiles = true)
     {
         if (withFiles)
-            arguments << u"--library"_s << DataPath() << u"--conf"_s << m_dir.filePath(u"quill.cnf"_s);
+            arguments << u"--library"_s << dataPath() << u"--conf"_s << m_dir.filePath(u"quill.cnf"_s);
         Result result;
         QTextStream out(&result.out);
         QTextStream err(&result.err);
-        result.status = CLibraryCommandLine::Run(arguments, out, err);
+        result.status = CLibraryCommandLine::run(arguments, out, err);
         return result;
     }
 
-    QString DataPath() const { return m_dir.filePath(u"quill.dat"_s); }
+    QString dataPath() const { return m_dir.filePath(u"quill.dat"_s); }
 
     // Two books: "Tales" with chapters One and Two, and "Empty".
-    void MakeLibraryFile()
+    void makeLibraryFile()
     {
         CLibrary library;
-        CChapter one = MakeChapter(u"One"_s);
+        CChapter one = makeChapter(u"One"_s);
         one.ch_input_txt = m_dir.filePath(u"one.txt"_s);
         one.ch_output_file = m_dir.filePath(u"one.wav"_s);
         library.books.push_back(CBook {
-            u"Tales"_s, u"Ann"_s, m_dir.filePath(u"books"_s), u"Tales_Chapter_"_s, {one, MakeChapter(u"Two"_s)}});
+            u"Tales"_s, u"Ann"_s, m_dir.filePath(u"books"_s), u"Tales_Chapter_"_s, {one, makeChapter(u"Two"_s)}});
         library.books.push_back(CBook {u"Empty"_s, {}, {}, {}, {}});
-        ASSERT_TRUE(WriteTestFile(DataPath(), CLibraryDataFile::Format(library)));
+        ASSERT_TRUE(writeTestFile(dataPath(), CLibraryDataFile::format(library)));
     }
 
     QTemporaryDir m_dir;
@@ -61,10 +61,10 @@ protected:
 TEST_F(CommandLineTest, ListPrintsEveryRecordWithEscapes)
 {
     CLibrary library;
-    CChapter chapter = MakeChapter(u"Tab\there"_s);
+    CChapter chapter = makeChapter(u"Tab\there"_s);
     chapter.ch_input_txt = u"C:\\texts\\a.txt"_s;
     library.books.push_back(CBook {u"Tales"_s, u"Ann"_s, u"/b"_s, u"P_"_s, {chapter}});
-    ASSERT_TRUE(WriteTestFile(DataPath(), CLibraryDataFile::Format(library)));
+    ASSERT_TRUE(writeTestFile(dataPath(), CLibraryDataFile::format(library)));
 
     const Result result = Run({u"list"_s});
     EXPECT_EQ(result.status, 0);
@@ -83,7 +83,7 @@ TEST_F(CommandLineTest, ListNeverCreatesAFile)
     const Result missing = Run({u"list"_s});
     EXPECT_EQ(missing.status, 0);
     EXPECT_TRUE(missing.out.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(DataPath()));
+    EXPECT_FALSE(QFileInfo::exists(dataPath()));
 
     // The profile's file, found without storing a location or making a folder.
     const Result profile = Run({u"list"_s}, false);
@@ -93,10 +93,10 @@ TEST_F(CommandLineTest, ListNeverCreatesAFile)
     EXPECT_FALSE(QFileInfo::exists(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Velmoro/Quillomat.ini"_s));
 
-    ASSERT_TRUE(QDir().mkpath(DataPath())); // cannot be read
+    ASSERT_TRUE(QDir().mkpath(dataPath())); // cannot be read
     const Result unreadable = Run({u"list"_s});
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_TRUE(unreadable.err.contains(DataPath()));
+    EXPECT_TRUE(unreadable.err.contains(dataPath()));
 }
 
 TEST_F(CommandLineTest, NewBookAndChaptersAsTheProgramMakesThem)
@@ -122,9 +122,9 @@ TEST_F(CommandLineTest, NewBookAndChaptersAsTheProgramMakesThem)
 
 TEST_F(CommandLineTest, DeleteWithFiles)
 {
-    MakeLibraryFile();
-    ASSERT_TRUE(WriteTestFile(m_dir.filePath(u"one.txt"_s), "t"));
-    ASSERT_TRUE(WriteTestFile(m_dir.filePath(u"one.wav"_s), "a"));
+    makeLibraryFile();
+    ASSERT_TRUE(writeTestFile(m_dir.filePath(u"one.txt"_s), "t"));
+    ASSERT_TRUE(writeTestFile(m_dir.filePath(u"one.wav"_s), "a"));
 
     const Result chapter = Run({u"delete-chapter"_s, u"0"_s, u"0"_s, u"--audio"_s});
     ASSERT_EQ(chapter.status, 0) << qPrintable(chapter.err);
@@ -142,8 +142,8 @@ TEST_F(CommandLineTest, DeleteWithFiles)
 
 TEST_F(CommandLineTest, BadArgumentsWriteNothing)
 {
-    MakeLibraryFile();
-    const QByteArray before = ReadTestFile(DataPath());
+    makeLibraryFile();
+    const QByteArray before = readTestFile(dataPath());
     const QList<QStringList> cases = {
         {u"new-chapter"_s, u"2"_s},
         {u"new-chapter"_s, u"-1"_s},
@@ -161,31 +161,31 @@ TEST_F(CommandLineTest, BadArgumentsWriteNothing)
         EXPECT_FALSE(result.err.isEmpty()) << qPrintable(arguments.join(u' '));
         EXPECT_TRUE(result.out.isEmpty());
     }
-    EXPECT_EQ(ReadTestFile(DataPath()), before);
+    EXPECT_EQ(readTestFile(dataPath()), before);
 }
 
 TEST_F(CommandLineTest, RefusesToWriteWhileTheProgramRuns)
 {
-    MakeLibraryFile();
-    const QByteArray before = ReadTestFile(DataPath());
+    makeLibraryFile();
+    const QByteArray before = readTestFile(dataPath());
     const CSingleInstance program {QLatin1String(kSingleInstanceLockName)};
-    ASSERT_TRUE(program.IsOnlyInstance());
+    ASSERT_TRUE(program.isOnlyInstance());
     const Result result = Run({u"new-book"_s});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.err.contains(u"Quillomat is running"_s));
-    EXPECT_EQ(ReadTestFile(DataPath()), before);
+    EXPECT_EQ(readTestFile(dataPath()), before);
     EXPECT_EQ(Run({u"list"_s}).status, 0); // reading is fine
 }
 
 TEST_F(CommandLineTest, TableOfContentsAndHtml)
 {
-    MakeLibraryFile();
+    makeLibraryFile();
     const Result toc = Run({u"toc"_s, u"0"_s});
     ASSERT_EQ(toc.status, 0) << qPrintable(toc.err);
     const QString tocPath = m_dir.filePath(u"books/TalesTOC.txt"_s);
     EXPECT_TRUE(toc.out.startsWith(u"C\t0\t0\t\tTable of Contents\t"_s));
     EXPECT_TRUE(toc.out.contains(tocPath));
-    EXPECT_TRUE(ReadTestFile(tocPath).contains("This Book Contains 2 Chapters."));
+    EXPECT_TRUE(readTestFile(tocPath).contains("This Book Contains 2 Chapters."));
 
     const Result none = Run({u"toc"_s, u"1"_s});
     EXPECT_EQ(none.status, 0);
@@ -195,7 +195,7 @@ TEST_F(CommandLineTest, TableOfContentsAndHtml)
     const Result html = Run({u"export-html"_s, page});
     ASSERT_EQ(html.status, 0) << qPrintable(html.err);
     EXPECT_EQ(html.out.trimmed(), page);
-    EXPECT_TRUE(ReadTestFile(page).contains("<td>Tales</td>"));
+    EXPECT_TRUE(readTestFile(page).contains("<td>Tales</td>"));
 
     const Result blocked = Run({u"export-html"_s, m_dir.filePath(u"books"_s)}); // a folder
     EXPECT_EQ(blocked.status, 1);

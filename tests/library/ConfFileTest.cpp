@@ -15,11 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray ExpectedFirstStart()
+QByteArray expectedFirstStart()
 {
-    QByteArray expected = ReadFixture("first_start.cnf");
-    expected.replace("D:\\Audio\\AudioBooks", GetBooksFolderDefault().toUtf8());
-    const QString user = CurrentUserName();
+    QByteArray expected = readFixture("first_start.cnf");
+    expected.replace("D:\\Audio\\AudioBooks", getBooksFolderDefault().toUtf8());
+    const QString user = currentUserName();
     expected.replace("<cnf_user>Reader<", "<cnf_user>" + (user.isEmpty() ? " "_ba : user.toUtf8()) + "<");
     return expected;
 }
@@ -34,12 +34,12 @@ TEST(ConfFile, FirstStartWritesTheDefaults)
     CVelmoroConf conf;
     EXPECT_FALSE(conf.cnf_user.isEmpty()); // the login name
     EXPECT_EQ(conf.cnf_voice_vol, u"100"_s);
-    EXPECT_TRUE(conf.ReadConfFile(prompt, path));
-    EXPECT_EQ(ReadTestFile(path), ExpectedFirstStart());
+    EXPECT_TRUE(conf.readConfFile(prompt, path));
+    EXPECT_EQ(readTestFile(path), expectedFirstStart());
     EXPECT_TRUE(prompt.records.isEmpty());
     // Read back: the blanks became empty values again.
     EXPECT_TRUE(conf.cnf_out_fmt.isEmpty());
-    EXPECT_EQ(conf.cnf_dir, GetBooksFolderDefault());
+    EXPECT_EQ(conf.cnf_dir, getBooksFolderDefault());
 }
 
 TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
@@ -47,18 +47,18 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
     CRecordingPrompt prompt;
     {
         CVelmoro_KELDoc doc(prompt, nullptr);
-        EXPECT_EQ(ReadTestFile(GetConfFilePath()), ExpectedFirstStart());
-        doc.SetDefaultFolder(u"/srv/books/"_s);
-        doc.SetDefaultFormat(u"mp3"_s);
-        doc.SetDefaultAuthor(u"  Ann  "_s);
-        doc.SetDefaultVoice(u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s);
-        EXPECT_TRUE(doc.SaveConf());
-        EXPECT_EQ(doc.Conf().cnf_user, u"Ann"_s); // written trimmed and read back
+        EXPECT_EQ(readTestFile(getConfFilePath()), expectedFirstStart());
+        doc.setDefaultFolder(u"/srv/books/"_s);
+        doc.setDefaultFormat(u"mp3"_s);
+        doc.setDefaultAuthor(u"  Ann  "_s);
+        doc.setDefaultVoice(u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s);
+        EXPECT_TRUE(doc.saveConf());
+        EXPECT_EQ(doc.conf().cnf_user, u"Ann"_s); // written trimmed and read back
     }
     CVelmoro_KELDoc doc(prompt, nullptr);
     QString folder, format, name, quality, speed, volume;
-    doc.GetDefaultFolderAndFormat(folder, format);
-    doc.GetDefaultVoice(name, quality, speed, volume);
+    doc.getDefaultFolderAndFormat(folder, format);
+    doc.getDefaultVoice(name, quality, speed, volume);
     EXPECT_EQ(QStringList({folder, format, name, quality, speed, volume}),
         QStringList({u"/srv/books/"_s, u"mp3"_s, u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s}));
     EXPECT_TRUE(prompt.records.isEmpty());
@@ -86,13 +86,13 @@ TEST(ConfFile, ReadsHandEditedFiles)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"quill.cnf"_s);
-        ASSERT_TRUE(WriteTestFile(path, c.file));
+        ASSERT_TRUE(writeTestFile(path, c.file));
         CRecordingPrompt prompt;
         CVelmoroConf conf;
-        EXPECT_TRUE(conf.ReadConfFile(prompt, path)) << c.name;
+        EXPECT_TRUE(conf.readConfFile(prompt, path)) << c.name;
         EXPECT_EQ(conf.cnf_voice_vol, c.volume) << c.name;
         EXPECT_EQ(conf.cnf_voice_name, c.voice) << c.name;
-        EXPECT_EQ(conf.cnf_dir, GetBooksFolderDefault()) << c.name;
+        EXPECT_EQ(conf.cnf_dir, getBooksFolderDefault()) << c.name;
     }
 }
 
@@ -102,28 +102,28 @@ TEST(ConfFile, ReadingTheFolderCreatesItsParentOrItself)
     const QString path = dir.filePath(u"quill.cnf"_s);
     CRecordingPrompt prompt;
 
-    ASSERT_TRUE(WriteTestFile(path, "<cnf_dir>" + dir.filePath(u"a/books"_s).toUtf8() + "</cnf_dir>\r\n"));
+    ASSERT_TRUE(writeTestFile(path, "<cnf_dir>" + dir.filePath(u"a/books"_s).toUtf8() + "</cnf_dir>\r\n"));
     CVelmoroConf conf;
-    conf.ReadConfFile(prompt, path);
+    conf.readConfFile(prompt, path);
     EXPECT_TRUE(QFileInfo(dir.filePath(u"a"_s)).isDir());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"a/books"_s)));
 
-    ASSERT_TRUE(WriteTestFile(path, "<cnf_dir>" + dir.filePath(u"b/books/"_s).toUtf8() + "</cnf_dir>\r\n"));
-    conf.ReadConfFile(prompt, path);
+    ASSERT_TRUE(writeTestFile(path, "<cnf_dir>" + dir.filePath(u"b/books/"_s).toUtf8() + "</cnf_dir>\r\n"));
+    conf.readConfFile(prompt, path);
     EXPECT_TRUE(QFileInfo(dir.filePath(u"b/books"_s)).isDir());
 }
 
 TEST(ConfFile, AFileThatCannotBeWrittenIsReportedOnce)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteTestFile(dir.filePath(u"blocker"_s), "a file where a folder should be"));
+    ASSERT_TRUE(writeTestFile(dir.filePath(u"blocker"_s), "a file where a folder should be"));
     const QString path = dir.filePath(u"blocker/quill.cnf"_s);
     CRecordingPrompt prompt;
     CVelmoroConf conf;
     conf.cnf_voice_name = u"kept"_s;
     // Reading a missing file writes it; a failed write must not read (and so write) again.
-    EXPECT_FALSE(conf.ReadConfFile(prompt, path));
-    EXPECT_EQ(prompt.Texts(), QStringList {u"File Write Error:\nCould not access "_s + path});
+    EXPECT_FALSE(conf.readConfFile(prompt, path));
+    EXPECT_EQ(prompt.texts(), QStringList {u"File Write Error:\nCould not access "_s + path});
     EXPECT_EQ(conf.cnf_voice_name, u"kept"_s);
 }
 
@@ -135,7 +135,7 @@ TEST(ConfFile, AFileThatCannotBeReadKeepsTheValues)
     CRecordingPrompt prompt;
     CVelmoroConf conf;
     conf.cnf_voice_vol = u"7"_s;
-    EXPECT_FALSE(conf.ReadConfFile(prompt, path));
-    EXPECT_EQ(prompt.Texts(), QStringList {u"Configuration File Error: "_s + path});
+    EXPECT_FALSE(conf.readConfFile(prompt, path));
+    EXPECT_EQ(prompt.texts(), QStringList {u"Configuration File Error: "_s + path});
     EXPECT_EQ(conf.cnf_voice_vol, u"7"_s);
 }

@@ -49,7 +49,7 @@ private:
     qint64 m_limit;
 };
 
-std::vector<QByteArray> Blocks(const QByteArray& content, qsizetype blockSize)
+std::vector<QByteArray> readBlocks(const QByteArray& content, qsizetype blockSize)
 {
     QBuffer buffer;
     buffer.setData(content);
@@ -57,23 +57,23 @@ std::vector<QByteArray> Blocks(const QByteArray& content, qsizetype blockSize)
     CLineBlockReader reader(buffer, blockSize);
     std::vector<QByteArray> blocks;
     QByteArrayView block;
-    while (reader.Next(block))
+    while (reader.next(block))
         blocks.push_back(block.toByteArray());
-    EXPECT_FALSE(reader.Failed());
+    EXPECT_FALSE(reader.failed());
     return blocks;
 }
 
 // A library larger than one block of the file reader, with text outside ASCII.
-CLibrary LargeLibrary()
+CLibrary largeLibrary()
 {
-    CLibrary library = MakeLibrary(3, 250);
+    CLibrary library = makeLibrary(3, 250);
     library.books[1].chapters[7].ch_desc = u"Café – „quoted“ 🎧"_s;
     return library;
 }
 
-QByteArray FormatOf(CLibrary library)
+QByteArray formatOf(CLibrary library)
 {
-    return CLibraryDataFile::Format(library);
+    return CLibraryDataFile::format(library);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ TEST(LineBlockReader, BlocksEndAtLineEndsAndTogetherAreTheFile)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const std::vector<QByteArray> blocks = Blocks(test.content, 16);
+        const std::vector<QByteArray> blocks = readBlocks(test.content, 16);
         QByteArray joined;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             EXPECT_FALSE(blocks[i].isEmpty());
@@ -111,7 +111,7 @@ TEST(LineBlockReader, BlocksEndAtLineEndsAndTogetherAreTheFile)
 
 TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
 {
-    const QByteArray utf8 = FormatOf(LargeLibrary());
+    const QByteArray utf8 = formatOf(largeLibrary());
     ASSERT_GT(utf8.size(), 600 * 1024); // several blocks
     // One byte that is not UTF-8, far past the first block, makes the whole file Latin-1.
     QByteArray latin1 = utf8;
@@ -132,18 +132,18 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const QString path = dir.filePath(u"quill.dat"_s);
-        ASSERT_TRUE(WriteTestFile(path, test.content));
+        ASSERT_TRUE(writeTestFile(path, test.content));
 
         CLibrary fromBytes;
-        fromBytes.currentBook = 2;
-        fromBytes.currentChapter = 200;
+        fromBytes.currentBookIndex = 2;
+        fromBytes.currentChapterIndex = 200;
         CLibrary fromFile = fromBytes;
         CRecordingTreeSink bytesTree;
         CRecordingTreeSink fileTree;
-        CLibraryDataFile::Read(test.content, fromBytes, bytesTree);
+        CLibraryDataFile::read(test.content, fromBytes, bytesTree);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(CLibraryDataFile::Read(file, fromFile, fileTree));
+        EXPECT_TRUE(CLibraryDataFile::read(file, fromFile, fileTree));
 
         EXPECT_EQ(fromFile.books, fromBytes.books);
         ASSERT_EQ(fileTree.items.size(), bytesTree.items.size());
@@ -156,40 +156,40 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
         EXPECT_EQ(fileTree.visible, bytesTree.visible);
     }
     // The library reads back as it was, and the Latin-1 file keeps its byte.
-    const CLibrary expected = LargeLibrary();
+    const CLibrary expected = largeLibrary();
     CLibrary back;
     CRecordingTreeSink tree;
-    CLibraryDataFile::Read(utf8, back, tree);
+    CLibraryDataFile::read(utf8, back, tree);
     EXPECT_EQ(back.books, expected.books);
-    CLibraryDataFile::Read(latin1, back, tree);
+    CLibraryDataFile::read(latin1, back, tree);
     EXPECT_TRUE(back.books[2].bk_title.endsWith(u'é'));
     EXPECT_EQ(back.books[1].chapters[7].ch_desc, QString::fromLatin1(u"Café – „quoted“ 🎧"_s.toUtf8()));
 }
 
 TEST(DataFileRead, AFileThatCannotBeReadChangesNothing)
 {
-    const QByteArray content = FormatOf(LargeLibrary());
+    const QByteArray content = formatOf(largeLibrary());
     CFailingDevice device(content, content.size() / 2);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    CLibrary library = MakeLibrary(1, 2);
+    CLibrary library = makeLibrary(1, 2);
     const CLibrary before = library;
     CRecordingTreeSink tree;
-    EXPECT_FALSE(CLibraryDataFile::Read(device, library, tree));
+    EXPECT_FALSE(CLibraryDataFile::read(device, library, tree));
     EXPECT_EQ(library.books, before.books);
     EXPECT_TRUE(tree.items.empty());
 }
 
 TEST(DataFileWrite, WritingInBlocksGivesTheWholeFileAndReportsAFailedWrite)
 {
-    CLibrary library = LargeLibrary();
-    const QByteArray whole = FormatOf(library);
+    CLibrary library = largeLibrary();
+    const QByteArray whole = formatOf(library);
 
     QBuffer buffer;
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    EXPECT_TRUE(CLibraryDataFile::Write(buffer, library));
+    EXPECT_TRUE(CLibraryDataFile::write(buffer, library));
     EXPECT_EQ(buffer.data(), whole);
 
     CFailingDevice full({}, whole.size() - 1);
     ASSERT_TRUE(full.open(QIODevice::WriteOnly));
-    EXPECT_FALSE(CLibraryDataFile::Write(full, library));
+    EXPECT_FALSE(CLibraryDataFile::write(full, library));
 }

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The library of the example file, as the program holds it before a save.
-CLibrary ExampleLibrary()
+CLibrary exampleLibrary()
 {
     CChapter chapter;
     chapter.ch_title = u"Book_1_Chapter_0"_s;
@@ -33,16 +33,16 @@ CLibrary ExampleLibrary()
     return library;
 }
 
-CLibrary ReadBack(const QByteArray& bytes, CRecordingTreeSink& tree, int currentBook = -1, int currentChapter = -1)
+CLibrary readBack(const QByteArray& bytes, CRecordingTreeSink& tree, int currentBook = -1, int currentChapter = -1)
 {
     CLibrary library;
-    library.currentBook = currentBook;
-    library.currentChapter = currentChapter;
-    CLibraryDataFile::Read(bytes, library, tree);
+    library.currentBookIndex = currentBook;
+    library.currentChapterIndex = currentChapter;
+    CLibraryDataFile::read(bytes, library, tree);
     return library;
 }
 
-QByteArray Lines(std::initializer_list<const char*> lines)
+QByteArray lines(std::initializer_list<const char*> lines)
 {
     QByteArray bytes;
     for (const char* line : lines)
@@ -54,8 +54,8 @@ QByteArray Lines(std::initializer_list<const char*> lines)
 
 TEST(DataFileWrite, WritesTheExampleByteForByte)
 {
-    CLibrary library = ExampleLibrary();
-    EXPECT_EQ(CLibraryDataFile::Format(library), ReadFixture("one_book.dat"));
+    CLibrary library = exampleLibrary();
+    EXPECT_EQ(CLibraryDataFile::format(library), readFixture("one_book.dat"));
     // Writing leaves the records as written: an empty value holds one blank.
     EXPECT_EQ(library.books[0].chapters[0].ch_num, u" "_s);
 }
@@ -63,22 +63,22 @@ TEST(DataFileWrite, WritesTheExampleByteForByte)
 TEST(DataFileWrite, EmptyLibraryIsAnEmptyFile)
 {
     CLibrary library;
-    EXPECT_TRUE(CLibraryDataFile::Format(library).isEmpty());
+    EXPECT_TRUE(CLibraryDataFile::format(library).isEmpty());
 }
 
 TEST(DataFileWrite, ValuesAreTrimmedAndALineBreakCannotBreakTheFormat)
 {
     CLibrary library;
     library.books.push_back(
-        CBook {u"  Title  "_s, u"two\nlines"_s, {}, {}, {MakeChapter(u"<ch_title>x\r\n</chapter>"_s)}});
-    const QByteArray bytes = CLibraryDataFile::Format(library);
+        CBook {u"  Title  "_s, u"two\nlines"_s, {}, {}, {makeChapter(u"<ch_title>x\r\n</chapter>"_s)}});
+    const QByteArray bytes = CLibraryDataFile::format(library);
     // shelf, book, 4 fields, chapter, 19 fields, and the three closing lines
     EXPECT_EQ(bytes.count("\r\n"), 2 + 4 + 1 + 19 + 3);
     EXPECT_TRUE(bytes.contains("  <bk_title>Title</bk_title>\r\n"));
     EXPECT_TRUE(bytes.contains("  <bk_author>two lines</bk_author>\r\n"));
 
     CRecordingTreeSink tree;
-    const CLibrary back = ReadBack(bytes, tree);
+    const CLibrary back = readBack(bytes, tree);
     ASSERT_EQ(back.books.size(), 1u);
     EXPECT_EQ(back.books[0].bk_author, u"two lines"_s);
     ASSERT_EQ(back.books[0].chapters.size(), 1u);
@@ -101,14 +101,14 @@ TEST(DataFileWrite, EveryLineIsTheTaggedLineOfItsValue)
         CLibrary library;
         library.books.push_back(CBook {value, {}, {}, {}, {CChapter {}}});
         library.books[0].chapters[0].ch_desc = value;
-        const QByteArray file = CLibraryDataFile::Format(library);
+        const QByteArray file = CLibraryDataFile::format(library);
 
         QString expectedField = value;
         QBuffer expected;
         expected.open(QIODevice::WriteOnly);
-        WriteTaggedValue(expected, u"bk_title"_s, expectedField, 1);
+        writeTaggedValue(expected, u"bk_title"_s, expectedField, 1);
         QString expectedChapterField = value;
-        WriteTaggedValue(expected, u"ch_desc"_s, expectedChapterField, 2);
+        writeTaggedValue(expected, u"ch_desc"_s, expectedChapterField, 2);
         const QList<QByteArray> lines = expected.data().split('\n');
         EXPECT_TRUE(file.contains(lines[0] + '\n')) << qPrintable(value);
         EXPECT_TRUE(file.contains(lines[1] + '\n')) << qPrintable(value);
@@ -120,9 +120,9 @@ TEST(DataFileWrite, EveryLineIsTheTaggedLineOfItsValue)
 TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
 {
     CRecordingTreeSink tree;
-    const CLibrary library = ReadBack(ReadFixture("one_book.dat"), tree);
+    const CLibrary library = readBack(readFixture("one_book.dat"), tree);
 
-    CLibrary expected = ExampleLibrary();
+    CLibrary expected = exampleLibrary();
     EXPECT_EQ(library.books, expected.books); // blanks read back as empty values
 
     ASSERT_EQ(tree.items.size(), 3u);
@@ -142,13 +142,13 @@ TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
 
 TEST(DataFileRead, RoundTripsEveryField)
 {
-    CLibrary library = MakeLibrary(3, 4);
+    CLibrary library = makeLibrary(3, 4);
     const CLibrary original = library;
     CRecordingTreeSink tree;
-    const CLibrary back = ReadBack(CLibraryDataFile::Format(library), tree);
+    const CLibrary back = readBack(CLibraryDataFile::format(library), tree);
     EXPECT_EQ(back.books, original.books);
     EXPECT_EQ(tree.items.size(), 1u + 3u + 12u);
-    EXPECT_EQ(tree.At(tree.Find(u"ch_title 2.3.1"_s)).data, 3);
+    EXPECT_EQ(tree.at(tree.find(u"ch_title 2.3.1"_s)).data, 3);
 }
 
 TEST(DataFileRead, ChapterNamePrefixDefault)
@@ -161,15 +161,15 @@ TEST(DataFileRead, ChapterNamePrefixDefault)
     };
     const Case cases[] = {
         {"blank prefix gets the title's",
-            Lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix> </chNamePrefix>", "</book>"}),
+            lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix> </chNamePrefix>", "</book>"}),
             u"Tales_Chapter_"_s},
-        {"no prefix line stays empty", Lines({"<book>", "<bk_title>Tales</bk_title>", "</book>"}), QString()},
+        {"no prefix line stays empty", lines({"<book>", "<bk_title>Tales</bk_title>", "</book>"}), QString()},
         {"a prefix is kept",
-            Lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix>T-</chNamePrefix>", "</book>"}), u"T-"_s},
+            lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix>T-</chNamePrefix>", "</book>"}), u"T-"_s},
     };
     for (const Case& c : cases) {
         CRecordingTreeSink tree;
-        const CLibrary library = ReadBack(c.file, tree);
+        const CLibrary library = readBack(c.file, tree);
         ASSERT_EQ(library.books.size(), 1u) << c.name;
         EXPECT_EQ(library.books[0].chNamePrefix, c.prefix) << c.name;
     }
@@ -178,49 +178,49 @@ TEST(DataFileRead, ChapterNamePrefixDefault)
 TEST(DataFileRead, SelectsTheCurrentBookOrChapter)
 {
     const QByteArray file = [] {
-        CLibrary library = MakeLibrary(3, 3);
-        return CLibraryDataFile::Format(library);
+        CLibrary library = makeLibrary(3, 3);
+        return CLibraryDataFile::format(library);
     }();
 
     {
         // Book 1, chapter 2: the third chapter of the second book is selected and shown,
         // and no book item is made visible on its own.
         CRecordingTreeSink tree;
-        ReadBack(file, tree, 1, 2);
-        const auto item = tree.Find(u"ch_title 1.2.1"_s);
+        readBack(file, tree, 1, 2);
+        const auto item = tree.find(u"ch_title 1.2.1"_s);
         EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {item});
         EXPECT_EQ(tree.visible, std::vector<ILibraryTreeSink::Item> {item});
     }
     {
         // Book 1, no chapter: the second book is selected and every book is made visible.
         CRecordingTreeSink tree;
-        ReadBack(file, tree, 1, -1);
-        EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {tree.Find(u"Book 1"_s)});
+        readBack(file, tree, 1, -1);
+        EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {tree.find(u"Book 1"_s)});
         const std::vector<ILibraryTreeSink::Item> books {
-            tree.Find(u"Book 0"_s), tree.Find(u"Book 1"_s), tree.Find(u"Book 2"_s)};
+            tree.find(u"Book 0"_s), tree.find(u"Book 1"_s), tree.find(u"Book 2"_s)};
         EXPECT_EQ(tree.visible, books);
     }
     {
         // Nothing current: nothing selected.
         CRecordingTreeSink tree;
-        ReadBack(file, tree, -1, -1);
+        readBack(file, tree, -1, -1);
         EXPECT_TRUE(tree.selected.empty());
         EXPECT_EQ(tree.visible.size(), 3u);
     }
     {
         // A current chapter past the book's end selects nothing.
         CRecordingTreeSink tree;
-        ReadBack(file, tree, 1, 7);
+        readBack(file, tree, 1, 7);
         EXPECT_TRUE(tree.selected.empty());
     }
 }
 
 TEST(DataFileRead, ToleratesOtherLineFormats)
 {
-    const QByteArray original = ReadFixture("one_book.dat");
+    const QByteArray original = readFixture("one_book.dat");
     const CLibrary expected = [&] {
         CRecordingTreeSink tree;
-        return ReadBack(original, tree);
+        return readBack(original, tree);
     }();
     ASSERT_EQ(expected.books.size(), 1u);
 
@@ -249,15 +249,15 @@ TEST(DataFileRead, ToleratesOtherLineFormats)
     };
     for (const auto& [name, file] : cases) {
         CRecordingTreeSink tree;
-        EXPECT_EQ(ReadBack(file, tree).books, expected.books) << name;
+        EXPECT_EQ(readBack(file, tree).books, expected.books) << name;
         EXPECT_EQ(tree.items.size(), 3u) << name;
     }
 }
 
 TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
 {
-    CLibrary two = MakeLibrary(2, 2);
-    const QByteArray full = CLibraryDataFile::Format(two);
+    CLibrary two = makeLibrary(2, 2);
+    const QByteArray full = CLibraryDataFile::format(two);
     const qsizetype secondBook = full.indexOf("<book>", full.indexOf("</book>"));
     const qsizetype secondChapterOfSecondBook = full.indexOf("<chapter>", full.indexOf("<chapter>", secondBook) + 1);
     const qsizetype firstChapterEnd = full.indexOf("</chapter>");
@@ -276,7 +276,7 @@ TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
     };
     for (const Case& c : cases) {
         CRecordingTreeSink tree;
-        const CLibrary library = ReadBack(c.file, tree);
+        const CLibrary library = readBack(c.file, tree);
         ASSERT_EQ(library.books.size(), c.books) << c.name;
         if (c.books > 0) {
             EXPECT_EQ(library.books[0], two.books[0]) << c.name;
@@ -284,13 +284,13 @@ TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
     }
     // The dropped book's item stays in the tree.
     CRecordingTreeSink tree;
-    ReadBack(full.left(full.indexOf("</book>", secondBook)), tree);
-    EXPECT_NE(tree.Find(u"Book 1"_s), ILibraryTreeSink::kTopLevel);
+    readBack(full.left(full.indexOf("</book>", secondBook)), tree);
+    EXPECT_NE(tree.find(u"Book 1"_s), ILibraryTreeSink::kTopLevel);
 }
 
 TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
 {
-    const QByteArray file = Lines({
+    const QByteArray file = lines({
         "<book>",
         "<bk_author>ignored, no book yet</bk_author>",
         "<chapter>",
@@ -313,7 +313,7 @@ TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
         "</book>",
     });
     CRecordingTreeSink tree;
-    const CLibrary library = ReadBack(file, tree);
+    const CLibrary library = readBack(file, tree);
     ASSERT_EQ(library.books.size(), 2u);
     const CBook& tales = library.books[0];
     EXPECT_EQ(tales.bk_title, u"Tales"_s);
@@ -323,35 +323,35 @@ TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
     EXPECT_EQ(tales.chapters[0].ch_title, u"One"_s);
     EXPECT_EQ(tales.chapters[0].ch_voice_vol, u"80"_s);
     EXPECT_EQ(library.books[1].bk_title, u"Second"_s);
-    EXPECT_EQ(tree.Find(u"ignored chapter"_s), ILibraryTreeSink::kTopLevel);
-    EXPECT_EQ(tree.At(tree.Find(u"Second"_s)).data, 1);
+    EXPECT_EQ(tree.find(u"ignored chapter"_s), ILibraryTreeSink::kTopLevel);
+    EXPECT_EQ(tree.at(tree.find(u"Second"_s)).data, 1);
 }
 
 TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
 {
-    CLibrary library = MakeLibrary(4, 1);
-    library.currentBook = 3;
-    library.currentChapter = 0;
+    CLibrary library = makeLibrary(4, 1);
+    library.currentBookIndex = 3;
+    library.currentChapterIndex = 0;
     CRecordingTreeSink tree;
-    CLibraryDataFile::Read(ReadFixture("one_book.dat"), library, tree);
+    CLibraryDataFile::read(readFixture("one_book.dat"), library, tree);
     EXPECT_EQ(library.books.size(), 1u);
-    EXPECT_EQ(library.currentBook, 3);
-    EXPECT_EQ(library.currentChapter, 0);
+    EXPECT_EQ(library.currentBookIndex, 3);
+    EXPECT_EQ(library.currentChapterIndex, 0);
 }
 
 TEST(DataFileRead, NonUtf8FileKeepsEveryByte)
 {
     CRecordingTreeSink tree;
-    const CLibrary library = ReadBack(Lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}), tree);
+    const CLibrary library = readBack(lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}), tree);
     ASSERT_EQ(library.books.size(), 1u);
     EXPECT_EQ(library.books[0].bk_title, u"Café"_s);
 }
 
 TEST(DataFileRead, CollectsEveryWebAddress)
 {
-    const QByteArray file = Lines({"<book>", "<bk_title>T</bk_title>", "<chapter>",
+    const QByteArray file = lines({"<book>", "<bk_title>T</bk_title>", "<chapter>",
         "<ch_input_url>http://a.example/1</ch_input_url>", "</chapter>", "<chapter>", "<ch_input_url> </ch_input_url>",
         "</chapter>", "<chapter>", "<ch_input_url>https://b.example/2</ch_input_url>", "</chapter>", "</book>"});
     EXPECT_EQ(
-        CLibraryDataFile::CollectInputUrls(file), (QStringList {u"http://a.example/1"_s, u"https://b.example/2"_s}));
+        CLibraryDataFile::collectInputUrls(file), (QStringList {u"http://a.example/1"_s, u"https://b.example/2"_s}));
 }

@@ -24,8 +24,8 @@ public:
         : m_stops(stops)
     {
     }
-    bool CreateVoice() override { return true; }
-    void Stop() override { ++*m_stops; }
+    bool createVoice() override { return true; }
+    void stop() override { ++*m_stops; }
 
 private:
     int* m_stops;
@@ -41,18 +41,18 @@ public:
     {
     }
 
-    void OnUpdate(IView* sender, int hint, qintptr index) override
+    void onUpdate(IView* sender, int hint, qintptr index) override
     {
         if (sender == this)
             return;
         hints.push_back({hint, index});
-        Rebuild();
+        rebuild();
     }
 
-    CVelmoro_KELDoc::ReadOutcome Rebuild()
+    CVelmoro_KELDoc::ReadOutcome rebuild()
     {
         tree = CRecordingTreeSink();
-        return m_doc.ReadDataFile(tree);
+        return m_doc.readDataFile(tree);
     }
 
     std::vector<std::pair<int, qintptr>> hints;
@@ -65,9 +65,9 @@ private:
 class CPageDouble final : public IBookPageLink, public IChapterPageLink
 {
 public:
-    void StoreToBook() override { calls.push_back(QStringLiteral("StoreToBook")); }
-    void StoreToChapter() override { calls.push_back(QStringLiteral("StoreToChapter")); }
-    void PostPlay() override { calls.push_back(QStringLiteral("PostPlay")); }
+    void storeToBook() override { calls.push_back(QStringLiteral("StoreToBook")); }
+    void storeToChapter() override { calls.push_back(QStringLiteral("StoreToChapter")); }
+    void postPlay() override { calls.push_back(QStringLiteral("PostPlay")); }
     QStringList calls;
 };
 
@@ -80,50 +80,50 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_dataPath = m_dir.filePath(QStringLiteral("data/quill.dat"));
-        MakeDocument();
+        makeDocument();
     }
 
     void TearDown() override
     {
         if (doc)
-            doc->RemoveView(view.get());
+            doc->removeView(view.get());
         view.reset();
         doc.reset();
     }
 
-    void MakeDocument()
+    void makeDocument()
     {
         view.reset();
         doc.reset();
         doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::make_unique<CFakeVoiceEngine>(&stops),
             DocumentPaths {m_dataPath, m_dir.filePath(QStringLiteral("quill.cnf"))});
         view = std::make_unique<CTreeViewDouble>(*doc);
-        doc->AddView(view.get());
-        view->Rebuild();
+        doc->addView(view.get());
+        view->rebuild();
     }
 
     // What a click on a tree item does to the document.
-    void Select(int book, int chapter = -1)
+    void select(int book, int chapter = -1)
     {
-        doc->SetCurrentBookIndex(book);
-        doc->SetCurrentChapterIndex(chapter);
+        doc->setCurrentBookIndex(book);
+        doc->setCurrentChapterIndex(chapter);
     }
 
-    QString Folder() const
+    QString folder() const
     {
-        QString folder = GetBooksFolderDefault();
+        QString folder = getBooksFolderDefault();
         return folder.endsWith(u'/') ? folder : folder + u'/';
     }
 
-    QString TempPath(const QString& name) const { return m_dir.filePath(name); }
-    QString DataPath() const { return m_dataPath; }
-    CBook& Book(int index) { return doc->Library().books.at(std::size_t(index)); }
+    QString tempPath(const QString& name) const { return m_dir.filePath(name); }
+    QString dataPath() const { return m_dataPath; }
+    CBook& book(int index) { return doc->library().books.at(std::size_t(index)); }
 
     // `count` new books made with the New Book command.
-    void MakeBooks(int count)
+    void makeBooks(int count)
     {
         for (int i = 0; i < count; ++i)
-            doc->OnNewBook();
+            doc->onNewBook();
     }
 
     QTemporaryDir m_dir;

@@ -20,7 +20,7 @@ namespace {
 constexpr rlim_t kRoomLeft = 64;
 const QByteArray kOldBytes = "the user's old file\r\n";
 
-QStringList FilesIn(const QString& folder)
+QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -32,32 +32,32 @@ TEST(AtomicSaveTest, WritesTheWholeFileAndFailsCleanlyWhenTheDiskIsFull)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"a/b/file.txt"_s);
     const QByteArray big(100'000, 'x');
-    ASSERT_TRUE(SaveFileAtomically(path, big)); // folders are made on demand
-    EXPECT_EQ(ReadTestFile(path), big);
+    ASSERT_TRUE(saveFileAtomically(path, big)); // folders are made on demand
+    EXPECT_EQ(readTestFile(path), big);
 
     QString reason;
     {
         const CFileSizeLimit full(kRoomLeft);
-        EXPECT_FALSE(SaveFileAtomically(path, QByteArray(1000, 'y'), &reason));
+        EXPECT_FALSE(saveFileAtomically(path, QByteArray(1000, 'y'), &reason));
         // Smaller than the buffer: only the flush can fail, as on a nearly full disk.
-        EXPECT_FALSE(SaveFileAtomically(path, QByteArray(kRoomLeft + 1, 'z')));
+        EXPECT_FALSE(saveFileAtomically(path, QByteArray(kRoomLeft + 1, 'z')));
     }
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(ReadTestFile(path), big);
-    EXPECT_EQ(FilesIn(dir.filePath(u"a/b"_s)), QStringList {u"file.txt"_s}); // no temporary left
+    EXPECT_EQ(readTestFile(path), big);
+    EXPECT_EQ(filesIn(dir.filePath(u"a/b"_s)), QStringList {u"file.txt"_s}); // no temporary left
 
     // A writer that cannot produce its content saves nothing either.
-    EXPECT_FALSE(SaveFileAtomically(path, [](QIODevice& device) { return device.write("half") < 0; }));
-    EXPECT_EQ(ReadTestFile(path), big);
+    EXPECT_FALSE(saveFileAtomically(path, [](QIODevice& device) { return device.write("half") < 0; }));
+    EXPECT_EQ(readTestFile(path), big);
 }
 
 TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
 {
-    MakeBooks(1);
-    doc->OnNewChapter();
-    const QString confPath = TempPath(u"quill.cnf"_s);
-    const QString htmlPath = TempPath(u"library.html"_s);
-    const QString tocPath = CTableOfContents::FilePath(Book(0), doc->BookFolder());
+    makeBooks(1);
+    doc->onNewChapter();
+    const QString confPath = tempPath(u"quill.cnf"_s);
+    const QString htmlPath = tempPath(u"library.html"_s);
+    const QString tocPath = CTableOfContents::filePath(book(0), doc->bookFolder());
 
     struct Case
     {
@@ -66,58 +66,58 @@ TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
         std::function<void()> save;
     };
     const std::vector<Case> cases = {
-        {"data file", DataPath(),
+        {"data file", dataPath(),
             [&] {
-                doc->OnNewChapter();
+                doc->onNewChapter();
             }},
         {"configuration file", confPath,
             [&] {
-                doc->SetDefaultAuthor(u"Somebody Else Entirely"_s);
-                doc->SaveConf();
+                doc->setDefaultAuthor(u"Somebody Else Entirely"_s);
+                doc->saveConf();
             }},
         {"table of contents", tocPath,
             [&] {
-                doc->OnCreateTableOfContents();
+                doc->onCreateTableOfContents();
             }},
         {"HTML export", htmlPath,
             [&] {
-                prompt.QueuePath(htmlPath);
-                doc->OnExportToHtml();
+                prompt.queuePath(htmlPath);
+                doc->onExportToHtml();
             }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!QFileInfo::exists(c.path)) {
-            ASSERT_TRUE(WriteTestFile(c.path, kOldBytes));
+            ASSERT_TRUE(writeTestFile(c.path, kOldBytes));
         }
-        const QByteArray before = ReadTestFile(c.path);
-        const QStringList filesBefore = FilesIn(QFileInfo(c.path).path());
+        const QByteArray before = readTestFile(c.path);
+        const QStringList filesBefore = filesIn(QFileInfo(c.path).path());
         prompt.records.clear();
         {
             const CFileSizeLimit full(kRoomLeft);
             c.save();
         }
-        EXPECT_EQ(ReadTestFile(c.path), before);
-        EXPECT_EQ(FilesIn(QFileInfo(c.path).path()), filesBefore);
-        EXPECT_TRUE(prompt.Texts().contains(u"File Write Error:\nCould not access "_s + c.path))
-            << prompt.Texts().join(u'|').toStdString();
+        EXPECT_EQ(readTestFile(c.path), before);
+        EXPECT_EQ(filesIn(QFileInfo(c.path).path()), filesBefore);
+        EXPECT_TRUE(prompt.texts().contains(u"File Write Error:\nCould not access "_s + c.path))
+            << prompt.texts().join(u'|').toStdString();
     }
 
     // The chapter made while the disk was full is still there, and is saved
     // once there is room again.
-    EXPECT_EQ(Book(0).chapters.size(), 3u); // one before, the failed save's, the table of contents
-    doc->OnSaveData();
-    EXPECT_FALSE(doc->HasUnsavedChanges());
-    EXPECT_TRUE(ReadTestFile(DataPath()).contains("<ch_title>Book_1_Chapter_1</ch_title>"));
+    EXPECT_EQ(book(0).chapters.size(), 3u); // one before, the failed save's, the table of contents
+    doc->onSaveData();
+    EXPECT_FALSE(doc->hasUnsavedChanges());
+    EXPECT_TRUE(readTestFile(dataPath()).contains("<ch_title>Book_1_Chapter_1</ch_title>"));
 }
 
 TEST_F(DocumentTest, CommandLineReportsAFullDiskAsFailure)
 {
-    MakeBooks(1);
+    makeBooks(1);
     doc.reset(); // the command line works on the files alone
-    const QByteArray dataBefore = ReadTestFile(DataPath());
-    const QString confPath = TempPath(u"quill.cnf"_s);
-    const QByteArray confBefore = ReadTestFile(confPath);
+    const QByteArray dataBefore = readTestFile(dataPath());
+    const QString confPath = tempPath(u"quill.cnf"_s);
+    const QByteArray confBefore = readTestFile(confPath);
 
     QString out;
     QString err;
@@ -126,12 +126,12 @@ TEST_F(DocumentTest, CommandLineReportsAFullDiskAsFailure)
     int status = 0;
     {
         const CFileSizeLimit full(kRoomLeft);
-        status = CLibraryCommandLine::Run(
-            {u"new-chapter"_s, u"0"_s, u"--library"_s, DataPath(), u"--conf"_s, confPath}, outStream, errStream);
+        status = CLibraryCommandLine::run(
+            {u"new-chapter"_s, u"0"_s, u"--library"_s, dataPath(), u"--conf"_s, confPath}, outStream, errStream);
     }
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(out.isEmpty()); // nothing claims to be made
-    EXPECT_TRUE(err.contains(u"File Write Error: Could not access "_s + DataPath())) << err.toStdString();
-    EXPECT_EQ(ReadTestFile(DataPath()), dataBefore);
-    EXPECT_EQ(ReadTestFile(confPath), confBefore);
+    EXPECT_TRUE(err.contains(u"File Write Error: Could not access "_s + dataPath())) << err.toStdString();
+    EXPECT_EQ(readTestFile(dataPath()), dataBefore);
+    EXPECT_EQ(readTestFile(confPath), confBefore);
 }

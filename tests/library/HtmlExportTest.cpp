@@ -9,10 +9,10 @@ namespace {
 
 const QByteArray kPageStart = "<html><head><meta charset=\"utf-8\"><title>Library of Audio Books</title></head><body>";
 
-QByteArray Cell3(const CChapter& chapter)
+QByteArray cell3(const CChapter& chapter)
 {
     QByteArray out;
-    CHtmlExport::WriteHtmlCell(out, CHtmlExport::LinksCell(chapter));
+    CHtmlExport::writeHtmlCell(out, CHtmlExport::linksCell(chapter));
     return out;
 }
 
@@ -22,7 +22,7 @@ TEST(HtmlExport, OneBookWithoutChapters)
 {
     CLibrary library;
     library.books.push_back(CBook {u" Tales "_s, {}, u"/srv/books"_s, {}, {}});
-    EXPECT_EQ(CHtmlExport::Format(library),
+    EXPECT_EQ(CHtmlExport::format(library),
         kPageStart
             + "<table border=1><tr><td>Book Title</td><td>Tales</td></tr>"
               "<tr><td>Book Author</td><td> </td></tr>"
@@ -42,7 +42,7 @@ TEST(HtmlExport, ChapterRows)
     chapter.ch_input_txt = u"/b/one.txt"_s;
     CLibrary library;
     library.books.push_back(CBook {u"T"_s, u"A"_s, u"D"_s, {}, {chapter}});
-    const QByteArray page = CHtmlExport::Format(library);
+    const QByteArray page = CHtmlExport::format(library);
     EXPECT_TRUE(page.contains("<tr><td colspan=2><table border=1><td>Num</td><td>Chapter Configuration</td>"
                               "<td>Text Files and URLS</td><tr><td nowrap valign=top>0</td>"
                               "<td nowrap valign=top><table border=0 width=100%><tr><td >Title:</td><td nowrap>"
@@ -84,7 +84,7 @@ TEST(HtmlExport, LinksCell)
         chapter.ch_input_url = c.url;
         chapter.ch_input_txt = c.text;
         chapter.ch_output_file = c.audio;
-        EXPECT_EQ(Cell3(chapter), c.cell) << c.name;
+        EXPECT_EQ(cell3(chapter), c.cell) << c.name;
     }
 }
 
@@ -95,7 +95,7 @@ TEST(HtmlExport, EveryValueIsEscaped)
     chapter.ch_voice_name = u"Tom & Jerry"_s;
     CLibrary library;
     library.books.push_back(CBook {u"Fish & <Chips>"_s, u"\"Q\""_s, {}, {}, {chapter}});
-    const QByteArray page = CHtmlExport::Format(library);
+    const QByteArray page = CHtmlExport::format(library);
     EXPECT_FALSE(page.contains("<script>"));
     EXPECT_TRUE(page.contains("<td nowrap>&lt;script&gt;alert(1)&lt;/script&gt;</td>"));
     EXPECT_TRUE(page.contains("<td>Tom &amp; Jerry</td>"));
@@ -106,30 +106,30 @@ TEST(HtmlExport, EveryValueIsEscaped)
 TEST_F(DocumentTest, ExportToHtmlAsksWhereAndWrites)
 {
     // Cancelled: nothing.
-    prompt.QueueCancel();
-    EXPECT_TRUE(doc->OnCommand(CommandId::ExportToHtml));
+    prompt.queueCancel();
+    EXPECT_TRUE(doc->onCommand(CommandId::ExportToHtml));
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].kind, u"save"_s);
     EXPECT_EQ(prompt.records[0].request.defaultSuffix, u"html"_s);
     EXPECT_TRUE(prompt.records[0].request.filter.contains(u"*.html"_s));
 
     // An empty library makes an empty file.
-    const QString path = TempPath(u"out/library.html"_s);
-    prompt.QueuePath(path);
-    doc->OnExportToHtml();
+    const QString path = tempPath(u"out/library.html"_s);
+    prompt.queuePath(path);
+    doc->onExportToHtml();
     EXPECT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(ReadTestFile(path), QByteArray());
+    EXPECT_EQ(readTestFile(path), QByteArray());
 
-    MakeBooks(1);
-    doc->OnNewChapter();
-    prompt.QueuePath(path);
-    doc->OnExportToHtml();
-    EXPECT_TRUE(ReadTestFile(path).contains("Book_1_Chapter_0"));
+    makeBooks(1);
+    doc->onNewChapter();
+    prompt.queuePath(path);
+    doc->onExportToHtml();
+    EXPECT_TRUE(readTestFile(path).contains("Book_1_Chapter_0"));
 
     // A file that cannot be written is reported.
-    ASSERT_TRUE(QDir().mkpath(TempPath(u"taken.html"_s)));
+    ASSERT_TRUE(QDir().mkpath(tempPath(u"taken.html"_s)));
     prompt.records.clear();
-    prompt.QueuePath(TempPath(u"taken.html"_s));
-    doc->OnExportToHtml();
-    EXPECT_EQ(prompt.Texts(), QStringList {u"File Write Error:\nCould not access "_s + TempPath(u"taken.html"_s)});
+    prompt.queuePath(tempPath(u"taken.html"_s));
+    doc->onExportToHtml();
+    EXPECT_EQ(prompt.texts(), QStringList {u"File Write Error:\nCould not access "_s + tempPath(u"taken.html"_s)});
 }

@@ -21,19 +21,19 @@ public:
         qintptr data = 0;
     };
 
-    Item InsertItem(const QString& text, int image, Item parent) override
+    Item insertItem(const QString& text, int image, Item parent) override
     {
         items.push_back(Node {text, image, parent, 0});
         return Item(items.size());
     }
-    void SetItemData(Item item, qintptr data) override { items.at(item - 1).data = data; }
-    void SelectItem(Item item) override { selected.push_back(item); }
-    void EnsureVisible(Item item) override { visible.push_back(item); }
+    void setItemData(Item item, qintptr data) override { items.at(item - 1).data = data; }
+    void selectItem(Item item) override { selected.push_back(item); }
+    void ensureVisible(Item item) override { visible.push_back(item); }
 
-    const Node& At(Item item) const { return items.at(item - 1); }
+    const Node& at(Item item) const { return items.at(item - 1); }
 
     // The handle of the first item with `text`, or 0.
-    Item Find(const QString& text) const
+    Item find(const QString& text) const
     {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].text == text)
@@ -47,7 +47,7 @@ public:
     std::vector<Item> visible;
 };
 
-inline QByteArray ReadTestFile(const QString& path)
+inline QByteArray readTestFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -55,18 +55,18 @@ inline QByteArray ReadTestFile(const QString& path)
     return file.readAll();
 }
 
-inline QByteArray ReadFixture(const char* name)
+inline QByteArray readFixture(const char* name)
 {
-    return ReadTestFile(QStringLiteral(QUILL_TEST_DATA_DIR "/") + QLatin1String(name));
+    return readTestFile(QStringLiteral(QUILL_TEST_DATA_DIR "/") + QLatin1String(name));
 }
 
-inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+inline bool writeTestFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline CChapter MakeChapter(const QString& title)
+inline CChapter makeChapter(const QString& title)
 {
     CChapter chapter;
     chapter.ch_title = title;
@@ -74,7 +74,7 @@ inline CChapter MakeChapter(const QString& title)
 }
 
 // A library of `books` books with `chapters` chapters each, every field set.
-inline CLibrary MakeLibrary(int books, int chapters)
+inline CLibrary makeLibrary(int books, int chapters)
 {
     CLibrary library;
     for (int b = 0; b < books; ++b) {
@@ -83,7 +83,7 @@ inline CLibrary MakeLibrary(int books, int chapters)
         for (int c = 0; c < chapters; ++c) {
             CChapter chapter;
             int n = 0;
-            for (const CChapter::Field& field : CChapter::Fields())
+            for (const CChapter::Field& field : CChapter::fields())
                 chapter.*field.member
                     = QStringLiteral("%1 %2.%3.%4").arg(QLatin1String(field.key)).arg(b).arg(c).arg(n++);
             book.chapters.push_back(chapter);

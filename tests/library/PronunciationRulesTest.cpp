@@ -8,7 +8,7 @@ namespace {
 
 using Kind = PronunciationRule::Kind;
 
-PronunciationRules Rules(std::vector<PronunciationRule> rules)
+PronunciationRules rules(std::vector<PronunciationRule> rules)
 {
     QString error;
     std::optional<PronunciationRules> list = PronunciationRules::fromRules(std::move(rules), &error);
@@ -17,7 +17,7 @@ PronunciationRules Rules(std::vector<PronunciationRule> rules)
 }
 
 // The original text a spoken word came from, as the highlight shows it.
-QString OriginalOf(const SpokenText& spoken, const QString& spokenWord)
+QString originalOf(const SpokenText& spoken, const QString& spokenWord)
 {
     const qsizetype position = spoken.text().indexOf(spokenWord);
     if (position < 0)
@@ -68,11 +68,11 @@ TEST(PronunciationRules, ChangeWhatIsSaidAndMapEveryWordBackToTheText)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const SpokenText spoken = Rules(testCase.rules).apply(testCase.text);
+        const SpokenText spoken = rules(testCase.rules).apply(testCase.text);
         EXPECT_EQ(spoken.text(), testCase.spoken);
         EXPECT_EQ(spoken.original(), testCase.text);
         for (const auto& [word, original] : testCase.highlights)
-            EXPECT_EQ(OriginalOf(spoken, word), original) << word.toStdString();
+            EXPECT_EQ(originalOf(spoken, word), original) << word.toStdString();
     }
 }
 
@@ -80,12 +80,12 @@ TEST(PronunciationRules, AWordPartlyInsideAReplacementHighlightsAllItCameFrom)
 {
     // The second rule matches across the first one's output and the text after it.
     const SpokenText spoken
-        = Rules({{u"NY"_s, u"New York"_s, Kind::WordCaseSensitive}, {u"York City"_s, u"Yorkcity"_s, Kind::Word}})
+        = rules({{u"NY"_s, u"New York"_s, Kind::WordCaseSensitive}, {u"York City"_s, u"Yorkcity"_s, Kind::Word}})
               .apply(u"In NY City today"_s);
     EXPECT_EQ(spoken.text(), u"In New Yorkcity today"_s);
-    EXPECT_EQ(OriginalOf(spoken, u"Yorkcity"_s), u"NY City"_s);
-    EXPECT_EQ(OriginalOf(spoken, u"New"_s), u"NY"_s);
-    EXPECT_EQ(OriginalOf(spoken, u"today"_s), u"today"_s);
+    EXPECT_EQ(originalOf(spoken, u"Yorkcity"_s), u"NY City"_s);
+    EXPECT_EQ(originalOf(spoken, u"New"_s), u"NY"_s);
+    EXPECT_EQ(originalOf(spoken, u"today"_s), u"today"_s);
 }
 
 TEST(PronunciationRules, RuleFilesRoundTripAndBadRulesAreNamedWithTheirLine)
@@ -129,9 +129,9 @@ TEST(PronunciationRules, RuleFilesRoundTripAndBadRulesAreNamedWithTheirLine)
 TEST(PronunciationRules, ARuleThatBacktracksForeverGivesUpInsteadOfHanging)
 {
     // Catastrophic backtracking: without a limit this takes longer than any test run.
-    const PronunciationRules rules = Rules({{u"(a+)+b"_s, u"x"_s, Kind::Regex}, {u"end"_s, u"stop"_s, Kind::Word}});
+    const PronunciationRules slow = rules({{u"(a+)+b"_s, u"x"_s, Kind::Regex}, {u"end"_s, u"stop"_s, Kind::Word}});
     const QString text = QString(40, u'a') + u" end"_s;
-    const SpokenText spoken = rules.apply(text);
+    const SpokenText spoken = slow.apply(text);
     EXPECT_EQ(spoken.text(), QString(40, u'a') + u" stop"_s);
 }
 

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 TEST(Records, NewChapterHasNineteenEmptyTextsInDataFileOrder)
 {
     const CChapter chapter;
-    const auto fields = CChapter::Fields();
+    const auto fields = CChapter::fields();
     ASSERT_EQ(fields.size(), 19u);
     for (const CChapter::Field& field : fields) {
         EXPECT_TRUE((chapter.*field.member).isEmpty()) << field.key;
@@ -28,14 +28,14 @@ TEST(Records, OutputFormatIsMp3OnlyWhenExactlyMp3)
     for (const auto& [format, mp3] :
         {std::pair {u"mp3"_s, true}, {u"MP3"_s, false}, {u"wave"_s, false}, {QString(), false}, {u" mp3"_s, false}}) {
         chapter.ch_output_format = format;
-        EXPECT_EQ(chapter.IsMp3(), mp3) << qPrintable(format);
+        EXPECT_EQ(chapter.isMp3(), mp3) << qPrintable(format);
     }
 }
 
 TEST(Records, CopyingABookLeavesTheChaptersBehind)
 {
     CBook book {u"T"_s, u"A"_s, u"/d"_s, u"P"_s, {CChapter {}, CChapter {}}};
-    const CBook copy = book.CopyWithoutChapters();
+    const CBook copy = book.copyWithoutChapters();
     EXPECT_EQ(copy.bk_title, u"T"_s);
     EXPECT_EQ(copy.bk_author, u"A"_s);
     EXPECT_EQ(copy.bk_dir, u"/d"_s);
@@ -63,14 +63,14 @@ TEST(Records, CurrentBookAndChapterLookups)
         {2, 0, nullptr, false}, // past the last book
     };
     for (const Case& c : cases) {
-        library.currentBook = c.book;
-        library.currentChapter = c.chapter;
-        const CBook* book = library.CurrentBook();
+        library.currentBookIndex = c.book;
+        library.currentChapterIndex = c.chapter;
+        const CBook* book = library.currentBook();
         if (c.expectedBook)
             EXPECT_EQ(book ? book->bk_title : QString(), QLatin1String(c.expectedBook)) << c.book;
         else
             EXPECT_EQ(book, nullptr) << c.book;
-        EXPECT_EQ(library.CurrentChapter() != nullptr, c.hasChapter) << c.book << "/" << c.chapter;
+        EXPECT_EQ(library.currentChapter() != nullptr, c.hasChapter) << c.book << "/" << c.chapter;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(RecordFormat, FormatThousands)
     };
     for (const auto& [input, expected] : cases) {
         QString text = input;
-        FormatThousands(text);
+        formatThousands(text);
         EXPECT_EQ(text, expected) << qPrintable(input);
     }
 }
@@ -103,7 +103,7 @@ TEST(RecordFormat, FormatSpan)
         {86400 * 12 + 3600 * 23, u"12Day,23 hr,00mm,00s"_s},
     };
     for (const auto& [seconds, expected] : cases)
-        EXPECT_EQ(FormatSpan(seconds), expected) << seconds;
+        EXPECT_EQ(formatSpan(seconds), expected) << seconds;
 }
 
 TEST(RecordFormat, DateTimeIsTheSameInEveryLocale)
@@ -114,8 +114,8 @@ TEST(RecordFormat, DateTimeIsTheSameInEveryLocale)
     for (const QLocale& locale :
         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
         QLocale::setDefault(locale);
-        EXPECT_EQ(FormatLocalDateTime(when), u"3/7/05 14:02:09"_s) << qPrintable(locale.name());
-        EXPECT_EQ(FormatLocalDateTime(december), u"12/25/19 9:05:00"_s) << qPrintable(locale.name());
+        EXPECT_EQ(formatLocalDateTime(when), u"3/7/05 14:02:09"_s) << qPrintable(locale.name());
+        EXPECT_EQ(formatLocalDateTime(december), u"12/25/19 9:05:00"_s) << qPrintable(locale.name());
     }
     QLocale::setDefault(before);
 }
@@ -128,8 +128,8 @@ TEST(VelStats, StoreWavOnlyCreationInCurrentChapter)
     old.ch_stat_time_mp3 = u"old"_s;
     old.ch_stat_ttc_mp3 = u"old"_s;
     library.books.push_back(CBook {u"A"_s, {}, {}, {}, {old}});
-    library.currentBook = 0;
-    library.currentChapter = 0;
+    library.currentBookIndex = 0;
+    library.currentChapterIndex = 0;
 
     const qint32 start = qint32(QDateTime(QDate(2005, 3, 7), QTime(14, 2, 9), Qt::LocalTime).toSecsSinceEpoch());
     CVelStats stats;
@@ -137,7 +137,7 @@ TEST(VelStats, StoreWavOnlyCreationInCurrentChapter)
     stats.sz_wav = 1234567;
     stats.wav_start = start;
     stats.wav_end = start + 65;
-    stats.StoreInCurrentChapter(library);
+    stats.storeInCurrentChapter(library);
 
     const CChapter& chapter = library.books[0].chapters[0];
     EXPECT_EQ(chapter.ch_stat_sz_txt, u"2,048"_s);
@@ -152,15 +152,15 @@ TEST(VelStats, StoreWavOnlyCreationInCurrentChapter)
     stats.sz_mp3 = 4000;
     stats.mp3_start = start + 100;
     stats.mp3_end = start + 100 + 90061;
-    stats.StoreInCurrentChapter(library);
+    stats.storeInCurrentChapter(library);
     EXPECT_EQ(chapter.ch_stat_sz_mp3, u"4,000"_s);
     EXPECT_EQ(chapter.ch_stat_ttc_mp3, u"1Day,01 hr,01mm,01s"_s);
     EXPECT_FALSE(chapter.ch_stat_time_mp3.isEmpty());
 
-    stats.Reset();
+    stats.reset();
     EXPECT_EQ(stats.sz_txt, 0);
     EXPECT_EQ(stats.mp3_end, 0);
-    stats.StoreInCurrentChapter(library);
+    stats.storeInCurrentChapter(library);
     EXPECT_EQ(chapter.ch_stat_sz_txt, u"0"_s);
     EXPECT_TRUE(chapter.ch_stat_sz_wav.isEmpty());
     EXPECT_TRUE(chapter.ch_stat_ttc_wav.isEmpty());
@@ -170,10 +170,10 @@ TEST(VelStats, NoCurrentChapterChangesNothing)
 {
     CLibrary library;
     library.books.push_back(CBook {u"A"_s, {}, {}, {}, {CChapter {}}});
-    library.currentBook = 0;
-    library.currentChapter = -1;
+    library.currentBookIndex = 0;
+    library.currentChapterIndex = -1;
     CVelStats stats;
     stats.sz_txt = 5;
-    stats.StoreInCurrentChapter(library);
+    stats.storeInCurrentChapter(library);
     EXPECT_TRUE(library.books[0].chapters[0].ch_stat_sz_txt.isEmpty());
 }

@@ -15,23 +15,23 @@ TEST(SafeFileName, ReplacesWhatCouldLeaveTheFolder)
         {u"back\\slash ü"_s, u".txt"_s, u"back\\slash ü.txt"_s}, // a legal name on Linux stays
     };
     for (const auto& [title, suffix, expected] : cases)
-        EXPECT_EQ(SanitiseFileName(title, suffix), expected) << qPrintable(title);
+        EXPECT_EQ(sanitiseFileName(title, suffix), expected) << qPrintable(title);
 }
 
 TEST(SafeFileName, FitsTheNameLimitWithoutSplittingACharacter)
 {
-    const QString ascii = SanitiseFileName(QString(400, u'a'), u".txt"_s);
+    const QString ascii = sanitiseFileName(QString(400, u'a'), u".txt"_s);
     EXPECT_EQ(ascii.toUtf8().size(), 255);
     EXPECT_TRUE(ascii.endsWith(u".txt"_s));
 
     // Three-byte and four-byte characters: never cut in half, never over the limit.
-    const QString wide = SanitiseFileName(QString(200, QChar(0x20AC)), u".txt"_s);
+    const QString wide = sanitiseFileName(QString(200, QChar(0x20AC)), u".txt"_s);
     EXPECT_LE(wide.toUtf8().size(), 255);
     EXPECT_EQ(wide.size(), 83 + 4);
     QString clefs;
     for (int i = 0; i < 100; ++i)
         clefs += u"𝄞"_s;
-    const QString cut = SanitiseFileName(clefs, u"TOC.txt"_s);
+    const QString cut = sanitiseFileName(clefs, u"TOC.txt"_s);
     EXPECT_LE(cut.toUtf8().size(), 255);
     EXPECT_EQ(QString::fromUtf8(cut.toUtf8()), cut); // no lone surrogate
     EXPECT_TRUE(cut.endsWith(u"TOC.txt"_s));

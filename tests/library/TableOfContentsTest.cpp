@@ -13,16 +13,16 @@ class TableOfContentsTest : public DocumentTest
 {
 protected:
     // The book Tales with its own folder and the chapters One and Two, current.
-    void MakeTales()
+    void makeTales()
     {
-        MakeBooks(1);
-        Book(0).bk_title = u"Tales"_s;
-        Book(0).bk_dir = TempPath(u"Books"_s);
-        Book(0).chapters = {MakeChapter(u"One"_s), MakeChapter(u"Two"_s)};
-        Select(0);
+        makeBooks(1);
+        book(0).bk_title = u"Tales"_s;
+        book(0).bk_dir = tempPath(u"Books"_s);
+        book(0).chapters = {makeChapter(u"One"_s), makeChapter(u"Two"_s)};
+        select(0);
     }
 
-    QString TocPath() { return TempPath(u"Books/TalesTOC.txt"_s); }
+    QString tocPath() { return tempPath(u"Books/TalesTOC.txt"_s); }
 };
 
 const QByteArray kTalesToc = "This is the table of contents for the book Tales .\r\n"
@@ -36,72 +36,72 @@ const QByteArray kTalesToc = "This is the table of contents for the book Tales .
 
 TEST_F(TableOfContentsTest, InsertsTheChapterAndWritesTheText)
 {
-    MakeTales();
+    makeTales();
     view->hints.clear();
-    EXPECT_TRUE(doc->OnCommand(CommandId::CreateTableOfContents));
+    EXPECT_TRUE(doc->onCommand(CommandId::CreateTableOfContents));
 
-    const QByteArray expected = QByteArray(kTalesToc).replace("%DIR%", TempPath(u"Books"_s).toUtf8());
-    EXPECT_EQ(ReadTestFile(TocPath()), expected);
-    ASSERT_EQ(Book(0).chapters.size(), 3u);
+    const QByteArray expected = QByteArray(kTalesToc).replace("%DIR%", tempPath(u"Books"_s).toUtf8());
+    EXPECT_EQ(readTestFile(tocPath()), expected);
+    ASSERT_EQ(book(0).chapters.size(), 3u);
     CChapter toc;
     toc.ch_title = u"Table of Contents"_s;
-    toc.ch_input_txt = TocPath();
-    EXPECT_EQ(Book(0).chapters[0], toc); // nothing else: no voice, no audio file
-    EXPECT_EQ(doc->CurrentChapterIndex(), 0);
+    toc.ch_input_txt = tocPath();
+    EXPECT_EQ(book(0).chapters[0], toc); // nothing else: no voice, no audio file
+    EXPECT_EQ(doc->currentChapterIndex(), 0);
     EXPECT_EQ(view->hints, (std::vector<std::pair<int, qintptr>> {{ID_SEL_CHAPTER, 0}}));
-    EXPECT_TRUE(ReadTestFile(DataPath()).contains("<ch_title>Table of Contents</ch_title>"));
+    EXPECT_TRUE(readTestFile(dataPath()).contains("<ch_title>Table of Contents</ch_title>"));
 
     // Again: the same text is rewritten, nothing is inserted, saved or announced.
-    ASSERT_TRUE(QFile::remove(TocPath()));
-    const QByteArray saved = ReadTestFile(DataPath());
+    ASSERT_TRUE(QFile::remove(tocPath()));
+    const QByteArray saved = readTestFile(dataPath());
     view->hints.clear();
-    doc->OnCreateTableOfContents();
-    EXPECT_EQ(ReadTestFile(TocPath()), expected);
-    EXPECT_EQ(Book(0).chapters.size(), 3u);
-    EXPECT_EQ(ReadTestFile(DataPath()), saved);
+    doc->onCreateTableOfContents();
+    EXPECT_EQ(readTestFile(tocPath()), expected);
+    EXPECT_EQ(book(0).chapters.size(), 3u);
+    EXPECT_EQ(readTestFile(dataPath()), saved);
     EXPECT_TRUE(view->hints.empty());
 }
 
 TEST_F(TableOfContentsTest, ABookWithoutChaptersGetsNone)
 {
-    MakeBooks(1);
-    Select(0);
-    doc->OnCreateTableOfContents();
-    EXPECT_TRUE(Book(0).chapters.empty());
-    Select(-1);
-    doc->OnCreateTableOfContents(); // no book: nothing
+    makeBooks(1);
+    select(0);
+    doc->onCreateTableOfContents();
+    EXPECT_TRUE(book(0).chapters.empty());
+    select(-1);
+    doc->onCreateTableOfContents(); // no book: nothing
 }
 
 TEST_F(TableOfContentsTest, OnlyTheExactTitleIsRecognised)
 {
-    MakeTales();
-    Book(0).chapters.insert(Book(0).chapters.begin(), MakeChapter(u"table of contents"_s));
-    doc->OnCreateTableOfContents();
-    ASSERT_EQ(Book(0).chapters.size(), 4u);
-    EXPECT_EQ(Book(0).chapters[0].ch_title, u"Table of Contents"_s);
-    const QByteArray text = ReadTestFile(TocPath());
+    makeTales();
+    book(0).chapters.insert(book(0).chapters.begin(), makeChapter(u"table of contents"_s));
+    doc->onCreateTableOfContents();
+    ASSERT_EQ(book(0).chapters.size(), 4u);
+    EXPECT_EQ(book(0).chapters[0].ch_title, u"Table of Contents"_s);
+    const QByteArray text = readTestFile(tocPath());
     EXPECT_TRUE(text.contains("This Book Contains 3 Chapters.\r\n"));
     EXPECT_TRUE(text.contains("The chapter 2 is table of contents. \r\n"));
 }
 
 TEST_F(TableOfContentsTest, TheFileStaysInTheBookFolder)
 {
-    MakeTales();
-    Book(0).bk_title = u"../Up/Tales"_s;
-    doc->OnCreateTableOfContents();
-    const QString path = Book(0).chapters[0].ch_input_txt;
-    EXPECT_EQ(QFileInfo(path).absolutePath(), TempPath(u"Books"_s));
+    makeTales();
+    book(0).bk_title = u"../Up/Tales"_s;
+    doc->onCreateTableOfContents();
+    const QString path = book(0).chapters[0].ch_input_txt;
+    EXPECT_EQ(QFileInfo(path).absolutePath(), tempPath(u"Books"_s));
     EXPECT_EQ(QFileInfo(path).fileName(), u".._Up_TalesTOC.txt"_s);
-    EXPECT_TRUE(ReadTestFile(path).startsWith("This is the table of contents for the book ../Up/Tales .\r\n"));
+    EXPECT_TRUE(readTestFile(path).startsWith("This is the table of contents for the book ../Up/Tales .\r\n"));
 }
 
 TEST_F(TableOfContentsTest, AFileThatCannotBeWrittenStillInsertsTheChapter)
 {
-    MakeTales();
-    ASSERT_TRUE(QDir().mkpath(TocPath())); // a folder in the way
+    makeTales();
+    ASSERT_TRUE(QDir().mkpath(tocPath())); // a folder in the way
     prompt.records.clear();
-    doc->OnCreateTableOfContents();
-    EXPECT_EQ(prompt.Texts(), QStringList {u"File Write Error:\nCould not access "_s + TocPath()});
-    ASSERT_EQ(Book(0).chapters.size(), 3u);
-    EXPECT_EQ(Book(0).chapters[0].ch_input_txt, TocPath());
+    doc->onCreateTableOfContents();
+    EXPECT_EQ(prompt.texts(), QStringList {u"File Write Error:\nCould not access "_s + tocPath()});
+    ASSERT_EQ(book(0).chapters.size(), 3u);
+    EXPECT_EQ(book(0).chapters[0].ch_input_txt, tocPath());
 }

@@ -40,7 +40,7 @@ namespace {
 
 const QString kShortText = u"One chapter of a book, spoken into a file."_s;
 
-QString LongText()
+QString longText()
 {
     QString text;
     for (int i = 0; i < 250; ++i)
@@ -48,12 +48,12 @@ QString LongText()
     return text;
 }
 
-void SetEncoder(const QString& program)
+void setEncoder(const QString& program)
 {
-    OpenProfile()->setValue(u"TOOLS/MP3_ENCODER"_s, program);
+    openProfile()->setValue(u"TOOLS/MP3_ENCODER"_s, program);
 }
 
-QString WriteScript(const QString& path, const QByteArray& body)
+QString writeScript(const QString& path, const QByteArray& body)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -63,7 +63,7 @@ QString WriteScript(const QString& path, const QByteArray& body)
     return path;
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -74,52 +74,52 @@ class AudioJobTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UseNullAudio();
+        useNullAudio();
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(m_engine.CreateSpeechVoice(), kSpeechOk);
+        ASSERT_EQ(m_engine.createSpeechVoice(), kSpeechOk);
         // The output carries the quality chosen in the window: 16 kHz mono here.
-        ASSERT_TRUE(m_engine.SetAudioFormat(CAudioFormat(16000, 1)));
-        m_device = m_engine.AudioDevice();
+        ASSERT_TRUE(m_engine.setAudioFormat(CAudioFormat(16000, 1)));
+        m_device = m_engine.audioDevice();
         m_okButton = new QPushButton(&m_window);
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Runs one job the way the Chapter page does: dialog, job, modal loop.
-    int RunJob(bool readAloud, const QString& text, const QString& audioFile, int format,
+    int runJob(bool readAloud, const QString& text, const QString& audioFile, int format,
         const std::function<void(CJobProgressDlg&, int)>& onProgress = {}, int jobIndex = 0, int jobCount = 1)
     {
         m_editor.setPlainText(text);
         CJobProgressDlg dialog(jobIndex, jobCount, m_engine);
         m_progress.clear();
         m_overall.clear();
-        QObject::connect(dialog.JobBar(), &QProgressBar::valueChanged, &dialog, [&](int value) {
+        QObject::connect(dialog.jobBar(), &QProgressBar::valueChanged, &dialog, [&](int value) {
             m_progress.push_back(value);
-            m_overall.push_back(dialog.OverallBar()->value());
+            m_overall.push_back(dialog.overallBar()->value());
             if (value == 100) {
-                m_okAtHundred = dialog.OkButton()->isEnabled();
-                m_cancelAtHundred = dialog.CancelButton()->isEnabled();
+                m_okAtHundred = dialog.okButton()->isEnabled();
+                m_cancelAtHundred = dialog.cancelButton()->isEnabled();
             }
             if (onProgress)
                 onProgress(dialog, value);
         });
-        m_engine.SetProgressDialog(&dialog);
+        m_engine.setProgressDialog(&dialog);
         CVoiceControls owner;
         owner.window = &m_window;
         owner.buttons = {m_okButton};
-        m_engine.SetJob(owner, &m_editor, audioFile, format);
+        m_engine.setJob(owner, &m_editor, audioFile, format);
         if (readAloud)
-            m_engine.ReadAloud();
+            m_engine.readAloud();
         else
-            m_engine.CreateAudioFile();
+            m_engine.createAudioFile();
         const int result = dialog.exec();
         if (m_waitAfterJob)
-            m_engine.WaitForJobs();
+            m_engine.waitForJobs();
         QCoreApplication::processEvents(); // messages queued by the worker
         return result;
     }
 
-    QStringList TempFiles() const { return QDir(m_dir.path()).entryList({u"KEL*"_s}, QDir::Files); }
+    QStringList tempFiles() const { return QDir(m_dir.path()).entryList({u"KEL*"_s}, QDir::Files); }
 
     QTemporaryDir m_dir;
     CRecordingPrompt m_prompt;
@@ -137,19 +137,19 @@ protected:
 
 TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
 {
-    const QString audio = Path(u"chapter.wav"_s);
+    const QString audio = path(u"chapter.wav"_s);
     QFile old(audio);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old audio");
     old.close();
 
     bool checkedDuringJob = false;
-    const int result = RunJob(false, LongText(), audio, 0, [&](CJobProgressDlg&, int value) {
+    const int result = runJob(false, longText(), audio, 0, [&](CJobProgressDlg&, int value) {
         if (value != 20)
             return;
         checkedDuringJob = true;
-        EXPECT_EQ(ReadAll(audio), QByteArray("old audio"));
-        const QStringList temp = TempFiles();
+        EXPECT_EQ(readAll(audio), QByteArray("old audio"));
+        const QStringList temp = tempFiles();
         ASSERT_EQ(temp.size(), 1);
         EXPECT_TRUE(QRegularExpression(u"^KEL[0-9A-F]{4}\\.tmp\\.wav$"_s).match(temp.front()).hasMatch())
             << temp.front().toStdString();
@@ -161,15 +161,15 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
     EXPECT_TRUE(m_okAtHundred);
     EXPECT_FALSE(m_cancelAtHundred);
 
-    const WavInfo info = ReadWav(audio);
+    const WavInfo info = readWav(audio);
     EXPECT_EQ(info.sampleRate, 16000);
     EXPECT_EQ(info.channels, 1);
-    EXPECT_GT(info.Seconds(), 60.0);
+    EXPECT_GT(info.seconds(), 60.0);
     EXPECT_GT(info.peak, 3000);
-    EXPECT_EQ(ExpectPlainPcmWav(audio, CAudioFormat(16000, 1)), info.frames);
-    EXPECT_TRUE(TempFiles().isEmpty());
-    const CVelStats& stats = m_engine.Stats();
-    EXPECT_EQ(stats.sz_txt, LongText().size());
+    EXPECT_EQ(expectPlainPcmWav(audio, CAudioFormat(16000, 1)), info.frames);
+    EXPECT_TRUE(tempFiles().isEmpty());
+    const CVelStats& stats = m_engine.stats();
+    EXPECT_EQ(stats.sz_txt, longText().size());
     EXPECT_EQ(stats.sz_wav, QFileInfo(audio).size());
     EXPECT_GT(stats.wav_start, 0);
     EXPECT_GE(stats.wav_end, stats.wav_start);
@@ -177,44 +177,44 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
     EXPECT_TRUE(m_prompt.records.isEmpty());
 
     // After a Stop (as the Chapter page always does first) the 5 % report is not shown.
-    m_engine.Stop();
-    RunJob(false, kShortText, audio, 0);
+    m_engine.stop();
+    runJob(false, kShortText, audio, 0);
     EXPECT_EQ(m_progress, (std::vector<int> {10, 20, 80, 100}));
 }
 
 TEST_F(AudioJobTest, Mp3ThroughTheRealEncoderDecodesToTheSameLength)
 {
-    const QString audio = Path(u"chapter.mp3"_s);
-    EXPECT_EQ(RunJob(false, kShortText, audio, 1), QDialog::Accepted);
+    const QString audio = path(u"chapter.mp3"_s);
+    EXPECT_EQ(runJob(false, kShortText, audio, 1), QDialog::Accepted);
     EXPECT_EQ(m_progress, (std::vector<int> {5, 10, 20, 80, 90, 100}));
-    EXPECT_TRUE(TempFiles().isEmpty());
-    const CVelStats& stats = m_engine.Stats();
+    EXPECT_TRUE(tempFiles().isEmpty());
+    const CVelStats& stats = m_engine.stats();
     EXPECT_EQ(stats.sz_mp3, QFileInfo(audio).size());
     EXPECT_GT(stats.sz_mp3, 1000);
     EXPECT_GT(stats.sz_wav, stats.sz_mp3);
     EXPECT_GE(stats.mp3_end, stats.mp3_start);
 
-    const QString decoded = Path(u"decoded.wav"_s);
+    const QString decoded = path(u"decoded.wav"_s);
     ASSERT_EQ(QProcess::execute(u"lame"_s, {u"--quiet"_s, u"--decode"_s, audio, decoded}), 0);
-    const WavInfo info = ReadWav(decoded);
+    const WavInfo info = readWav(decoded);
     const double wavSeconds = double(stats.sz_wav - 44) / (16000 * 2);
-    EXPECT_NEAR(info.Seconds(), wavSeconds, 0.1);
+    EXPECT_NEAR(info.seconds(), wavSeconds, 0.1);
     EXPECT_GT(info.peak, 3000);
 }
 
 TEST_F(AudioJobTest, TheEncoderGetsExactlyItsThreeArgumentsWhateverThePaths)
 {
-    const QString folder = Path(u"a b 'c' \"d\" $HOME `x`"_s);
+    const QString folder = path(u"a b 'c' \"d\" $HOME `x`"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString record = Path(u"args.txt"_s);
-    SetEncoder(WriteScript(Path(u"encoder.sh"_s),
+    const QString record = path(u"args.txt"_s);
+    setEncoder(writeScript(path(u"encoder.sh"_s),
         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8()
             + "'\n"
               "test -s \"$2\" && printf 'ID3 fake mp3' > \"$3\"\n"));
     const QString audio = folder + u"/my \"book\" $1.mp3"_s;
-    EXPECT_EQ(RunJob(false, kShortText, audio, 1), QDialog::Accepted);
+    EXPECT_EQ(runJob(false, kShortText, audio, 1), QDialog::Accepted);
 
-    const QStringList arguments = QString::fromUtf8(ReadAll(record)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList arguments = QString::fromUtf8(readAll(record)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(arguments.size(), 3);
     EXPECT_EQ(arguments[0], u"-h"_s);
     EXPECT_TRUE(arguments[1].startsWith(folder + u"/KEL"_s)) << arguments[1].toStdString();
@@ -222,16 +222,16 @@ TEST_F(AudioJobTest, TheEncoderGetsExactlyItsThreeArgumentsWhateverThePaths)
     // The encoder writes beside the audio file; only its finished output replaces it.
     EXPECT_TRUE(arguments[2].startsWith(folder + u"/KEL"_s)) << arguments[2].toStdString();
     EXPECT_TRUE(arguments[2].endsWith(u".tmp.mp3"_s));
-    EXPECT_EQ(ReadAll(audio), QByteArray("ID3 fake mp3"));
-    EXPECT_EQ(m_engine.Stats().sz_mp3, 12);
+    EXPECT_EQ(readAll(audio), QByteArray("ID3 fake mp3"));
+    EXPECT_EQ(m_engine.stats().sz_mp3, 12);
     EXPECT_FALSE(QFileInfo::exists(arguments[1])); // the WAV is deleted after encoding
 }
 
 TEST_F(AudioJobTest, AMissingEncoderIsReportedAndTheHelpPageOpened)
 {
-    SetEncoder(Path(u"no-such-encoder"_s));
-    const QString audio = Path(u"chapter.mp3"_s);
-    EXPECT_EQ(RunJob(false, kShortText, audio, 1), QDialog::Accepted);
+    setEncoder(path(u"no-such-encoder"_s));
+    const QString audio = path(u"chapter.mp3"_s);
+    EXPECT_EQ(runJob(false, kShortText, audio, 1), QDialog::Accepted);
     EXPECT_EQ(m_progress.back(), 100);
     ASSERT_EQ(m_prompt.records.size(), 2);
     EXPECT_TRUE(m_prompt.records[0].text.startsWith(
@@ -240,8 +240,8 @@ TEST_F(AudioJobTest, AMissingEncoderIsReportedAndTheHelpPageOpened)
     EXPECT_TRUE(m_prompt.records[0].text.endsWith(m_prompt.records[1].text));
     EXPECT_TRUE(m_prompt.records[1].text.contains(u"#mp3"_s));
     EXPECT_FALSE(QFileInfo::exists(audio));
-    EXPECT_TRUE(TempFiles().isEmpty());
-    EXPECT_EQ(m_engine.Stats().sz_mp3, 0);
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(m_engine.stats().sz_mp3, 0);
 }
 
 TEST_F(AudioJobTest, AFailingOrCrashingEncoderIsAFailure)
@@ -249,45 +249,45 @@ TEST_F(AudioJobTest, AFailingOrCrashingEncoderIsAFailure)
     for (const QByteArray& body : {QByteArray("echo broken >&2; exit 3\n"), QByteArray("kill -SEGV $$\n")}) {
         SCOPED_TRACE(body.toStdString());
         m_prompt.records.clear();
-        SetEncoder(WriteScript(Path(u"encoder.sh"_s), body));
-        EXPECT_EQ(RunJob(false, kShortText, Path(u"chapter.mp3"_s), 1), QDialog::Accepted);
+        setEncoder(writeScript(path(u"encoder.sh"_s), body));
+        EXPECT_EQ(runJob(false, kShortText, path(u"chapter.mp3"_s), 1), QDialog::Accepted);
         ASSERT_EQ(m_prompt.records.size(), 1);
         EXPECT_EQ(m_prompt.records[0].text, u"Audio file could not be Created"_s);
         EXPECT_EQ(m_prompt.records[0].caption, u"Errors Occured"_s);
-        EXPECT_EQ(m_engine.Stats().sz_mp3, 0);
-        EXPECT_GT(m_engine.Stats().sz_wav, 0);
-        EXPECT_TRUE(TempFiles().isEmpty());
+        EXPECT_EQ(m_engine.stats().sz_mp3, 0);
+        EXPECT_GT(m_engine.stats().sz_wav, 0);
+        EXPECT_TRUE(tempFiles().isEmpty());
     }
 }
 
 TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
 {
-    const QString audio = Path(u"chapter.wav"_s);
+    const QString audio = path(u"chapter.wav"_s);
     QFile old(audio);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old audio");
     old.close();
-    const int result = RunJob(false, LongText() + LongText(), audio, 0, [](CJobProgressDlg& dialog, int value) {
+    const int result = runJob(false, longText() + longText(), audio, 0, [](CJobProgressDlg& dialog, int value) {
         if (value == 20)
             QMetaObject::invokeMethod(
-                &dialog, [&dialog] { dialog.CancelButton()->click(); }, Qt::QueuedConnection);
+                &dialog, [&dialog] { dialog.cancelButton()->click(); }, Qt::QueuedConnection);
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(m_progress.back(), 20); // nothing reaches the closed dialog
-    EXPECT_EQ(ReadAll(audio), QByteArray("old audio"));
-    EXPECT_TRUE(TempFiles().isEmpty());
-    EXPECT_EQ(m_prompt.Texts(), QStringList {u"Aborted the process"_s});
-    EXPECT_EQ(m_engine.Stats().sz_wav, 0);
-    EXPECT_GT(m_engine.Stats().sz_txt, 0);
+    EXPECT_EQ(readAll(audio), QByteArray("old audio"));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(m_prompt.texts(), QStringList {u"Aborted the process"_s});
+    EXPECT_EQ(m_engine.stats().sz_wav, 0);
+    EXPECT_GT(m_engine.stats().sz_txt, 0);
     EXPECT_TRUE(m_okButton->isEnabled());
 }
 
 // The settings a record holds, read back as a chapter would state them.
-RenderSettings RecordedSettings(const QString& audio, const QString& text)
+RenderSettings recordedSettings(const QString& audio, const QString& text)
 {
     RenderSettings settings;
     settings.text = text;
-    for (const QByteArray& line : ReadAll(RenderFingerprint::sidecarPath(audio)).split('\n')) {
+    for (const QByteArray& line : readAll(RenderFingerprint::sidecarPath(audio)).split('\n')) {
         const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1));
         if (line.startsWith("voice="))
             settings.voice = value;
@@ -306,9 +306,9 @@ RenderSettings RecordedSettings(const QString& audio, const QString& text)
 
 TEST_F(AudioJobTest, TheAudioRecordsWhatItWasMadeFromAndAnInterruptedRenderLeavesItOutOfDate)
 {
-    const QString audio = Path(u"chapter.wav"_s);
-    ASSERT_EQ(RunJob(false, kShortText, audio, 0), QDialog::Accepted);
-    const RenderSettings made = RecordedSettings(audio, kShortText);
+    const QString audio = path(u"chapter.wav"_s);
+    ASSERT_EQ(runJob(false, kShortText, audio, 0), QDialog::Accepted);
+    const RenderSettings made = recordedSettings(audio, kShortText);
     EXPECT_FALSE(made.voice.isEmpty());
     EXPECT_EQ(made.sampleRate, 16000);
     EXPECT_EQ(made.channels, 1);
@@ -351,11 +351,11 @@ TEST_F(AudioJobTest, TheAudioRecordsWhatItWasMadeFromAndAnInterruptedRenderLeave
     }
 
     // A creation cancelled midway keeps the old audio and its record: the new text stays out of date.
-    const QString newText = LongText() + LongText();
-    RunJob(false, newText, audio, 0, [](CJobProgressDlg& dialog, int value) {
+    const QString newText = longText() + longText();
+    runJob(false, newText, audio, 0, [](CJobProgressDlg& dialog, int value) {
         if (value == 20)
             QMetaObject::invokeMethod(
-                &dialog, [&dialog] { dialog.CancelButton()->click(); }, Qt::QueuedConnection);
+                &dialog, [&dialog] { dialog.cancelButton()->click(); }, Qt::QueuedConnection);
     });
     RenderSettings wanted = made;
     wanted.text = newText;
@@ -374,7 +374,7 @@ TEST_F(AudioJobTest, TheAudioRecordsWhatItWasMadeFromAndAnInterruptedRenderLeave
 // revive the cancelled one, nor can the cancelled one undo a Cancel of the next.
 TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
 {
-    const QString oldAudio = Path(u"first.wav"_s);
+    const QString oldAudio = path(u"first.wav"_s);
     QFile old(oldAudio);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old audio");
@@ -388,15 +388,15 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
         CAudioJobParams params;
         params.text = text;
         params.audioFile = audioFile;
-        params.service = m_engine.Service();
+        params.service = m_engine.service();
         params.format = CAudioFormat(16000, 1);
-        runner.StartCreateAudioFile(job, params);
+        runner.startCreateAudioFile(job, params);
         return QPointer<CJobChannel>(job);
     };
     const auto cancel = [&](CJobChannel* job) {
         // What the dialog's Cancel does: this job's token, and speech stops.
-        job->Cancel();
-        m_engine.Service()->Purge();
+        job->cancel();
+        m_engine.service()->purge();
     };
     const auto speaking = [&] {
         const QStringList temp = QDir(m_dir.path()).entryList({u"KEL*.tmp.wav"_s}, QDir::Files);
@@ -404,71 +404,71 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
     };
 
     // Cancel the first while it speaks and start the second at once.
-    const QPointer<CJobChannel> first = start(LongText(), oldAudio);
+    const QPointer<CJobChannel> first = start(longText(), oldAudio);
     for (int i = 0; i < 1000 && !speaking(); ++i)
         QThread::msleep(10);
     cancel(first);
-    const QString second = Path(u"second.wav"_s);
+    const QString second = path(u"second.wav"_s);
     start(kShortText, second);
-    runner.Wait();
+    runner.wait();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ReadAll(oldAudio), QByteArray("old audio"));
-    EXPECT_GT(ReadWav(second).peak, 3000);
+    EXPECT_EQ(readAll(oldAudio), QByteArray("old audio"));
+    EXPECT_GT(readWav(second).peak, 3000);
     EXPECT_EQ(messages, QStringList {u"Aborted the process"_s});
 
     // Cancel the first, start the second and cancel it too before the first
     // has even seen its Cancel: both stay cancelled.
     messages.clear();
-    const QPointer<CJobChannel> third = start(LongText(), oldAudio);
+    const QPointer<CJobChannel> third = start(longText(), oldAudio);
     for (int i = 0; i < 1000 && !speaking(); ++i)
         QThread::msleep(10);
     cancel(third);
-    const QString fourth = Path(u"fourth.wav"_s);
-    cancel(start(LongText(), fourth));
-    runner.Wait();
+    const QString fourth = path(u"fourth.wav"_s);
+    cancel(start(longText(), fourth));
+    runner.wait();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ReadAll(oldAudio), QByteArray("old audio"));
+    EXPECT_EQ(readAll(oldAudio), QByteArray("old audio"));
     EXPECT_FALSE(QFileInfo::exists(fourth));
     EXPECT_EQ(messages, (QStringList {u"Aborted the process"_s, u"Aborted the process"_s}));
-    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_TRUE(tempFiles().isEmpty());
 }
 
 TEST_F(AudioJobTest, ACancelDuringEncodingLetsTheEncoderFinishAndTheNextJobWaits)
 {
-    const QString started = Path(u"started"_s);
-    SetEncoder(WriteScript(
-        Path(u"encoder.sh"_s), "touch '" + started.toUtf8() + "'; sleep 1; printf 'ID3 slow mp3' > \"$3\"\n"));
-    const QString mp3 = Path(u"first.mp3"_s);
+    const QString started = path(u"started"_s);
+    setEncoder(writeScript(
+        path(u"encoder.sh"_s), "touch '" + started.toUtf8() + "'; sleep 1; printf 'ID3 slow mp3' > \"$3\"\n"));
+    const QString mp3 = path(u"first.mp3"_s);
     m_waitAfterJob = false;
-    const int first = RunJob(false, kShortText, mp3, 1, [&](CJobProgressDlg& dialog, int value) {
+    const int first = runJob(false, kShortText, mp3, 1, [&](CJobProgressDlg& dialog, int value) {
         if (value != 90)
             return;
         // Cancel once the encoder runs.
         for (int i = 0; i < 500 && !QFileInfo::exists(started); ++i)
             QThread::msleep(10);
-        dialog.CancelButton()->click();
+        dialog.cancelButton()->click();
     });
     EXPECT_EQ(first, QDialog::Rejected);
     EXPECT_FALSE(QFileInfo::exists(mp3)); // still encoding
 
     // The next job starts at once; its worker waits for the first one.
     m_waitAfterJob = true;
-    const QString wav = Path(u"second.wav"_s);
-    EXPECT_EQ(RunJob(false, kShortText, wav, 0), QDialog::Accepted);
+    const QString wav = path(u"second.wav"_s);
+    EXPECT_EQ(runJob(false, kShortText, wav, 0), QDialog::Accepted);
     EXPECT_EQ(m_progress, (std::vector<int> {10, 20, 80, 100}));
-    EXPECT_GT(ReadWav(wav).peak, 3000);
+    EXPECT_GT(readWav(wav).peak, 3000);
     // The encoder was not stopped: its file is complete and the WAV gone,
     // without "Aborted the process".
-    EXPECT_EQ(ReadAll(mp3), QByteArray("ID3 slow mp3"));
-    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_EQ(readAll(mp3), QByteArray("ID3 slow mp3"));
+    EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(m_prompt.records.isEmpty());
 }
 
 TEST_F(AudioJobTest, ReadAloudReportsTenAndHundred)
 {
-    EXPECT_EQ(RunJob(true, kShortText, QString(), 0), QDialog::Accepted);
+    EXPECT_EQ(runJob(true, kShortText, QString(), 0), QDialog::Accepted);
     EXPECT_EQ(m_progress, (std::vector<int> {10, 100}));
-    EXPECT_GT(m_device->FramesPlayed(), quint64(16000)); // spoken aloud, not into a file
+    EXPECT_GT(m_device->framesPlayed(), quint64(16000)); // spoken aloud, not into a file
 }
 
 TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
@@ -476,33 +476,33 @@ TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
     CLibrary library;
     library.books.resize(1);
     library.books[0].chapters.resize(3);
-    library.currentBook = 0;
+    library.currentBookIndex = 0;
     CBatchRunner runner;
-    runner.SetPause(10);
+    runner.setPause(10);
     std::vector<int> overallAtEnd;
     std::vector<int> chapters;
-    const int steps = runner.Run(library, [&](int index) {
-        chapters.push_back(library.currentChapter);
-        RunJob(true, u"Short."_s, QString(), 0, {}, index, 3);
+    const int steps = runner.run(library, [&](int index) {
+        chapters.push_back(library.currentChapterIndex);
+        runJob(true, u"Short."_s, QString(), 0, {}, index, 3);
         overallAtEnd.push_back(m_overall.front());
     });
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(chapters, (std::vector<int> {0, 1, 2}));
     EXPECT_EQ(overallAtEnd, (std::vector<int> {33, 66, 100}));
-    EXPECT_EQ(library.currentChapter, 2);
+    EXPECT_EQ(library.currentChapterIndex, 2);
 
     // A cancel in the second of five jobs ends the batch there.
     library.books[0].chapters.resize(5);
-    const int cancelledSteps = runner.Run(library, [&](int index) {
+    const int cancelledSteps = runner.run(library, [&](int index) {
         if (index == 1)
-            runner.SetBatchCancelled(true);
+            runner.setBatchCancelled(true);
     });
     EXPECT_EQ(cancelledSteps, 2);
-    EXPECT_EQ(library.currentChapter, 2);
+    EXPECT_EQ(library.currentChapterIndex, 2);
 
     // A book without chapters does nothing.
     library.books[0].chapters.clear();
-    EXPECT_EQ(runner.Run(library, [](int) { ADD_FAILURE(); }), 0);
+    EXPECT_EQ(runner.run(library, [](int) { ADD_FAILURE(); }), 0);
 }
 
 } // namespace
@@ -516,8 +516,8 @@ TEST_F(AudioJobTest, AFullDiskKeepsTheOldAudioFileAndItsFigures)
         bool limitThisProcess; // else only the encoder meets the full disk
     };
     // The encoder's output may not pass 8 KB; the signal is ignored so that it sees the write fail.
-    SetEncoder(WriteScript(Path(u"full-disk-lame.sh"_s), "trap '' XFSZ; ulimit -f 16; exec lame \"$@\"\n"));
-    for (const Case& c : {Case {"WAV", Path(u"chapter.wav"_s), true}, Case {"MP3", Path(u"chapter.mp3"_s), false}}) {
+    setEncoder(writeScript(path(u"full-disk-lame.sh"_s), "trap '' XFSZ; ulimit -f 16; exec lame \"$@\"\n"));
+    for (const Case& c : {Case {"WAV", path(u"chapter.wav"_s), true}, Case {"MP3", path(u"chapter.mp3"_s), false}}) {
         SCOPED_TRACE(c.name);
         QFile old(c.audio);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -528,19 +528,19 @@ TEST_F(AudioJobTest, AFullDiskKeepsTheOldAudioFileAndItsFigures)
             std::optional<CFileSizeLimit> full;
             if (c.limitThisProcess)
                 full.emplace(4096);
-            EXPECT_EQ(RunJob(false, LongText(), c.audio, c.limitThisProcess ? 0 : 1), QDialog::Accepted);
+            EXPECT_EQ(runJob(false, longText(), c.audio, c.limitThisProcess ? 0 : 1), QDialog::Accepted);
         }
-        EXPECT_EQ(m_prompt.Texts(), QStringList {u"Audio file could not be Created"_s});
-        EXPECT_EQ(ReadAll(c.audio), QByteArray("old audio"));
-        EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(u' ').toStdString();
-        EXPECT_FALSE(m_engine.AudioCreated()); // so the chapter keeps its figures
+        EXPECT_EQ(m_prompt.texts(), QStringList {u"Audio file could not be Created"_s});
+        EXPECT_EQ(readAll(c.audio), QByteArray("old audio"));
+        EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(u' ').toStdString();
+        EXPECT_FALSE(m_engine.audioCreated()); // so the chapter keeps its figures
     }
 }
 
 TEST_F(AudioJobTest, ARenderClearsOnlyTheLeftoversOfKilledRenders)
 {
     const auto make = [this](const QString& name, const QByteArray& bytes) {
-        QFile file(Path(name));
+        QFile file(path(name));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
     };
@@ -553,26 +553,26 @@ TEST_F(AudioJobTest, ARenderClearsOnlyTheLeftoversOfKilledRenders)
     make(u"notes.tmp.wav"_s, wavHead);
     QProcess holder;
     // The shell becomes the sleeping process that holds the lock: killing it frees the lock.
-    holder.start(u"sh"_s, {u"-c"_s, u"exec 9<\"$0\" && flock 9 && exec sleep 60"_s, Path(u"KEL00B2.tmp.wav"_s)});
+    holder.start(u"sh"_s, {u"-c"_s, u"exec 9<\"$0\" && flock 9 && exec sleep 60"_s, path(u"KEL00B2.tmp.wav"_s)});
     ASSERT_TRUE(holder.waitForStarted());
     // The lock is taken once flock has started its command.
     QElapsedTimer waited;
     waited.start();
-    while (QProcess::execute(u"flock"_s, {u"-n"_s, Path(u"KEL00B2.tmp.wav"_s), u"true"_s}) == 0)
+    while (QProcess::execute(u"flock"_s, {u"-n"_s, path(u"KEL00B2.tmp.wav"_s), u"true"_s}) == 0)
         ASSERT_LT(waited.elapsed(), 10000);
-    const CRenderTempFile running(Path(u"chapter.wav"_s)); // a render running in this process
-    ASSERT_TRUE(running.IsValid());
+    const CRenderTempFile running(path(u"chapter.wav"_s)); // a render running in this process
+    ASSERT_TRUE(running.isValid());
 
-    EXPECT_EQ(CRenderTempFile::RemoveStale(m_dir.path()), 1);
-    const QString runningName = QFileInfo(running.WavPath()).fileName();
+    EXPECT_EQ(CRenderTempFile::removeStale(m_dir.path()), 1);
+    const QString runningName = QFileInfo(running.wavPath()).fileName();
     QStringList expected = {u"KEL00B2.tmp.wav"_s, u"KEL00C3.tmp.wav"_s, u"KEL00D4.tmp"_s, runningName};
     expected.sort();
-    EXPECT_EQ(TempFiles(), expected);
+    EXPECT_EQ(tempFiles(), expected);
 
     // Once the other render is killed, the next render into the folder clears its file.
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(RunJob(false, kShortText, Path(u"chapter.wav"_s), 0), QDialog::Accepted);
+    EXPECT_EQ(runJob(false, kShortText, path(u"chapter.wav"_s), 0), QDialog::Accepted);
     expected.removeOne(u"KEL00B2.tmp.wav"_s);
-    EXPECT_EQ(TempFiles(), expected);
+    EXPECT_EQ(tempFiles(), expected);
 }

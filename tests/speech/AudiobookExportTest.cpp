@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What ffprobe reads from a file: format, streams and chapters.
-QJsonObject Probe(const QString& path)
+QJsonObject probeAudio(const QString& path)
 {
     QProcess process;
     process.start(u"ffprobe"_s,
@@ -27,7 +27,7 @@ QJsonObject Probe(const QString& path)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
-double Seconds(const QJsonValue& value)
+double seconds(const QJsonValue& value)
 {
     return value.toString().toDouble();
 }
@@ -39,28 +39,28 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         // Mixed inputs: WAV at two rates, one MP3 made by the encoder.
-        WriteToneWav(Path(u"one.wav"_s), 22050, 1, 1.3);
-        WriteToneWav(Path(u"two.wav"_s), 48000, 2, 0.7);
-        WriteToneWav(Path(u"three-source.wav"_s), 16000, 1, 1.1);
+        writeToneWav(path(u"one.wav"_s), 22050, 1, 1.3);
+        writeToneWav(path(u"two.wav"_s), 48000, 2, 0.7);
+        writeToneWav(path(u"three-source.wav"_s), 16000, 1, 1.1);
         QProcess lame;
-        lame.start(u"lame"_s, {u"--quiet"_s, Path(u"three-source.wav"_s), Path(u"three.mp3"_s)});
+        lame.start(u"lame"_s, {u"--quiet"_s, path(u"three-source.wav"_s), path(u"three.mp3"_s)});
         ASSERT_TRUE(lame.waitForFinished(60000));
         ASSERT_EQ(lame.exitCode(), 0);
         QImage cover(32, 32, QImage::Format_RGB32);
         cover.fill(Qt::darkGreen);
-        ASSERT_TRUE(cover.save(Path(u"cover.png"_s)));
+        ASSERT_TRUE(cover.save(path(u"cover.png"_s)));
 
         m_params.title = u"The Long Road"_s;
         m_params.author = u"Ann Writer"_s;
-        m_params.chapters = {{u"Part One: = the start; #1"_s, Path(u"one.wav"_s)},
-            {u"Zwei – Übergang"_s, Path(u"two.wav"_s)}, {u"Three"_s, Path(u"three.mp3"_s)}};
-        m_params.outFile = Path(u"book.m4b"_s);
+        m_params.chapters = {{u"Part One: = the start; #1"_s, path(u"one.wav"_s)},
+            {u"Zwei – Übergang"_s, path(u"two.wav"_s)}, {u"Three"_s, path(u"three.mp3"_s)}};
+        m_params.outFile = path(u"book.m4b"_s);
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Files in the folder other than the inputs and the target: leftovers.
-    QStringList Leftovers() const
+    QStringList leftovers() const
     {
         QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         for (const QString& input :
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(AudiobookExportTest, JoinsTheChaptersWithMarksWhereEachChapterStartsAndTheBooksTags)
 {
-    m_params.coverImage = Path(u"cover.png"_s);
+    m_params.coverImage = path(u"cover.png"_s);
     std::vector<int> seen;
     const AudiobookResult result
         = AudiobookExporter::exportBook(m_params, [&](int percent) { seen.push_back(percent); });
@@ -84,18 +84,18 @@ TEST_F(AudiobookExportTest, JoinsTheChaptersWithMarksWhereEachChapterStartsAndTh
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), 100);
 
-    const QJsonObject probe = Probe(m_params.outFile);
+    const QJsonObject probe = probeAudio(m_params.outFile);
     const QJsonArray chapters = probe[u"chapters"_s].toArray();
     ASSERT_EQ(chapters.size(), 3);
     double expectedStart = 0.0;
     for (int i = 0; i < 3; ++i) {
         const QJsonObject chapter = chapters[i].toObject();
         EXPECT_EQ(chapter[u"tags"_s].toObject()[u"title"_s].toString(), m_params.chapters[size_t(i)].title);
-        EXPECT_NEAR(Seconds(chapter[u"start_time"_s]), expectedStart, 0.05) << i;
-        expectedStart += Seconds(Probe(m_params.chapters[size_t(i)].audioFile)[u"format"_s][u"duration"_s]);
+        EXPECT_NEAR(seconds(chapter[u"start_time"_s]), expectedStart, 0.05) << i;
+        expectedStart += seconds(probeAudio(m_params.chapters[size_t(i)].audioFile)[u"format"_s][u"duration"_s]);
     }
     const QJsonObject format = probe[u"format"_s].toObject();
-    EXPECT_NEAR(Seconds(format[u"duration"_s]), expectedStart, 0.1);
+    EXPECT_NEAR(seconds(format[u"duration"_s]), expectedStart, 0.1);
     const QJsonObject tags = format[u"tags"_s].toObject();
     EXPECT_EQ(tags[u"title"_s].toString(), u"The Long Road"_s);
     EXPECT_EQ(tags[u"album"_s].toString(), u"The Long Road"_s);
@@ -112,7 +112,7 @@ TEST_F(AudiobookExportTest, JoinsTheChaptersWithMarksWhereEachChapterStartsAndTh
     }
     EXPECT_TRUE(aac);
     EXPECT_TRUE(cover);
-    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
 TEST_F(AudiobookExportTest, CancelOrFailureLeavesNoPartialFileAndKeepsAnOldOne)
@@ -133,7 +133,7 @@ TEST_F(AudiobookExportTest, CancelOrFailureLeavesNoPartialFileAndKeepsAnOldOne)
 
     AudiobookParams broken = m_params;
     broken.stop = {};
-    QFile junk(Path(u"junk.wav"_s));
+    QFile junk(path(u"junk.wav"_s));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not audio at all");
     junk.close();
@@ -144,14 +144,14 @@ TEST_F(AudiobookExportTest, CancelOrFailureLeavesNoPartialFileAndKeepsAnOldOne)
     junk.remove();
 
     broken.chapters = m_params.chapters;
-    broken.ffmpeg = Path(u"no-such-ffmpeg"_s);
+    broken.ffmpeg = path(u"no-such-ffmpeg"_s);
     const AudiobookResult missing = AudiobookExporter::exportBook(broken);
     EXPECT_EQ(missing.outcome, AudiobookResult::Outcome::ToolMissing);
     EXPECT_TRUE(missing.message.contains(u"no-such-ffmpeg"_s)) << missing.message.toStdString();
 
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "an older export");
-    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
 TEST(AudiobookMetadata, ValuesAreEscapedAndChapterEndsComeFromTheRunningSum)

@@ -26,7 +26,7 @@ struct Outcome
     QString err;
 };
 
-Outcome RunCli(const QStringList& arguments)
+Outcome runCli(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(QUILL_CLI_BINARY), arguments);
@@ -36,7 +36,7 @@ Outcome RunCli(const QStringList& arguments)
 }
 
 // ffprobe's view of a file: format (with tags), streams and chapters.
-QJsonObject Probe(const QString& path)
+QJsonObject probeAudio(const QString& path)
 {
     QProcess process;
     process.start(u"ffprobe"_s,
@@ -45,9 +45,9 @@ QJsonObject Probe(const QString& path)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
-QJsonObject FormatTags(const QString& path)
+QJsonObject formatTags(const QString& path)
 {
-    return Probe(path)[u"format"_s].toObject()[u"tags"_s].toObject();
+    return probeAudio(path)[u"format"_s].toObject()[u"tags"_s].toObject();
 }
 
 class CliTest : public testing::Test
@@ -56,12 +56,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QFile text(Path(u"text.txt"_s));
+        QFile text(path(u"text.txt"_s));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("Caf\xC3\xA9 at noon. The river \xF0\x9F\x98\x80 ran on.\n");
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
 };
@@ -69,20 +69,20 @@ protected:
 TEST_F(CliTest, NoCommandOrAnUnknownOneShowsTheUsageAndFails)
 {
     for (const QStringList& arguments : {QStringList {}, QStringList {u"frobnicate"_s}}) {
-        const Outcome result = RunCli(arguments);
+        const Outcome result = runCli(arguments);
         EXPECT_EQ(result.status, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(result.out.isEmpty());
         EXPECT_TRUE(result.err.contains(u"import-web URL --book BOOK [--all]"_s)) << result.err.toStdString();
     }
-    EXPECT_TRUE(RunCli({u"frobnicate"_s}).err.startsWith(u"Unknown command \"frobnicate\""_s));
-    const Outcome help = RunCli({u"--help"_s});
+    EXPECT_TRUE(runCli({u"frobnicate"_s}).err.startsWith(u"Unknown command \"frobnicate\""_s));
+    const Outcome help = runCli({u"--help"_s});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains(u"import-web URL --book BOOK [--all]"_s));
 }
 
 TEST_F(CliTest, VoicesListsNameAndLanguage)
 {
-    const Outcome result = RunCli({u"voices"_s});
+    const Outcome result = runCli({u"voices"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 10);
@@ -93,16 +93,16 @@ TEST_F(CliTest, VoicesListsNameAndLanguage)
 
 TEST_F(CliTest, SpeakFileWritesTheQualityAndTheWords)
 {
-    const Outcome result = RunCli({u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(u"out.wav"_s), u"--quality"_s,
-        u"44kHz 16 Bit Mono"_s, u"--voice"_s, u"English (America)"_s, u"--words"_s, Path(u"words.tsv"_s)});
+    const Outcome result = runCli({u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(u"out.wav"_s), u"--quality"_s,
+        u"44kHz 16 Bit Mono"_s, u"--voice"_s, u"English (America)"_s, u"--words"_s, path(u"words.tsv"_s)});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    const WavInfo info = ReadWav(Path(u"out.wav"_s));
+    const WavInfo info = readWav(path(u"out.wav"_s));
     EXPECT_EQ(info.sampleRate, 44100);
     EXPECT_EQ(info.channels, 1);
     EXPECT_GT(info.peak, 3000);
-    EXPECT_EQ(ExpectPlainPcmWav(Path(u"out.wav"_s), CAudioFormat(44100, 1)), info.frames);
+    EXPECT_EQ(expectPlainPcmWav(path(u"out.wav"_s), CAudioFormat(44100, 1)), info.frames);
 
-    QFile words(Path(u"words.tsv"_s));
+    QFile words(path(u"words.tsv"_s));
     ASSERT_TRUE(words.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(words.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 6);
@@ -115,7 +115,7 @@ TEST_F(CliTest, SpeakFileWritesTheQualityAndTheWords)
         lastMs = fields[0].toLongLong();
     }
     EXPECT_EQ(lines.last().section(u'\t', 3), u"on"_s);
-    EXPECT_LT(lastMs, qint64(info.Seconds() * 1000));
+    EXPECT_LT(lastMs, qint64(info.seconds() * 1000));
 }
 
 TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
@@ -136,15 +136,15 @@ TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message.toStdString());
         const Outcome result
-            = RunCli(QStringList {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(u"bad.wav"_s)} + test.extra);
+            = runCli(QStringList {u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(u"bad.wav"_s)} + test.extra);
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.err.contains(test.message)) << result.err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(Path(u"bad.wav"_s)));
+        EXPECT_FALSE(QFileInfo::exists(path(u"bad.wav"_s)));
     }
-    const Outcome missing = RunCli({u"speak-file"_s, Path(u"none.txt"_s), u"--out"_s, Path(u"bad.wav"_s)});
+    const Outcome missing = runCli({u"speak-file"_s, path(u"none.txt"_s), u"--out"_s, path(u"bad.wav"_s)});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(u"Cannot read the text file"_s));
-    EXPECT_FALSE(QFileInfo::exists(Path(u"bad.wav"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"bad.wav"_s)));
 }
 
 TEST_F(CliTest, PronunciationRulesChangeTheSpeechButWordsNameTheOriginalText)
@@ -155,11 +155,11 @@ TEST_F(CliTest, PronunciationRulesChangeTheSpeechButWordsNameTheOriginalText)
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
     const auto speak = [&](const QString& name, const QStringList& extra) {
-        const Outcome result = RunCli(QStringList {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s,
-                                          Path(name + u".wav"_s), u"--words"_s, Path(name + u".tsv"_s)}
+        const Outcome result = runCli(QStringList {u"speak-file"_s, path(u"text.txt"_s), u"--out"_s,
+                                          path(name + u".wav"_s), u"--words"_s, path(name + u".tsv"_s)}
             + extra);
         EXPECT_EQ(result.status, 0) << result.err.toStdString();
-        QFile words(Path(name + u".tsv"_s));
+        QFile words(path(name + u".tsv"_s));
         EXPECT_TRUE(words.open(QIODevice::ReadOnly));
         QStringList spoken;
         const QString text = u"Caf\u00E9 at noon. The river \U0001F600 ran on.\n"_s;
@@ -168,7 +168,7 @@ TEST_F(CliTest, PronunciationRulesChangeTheSpeechButWordsNameTheOriginalText)
             EXPECT_EQ(text.mid(fields[1].toInt(), fields[2].toInt()), fields[3]); // offsets into the original
             spoken << fields[3];
         }
-        return std::make_pair(spoken, ReadWav(Path(name + u".wav"_s)).Seconds());
+        return std::make_pair(spoken, readWav(path(name + u".wav"_s)).seconds());
     };
     const auto [plainWords, plain] = speak(u"plain"_s, {});
     // The global list, from the program's data folder.
@@ -177,31 +177,31 @@ TEST_F(CliTest, PronunciationRulesChangeTheSpeechButWordsNameTheOriginalText)
     EXPECT_EQ(globalWords, plainWords); // "big wide river" highlights "river" once
     EXPECT_GT(global, plain + 0.3);
     // A lexicon is used instead of the global list.
-    ASSERT_TRUE(write(Path(u"lexicon.tsv"_s), "# mine\nat noon\tat twelve o'clock midday\tword\n"));
-    const auto [lexiconWords, lexicon] = speak(u"lexicon"_s, {u"--lexicon"_s, Path(u"lexicon.tsv"_s)});
+    ASSERT_TRUE(write(path(u"lexicon.tsv"_s), "# mine\nat noon\tat twelve o'clock midday\tword\n"));
+    const auto [lexiconWords, lexicon] = speak(u"lexicon"_s, {u"--lexicon"_s, path(u"lexicon.tsv"_s)});
     EXPECT_TRUE(lexiconWords.contains(u"at noon"_s)) << lexiconWords.join(u'|').toStdString();
     EXPECT_TRUE(lexiconWords.contains(u"river"_s));
     EXPECT_GT(lexicon, plain + 0.3);
     EXPECT_LT(lexicon, global + 0.5);
 
     // A bad rule stops the command before anything is written, naming the line.
-    ASSERT_TRUE(write(Path(u"bad.tsv"_s), "ok\tfine\n\n([a-z\tx\tregex\n"));
-    for (const QString& lexiconFile : {Path(u"bad.tsv"_s), Path(u"none.tsv"_s)}) {
-        const Outcome result = RunCli(
-            {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(u"bad.wav"_s), u"--lexicon"_s, lexiconFile});
+    ASSERT_TRUE(write(path(u"bad.tsv"_s), "ok\tfine\n\n([a-z\tx\tregex\n"));
+    for (const QString& lexiconFile : {path(u"bad.tsv"_s), path(u"none.tsv"_s)}) {
+        const Outcome result = runCli(
+            {u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(u"bad.wav"_s), u"--lexicon"_s, lexiconFile});
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(result.err.contains(lexiconFile == Path(u"bad.tsv"_s) ? u"line 3"_s : u"do not exist"_s))
+        EXPECT_TRUE(result.err.contains(lexiconFile == path(u"bad.tsv"_s) ? u"line 3"_s : u"do not exist"_s))
             << result.err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(Path(u"bad.wav"_s)));
+        EXPECT_FALSE(QFileInfo::exists(path(u"bad.wav"_s)));
     }
 }
 
 TEST_F(CliTest, RenderCreatesEachChaptersAudioAndReportsTheMissing)
 {
-    ASSERT_EQ(RunCli({u"new-book"_s}).status, 0);
+    ASSERT_EQ(runCli({u"new-book"_s}).status, 0);
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(RunCli({u"new-chapter"_s, u"0"_s}).status, 0);
-    const QStringList chapters = RunCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
+        ASSERT_EQ(runCli({u"new-chapter"_s, u"0"_s}).status, 0);
+    const QStringList chapters = runCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
     ASSERT_EQ(chapters.size(), 3);
     // Chapters 0 and 2 get a text file; chapter 1 has none.
     for (const int index : {0, 2}) {
@@ -210,15 +210,15 @@ TEST_F(CliTest, RenderCreatesEachChaptersAudioAndReportsTheMissing)
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("A short chapter.");
     }
-    const Outcome result = RunCli({u"render"_s, u"0"_s, u"--jobs"_s, u"2"_s});
+    const Outcome result = runCli({u"render"_s, u"0"_s, u"--jobs"_s, u"2"_s});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.err.contains(u"chapter 1 \"Book_1_Chapter_1\" skipped: its text file"_s))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(u"Failed: 1 \"Book_1_Chapter_1\""_s));
-    const QStringList after = RunCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
+    const QStringList after = runCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
     for (const int index : {0, 2}) {
         const QString audio = after[index].section(u'\t', 13, 13);
-        EXPECT_EQ(ReadWav(audio).sampleRate, 48000) << audio.toStdString();
+        EXPECT_EQ(readWav(audio).sampleRate, 48000) << audio.toStdString();
         EXPECT_FALSE(after[index].section(u'\t', 16, 16).isEmpty()); // the WAV size statistic
     }
     EXPECT_TRUE(after[1].section(u'\t', 16, 16).isEmpty());
@@ -230,11 +230,11 @@ TEST_F(CliTest, SpeakFileTagsMp3AsId3v2AndWavAsRiffInfo)
         u"Ann Writer"_s, u"--track"_s, u"2/5"_s};
     for (const QString& name : {u"tagged.mp3"_s, u"tagged.wav"_s}) {
         SCOPED_TRACE(name.toStdString());
-        const Outcome result = RunCli(QStringList {u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(name),
+        const Outcome result = runCli(QStringList {u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(name),
                                           u"--quality"_s, u"24kHz 16 Bit Mono"_s}
             + tags);
         ASSERT_EQ(result.status, 0) << result.err.toStdString();
-        const QJsonObject read = FormatTags(Path(name));
+        const QJsonObject read = formatTags(path(name));
         EXPECT_EQ(read[u"title"_s].toString(), u"Chapter Two: Rain"_s);
         EXPECT_EQ(read[u"album"_s].toString(), u"Weather Book"_s);
         EXPECT_EQ(read[u"artist"_s].toString(), u"Ann Writer"_s);
@@ -243,24 +243,24 @@ TEST_F(CliTest, SpeakFileTagsMp3AsId3v2AndWavAsRiffInfo)
             EXPECT_EQ(read[u"genre"_s].toString(), u"Audiobook"_s);
         } else {
             // The INFO chunk follows the audio: the header stays the plain one.
-            EXPECT_EQ(ReadWav(Path(name)).sampleRate, 24000);
+            EXPECT_EQ(readWav(path(name)).sampleRate, 24000);
         }
     }
     const Outcome bad
-        = RunCli({u"speak-file"_s, Path(u"text.txt"_s), u"--out"_s, Path(u"bad.mp3"_s), u"--track"_s, u"6/5"_s});
+        = runCli({u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(u"bad.mp3"_s), u"--track"_s, u"6/5"_s});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains(u"--track must be"_s)) << bad.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Path(u"bad.mp3"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"bad.mp3"_s)));
 }
 
 // A library of one book with `count` chapters, each with a short text; gives
 // the chapters' "list" lines.
-QStringList MakeBook(int count)
+QStringList makeBook(int count)
 {
-    EXPECT_EQ(RunCli({u"new-book"_s}).status, 0);
+    EXPECT_EQ(runCli({u"new-book"_s}).status, 0);
     for (int i = 0; i < count; ++i)
-        EXPECT_EQ(RunCli({u"new-chapter"_s, u"0"_s}).status, 0);
-    const QStringList chapters = RunCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
+        EXPECT_EQ(runCli({u"new-chapter"_s, u"0"_s}).status, 0);
+    const QStringList chapters = runCli({u"list"_s}).out.split(u'\n').filter(QRegularExpression(u"^C\t"_s));
     EXPECT_EQ(chapters.size(), count);
     for (int i = 0; i < chapters.size(); ++i) {
         QFile text(chapters[i].section(u'\t', 11, 11));
@@ -271,23 +271,23 @@ QStringList MakeBook(int count)
     return chapters;
 }
 
-qint64 Modified(const QString& path)
+qint64 modified(const QString& path)
 {
     return QFileInfo(path).lastModified().toMSecsSinceEpoch();
 }
 
 TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyTheChangedChapter)
 {
-    const QStringList chapters = MakeBook(3);
+    const QStringList chapters = makeBook(3);
     ASSERT_EQ(chapters.size(), 3);
-    const QString book = Path(u"book.m4b"_s);
-    const Outcome exported = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book, u"--jobs"_s, u"2"_s});
+    const QString book = path(u"book.m4b"_s);
+    const Outcome exported = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book, u"--jobs"_s, u"2"_s});
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     EXPECT_TRUE(exported.err.contains(u"Rendering 3 chapter(s)"_s)) << exported.err.toStdString();
     EXPECT_TRUE(exported.err.contains(u"export: 100%"_s)) << exported.err.toStdString();
     EXPECT_TRUE(exported.out.contains(u"(3 chapters, "_s)) << exported.out.toStdString();
 
-    const QJsonObject probe = Probe(book);
+    const QJsonObject probe = probeAudio(book);
     const QJsonArray marks = probe[u"chapters"_s].toArray();
     ASSERT_EQ(marks.size(), 3);
     double start = 0.0;
@@ -297,34 +297,34 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
         const QJsonObject mark = marks[i].toObject();
         EXPECT_EQ(mark[u"tags"_s].toObject()[u"title"_s].toString(), chapters[i].section(u'\t', 4, 4));
         EXPECT_NEAR(mark[u"start_time"_s].toString().toDouble(), start, 0.05);
-        start += Probe(audio.back())[u"format"_s][u"duration"_s].toString().toDouble();
+        start += probeAudio(audio.back())[u"format"_s][u"duration"_s].toString().toDouble();
         // The rendered chapter carries its tags.
-        const QJsonObject tags = FormatTags(audio.back());
+        const QJsonObject tags = formatTags(audio.back());
         EXPECT_EQ(tags[u"title"_s].toString(), chapters[i].section(u'\t', 4, 4));
-        EXPECT_EQ(tags[u"album"_s].toString(), FormatTags(book)[u"album"_s].toString());
+        EXPECT_EQ(tags[u"album"_s].toString(), formatTags(book)[u"album"_s].toString());
     }
     EXPECT_NEAR(probe[u"format"_s][u"duration"_s].toString().toDouble(), start, 0.1);
 
     // Nothing changed: nothing is rendered.
-    const qint64 before0 = Modified(audio[0]);
-    const qint64 before1 = Modified(audio[1]);
-    const Outcome unchanged = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    const qint64 before0 = modified(audio[0]);
+    const qint64 before1 = modified(audio[1]);
+    const Outcome unchanged = runCli({u"render"_s, u"0"_s, u"--changed-only"_s});
     ASSERT_EQ(unchanged.status, 0) << unchanged.err.toStdString();
     EXPECT_EQ(unchanged.err.count(u"is up to date, skipped"_s), 3) << unchanged.err.toStdString();
-    EXPECT_EQ(Modified(audio[0]), before0);
+    EXPECT_EQ(modified(audio[0]), before0);
 
     // One text changed: that chapter alone.
     QFile text(chapters[1].section(u'\t', 11, 11));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("A different text for this chapter.");
     text.close();
-    const Outcome changed = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    const Outcome changed = runCli({u"render"_s, u"0"_s, u"--changed-only"_s});
     ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
     EXPECT_EQ(changed.err.count(u"is up to date, skipped"_s), 2) << changed.err.toStdString();
     EXPECT_TRUE(changed.err.contains(u"chapter 1 \""_s + chapters[1].section(u'\t', 4, 4) + u"\" done"_s))
         << changed.err.toStdString();
-    EXPECT_EQ(Modified(audio[0]), before0);
-    EXPECT_NE(Modified(audio[1]), before1);
+    EXPECT_EQ(modified(audio[0]), before0);
+    EXPECT_NE(modified(audio[1]), before1);
 
     // New pronunciation rules make every chapter out of date; a bad rule file stops the render.
     QDir().mkpath(QFileInfo(PronunciationFiles::globalFile()).absolutePath());
@@ -332,31 +332,31 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
     ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
     rules.write("chapter\tsection\tword\n");
     rules.close();
-    const Outcome ruled = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    const Outcome ruled = runCli({u"render"_s, u"0"_s, u"--changed-only"_s});
     ASSERT_EQ(ruled.status, 0) << ruled.err.toStdString();
     EXPECT_EQ(ruled.err.count(u"is up to date, skipped"_s), 0) << ruled.err.toStdString();
-    EXPECT_NE(Modified(audio[0]), before0);
+    EXPECT_NE(modified(audio[0]), before0);
     ASSERT_TRUE(rules.open(QIODevice::WriteOnly | QIODevice::Append));
     rules.write("(\tx\tregex\n");
     rules.close();
-    const Outcome badRules = RunCli({u"render"_s, u"0"_s, u"--changed-only"_s});
+    const Outcome badRules = runCli({u"render"_s, u"0"_s, u"--changed-only"_s});
     EXPECT_EQ(badRules.status, 1);
     EXPECT_TRUE(badRules.err.contains(u"line 2"_s)) << badRules.err.toStdString();
     ASSERT_TRUE(QFile::remove(PronunciationFiles::globalFile()));
 
     // The next export renders everything again (the rules changed back); a missing
     // cover is refused before anything runs.
-    const Outcome again = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
+    const Outcome again = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains(u"Rendering 3 chapter(s)"_s)) << again.err.toStdString();
-    const Outcome once = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
+    const Outcome once = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
     ASSERT_EQ(once.status, 0) << once.err.toStdString();
     EXPECT_FALSE(once.err.contains(u"Rendering"_s)) << once.err.toStdString();
     const Outcome noCover
-        = RunCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, Path(u"other.m4b"_s), u"--cover"_s, Path(u"none.jpg"_s)});
+        = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, path(u"other.m4b"_s), u"--cover"_s, path(u"none.jpg"_s)});
     EXPECT_EQ(noCover.status, 1);
     EXPECT_TRUE(noCover.err.contains(u"does not exist"_s));
-    EXPECT_FALSE(QFileInfo::exists(Path(u"other.m4b"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"other.m4b"_s)));
 }
 
 } // namespace

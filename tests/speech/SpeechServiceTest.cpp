@@ -25,13 +25,13 @@ class SpeechServiceTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UseNullAudio();
-        m_service = CSpeechService::Create();
+        useNullAudio();
+        m_service = CSpeechService::create();
         ASSERT_NE(m_service, nullptr);
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString tempPath(const QString& name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<CSpeechService> m_service;
     QTemporaryDir m_dir;
@@ -39,37 +39,37 @@ protected:
 
 TEST_F(SpeechServiceTest, VoicesHaveReadableNamesAndStableTokens)
 {
-    const auto& voices = m_service->Voices();
+    const auto& voices = m_service->voices();
     ASSERT_GT(voices.size(), 10u);
     for (const auto& voice : voices) {
         EXPECT_FALSE(voice->name.contains(u'_')) << voice->name.toStdString();
-        EXPECT_EQ(m_service->VoiceById(voice->id), voice.get());
+        EXPECT_EQ(m_service->voiceById(voice->id), voice.get());
     }
     // The test runs in the C locale or an English one: an English voice comes first.
     EXPECT_TRUE(voices.front()->language.startsWith(u"en"_s)) << voices.front()->language.toStdString();
-    EXPECT_EQ(m_service->Voice(), voices.front().get());
-    m_service->SetVoice(voices[3].get());
-    EXPECT_EQ(m_service->Voice(), voices[3].get());
+    EXPECT_EQ(m_service->voice(), voices.front().get());
+    m_service->setVoice(voices[3].get());
+    EXPECT_EQ(m_service->voice(), voices[3].get());
 }
 
 TEST_F(SpeechServiceTest, EveryQualityRendersItsExactFormat)
 {
     double reference = 0.0;
-    for (const AudioQualityRow& row : AudioQualityTable()) {
+    for (const AudioQualityRow& row : audioQualityTable()) {
         SCOPED_TRACE(row.text);
-        const CAudioFormat format = *CAudioFormat::FromFormatNumber(row.formatNumber);
-        const QString path = Path(QString::number(row.formatNumber) + u".wav"_s);
-        RenderToFile(*m_service, kSentence, path, format);
-        const WavInfo info = ReadWav(path);
+        const CAudioFormat format = *CAudioFormat::fromFormatNumber(row.formatNumber);
+        const QString path = tempPath(QString::number(row.formatNumber) + u".wav"_s);
+        renderToFile(*m_service, kSentence, path, format);
+        const WavInfo info = readWav(path);
         ASSERT_TRUE(info.opened);
         EXPECT_EQ(info.format, 0x010000); // plain WAV, not RF64 or the extensible form
         EXPECT_EQ(info.sampleRate, row.sampleRate);
         EXPECT_EQ(info.channels, row.channels);
         EXPECT_GT(info.peak, 3000);
         if (reference == 0.0)
-            reference = info.Seconds();
-        EXPECT_GT(info.Seconds(), 1.5);
-        EXPECT_NEAR(info.Seconds(), reference, 0.02);
+            reference = info.seconds();
+        EXPECT_GT(info.seconds(), 1.5);
+        EXPECT_NEAR(info.seconds(), reference, 0.02);
     }
 }
 
@@ -77,7 +77,8 @@ TEST_F(SpeechServiceTest, WordEventsLineUpWithTheWordsInEditorUnits)
 {
     // Accents, and characters outside the Basic Multilingual Plane (two UTF-16 units each).
     const QString text = u"Café naïve \U0001D11E über straße. Done \U0001F600 here now."_s;
-    const std::vector<CSpeechEvent> events = RenderToFile(*m_service, text, Path(u"w.wav"_s), CAudioFormat(16000, 1));
+    const std::vector<CSpeechEvent> events
+        = renderToFile(*m_service, text, tempPath(u"w.wav"_s), CAudioFormat(16000, 1));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().id, SpeechEventId::EndInputStream);
     QStringList words;
@@ -105,17 +106,17 @@ TEST_F(SpeechServiceTest, RulesChangeWhatIsSaidWhileWordsStillNameTheTextOnScree
         &error);
     ASSERT_TRUE(rules.has_value()) << error.toStdString();
     const auto render = [&](std::shared_ptr<const PronunciationRules> list, const QString& name, QStringList& words) {
-        const auto stream = CWavFileStream::Create(Path(name), CAudioFormat(16000, 1));
-        m_service->SetInterest(true, true);
-        TakeAllEvents(*m_service);
-        m_service->Speak(text, stream, list);
-        m_service->WaitUntilDone(60000);
-        stream->Close();
-        for (const CSpeechEvent& event : TakeAllEvents(*m_service)) {
+        const auto stream = CWavFileStream::create(tempPath(name), CAudioFormat(16000, 1));
+        m_service->setInterest(true, true);
+        takeAllEvents(*m_service);
+        m_service->speak(text, stream, list);
+        m_service->waitUntilDone(60000);
+        stream->close();
+        for (const CSpeechEvent& event : takeAllEvents(*m_service)) {
             if (event.id == SpeechEventId::WordBoundary)
                 words << text.mid(event.wordPos, event.wordLen);
         }
-        return ReadWav(Path(name)).Seconds();
+        return readWav(tempPath(name)).seconds();
     };
     QStringList plainWords;
     QStringList ruledWords;
@@ -134,15 +135,15 @@ TEST_F(SpeechServiceTest, RateScalesDurationGeometrically)
 {
     std::map<int, double> seconds;
     for (const int rate : {-10, 0, 10}) {
-        ASSERT_TRUE(m_service->SetRate(rate));
-        const QString path = Path(u"rate%1.wav"_s.arg(rate));
-        RenderToFile(*m_service, kSentence + u' ' + kSentence, path, CAudioFormat(16000, 1));
-        const WavInfo info = ReadWav(path);
+        ASSERT_TRUE(m_service->setRate(rate));
+        const QString path = tempPath(u"rate%1.wav"_s.arg(rate));
+        renderToFile(*m_service, kSentence + u' ' + kSentence, path, CAudioFormat(16000, 1));
+        const WavInfo info = readWav(path);
         EXPECT_GT(info.peak, 3000) << rate;
-        seconds[rate] = info.Seconds();
+        seconds[rate] = info.seconds();
     }
-    EXPECT_FALSE(m_service->SetRate(11));
-    EXPECT_FALSE(m_service->SetRate(-11));
+    EXPECT_FALSE(m_service->setRate(11));
+    EXPECT_FALSE(m_service->setRate(-11));
     // Three times as slow and as fast, within what the synthesiser's own timing allows.
     EXPECT_GT(seconds[-10] / seconds[0], 2.3);
     EXPECT_LT(seconds[-10] / seconds[0], 3.7);
@@ -152,30 +153,30 @@ TEST_F(SpeechServiceTest, RateScalesDurationGeometrically)
 
 TEST_F(SpeechServiceTest, VolumeZeroIsSilence)
 {
-    ASSERT_TRUE(m_service->SetVolume(0));
-    RenderToFile(*m_service, kSentence, Path(u"quiet.wav"_s), CAudioFormat(24000, 2));
-    const WavInfo quiet = ReadWav(Path(u"quiet.wav"_s));
-    EXPECT_GT(quiet.Seconds(), 1.5);
+    ASSERT_TRUE(m_service->setVolume(0));
+    renderToFile(*m_service, kSentence, tempPath(u"quiet.wav"_s), CAudioFormat(24000, 2));
+    const WavInfo quiet = readWav(tempPath(u"quiet.wav"_s));
+    EXPECT_GT(quiet.seconds(), 1.5);
     EXPECT_EQ(quiet.peak, 0);
 
-    ASSERT_TRUE(m_service->SetVolume(50));
-    RenderToFile(*m_service, kSentence, Path(u"half.wav"_s), CAudioFormat(24000, 2));
-    ASSERT_TRUE(m_service->SetVolume(100));
-    RenderToFile(*m_service, kSentence, Path(u"full.wav"_s), CAudioFormat(24000, 2));
-    const int half = ReadWav(Path(u"half.wav"_s)).peak;
-    const int full = ReadWav(Path(u"full.wav"_s)).peak;
+    ASSERT_TRUE(m_service->setVolume(50));
+    renderToFile(*m_service, kSentence, tempPath(u"half.wav"_s), CAudioFormat(24000, 2));
+    ASSERT_TRUE(m_service->setVolume(100));
+    renderToFile(*m_service, kSentence, tempPath(u"full.wav"_s), CAudioFormat(24000, 2));
+    const int half = readWav(tempPath(u"half.wav"_s)).peak;
+    const int full = readWav(tempPath(u"full.wav"_s)).peak;
     EXPECT_NEAR(double(half) / full, 0.5, 0.05);
-    EXPECT_FALSE(m_service->SetVolume(101));
+    EXPECT_FALSE(m_service->setVolume(101));
 }
 
 TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
 {
     const CAudioFormat format(16000, 1);
-    RenderToFile(*m_service, kSentence, Path(u"ref.wav"_s), format);
-    const double audioSeconds = ReadWav(Path(u"ref.wav"_s)).Seconds();
+    renderToFile(*m_service, kSentence, tempPath(u"ref.wav"_s), format);
+    const double audioSeconds = readWav(tempPath(u"ref.wav"_s)).seconds();
 
-    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(format);
-    ASSERT_EQ(device->GetKind(), CPlaybackStream::Kind::Null);
+    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::createDefault(format);
+    ASSERT_EQ(device->getKind(), CPlaybackStream::Kind::Null);
     struct Heard
     {
         SpeechEventId id;
@@ -184,17 +185,17 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
     };
     std::mutex mutex;
     std::vector<Heard> heard;
-    m_service->SetNotifyCallback([&] {
-        const quint64 played = device->FramesPlayed();
+    m_service->setNotifyCallback([&] {
+        const quint64 played = device->framesPlayed();
         std::lock_guard lock(mutex);
-        while (const std::optional<CSpeechEvent> event = m_service->TakeEvent())
+        while (const std::optional<CSpeechEvent> event = m_service->takeEvent())
             heard.push_back({event->id, event->streamFrame, played});
     });
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_GT(m_service->Speak(kSentence, device), 0);
-    ASSERT_TRUE(m_service->WaitUntilDone(30000));
+    ASSERT_GT(m_service->speak(kSentence, device), 0);
+    ASSERT_TRUE(m_service->waitUntilDone(30000));
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m_service->SetNotifyCallback({});
+    m_service->setNotifyCallback({});
 
     // Speaking takes as long as the audio lasts: the null device consumes in real time.
     EXPECT_GE(elapsed, audioSeconds * 0.95);
@@ -204,72 +205,72 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
     for (const Heard& event : heard) {
         // Released once its audio is heard, and within 50 ms of it.
         EXPECT_GE(event.played, event.frame);
-        EXPECT_LE(event.played - event.frame, quint64(format.SampleRate() / 20));
+        EXPECT_LE(event.played - event.frame, quint64(format.sampleRate() / 20));
     }
 }
 
 TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
 {
-    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(CAudioFormat(16000, 1));
-    m_service->SetInterest(true, true);
+    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::createDefault(CAudioFormat(16000, 1));
+    m_service->setInterest(true, true);
     QString longText;
     for (int i = 0; i < 40; ++i)
         longText += kSentence + u' ';
-    ASSERT_GT(m_service->Speak(longText, device), 0);
-    ASSERT_GT(m_service->Speak(kSentence, device), 0); // queued behind it, dropped by the purge
+    ASSERT_GT(m_service->speak(longText, device), 0);
+    ASSERT_GT(m_service->speak(kSentence, device), 0); // queued behind it, dropped by the purge
 
     std::atomic<bool> released {false};
-    std::thread waiter([&] { released = m_service->WaitUntilDone(10000); });
+    std::thread waiter([&] { released = m_service->waitUntilDone(10000); });
     // Wait until the first words have been heard.
     int words = 0;
     for (int i = 0; i < 500 && words < 3; ++i) {
-        if (const std::optional<CSpeechEvent> event = m_service->TakeEvent())
+        if (const std::optional<CSpeechEvent> event = m_service->takeEvent())
             words += event->id == SpeechEventId::WordBoundary ? 1 : 0;
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(words, 3);
-    EXPECT_TRUE(m_service->Status().running);
+    EXPECT_TRUE(m_service->status().running);
 
-    m_service->Purge();
-    const quint64 playedAtPurge = device->FramesPlayed();
+    m_service->purge();
+    const quint64 playedAtPurge = device->framesPlayed();
     waiter.join();
     EXPECT_TRUE(released);
-    EXPECT_FALSE(m_service->Status().running);
+    EXPECT_FALSE(m_service->status().running);
 
     // Nothing more is heard after the purge, and no event of the purged texts comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LE(device->FramesPlayed() - playedAtPurge, 1600u); // at most 100 ms
-    while (const std::optional<CSpeechEvent> event = m_service->TakeEvent())
+    EXPECT_LE(device->framesPlayed() - playedAtPurge, 1600u); // at most 100 ms
+    while (const std::optional<CSpeechEvent> event = m_service->takeEvent())
         ADD_FAILURE() << "event after purge at frame " << event->streamFrame;
 
     // The service speaks again afterwards.
-    ASSERT_GT(m_service->Speak(u"Again."_s, device), 0);
-    EXPECT_TRUE(m_service->WaitUntilDone(10000));
+    ASSERT_GT(m_service->speak(u"Again."_s, device), 0);
+    EXPECT_TRUE(m_service->waitUntilDone(10000));
 }
 
 TEST_F(SpeechServiceTest, PlaysWaveFilesThroughTheOutput)
 {
-    WriteToneWav(Path(u"tone.wav"_s), 44100, 2, 0.4);
-    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::CreateDefault(CAudioFormat(8000, 1));
-    m_service->SetInterest(false, true);
-    ASSERT_GT(m_service->SpeakWaveFile(Path(u"tone.wav"_s), device), 0);
-    ASSERT_TRUE(m_service->WaitUntilDone(10000));
-    EXPECT_NEAR(double(device->FramesPlayed()), 0.4 * 8000, 100);
-    const std::vector<CSpeechEvent> events = TakeAllEvents(*m_service);
+    writeToneWav(tempPath(u"tone.wav"_s), 44100, 2, 0.4);
+    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::createDefault(CAudioFormat(8000, 1));
+    m_service->setInterest(false, true);
+    ASSERT_GT(m_service->speakWaveFile(tempPath(u"tone.wav"_s), device), 0);
+    ASSERT_TRUE(m_service->waitUntilDone(10000));
+    EXPECT_NEAR(double(device->framesPlayed()), 0.4 * 8000, 100);
+    const std::vector<CSpeechEvent> events = takeAllEvents(*m_service);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events.front().id, SpeechEventId::EndInputStream);
 
-    EXPECT_EQ(m_service->SpeakWaveFile(Path(u"missing.wav"_s)), kSpeechBadFile);
+    EXPECT_EQ(m_service->speakWaveFile(tempPath(u"missing.wav"_s)), kSpeechBadFile);
 }
 
 TEST_F(SpeechServiceTest, OnlyOneServiceAtATime)
 {
     QString error;
-    EXPECT_EQ(CSpeechService::Create(&error), nullptr);
+    EXPECT_EQ(CSpeechService::create(&error), nullptr);
     EXPECT_FALSE(error.isEmpty());
     m_service.reset();
-    EXPECT_NE(CSpeechService::Create(), nullptr);
+    EXPECT_NE(CSpeechService::create(), nullptr);
 }
 
 } // namespace

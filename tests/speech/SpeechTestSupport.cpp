@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-WavInfo ReadWav(const QString& path)
+WavInfo readWav(const QString& path)
 {
     WavInfo result;
     SF_INFO info {};
@@ -38,7 +38,7 @@ WavInfo ReadWav(const QString& path)
     return result;
 }
 
-void WriteToneWav(const QString& path, int sampleRate, int channels, double seconds)
+void writeToneWav(const QString& path, int sampleRate, int channels, double seconds)
 {
     SF_INFO info {};
     info.samplerate = sampleRate;
@@ -56,36 +56,36 @@ void WriteToneWav(const QString& path, int sampleRate, int channels, double seco
     sf_close(file);
 }
 
-std::vector<CSpeechEvent> RenderToFile(
+std::vector<CSpeechEvent> renderToFile(
     CSpeechService& service, const QString& text, const QString& path, CAudioFormat format)
 {
-    const std::shared_ptr<CWavFileStream> stream = CWavFileStream::Create(path, format);
+    const std::shared_ptr<CWavFileStream> stream = CWavFileStream::create(path, format);
     if (!stream)
         return {};
-    service.SetInterest(true, true);
-    TakeAllEvents(service);
-    service.Speak(text, stream);
-    service.WaitUntilDone(120000);
-    stream->Close();
-    return TakeAllEvents(service);
+    service.setInterest(true, true);
+    takeAllEvents(service);
+    service.speak(text, stream);
+    service.waitUntilDone(120000);
+    stream->close();
+    return takeAllEvents(service);
 }
 
-std::vector<CSpeechEvent> TakeAllEvents(CSpeechService& service)
+std::vector<CSpeechEvent> takeAllEvents(CSpeechService& service)
 {
     std::vector<CSpeechEvent> events;
-    while (const std::optional<CSpeechEvent> event = service.TakeEvent())
+    while (const std::optional<CSpeechEvent> event = service.takeEvent())
         events.push_back(*event);
     return events;
 }
 
-void UseNullAudio()
+void useNullAudio()
 {
     qputenv("QUILLOMAT_NULL_AUDIO", "1");
 }
 
 namespace {
 
-quint32 LittleEndian(const QByteArray& bytes, qsizetype offset, int size)
+quint32 littleEndian(const QByteArray& bytes, qsizetype offset, int size)
 {
     quint32 value = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -95,7 +95,7 @@ quint32 LittleEndian(const QByteArray& bytes, qsizetype offset, int size)
 
 } // namespace
 
-qint64 ExpectPlainPcmWav(const QString& path, CAudioFormat format)
+qint64 expectPlainPcmWav(const QString& path, CAudioFormat format)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -109,17 +109,17 @@ qint64 ExpectPlainPcmWav(const QString& path, CAudioFormat format)
     }
     const quint32 dataBytes = quint32(bytes.size() - 44);
     EXPECT_EQ(bytes.left(4), "RIFF");
-    EXPECT_EQ(LittleEndian(bytes, 4, 4), 36 + dataBytes);
+    EXPECT_EQ(littleEndian(bytes, 4, 4), 36 + dataBytes);
     EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ");
-    EXPECT_EQ(LittleEndian(bytes, 16, 4), 16u);
-    EXPECT_EQ(LittleEndian(bytes, 20, 2), 1u); // plain PCM
-    EXPECT_EQ(LittleEndian(bytes, 22, 2), quint32(format.Channels()));
-    EXPECT_EQ(LittleEndian(bytes, 24, 4), quint32(format.SampleRate()));
-    EXPECT_EQ(LittleEndian(bytes, 28, 4), quint32(format.AverageBytesPerSecond()));
-    EXPECT_EQ(LittleEndian(bytes, 32, 2), quint32(format.BlockAlign()));
-    EXPECT_EQ(LittleEndian(bytes, 34, 2), 16u);
+    EXPECT_EQ(littleEndian(bytes, 16, 4), 16u);
+    EXPECT_EQ(littleEndian(bytes, 20, 2), 1u); // plain PCM
+    EXPECT_EQ(littleEndian(bytes, 22, 2), quint32(format.channels()));
+    EXPECT_EQ(littleEndian(bytes, 24, 4), quint32(format.sampleRate()));
+    EXPECT_EQ(littleEndian(bytes, 28, 4), quint32(format.averageBytesPerSecond()));
+    EXPECT_EQ(littleEndian(bytes, 32, 2), quint32(format.blockAlign()));
+    EXPECT_EQ(littleEndian(bytes, 34, 2), 16u);
     EXPECT_EQ(bytes.mid(36, 4), "data");
-    EXPECT_EQ(LittleEndian(bytes, 40, 4), dataBytes);
+    EXPECT_EQ(littleEndian(bytes, 40, 4), dataBytes);
 
     QProcess python;
     python.start(u"python3"_s,
@@ -134,9 +134,9 @@ qint64 ExpectPlainPcmWav(const QString& path, CAudioFormat format)
                       << python.readAllStandardError().toStdString();
         return -1;
     }
-    const qint64 frames = dataBytes / quint32(format.BlockAlign());
+    const qint64 frames = dataBytes / quint32(format.blockAlign());
     const QString expected
-        = u"%1 2 %2 %3 %4"_s.arg(format.Channels()).arg(format.SampleRate()).arg(frames).arg(dataBytes);
+        = u"%1 2 %2 %3 %4"_s.arg(format.channels()).arg(format.sampleRate()).arg(frames).arg(dataBytes);
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), expected);
     return frames;
 }

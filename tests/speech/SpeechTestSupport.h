@@ -18,27 +18,27 @@ struct WavInfo
     qint64 frames = 0;
     int format = 0; // libsndfile's major format
     int peak = 0; // largest absolute sample
-    double Seconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
+    double seconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0.0; }
 };
 
-WavInfo ReadWav(const QString& path);
+WavInfo readWav(const QString& path);
 
 // Writes a short WAV file of a tone, for playing back.
-void WriteToneWav(const QString& path, int sampleRate, int channels, double seconds);
+void writeToneWav(const QString& path, int sampleRate, int channels, double seconds);
 
 // Speaks `text` into a new WAV file in `format` and returns the events queued
 // meanwhile (word boundaries and the end).
-std::vector<CSpeechEvent> RenderToFile(
+std::vector<CSpeechEvent> renderToFile(
     CSpeechService& service, const QString& text, const QString& path, CAudioFormat format);
 
 // Takes every queued event.
-std::vector<CSpeechEvent> TakeAllEvents(CSpeechService& service);
+std::vector<CSpeechEvent> takeAllEvents(CSpeechService& service);
 
 // Makes every playback stream of this process a null device.
-void UseNullAudio();
+void useNullAudio();
 
 // Checks that `path` is plain PCM WAV in `format` byte by byte (format tag 1,
 // a 16-byte format chunk, then the data chunk, 44 bytes of header) and that
 // Python's strict `wave` module reads it back; returns the frame count, or -1
 // after a test failure.
-qint64 ExpectPlainPcmWav(const QString& path, CAudioFormat format);
+qint64 expectPlainPcmWav(const QString& path, CAudioFormat format);

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Words of `text` split at spaces, one every 400 ms (at 1000 frames a second).
-std::vector<TimedWord> EvenWords(const QString& text)
+std::vector<TimedWord> evenWords(const QString& text)
 {
     std::vector<TimedWord> words;
     static const QRegularExpression word(u"\\S+"_s);
@@ -31,7 +31,7 @@ std::vector<TimedWord> EvenWords(const QString& text)
     return words;
 }
 
-qint64 Ms(const QString& clock)
+qint64 ms(const QString& clock)
 {
     const QStringList parts = QString(clock).replace(u',', u'.').split(u':');
     return qint64(std::llround((parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toDouble()) * 1000));
@@ -41,7 +41,7 @@ TEST(SubtitleWriter, OneCuePerSentenceOfAtMostTwoShortLinesEachLastingUntilTheNe
 {
     const QString text = u"Short one. And a second sentence that is long enough to need more than two lines of "
                          u"forty-two characters, so it is cut into two cues!\nA heading\nEnd?"_s;
-    const std::vector<TimedWord> words = EvenWords(text);
+    const std::vector<TimedWord> words = evenWords(text);
     const SubtitleWriter writer(text, words, 1000, words.size() * 400 + 300);
     const std::vector<SubtitleCue>& cues = writer.cues();
     ASSERT_EQ(cues.size(), 5u);
@@ -76,7 +76,7 @@ TEST(SubtitleWriter, OneCuePerSentenceOfAtMostTwoShortLinesEachLastingUntilTheNe
 TEST(SubtitleWriter, MarkupInTheTextIsEscapedForWebVtt)
 {
     const QString text = u"Use a <b> & c --> d."_s;
-    const std::vector<TimedWord> words = EvenWords(text);
+    const std::vector<TimedWord> words = evenWords(text);
     const QString vtt = SubtitleWriter(text, words, 1000, 4000).webVtt();
     EXPECT_TRUE(vtt.contains(u"&lt;b&gt;"_s)) << vtt.toStdString();
     EXPECT_TRUE(vtt.contains(u"&amp;"_s));
@@ -101,7 +101,7 @@ TEST(SubtitleWriter, SpokenFileGetsSubtitlesThatFollowTheWordsToTheEndOfTheAudio
             u"srt,vtt,lrc"_s});
     ASSERT_TRUE(cli.waitForFinished(120000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    const double seconds = ReadWav(audio).Seconds();
+    const double seconds = readWav(audio).seconds();
 
     QFile srtFile(dir.filePath(u"chapter.srt"_s));
     ASSERT_TRUE(srtFile.open(QIODevice::ReadOnly));
@@ -114,10 +114,10 @@ TEST(SubtitleWriter, SpokenFileGetsSubtitlesThatFollowTheWordsToTheEndOfTheAudio
     for (const QString& block : srt.split(u"\n\n"_s, Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch match = timing.match(block);
         ASSERT_TRUE(match.hasMatch()) << block.toStdString();
-        EXPECT_GE(Ms(match.captured(1)), last);
-        EXPECT_GT(Ms(match.captured(2)), Ms(match.captured(1)));
-        last = Ms(match.captured(1));
-        end = Ms(match.captured(2));
+        EXPECT_GE(ms(match.captured(1)), last);
+        EXPECT_GT(ms(match.captured(2)), ms(match.captured(1)));
+        last = ms(match.captured(1));
+        end = ms(match.captured(2));
         texts << block.mid(match.capturedEnd()).split(u'\n');
     }
     EXPECT_EQ(texts.join(u' '), QString::fromUtf8(spoken));

@@ -59,7 +59,7 @@ private:
     bool m_starts;
 };
 
-std::vector<std::unique_ptr<SynthesisEngine>> Engines(bool espeak, bool tone, bool toneStarts = true)
+std::vector<std::unique_ptr<SynthesisEngine>> engines(bool espeak, bool tone, bool toneStarts = true)
 {
     std::vector<std::unique_ptr<SynthesisEngine>> engines;
     if (espeak)
@@ -74,47 +74,47 @@ class SynthesisEngineTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UseNullAudio();
+        useNullAudio();
         ASSERT_TRUE(m_dir.isValid());
     }
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
 };
 
 TEST_F(SynthesisEngineTest, ASecondEngineSpeaksItsVoicesBesideEspeakNg)
 {
-    const auto service = CSpeechService::Create(Engines(true, true));
+    const auto service = CSpeechService::create(engines(true, true));
     ASSERT_NE(service, nullptr);
-    const CVoiceToken* tone = service->VoiceById(u"tone/a"_s);
+    const CVoiceToken* tone = service->voiceById(u"tone/a"_s);
     ASSERT_NE(tone, nullptr);
     EXPECT_EQ(tone->engine, u"tone"_s);
     EXPECT_FALSE(tone->wordEvents);
     // The user's language comes first whatever the engines' order.
-    EXPECT_EQ(service->Voices().front()->engine, u"espeak-ng"_s);
+    EXPECT_EQ(service->voices().front()->engine, u"espeak-ng"_s);
 
     // Four words of the tone voice, resampled from 8 kHz to the file's 22.05 kHz;
     // the voice chosen when the text was queued speaks it, whatever is chosen next.
     const CAudioFormat format(22050, 2);
-    const auto stream = CWavFileStream::Create(Path(u"tone.wav"_s), format);
+    const auto stream = CWavFileStream::create(path(u"tone.wav"_s), format);
     ASSERT_NE(stream, nullptr);
-    service->SetInterest(true, true);
-    service->SetVoice(tone);
-    ASSERT_GT(service->Speak(u"one two three four"_s, stream), 0);
-    service->SetVoice(nullptr);
-    ASSERT_TRUE(service->WaitUntilDone(60000));
-    ASSERT_TRUE(stream->Close());
-    const std::vector<CSpeechEvent> events = TakeAllEvents(*service);
+    service->setInterest(true, true);
+    service->setVoice(tone);
+    ASSERT_GT(service->speak(u"one two three four"_s, stream), 0);
+    service->setVoice(nullptr);
+    ASSERT_TRUE(service->waitUntilDone(60000));
+    ASSERT_TRUE(stream->close());
+    const std::vector<CSpeechEvent> events = takeAllEvents(*service);
     ASSERT_EQ(events.size(), 1u); // the end only: this engine reports no words
     EXPECT_EQ(events.front().id, SpeechEventId::EndInputStream);
-    const WavInfo info = ReadWav(Path(u"tone.wav"_s));
+    const WavInfo info = readWav(path(u"tone.wav"_s));
     EXPECT_EQ(info.sampleRate, 22050);
     EXPECT_EQ(info.channels, 2);
-    EXPECT_NEAR(info.Seconds(), 1.0, 0.01);
+    EXPECT_NEAR(info.seconds(), 1.0, 0.01);
     EXPECT_GT(info.peak, 6000);
 
     // The default voice is espeak-ng's again, with its words.
     const std::vector<CSpeechEvent> spoken
-        = RenderToFile(*service, u"Hello there."_s, Path(u"espeak.wav"_s), CAudioFormat(16000, 1));
+        = renderToFile(*service, u"Hello there."_s, path(u"espeak.wav"_s), CAudioFormat(16000, 1));
     EXPECT_EQ(std::count_if(spoken.begin(), spoken.end(),
                   [](const CSpeechEvent& event) { return event.id == SpeechEventId::WordBoundary; }),
         2);
@@ -123,18 +123,18 @@ TEST_F(SynthesisEngineTest, ASecondEngineSpeaksItsVoicesBesideEspeakNg)
 TEST_F(SynthesisEngineTest, AnEngineThatCannotStartLeavesTheOthersAndOnlyNoneIsAFailure)
 {
     {
-        const auto service = CSpeechService::Create(Engines(true, true, false));
+        const auto service = CSpeechService::create(engines(true, true, false));
         ASSERT_NE(service, nullptr);
-        EXPECT_EQ(service->VoiceById(u"tone/a"_s), nullptr);
-        EXPECT_NE(service->VoiceByName(u"English (Great Britain)"_s), nullptr);
+        EXPECT_EQ(service->voiceById(u"tone/a"_s), nullptr);
+        EXPECT_NE(service->voiceByName(u"English (Great Britain)"_s), nullptr);
     }
     QString error;
-    EXPECT_EQ(CSpeechService::Create(Engines(false, true, false), &error), nullptr);
+    EXPECT_EQ(CSpeechService::create(engines(false, true, false), &error), nullptr);
     EXPECT_EQ(error, u"The tone engine has no model."_s);
-    EXPECT_EQ(CSpeechService::Create(Engines(false, false), &error), nullptr);
+    EXPECT_EQ(CSpeechService::create(engines(false, false), &error), nullptr);
     EXPECT_EQ(error, u"The speech synthesiser could not be started (no voices installed)."_s);
     // A failed start leaves the process free for the next service.
-    EXPECT_NE(CSpeechService::Create(Engines(false, true)), nullptr);
+    EXPECT_NE(CSpeechService::create(engines(false, true)), nullptr);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct VoiceWindow
         speak = new QPushButton(&window);
     }
 
-    CVoiceControls Controls()
+    CVoiceControls controls()
     {
         CVoiceControls controls;
         controls.window = &window;
@@ -79,12 +79,12 @@ class VoiceEngineTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UseNullAudio();
+        useNullAudio();
         ASSERT_TRUE(m_dir.isValid());
     }
 
     // Runs the event loop until the engine reports the end of the text.
-    std::vector<Highlight> SpeakAndCollect(CVelVoice& engine, const std::function<int()>& speak)
+    std::vector<Highlight> speakAndCollect(CVelVoice& engine, const std::function<int()>& speak)
     {
         std::vector<Highlight> events;
         const QMetaObject::Connection connection
@@ -100,7 +100,7 @@ protected:
         return events;
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString tempPath(const QString& name) const { return m_dir.filePath(name); }
 
     CRecordingPrompt m_prompt;
     QTemporaryDir m_dir;
@@ -109,14 +109,14 @@ protected:
 TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
 {
     CVelVoice engine(m_prompt);
-    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
-    EXPECT_EQ(engine.InitVoiceControls(window.Controls()), 1);
+    EXPECT_EQ(engine.initVoiceControls(window.controls()), 1);
 
     ASSERT_EQ(window.qualities->count(), kAudioQualityCount);
     for (int row = 0; row < kAudioQualityCount; ++row) {
-        EXPECT_EQ(window.qualities->itemText(row), QLatin1String(AudioQualityTable()[size_t(row)].text));
-        EXPECT_EQ(window.qualities->itemData(row).toInt(), AudioQualityTable()[size_t(row)].formatNumber);
+        EXPECT_EQ(window.qualities->itemText(row), QLatin1String(audioQualityTable()[size_t(row)].text));
+        EXPECT_EQ(window.qualities->itemData(row).toInt(), audioQualityTable()[size_t(row)].formatNumber);
     }
     EXPECT_EQ(window.qualities->currentText(), u"48kHz 16 Bit Stereo"_s);
     EXPECT_GT(window.voices->count(), 10);
@@ -138,48 +138,48 @@ TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
 
     // The speed slider's left end is rate -10; the volume moves in steps of 5.
     window.speed->setValue(-10);
-    engine.OnHScroll(window.Controls(), window.speed);
-    EXPECT_EQ(engine.Service()->Rate(), -10);
-    EXPECT_EQ(engine.SpeedText(), u"-10"_s);
+    engine.onHScroll(window.controls(), window.speed);
+    EXPECT_EQ(engine.service()->rate(), -10);
+    EXPECT_EQ(engine.speedText(), u"-10"_s);
     EXPECT_EQ(window.speedValue->text(), u"-10"_s);
     window.volume->triggerAction(QAbstractSlider::SliderPageStepSub);
-    engine.OnHScroll(window.Controls(), window.volume);
-    EXPECT_EQ(engine.Service()->Volume(), 95);
-    EXPECT_EQ(engine.VolumeText(), u"95"_s);
+    engine.onHScroll(window.controls(), window.volume);
+    EXPECT_EQ(engine.service()->volume(), 95);
+    EXPECT_EQ(engine.volumeText(), u"95"_s);
 
     // Picking a voice and a quality reaches the service.
     window.voices->setCurrentIndex(2);
-    engine.ApplyVoice(window.Controls());
-    EXPECT_EQ(engine.Service()->Voice()->id, window.voices->itemData(2).toString());
+    engine.applyVoice(window.controls());
+    EXPECT_EQ(engine.service()->voice()->id, window.voices->itemData(2).toString());
     window.qualities->setCurrentIndex(2);
-    engine.ApplyAudioQuality(window.Controls());
-    EXPECT_EQ(engine.AudioFormat(), CAudioFormat(16000, 1));
-    EXPECT_EQ(engine.AudioDevice()->Format(), CAudioFormat(16000, 1));
+    engine.applyAudioQuality(window.controls());
+    EXPECT_EQ(engine.audioFormat(), CAudioFormat(16000, 1));
+    EXPECT_EQ(engine.audioDevice()->format(), CAudioFormat(16000, 1));
 }
 
 TEST_F(VoiceEngineTest, WithoutAVoiceSetUpFailsWithTheErrorBox)
 {
     CVelVoice engine(m_prompt);
     VoiceWindow window;
-    EXPECT_EQ(engine.InitVoiceControls(window.Controls()), 0);
+    EXPECT_EQ(engine.initVoiceControls(window.controls()), 0);
     EXPECT_EQ(window.qualities->count(), kAudioQualityCount); // filled before the failure
     ASSERT_EQ(m_prompt.records.size(), 1);
     EXPECT_EQ(m_prompt.records[0].text, u"Error starting the speech engines."_s);
     EXPECT_EQ(m_prompt.records[0].caption, u"Errors Occured"_s);
-    EXPECT_EQ(engine.SpeakText(u"Hello"_s), kSpeechFailed);
-    EXPECT_EQ(m_prompt.Texts().last(), u"Speaking error\r\n"_s);
+    EXPECT_EQ(engine.speakText(u"Hello"_s), kSpeechFailed);
+    EXPECT_EQ(m_prompt.texts().last(), u"Speaking error\r\n"_s);
 }
 
 TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
 {
     CVelVoice engine(m_prompt);
-    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
-    ASSERT_EQ(engine.InitVoiceControls(window.Controls()), 1);
+    ASSERT_EQ(engine.initVoiceControls(window.controls()), 1);
     const QString text = u"Señor \U0001F600 café.\nZweite Zeile hier."_s;
     window.editor->setPlainText(text);
 
-    const std::vector<Highlight> all = SpeakAndCollect(engine, [&] { return engine.SpeakAll(window.editor); });
+    const std::vector<Highlight> all = speakAndCollect(engine, [&] { return engine.speakAll(window.editor); });
     QStringList words;
     for (const Highlight& event : all) {
         if (event.id == int(SpeechEventId::WordBoundary))
@@ -189,14 +189,14 @@ TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
     EXPECT_TRUE(words.contains(u"café"_s)) << words.join(u'|').toStdString();
     EXPECT_EQ(words.last(), u"hier"_s);
     EXPECT_EQ(window.editor->textCursor().selectedText(), u"hier"_s);
-    EXPECT_EQ(engine.Stats().sz_txt, text.size());
+    EXPECT_EQ(engine.stats().sz_txt, text.size());
 
     // From the cursor, inside a word: offsets are those of the whole text.
     QTextCursor caret(window.editor->document());
     caret.setPosition(int(text.indexOf(u"eite"_s)));
     window.editor->setTextCursor(caret);
     const std::vector<Highlight> fromCursor
-        = SpeakAndCollect(engine, [&] { return engine.SpeakFromCursor(window.editor); });
+        = speakAndCollect(engine, [&] { return engine.speakFromCursor(window.editor); });
     ASSERT_GE(fromCursor.size(), 3u);
     EXPECT_EQ(fromCursor.front().position, text.indexOf(u"eite"_s));
     EXPECT_EQ(text.mid(fromCursor.front().position, fromCursor.front().length), u"eite"_s);
@@ -206,12 +206,12 @@ TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
 TEST_F(VoiceEngineTest, WithRulesTheEditorHighlightsTheWordsOnScreen)
 {
     CVelVoice engine(m_prompt);
-    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
-    ASSERT_EQ(engine.InitVoiceControls(window.Controls()), 1);
+    ASSERT_EQ(engine.initVoiceControls(window.controls()), 1);
     const QString text = u"Dr. Who went to St. Ives by car."_s;
     window.editor->setPlainText(text);
-    engine.SetPronunciationRules(*PronunciationRules::fromRules(
+    engine.setPronunciationRules(*PronunciationRules::fromRules(
         {{u"Dr."_s, u"Doctor"_s}, {u"St\\. (\\w+)"_s, u"Saint \\1"_s, PronunciationRule::Kind::Regex}}, nullptr));
     const auto wordsOf = [&](const std::vector<Highlight>& events) {
         QStringList words;
@@ -221,51 +221,51 @@ TEST_F(VoiceEngineTest, WithRulesTheEditorHighlightsTheWordsOnScreen)
         }
         return words;
     };
-    EXPECT_EQ(wordsOf(SpeakAndCollect(engine, [&] { return engine.SpeakAll(window.editor); })),
+    EXPECT_EQ(wordsOf(speakAndCollect(engine, [&] { return engine.speakAll(window.editor); })),
         (QStringList {u"Dr."_s, u"Who"_s, u"went"_s, u"to"_s, u"St. Ives"_s, u"by"_s, u"car"_s}));
     // From the cursor the ranges are still those of the whole text.
     QTextCursor caret(window.editor->document());
     caret.setPosition(int(text.indexOf(u"to"_s)));
     window.editor->setTextCursor(caret);
-    EXPECT_EQ(wordsOf(SpeakAndCollect(engine, [&] { return engine.SpeakFromCursor(window.editor); })),
+    EXPECT_EQ(wordsOf(speakAndCollect(engine, [&] { return engine.speakFromCursor(window.editor); })),
         (QStringList {u"to"_s, u"St. Ives"_s, u"by"_s, u"car"_s}));
 }
 
 TEST_F(VoiceEngineTest, WordsLandInTheEditorThatAskedWhicheverWindowWasSetUpLast)
 {
     CVelVoice engine(m_prompt);
-    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow speaker;
-    ASSERT_EQ(engine.InitVoiceControls(speaker.Controls()), 1);
+    ASSERT_EQ(engine.initVoiceControls(speaker.controls()), 1);
     speaker.editor->setPlainText(u"alpha beta gamma"_s);
     {
         // Another window with voice controls comes and goes meanwhile.
         VoiceWindow other;
-        ASSERT_EQ(engine.InitVoiceControls(other.Controls()), 1);
+        ASSERT_EQ(engine.initVoiceControls(other.controls()), 1);
         other.editor->setPlainText(u"other words here"_s);
-        const std::vector<Highlight> events = SpeakAndCollect(engine, [&] { return engine.SpeakAll(speaker.editor); });
+        const std::vector<Highlight> events = speakAndCollect(engine, [&] { return engine.speakAll(speaker.editor); });
         EXPECT_EQ(speaker.editor->textCursor().selectedText(), u"gamma"_s);
         EXPECT_FALSE(other.editor->textCursor().hasSelection());
     }
-    const std::vector<Highlight> events = SpeakAndCollect(engine, [&] { return engine.SpeakAll(speaker.editor); });
+    const std::vector<Highlight> events = speakAndCollect(engine, [&] { return engine.speakAll(speaker.editor); });
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(speaker.editor->textCursor().selectedText(), u"gamma"_s);
     // A text without an editor highlights nothing.
     QTextCursor caret(speaker.editor->document());
     speaker.editor->setTextCursor(caret);
-    SpeakAndCollect(engine, [&] { return engine.SpeakText(u"delta epsilon"_s); });
+    speakAndCollect(engine, [&] { return engine.speakText(u"delta epsilon"_s); });
     EXPECT_FALSE(speaker.editor->textCursor().hasSelection());
 }
 
 TEST_F(VoiceEngineTest, StopEnablesTheButtons)
 {
     CVelVoice engine(m_prompt);
-    ASSERT_EQ(engine.CreateSpeechVoice(), kSpeechOk);
+    ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
-    engine.SetJob(window.Controls(), window.editor, Path(u"a.wav"_s), 0);
-    engine.EnableButtons(false);
+    engine.setJob(window.controls(), window.editor, tempPath(u"a.wav"_s), 0);
+    engine.enableButtons(false);
     EXPECT_FALSE(window.speak->isEnabled());
-    engine.Stop();
+    engine.stop();
     EXPECT_TRUE(window.speak->isEnabled());
 }
 
@@ -296,15 +296,15 @@ TEST_F(VoiceEngineTest, LoadsTextFilesInTheirEncoding)
     QPlainTextEdit editor;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        QFile file(Path(u"in.txt"_s));
+        QFile file(tempPath(u"in.txt"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(test.bytes);
         file.close();
-        engine.LoadTextFile(&editor, file.fileName());
+        engine.loadTextFile(&editor, file.fileName());
         EXPECT_EQ(editor.toPlainText(), test.text);
     }
     // A missing file changes nothing and says nothing.
-    engine.LoadTextFile(&editor, Path(u"missing.txt"_s));
+    engine.loadTextFile(&editor, tempPath(u"missing.txt"_s));
     EXPECT_EQ(editor.toPlainText(), u"{\\rtf1 Hello}"_s);
     EXPECT_TRUE(m_prompt.records.isEmpty());
 }
@@ -314,57 +314,57 @@ TEST_F(VoiceEngineTest, SavesUtf8WithCrLfAndReportsFailures)
     CVelVoice engine(m_prompt);
     QPlainTextEdit editor;
     editor.setPlainText(u"Zeile \u00FC\nzwei"_s);
-    ASSERT_TRUE(engine.SaveTextFile(&editor, Path(u"sub/out.txt"_s)));
-    QFile saved(Path(u"sub/out.txt"_s));
+    ASSERT_TRUE(engine.saveTextFile(&editor, tempPath(u"sub/out.txt"_s)));
+    QFile saved(tempPath(u"sub/out.txt"_s));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("Zeile \xC3\xBC\r\nzwei"));
 
-    EXPECT_FALSE(engine.SaveTextFile(&editor, QString()));
-    EXPECT_EQ(m_prompt.Texts().last(), u"Please enter a file Name to save the text to!"_s);
+    EXPECT_FALSE(engine.saveTextFile(&editor, QString()));
+    EXPECT_EQ(m_prompt.texts().last(), u"Please enter a file Name to save the text to!"_s);
 
-    QFile blocker(Path(u"file"_s));
+    QFile blocker(tempPath(u"file"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString impossible = Path(u"file/out.txt"_s);
-    EXPECT_FALSE(engine.SaveTextFile(&editor, impossible));
-    EXPECT_EQ(m_prompt.Texts().last(), u"File Write Error:\nCould not access "_s + impossible);
+    const QString impossible = tempPath(u"file/out.txt"_s);
+    EXPECT_FALSE(engine.saveTextFile(&editor, impossible));
+    EXPECT_EQ(m_prompt.texts().last(), u"File Write Error:\nCould not access "_s + impossible);
 }
 
 TEST_F(VoiceEngineTest, ChoosersTakeTheUsersAnswer)
 {
     CVelVoice engine(m_prompt);
     QPlainTextEdit editor;
-    QFile file(Path(u"chosen.txt"_s));
+    QFile file(tempPath(u"chosen.txt"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("chosen text");
     file.close();
 
-    QString path = Path(u"start.txt"_s);
-    m_prompt.QueueCancel();
-    EXPECT_EQ(engine.ChooseTextFile(&editor, path), 2);
-    EXPECT_EQ(path, Path(u"start.txt"_s));
-    m_prompt.QueuePath(file.fileName());
-    EXPECT_EQ(engine.ChooseTextFile(&editor, path), 1);
+    QString path = tempPath(u"start.txt"_s);
+    m_prompt.queueCancel();
+    EXPECT_EQ(engine.chooseTextFile(&editor, path), 2);
+    EXPECT_EQ(path, tempPath(u"start.txt"_s));
+    m_prompt.queuePath(file.fileName());
+    EXPECT_EQ(engine.chooseTextFile(&editor, path), 1);
     EXPECT_EQ(path, file.fileName());
     EXPECT_EQ(editor.toPlainText(), u"chosen text"_s);
 
     QString audio;
-    m_prompt.QueuePath(Path(u"out.mp3"_s));
-    EXPECT_EQ(engine.ChooseAudioFile(audio), 1);
-    EXPECT_EQ(audio, Path(u"out.mp3"_s));
+    m_prompt.queuePath(tempPath(u"out.mp3"_s));
+    EXPECT_EQ(engine.chooseAudioFile(audio), 1);
+    EXPECT_EQ(audio, tempPath(u"out.mp3"_s));
     EXPECT_EQ(m_prompt.records.last().request.defaultSuffix, u"wav"_s);
 }
 
 TEST_F(VoiceEngineTest, MakesUniqueTemporaryNamesBesideTheFile)
 {
-    const QString first = CVelVoice::MakeTempFileName(Path(u"book/chapter.wav"_s));
+    const QString first = CVelVoice::makeTempFileName(tempPath(u"book/chapter.wav"_s));
     EXPECT_TRUE(first.isEmpty()); // no such folder
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"book"_s));
-    const QString a = CVelVoice::MakeTempFileName(Path(u"book/chapter.wav"_s));
-    const QString b = CVelVoice::MakeTempFileName(Path(u"book/chapter.wav"_s));
+    const QString a = CVelVoice::makeTempFileName(tempPath(u"book/chapter.wav"_s));
+    const QString b = CVelVoice::makeTempFileName(tempPath(u"book/chapter.wav"_s));
     const QRegularExpression pattern(u"^KEL[0-9A-F]{4}\\.tmp$"_s);
     EXPECT_TRUE(pattern.match(QFileInfo(a).fileName()).hasMatch()) << a.toStdString();
-    EXPECT_EQ(QFileInfo(a).absolutePath(), Path(u"book"_s));
+    EXPECT_EQ(QFileInfo(a).absolutePath(), tempPath(u"book"_s));
     EXPECT_NE(a, b);
     EXPECT_TRUE(QFileInfo::exists(a));
     EXPECT_EQ(QFileInfo(a).size(), 0);

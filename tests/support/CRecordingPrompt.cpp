@@ -2,12 +2,12 @@
 
 using namespace Qt::StringLiterals;
 
-void CRecordingPrompt::Message(const QString& text, const QString& caption, PromptIcon icon)
+void CRecordingPrompt::message(const QString& text, const QString& caption, PromptIcon icon)
 {
     records.append({u"message"_s, text, caption, icon, {}});
 }
 
-bool CRecordingPrompt::Question(const QString& text, const QString& caption, PromptIcon icon)
+bool CRecordingPrompt::question(const QString& text, const QString& caption, PromptIcon icon)
 {
     records.append({u"question"_s, text, caption, icon, {}});
     if (m_yesNo.empty())
@@ -17,7 +17,7 @@ bool CRecordingPrompt::Question(const QString& text, const QString& caption, Pro
     return answer;
 }
 
-std::optional<QString> CRecordingPrompt::TakePath()
+std::optional<QString> CRecordingPrompt::takePath()
 {
     if (m_paths.empty())
         return std::nullopt;
@@ -28,31 +28,31 @@ std::optional<QString> CRecordingPrompt::TakePath()
     return path;
 }
 
-std::optional<QString> CRecordingPrompt::OpenFile(const FileDialogRequest& request)
+std::optional<QString> CRecordingPrompt::openFile(const FileDialogRequest& request)
 {
     records.append({u"open"_s, request.title, {}, PromptIcon::None, request});
-    return TakePath();
+    return takePath();
 }
 
-std::optional<QString> CRecordingPrompt::SaveFile(const FileDialogRequest& request)
+std::optional<QString> CRecordingPrompt::saveFile(const FileDialogRequest& request)
 {
     records.append({u"save"_s, request.title, {}, PromptIcon::None, request});
-    return TakePath();
+    return takePath();
 }
 
-std::optional<QString> CRecordingPrompt::ChooseFolder(const QString& title, const QString& initialFolder)
+std::optional<QString> CRecordingPrompt::chooseFolder(const QString& title, const QString& initialFolder)
 {
     records.append({u"folder"_s, title, {}, PromptIcon::None, {title, initialFolder, {}, {}}});
-    return TakePath();
+    return takePath();
 }
 
-bool CRecordingPrompt::OpenWithDesktop(const QString& pathOrUrl)
+bool CRecordingPrompt::openWithDesktop(const QString& pathOrUrl)
 {
     records.append({u"desktop"_s, pathOrUrl, {}, PromptIcon::None, {}});
     return true;
 }
 
-std::optional<DeleteFilesChoice> CRecordingPrompt::AskDeleteFiles(const DeleteFilesRequest& request)
+std::optional<DeleteFilesChoice> CRecordingPrompt::askDeleteFiles(const DeleteFilesRequest& request)
 {
     Record record {u"deletefiles"_s, request.textFile, request.audioFile, PromptIcon::None, {}};
     record.deleteFiles = request;
@@ -64,7 +64,7 @@ std::optional<DeleteFilesChoice> CRecordingPrompt::AskDeleteFiles(const DeleteFi
     return choice;
 }
 
-QStringList CRecordingPrompt::Texts() const
+QStringList CRecordingPrompt::texts() const
 {
     QStringList texts;
     for (const Record& record : records) {

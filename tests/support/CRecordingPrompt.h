@@ -22,28 +22,28 @@ public:
         DeleteFilesRequest deleteFiles = {};
     };
 
-    void Message(const QString& text, const QString& caption, PromptIcon icon) override;
-    bool Question(const QString& text, const QString& caption, PromptIcon icon) override;
-    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
-    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
-    std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
-    bool OpenWithDesktop(const QString& pathOrUrl) override;
-    std::optional<DeleteFilesChoice> AskDeleteFiles(const DeleteFilesRequest& request) override;
+    void message(const QString& text, const QString& caption, PromptIcon icon) override;
+    bool question(const QString& text, const QString& caption, PromptIcon icon) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
+    bool openWithDesktop(const QString& pathOrUrl) override;
+    std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest& request) override;
 
     // Queues answers, taken in order by the prompts that ask.
-    void QueueAnswer(bool yes) { m_yesNo.push_back(yes); }
-    void QueuePath(const QString& path) { m_paths.push_back({true, path}); }
-    void QueueCancel() { m_paths.push_back({false, {}}); }
+    void queueAnswer(bool yes) { m_yesNo.push_back(yes); }
+    void queuePath(const QString& path) { m_paths.push_back({true, path}); }
+    void queueCancel() { m_paths.push_back({false, {}}); }
     // Answers for delete-files dialogs; nullopt is Cancel.
-    void QueueDeleteFiles(std::optional<DeleteFilesChoice> choice) { m_deleteFiles.push_back(choice); }
+    void queueDeleteFiles(std::optional<DeleteFilesChoice> choice) { m_deleteFiles.push_back(choice); }
 
     // Texts of all messages and questions shown, in order.
-    QStringList Texts() const;
+    QStringList texts() const;
 
     QList<Record> records;
 
 private:
-    std::optional<QString> TakePath();
+    std::optional<QString> takePath();
 
     std::deque<bool> m_yesNo;
     std::deque<std::pair<bool, QString>> m_paths; // (chosen, path)

@@ -8,12 +8,12 @@ CTempXdg::CTempXdg()
     , m_oldData(qgetenv("XDG_DATA_HOME"))
     , m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
 {
-    for (const QString& folder : {ConfigHome(), DataHome(), RuntimeDir()})
+    for (const QString& folder : {configHome(), dataHome(), runtimeDir()})
         QDir().mkpath(folder);
-    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigHome()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeDir()));
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir()));
 }
 
 CTempXdg::~CTempXdg()

@@ -14,10 +14,10 @@ public:
     CTempXdg();
     ~CTempXdg();
 
-    QString Root() const { return m_root.path(); }
-    QString ConfigHome() const { return m_root.path() + QStringLiteral("/config"); }
-    QString DataHome() const { return m_root.path() + QStringLiteral("/data"); }
-    QString RuntimeDir() const { return m_root.path() + QStringLiteral("/runtime"); }
+    QString root() const { return m_root.path(); }
+    QString configHome() const { return m_root.path() + QStringLiteral("/config"); }
+    QString dataHome() const { return m_root.path() + QStringLiteral("/data"); }
+    QString runtimeDir() const { return m_root.path() + QStringLiteral("/runtime"); }
 
 private:
     QTemporaryDir m_root;

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString LabelText(const CAboutDlg& dialog, const QString& name)
+QString labelText(const CAboutDlg& dialog, const QString& name)
 {
     const auto* label = dialog.findChild<QLabel*>(name);
     return label ? label->text() : u"<missing>"_s;
@@ -20,11 +20,11 @@ TEST(CAboutDlg, ShowsNameVersionAndCredits)
 {
     CAboutDlg dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), u"The Quillomat"_s);
-    EXPECT_EQ(LabelText(dialog, u"productName"_s), u"\n\nThe Quillomat"_s);
-    EXPECT_EQ(LabelText(dialog, u"version"_s), u"Version 6.3"_s);
-    EXPECT_FALSE(LabelText(dialog, u"credits1"_s).isEmpty());
-    EXPECT_FALSE(LabelText(dialog, u"credits2"_s).isEmpty());
-    EXPECT_NE(LabelText(dialog, u"credits1"_s), LabelText(dialog, u"credits2"_s));
+    EXPECT_EQ(labelText(dialog, u"productName"_s), u"\n\nThe Quillomat"_s);
+    EXPECT_EQ(labelText(dialog, u"version"_s), u"Version 6.3"_s);
+    EXPECT_FALSE(labelText(dialog, u"credits1"_s).isEmpty());
+    EXPECT_FALSE(labelText(dialog, u"credits2"_s).isEmpty());
+    EXPECT_NE(labelText(dialog, u"credits1"_s), labelText(dialog, u"credits2"_s));
     const auto* ok = dialog.findChild<QPushButton*>(u"button1"_s);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), u"OK"_s);

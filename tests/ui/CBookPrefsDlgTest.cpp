@@ -14,38 +14,38 @@ namespace {
 using CBookPrefsDlgTest = PreferencesTest;
 
 // The library as the data file on disk holds it.
-CLibrary LibraryOnDisk(const CVelmoro_KELDoc& doc)
+CLibrary libraryOnDisk(const CVelmoro_KELDoc& doc)
 {
-    QFile file(doc.DataFilePath());
+    QFile file(doc.dataFilePath());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     CLibrary library;
     CNullTreeSink tree;
-    CLibraryDataFile::Read(file.readAll(), library, tree);
+    CLibraryDataFile::read(file.readAll(), library, tree);
     return library;
 }
 
 TEST_F(CBookPrefsDlgTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsTheDefaultFormat)
 {
-    doc->SetDefaultFormat(u"wave"_s);
-    ASSERT_TRUE(doc->SaveConf());
-    MakeBook(3);
-    CBook& book = *doc->CurrentBook();
+    doc->setDefaultFormat(u"wave"_s);
+    ASSERT_TRUE(doc->saveConf());
+    makeBook(3);
+    CBook& book = *doc->currentBook();
     ASSERT_EQ(book.chapters.size(), 3u);
     book.chapters[1].ch_output_file = u"/elsewhere/Custom.MP3"_s;
     hints.hints.clear();
 
     CBookPrefsDlg dialog(*doc, nullptr);
-    Choose(dialog, "combo1033", u"mp3"_s);
-    auto* voices = Child<QComboBox>(dialog, "combo1045");
+    choose(dialog, "combo1033", u"mp3"_s);
+    auto* voices = child<QComboBox>(dialog, "combo1045");
     voices->setCurrentIndex(voices->count() - 1);
     const QString voice = voices->currentText();
-    Choose(dialog, "combo1049", u"24kHz 16 Bit Mono"_s);
-    Move(dialog, "slider1025", 2);
-    Move(dialog, "slider1053", 60);
-    Click(dialog, "button1");
+    choose(dialog, "combo1049", u"24kHz 16 Bit Mono"_s);
+    move(dialog, "slider1025", 2);
+    move(dialog, "slider1053", 60);
+    click(dialog, "button1");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
-    const CLibrary stored = LibraryOnDisk(*doc);
+    const CLibrary stored = libraryOnDisk(*doc);
     ASSERT_EQ(stored.books.size(), 1u);
     ASSERT_EQ(stored.books[0].chapters.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -63,7 +63,7 @@ TEST_F(CBookPrefsDlgTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsTheDefaultF
     EXPECT_EQ(stored.books[0].chapters[1].ch_output_file, u"/elsewhere/Custom.MP3"_s);
     EXPECT_EQ(QFileInfo(stored.books[0].chapters[2].ch_output_file).fileName(), u"Book_1Chapter_2.mp3"_s);
 
-    const CVelmoroConf conf = ConfOnDisk();
+    const CVelmoroConf conf = confOnDisk();
     EXPECT_EQ(conf.cnf_voice_name, voice);
     EXPECT_EQ(conf.cnf_voice_quality, u"24kHz 16 Bit Mono"_s);
     EXPECT_EQ(conf.cnf_voice_speed, u"2"_s);
@@ -77,39 +77,39 @@ TEST_F(CBookPrefsDlgTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsTheDefaultF
 
 TEST_F(CBookPrefsDlgTest, StartsFromTheConfiguredDefaultsNotFromTheChapters)
 {
-    MakeBook(1);
-    doc->CurrentBook()->chapters[0].ch_voice_quality = u"8kHz 16 Bit Mono"_s;
-    doc->CurrentBook()->chapters[0].ch_voice_speed = u"9"_s;
-    doc->SetDefaultFormat(u"mp3"_s);
-    doc->SetDefaultVoice(QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
+    makeBook(1);
+    doc->currentBook()->chapters[0].ch_voice_quality = u"8kHz 16 Bit Mono"_s;
+    doc->currentBook()->chapters[0].ch_voice_speed = u"9"_s;
+    doc->setDefaultFormat(u"mp3"_s);
+    doc->setDefaultVoice(QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
 
     CBookPrefsDlg dialog(*doc, nullptr);
-    EXPECT_EQ(Selected(dialog, "combo1033"), u"mp3"_s);
-    EXPECT_EQ(Selected(dialog, "combo1049"), u"32kHz 16 Bit Stereo"_s);
-    EXPECT_EQ(Child<QSlider>(dialog, "slider1025")->value(), -2);
-    EXPECT_EQ(Text(dialog, "edit1056"), u"-2"_s);
-    EXPECT_EQ(Child<QSlider>(dialog, "slider1053")->value(), 35);
-    EXPECT_EQ(Text(dialog, "edit1057"), u"35"_s);
+    EXPECT_EQ(selected(dialog, "combo1033"), u"mp3"_s);
+    EXPECT_EQ(selected(dialog, "combo1049"), u"32kHz 16 Bit Stereo"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), -2);
+    EXPECT_EQ(text(dialog, "edit1056"), u"-2"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1053")->value(), 35);
+    EXPECT_EQ(text(dialog, "edit1057"), u"35"_s);
 }
 
 TEST_F(CBookPrefsDlgTest, WithoutCurrentBookOkStillWritesTheConfiguration)
 {
-    MakeBook(2);
-    const CBook before = *doc->CurrentBook();
-    doc->SetCurrentBookIndex(-1);
-    doc->SetCurrentChapterIndex(-1);
+    makeBook(2);
+    const CBook before = *doc->currentBook();
+    doc->setCurrentBookIndex(-1);
+    doc->setCurrentChapterIndex(-1);
     hints.hints.clear();
 
     CBookPrefsDlg dialog(*doc, nullptr);
-    Move(dialog, "slider1025", 7);
-    Click(dialog, "button1");
+    move(dialog, "slider1025", 7);
+    click(dialog, "button1");
 
-    EXPECT_EQ(ConfOnDisk().cnf_voice_speed, u"7"_s);
-    const CLibrary stored = LibraryOnDisk(*doc);
+    EXPECT_EQ(confOnDisk().cnf_voice_speed, u"7"_s);
+    const CLibrary stored = libraryOnDisk(*doc);
     ASSERT_EQ(stored.books.size(), 1u);
     ASSERT_EQ(stored.books[0].chapters.size(), before.chapters.size());
     for (size_t i = 0; i < before.chapters.size(); ++i) {
-        for (const CChapter::Field& field : CChapter::Fields()) {
+        for (const CChapter::Field& field : CChapter::fields()) {
             EXPECT_EQ(
                 (stored.books[0].chapters[i].*field.member).trimmed(), (before.chapters[i].*field.member).trimmed())
                 << field.key;
@@ -120,22 +120,22 @@ TEST_F(CBookPrefsDlgTest, WithoutCurrentBookOkStillWritesTheConfiguration)
 
 TEST_F(CBookPrefsDlgTest, CancelStoresNothingButTheVoiceKeepsSliderChanges)
 {
-    MakeBook(1);
-    const CBook before = *doc->CurrentBook();
-    const CVelmoroConf confBefore = doc->Conf();
+    makeBook(1);
+    const CBook before = *doc->currentBook();
+    const CVelmoroConf confBefore = doc->conf();
     hints.hints.clear();
 
     CBookPrefsDlg dialog(*doc, nullptr);
-    Choose(dialog, "combo1033", u"mp3"_s);
-    Move(dialog, "slider1053", 30);
-    Click(dialog, "button2");
+    choose(dialog, "combo1033", u"mp3"_s);
+    move(dialog, "slider1053", 30);
+    click(dialog, "button2");
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(*doc->CurrentBook(), before);
-    EXPECT_EQ(doc->Conf(), confBefore);
-    EXPECT_EQ(ConfOnDisk(), confBefore);
+    EXPECT_EQ(*doc->currentBook(), before);
+    EXPECT_EQ(doc->conf(), confBefore);
+    EXPECT_EQ(confOnDisk(), confBefore);
     EXPECT_TRUE(hints.hints.empty());
-    EXPECT_EQ(engine->Service()->Volume(), 30);
+    EXPECT_EQ(engine->service()->volume(), 30);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString LabelText(const QDialog& dialog, const char* name)
+QString labelText(const QDialog& dialog, const char* name)
 {
     const auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
     return label ? label->text() : QString();
@@ -32,8 +32,8 @@ TEST(CDeleteFilesDlg, ChapterDialogShowsBothFilesWithUntickedBoxes)
     CDeleteFilesDlg dialog(request);
 
     EXPECT_EQ(dialog.windowTitle(), u"Delete Files Associated with the Chapter"_s);
-    EXPECT_EQ(LabelText(dialog, "label1600"), u"Do you want to delete the  following text file?"_s);
-    EXPECT_EQ(LabelText(dialog, "label1601"), u"Do you want to delete the  following audio file?"_s);
+    EXPECT_EQ(labelText(dialog, "label1600"), u"Do you want to delete the  following text file?"_s);
+    EXPECT_EQ(labelText(dialog, "label1601"), u"Do you want to delete the  following audio file?"_s);
     const auto* text = dialog.findChild<QLineEdit*>(u"edit1034"_s);
     const auto* audio = dialog.findChild<QLineEdit*>(u"edit1035"_s);
     ASSERT_TRUE(text && audio);
@@ -46,9 +46,9 @@ TEST(CDeleteFilesDlg, ChapterDialogShowsBothFilesWithUntickedBoxes)
     auto* deleteAudio = dialog.findChild<QCheckBox*>(u"check1031"_s);
     ASSERT_TRUE(deleteText && deleteAudio);
     EXPECT_EQ(deleteText->text(), u"Yes"_s);
-    EXPECT_EQ(dialog.Choice(), (DeleteFilesChoice {false, false}));
+    EXPECT_EQ(dialog.choice(), (DeleteFilesChoice {false, false}));
     deleteAudio->setChecked(true);
-    EXPECT_EQ(dialog.Choice(), (DeleteFilesChoice {false, true}));
+    EXPECT_EQ(dialog.choice(), (DeleteFilesChoice {false, true}));
 }
 
 TEST(CDeleteFilesDlg, BookDialogAsksAboutAllFiles)
@@ -57,11 +57,11 @@ TEST(CDeleteFilesDlg, BookDialogAsksAboutAllFiles)
     request.scope = DeleteFilesRequest::Scope::Book;
     CDeleteFilesDlg dialog(request);
     EXPECT_EQ(dialog.windowTitle(), u"Delete Files Associated with the Book?"_s);
-    EXPECT_EQ(LabelText(dialog, "label1600"), u"Do you want to delete all the imported text files for this Book?"_s);
-    EXPECT_EQ(LabelText(dialog, "label1601"), u"Do you want to delete all the created audio files for this Book?"_s);
+    EXPECT_EQ(labelText(dialog, "label1600"), u"Do you want to delete all the imported text files for this Book?"_s);
+    EXPECT_EQ(labelText(dialog, "label1601"), u"Do you want to delete all the created audio files for this Book?"_s);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(), nullptr);
     dialog.findChild<QCheckBox*>(u"check1029"_s)->setChecked(true);
-    EXPECT_EQ(dialog.Choice(), (DeleteFilesChoice {true, false}));
+    EXPECT_EQ(dialog.choice(), (DeleteFilesChoice {true, false}));
 }
 
 TEST(CDeleteFilesDlg, PromptReturnsTheTicksOnOkAndNothingOnCancel)
@@ -84,14 +84,14 @@ TEST(CDeleteFilesDlg, PromptReturnsTheTicksOnOkAndNothingOnCancel)
         });
     };
     answer(true);
-    EXPECT_EQ(prompt.AskDeleteFiles(request), (std::optional<DeleteFilesChoice> {DeleteFilesChoice {false, true}}));
+    EXPECT_EQ(prompt.askDeleteFiles(request), (std::optional<DeleteFilesChoice> {DeleteFilesChoice {false, true}}));
     answer(false);
-    EXPECT_EQ(prompt.AskDeleteFiles(request), std::nullopt);
+    EXPECT_EQ(prompt.askDeleteFiles(request), std::nullopt);
 
     // Unattended runs never wait for a person: cancelled.
     qputenv("QUILLOMAT_NONINTERACTIVE", "1");
     CQtPrompt unattended;
-    EXPECT_EQ(unattended.AskDeleteFiles(request), std::nullopt);
+    EXPECT_EQ(unattended.askDeleteFiles(request), std::nullopt);
     if (unattendedBefore.isNull())
         qunsetenv("QUILLOMAT_NONINTERACTIVE");
     else

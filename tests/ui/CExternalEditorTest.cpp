@@ -15,7 +15,7 @@ namespace {
 
 // A stand-in editor: notes its arguments, appends a line to the file named
 // last, and ends after a while.
-QString WriteFakeEditor(const QString& path, const QString& log)
+QString writeFakeEditor(const QString& path, const QString& log)
 {
     const QByteArray script = "#!/bin/sh\n"
                               "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
@@ -24,7 +24,7 @@ QString WriteFakeEditor(const QString& path, const QString& log)
           "for last; do :; done\n"
           "sleep 0.4\n"
           "printf ' Edited outside.' >> \"$last\"\n";
-    WriteFileBytes(path, script);
+    writeFileBytes(path, script);
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     return path;
 }
@@ -35,20 +35,20 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        MakeBook({u"Original text."_s});
+        makeBook({u"Original text."_s});
     }
 };
 
 TEST_F(CExternalEditorTest, EditsTheTextFileAndReloadsItWhileTheWindowTakesNoInput)
 {
-    const QString log = FolderPath(u"arguments.log"_s);
-    OpenProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, WriteFakeEditor(FolderPath(u"fake-editor"_s), log));
+    const QString log = folderPath(u"arguments.log"_s);
+    openProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, writeFakeEditor(folderPath(u"fake-editor"_s), log));
     // A name a shell would take apart.
-    const QString file = BookFolder() + u"a tale $(touch pwned) & more.txt"_s;
-    Chapter(0).ch_input_txt = file;
-    WriteFileBytes(file, "Original text.");
-    CPageChapter& page = ShowChapter(0);
-    page.Editor()->setPlainText(u"Typed here."_s);
+    const QString file = bookFolder() + u"a tale $(touch pwned) & more.txt"_s;
+    chapter(0).ch_input_txt = file;
+    writeFileBytes(file, "Original text.");
+    CPageChapter& page = showChapter(0);
+    page.editor()->setPlainText(u"Typed here."_s);
 
     int ticks = 0;
     bool blocked = false;
@@ -60,26 +60,26 @@ TEST_F(CExternalEditorTest, EditsTheTextFileAndReloadsItWhileTheWindowTakesNoInp
             blocked = true;
     });
     painter.start(20);
-    page.ExternalEditorButton()->click();
+    page.externalEditorButton()->click();
     painter.stop();
 
     EXPECT_GT(ticks, 5); // the event loop went on while the editor ran
     EXPECT_TRUE(blocked);
-    EXPECT_EQ(ReadFileBytes(log), file.toUtf8() + '\n');
+    EXPECT_EQ(readFileBytes(log), file.toUtf8() + '\n');
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(u"pwned"_s)));
     // What was typed went to the file first; the editor shows the result.
-    EXPECT_EQ(page.Editor()->toPlainText(), u"Typed here. Edited outside."_s);
+    EXPECT_EQ(page.editor()->toPlainText(), u"Typed here. Edited outside."_s);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(CExternalEditorTest, AProgramThatCannotStartIsReported)
 {
-    OpenProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, FolderPath(u"no-such-editor"_s));
-    CPageChapter& page = ShowChapter(0);
-    page.ExternalEditorButton()->click();
+    openProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, folderPath(u"no-such-editor"_s));
+    CPageChapter& page = showChapter(0);
+    page.externalEditorButton()->click();
     EXPECT_EQ(
-        prompt.Texts().value(0), u"The text editor %1 could not be started."_s.arg(FolderPath(u"no-such-editor"_s)));
-    EXPECT_EQ(page.Editor()->toPlainText(), u"Original text."_s);
+        prompt.texts().value(0), u"The text editor %1 could not be started."_s.arg(folderPath(u"no-such-editor"_s)));
+    EXPECT_EQ(page.editor()->toPlainText(), u"Original text."_s);
 }
 
 TEST_F(CExternalEditorTest, EditorsThatReuseARunningInstanceAreAskedToWait)
@@ -96,10 +96,10 @@ TEST_F(CExternalEditorTest, EditorsThatReuseARunningInstanceAreAskedToWait)
         {u"/opt/my editor"_s, {u"/b/t.txt"_s}},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(CExternalEditor::Arguments(test.program, u"/b/t.txt"_s), test.arguments)
+        EXPECT_EQ(CExternalEditor::arguments(test.program, u"/b/t.txt"_s), test.arguments)
             << test.program.toStdString();
-    OpenProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, u" /opt/ed "_s);
-    EXPECT_EQ(CExternalEditor::EditorProgram(), u"/opt/ed"_s);
+    openProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, u" /opt/ed "_s);
+    EXPECT_EQ(CExternalEditor::editorProgram(), u"/opt/ed"_s);
 }
 
 } // namespace

@@ -23,82 +23,82 @@ TEST_F(COptionsDlgTest, OnlyMp3SelectsMp3AndAnythingElseStoresWave)
     };
     for (const auto& [configured, expected] : cases) {
         SCOPED_TRACE(qPrintable(configured));
-        doc->SetDefaultFormat(configured);
-        ASSERT_TRUE(doc->SaveConf());
+        doc->setDefaultFormat(configured);
+        ASSERT_TRUE(doc->saveConf());
         COptionsDlg dialog(*doc, nullptr);
-        EXPECT_EQ(Selected(dialog, "combo1033"), expected);
-        Click(dialog, "button1");
+        EXPECT_EQ(selected(dialog, "combo1033"), expected);
+        click(dialog, "button1");
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(doc->Conf().cnf_out_fmt, expected);
-        EXPECT_EQ(ConfOnDisk().cnf_out_fmt, expected);
+        EXPECT_EQ(doc->conf().cnf_out_fmt, expected);
+        EXPECT_EQ(confOnDisk().cnf_out_fmt, expected);
     }
 }
 
 TEST_F(COptionsDlgTest, EmptySpeedPlacesSliderAtZeroAndShowsEmptyTextUntilMoved)
 {
-    doc->SetDefaultVoice(QString(), QString(), QString(), u"100"_s);
+    doc->setDefaultVoice(QString(), QString(), QString(), u"100"_s);
     COptionsDlg dialog(*doc, nullptr);
-    EXPECT_EQ(Child<QSlider>(dialog, "slider1025")->value(), 0);
-    EXPECT_EQ(Text(dialog, "edit1056"), QString());
-    EXPECT_EQ(Child<QSlider>(dialog, "slider1053")->value(), 100);
-    EXPECT_EQ(Text(dialog, "edit1057"), u"100"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), 0);
+    EXPECT_EQ(text(dialog, "edit1056"), QString());
+    EXPECT_EQ(child<QSlider>(dialog, "slider1053")->value(), 100);
+    EXPECT_EQ(text(dialog, "edit1057"), u"100"_s);
 
     // The volume slider applies to the shared voice at once; the speed text stays.
-    Move(dialog, "slider1053", 80);
-    EXPECT_EQ(Text(dialog, "edit1057"), u"80"_s);
-    EXPECT_EQ(engine->Service()->Volume(), 80);
-    EXPECT_EQ(Text(dialog, "edit1056"), QString());
+    move(dialog, "slider1053", 80);
+    EXPECT_EQ(text(dialog, "edit1057"), u"80"_s);
+    EXPECT_EQ(engine->service()->volume(), 80);
+    EXPECT_EQ(text(dialog, "edit1056"), QString());
 
-    Move(dialog, "slider1025", -3);
-    EXPECT_EQ(Text(dialog, "edit1056"), u"-3"_s);
-    EXPECT_EQ(engine->Service()->Rate(), -3);
+    move(dialog, "slider1025", -3);
+    EXPECT_EQ(text(dialog, "edit1056"), u"-3"_s);
+    EXPECT_EQ(engine->service()->rate(), -3);
 }
 
 TEST_F(COptionsDlgTest, MovingOneSliderKeepsTheOtherConfiguredValue)
 {
     // The voice speaks at another rate than the configured one; moving the
     // volume must not store the voice's rate as the default speed.
-    ASSERT_NE(engine->Service()->Rate(), 5);
-    doc->SetDefaultVoice(QString(), QString(), u"5"_s, u"100"_s);
+    ASSERT_NE(engine->service()->rate(), 5);
+    doc->setDefaultVoice(QString(), QString(), u"5"_s, u"100"_s);
     COptionsDlg dialog(*doc, nullptr);
-    EXPECT_EQ(Child<QSlider>(dialog, "slider1025")->value(), 5);
-    Move(dialog, "slider1053", 45);
-    EXPECT_EQ(Text(dialog, "edit1056"), u"5"_s);
-    Click(dialog, "button1");
-    EXPECT_EQ(ConfOnDisk().cnf_voice_speed, u"5"_s);
-    EXPECT_EQ(ConfOnDisk().cnf_voice_vol, u"45"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), 5);
+    move(dialog, "slider1053", 45);
+    EXPECT_EQ(text(dialog, "edit1056"), u"5"_s);
+    click(dialog, "button1");
+    EXPECT_EQ(confOnDisk().cnf_voice_speed, u"5"_s);
+    EXPECT_EQ(confOnDisk().cnf_voice_vol, u"45"_s);
 }
 
 TEST_F(COptionsDlgTest, TypedAuthorSurvivesSliderMoveAndOkStoresEveryValue)
 {
     COptionsDlg dialog(*doc, nullptr);
-    Child<QLineEdit>(dialog, "edit1588")->setText(u"Jane Reader"_s);
-    Choose(dialog, "combo1033", u"mp3"_s);
-    Choose(dialog, "combo1049", u"16kHz 16 Bit Mono"_s);
-    Move(dialog, "slider1025", 4);
-    EXPECT_EQ(Text(dialog, "edit1588"), u"Jane Reader"_s);
-    EXPECT_EQ(Selected(dialog, "combo1033"), u"mp3"_s);
-    const QString voice = Selected(dialog, "combo1045");
+    child<QLineEdit>(dialog, "edit1588")->setText(u"Jane Reader"_s);
+    choose(dialog, "combo1033", u"mp3"_s);
+    choose(dialog, "combo1049", u"16kHz 16 Bit Mono"_s);
+    move(dialog, "slider1025", 4);
+    EXPECT_EQ(text(dialog, "edit1588"), u"Jane Reader"_s);
+    EXPECT_EQ(selected(dialog, "combo1033"), u"mp3"_s);
+    const QString voice = selected(dialog, "combo1045");
     EXPECT_FALSE(voice.isEmpty());
 
-    Click(dialog, "button1");
+    click(dialog, "button1");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const CVelmoroConf stored = ConfOnDisk();
+    const CVelmoroConf stored = confOnDisk();
     EXPECT_EQ(stored.cnf_user, u"Jane Reader"_s);
     EXPECT_EQ(stored.cnf_out_fmt, u"mp3"_s);
     EXPECT_EQ(stored.cnf_voice_name, voice);
     EXPECT_EQ(stored.cnf_voice_quality, u"16kHz 16 Bit Mono"_s);
     EXPECT_EQ(stored.cnf_voice_speed, u"4"_s);
-    EXPECT_EQ(stored.cnf_voice_vol, doc->Conf().cnf_voice_vol);
-    EXPECT_EQ(stored, doc->Conf());
+    EXPECT_EQ(stored.cnf_voice_vol, doc->conf().cnf_voice_vol);
+    EXPECT_EQ(stored, doc->conf());
 }
 
 TEST_F(COptionsDlgTest, SelectsConfiguredVoiceAndQualityOrKeepsTheEngineChoice)
 {
-    const auto& voices = engine->Service()->Voices();
+    const auto& voices = engine->service()->voices();
     ASSERT_GE(voices.size(), 2u);
     COptionsDlg probe(*doc, nullptr);
-    const auto* list = Child<QComboBox>(probe, "combo1045");
+    const auto* list = child<QComboBox>(probe, "combo1045");
     ASSERT_GE(list->count(), 2);
     const QString second = list->itemText(1);
 
@@ -119,59 +119,59 @@ TEST_F(COptionsDlgTest, SelectsConfiguredVoiceAndQualityOrKeepsTheEngineChoice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.voice + u" / "_s + c.quality));
-        doc->SetDefaultVoice(c.voice, c.quality, u"0"_s, u"100"_s);
+        doc->setDefaultVoice(c.voice, c.quality, u"0"_s, u"100"_s);
         COptionsDlg dialog(*doc, nullptr);
-        EXPECT_EQ(Selected(dialog, "combo1045"), c.expectedVoice);
-        EXPECT_EQ(Selected(dialog, "combo1049"), c.expectedQuality);
-        EXPECT_EQ(Child<QComboBox>(dialog, "combo1049")->count(), 12);
+        EXPECT_EQ(selected(dialog, "combo1045"), c.expectedVoice);
+        EXPECT_EQ(selected(dialog, "combo1049"), c.expectedQuality);
+        EXPECT_EQ(child<QComboBox>(dialog, "combo1049")->count(), 12);
     }
 }
 
 TEST_F(COptionsDlgTest, BrowseThenCloseBoxLeavesFolderUnchanged)
 {
-    const QString before = doc->Conf().cnf_dir;
+    const QString before = doc->conf().cnf_dir;
     const QString cwd = QDir::currentPath();
     QTemporaryDir chosen;
-    prompt.QueuePath(chosen.path());
+    prompt.queuePath(chosen.path());
 
     COptionsDlg dialog(*doc, nullptr);
     dialog.show();
-    EXPECT_EQ(Text(dialog, "edit1026"), before);
-    Click(dialog, "button1027");
-    EXPECT_EQ(Text(dialog, "edit1026"), chosen.path());
+    EXPECT_EQ(text(dialog, "edit1026"), before);
+    click(dialog, "button1027");
+    EXPECT_EQ(text(dialog, "edit1026"), chosen.path());
     EXPECT_EQ(QDir::currentPath(), cwd);
     dialog.close();
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(doc->Conf().cnf_dir, before);
-    EXPECT_EQ(ConfOnDisk().cnf_dir, before);
+    EXPECT_EQ(doc->conf().cnf_dir, before);
+    EXPECT_EQ(confOnDisk().cnf_dir, before);
 }
 
 TEST_F(COptionsDlgTest, BrowseStartsAtTheFolderAndOkStoresTheChosenOne)
 {
     QTemporaryDir chosen;
-    prompt.QueueCancel();
-    prompt.QueuePath(chosen.path());
+    prompt.queueCancel();
+    prompt.queuePath(chosen.path());
     COptionsDlg dialog(*doc, nullptr);
-    const QString before = Text(dialog, "edit1026");
+    const QString before = text(dialog, "edit1026");
 
-    Click(dialog, "button1027");
-    EXPECT_EQ(Text(dialog, "edit1026"), before);
+    click(dialog, "button1027");
+    EXPECT_EQ(text(dialog, "edit1026"), before);
     ASSERT_FALSE(prompt.records.isEmpty());
     EXPECT_EQ(prompt.records.last().kind, u"folder"_s);
     EXPECT_EQ(prompt.records.last().request.initialPath, before);
 
-    Click(dialog, "button1027");
-    Click(dialog, "button1");
-    EXPECT_EQ(ConfOnDisk().cnf_dir, chosen.path());
+    click(dialog, "button1027");
+    click(dialog, "button1");
+    EXPECT_EQ(confOnDisk().cnf_dir, chosen.path());
 }
 
 TEST_F(COptionsDlgTest, EmptyAuthorIsStoredEmpty)
 {
     COptionsDlg dialog(*doc, nullptr);
-    Child<QLineEdit>(dialog, "edit1588")->clear();
-    Click(dialog, "button1");
-    EXPECT_EQ(ConfOnDisk().cnf_user, QString());
+    child<QLineEdit>(dialog, "edit1588")->clear();
+    click(dialog, "button1");
+    EXPECT_EQ(confOnDisk().cnf_user, QString());
 }
 
 } // namespace
@@ -183,18 +183,18 @@ TEST_F(COptionsDlgTest, SubtitleFormatsAreShownAndStoredInTheProfile)
     SubtitleSettings::setFormats({u"vtt"_s});
     {
         COptionsDlg dialog(*doc, nullptr);
-        EXPECT_FALSE(dialog.SrtCheck()->isChecked());
-        EXPECT_TRUE(dialog.VttCheck()->isChecked());
-        EXPECT_FALSE(dialog.LrcCheck()->isChecked());
-        dialog.SrtCheck()->setChecked(true);
-        dialog.LrcCheck()->setChecked(true);
+        EXPECT_FALSE(dialog.srtCheck()->isChecked());
+        EXPECT_TRUE(dialog.vttCheck()->isChecked());
+        EXPECT_FALSE(dialog.lrcCheck()->isChecked());
+        dialog.srtCheck()->setChecked(true);
+        dialog.lrcCheck()->setChecked(true);
         // Closed without OK: nothing stored.
     }
     EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"vtt"_s});
     COptionsDlg dialog(*doc, nullptr);
-    dialog.SrtCheck()->setChecked(true);
-    dialog.VttCheck()->setChecked(false);
-    Click(dialog, "button1");
+    dialog.srtCheck()->setChecked(true);
+    dialog.vttCheck()->setChecked(false);
+    click(dialog, "button1");
     EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"srt"_s});
 }
 

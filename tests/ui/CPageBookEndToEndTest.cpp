@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double WavSeconds(const QString& path)
+double wavSeconds(const QString& path)
 {
     SF_INFO info {};
     SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
@@ -42,7 +42,7 @@ double WavSeconds(const QString& path)
 }
 
 // ffprobe's view of a file: format with tags, and chapters.
-QJsonObject Probe(const QString& path)
+QJsonObject probe(const QString& path)
 {
     QProcess process;
     process.start(
@@ -57,33 +57,33 @@ struct ProgramRun
     ProgramRun(CRecordingPrompt& prompt, const DocumentPaths& paths)
     {
         auto engine = std::make_unique<CVelVoice>(prompt);
-        engine->CreateSpeechVoice();
+        engine->createSpeechVoice();
         document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
         frame = std::make_unique<CMainFrame>(*document);
         tree = new CLeftView(*document);
         right = new CRightView(*document);
         CMainFrame* target = frame.get();
-        tree->SetCommandRoute([target](int command) { return target->ExecuteCommand(command); },
-            [target](int command) { return target->Route().IsEnabled(command); });
-        frame->SetPanes(tree, right);
-        tree->OnInitialUpdate();
-        right->OnInitialUpdate();
+        tree->setCommandRoute([target](int command) { return target->executeCommand(command); },
+            [target](int command) { return target->route().isEnabled(command); });
+        frame->setPanes(tree, right);
+        tree->onInitialUpdate();
+        right->onInitialUpdate();
         frame->resize(1280, 900);
         frame->show();
     }
 
     ~ProgramRun()
     {
-        if (auto* engine = dynamic_cast<CVelVoice*>(document->VoiceEngine())) {
-            engine->Stop();
-            engine->WaitForJobs();
+        if (auto* engine = dynamic_cast<CVelVoice*>(document->voiceEngine())) {
+            engine->stop();
+            engine->waitForJobs();
         }
         frame.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         document.reset(); // writes the library data file
     }
 
-    CRightSheet& Sheet() const { return *right->Sheet(); }
+    CRightSheet& sheet() const { return *right->sheet(); }
 
     std::unique_ptr<CVelmoro_KELDoc> document;
     std::unique_ptr<CMainFrame> frame;
@@ -104,52 +104,52 @@ TEST(CPageBookEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
     {
         ProgramRun run(prompt, paths);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return run.Sheet().PageChapter() != nullptr && run.Sheet().PageChapter()->IsLoaded(); }));
-        CPageChapter* page = run.Sheet().PageChapter();
-        EXPECT_EQ(page->TitleEdit()->text(), u"Book_1_Chapter_0"_s);
+            [&] { return run.sheet().pageChapter() != nullptr && run.sheet().pageChapter()->isLoaded(); }));
+        CPageChapter* page = run.sheet().pageChapter();
+        EXPECT_EQ(page->titleEdit()->text(), u"Book_1_Chapter_0"_s);
 
         // Type a paragraph and render it to WAV.
-        page->Editor()->clear();
-        page->Editor()->setFocus();
-        QTest::keyClicks(page->Editor(), u"A short paragraph, typed into the chapter."_s);
-        page->GenerateButton()->click();
-        const QString wav = run.document->CurrentChapter()->ch_output_file;
+        page->editor()->clear();
+        page->editor()->setFocus();
+        QTest::keyClicks(page->editor(), u"A short paragraph, typed into the chapter."_s);
+        page->generateButton()->click();
+        const QString wav = run.document->currentChapter()->ch_output_file;
         EXPECT_TRUE(wav.endsWith(u".wav"_s));
-        const double seconds = WavSeconds(wav);
+        const double seconds = wavSeconds(wav);
         EXPECT_GT(seconds, 1.0);
 
         // The Book page lists its figures.
-        run.Sheet().Tabs()->setCurrentWidget(run.Sheet().PageBook());
-        EXPECT_FALSE(run.Sheet().PageBook()->StatisticsList()->topLevelItem(0)->text(2).isEmpty());
+        run.sheet().tabs()->setCurrentWidget(run.sheet().pageBook());
+        EXPECT_FALSE(run.sheet().pageBook()->statisticsList()->topLevelItem(0)->text(2).isEmpty());
 
         // MP3 through the real encoder.
-        run.Sheet().Tabs()->setCurrentWidget(page);
-        page->FormatList()->setCurrentIndex(1);
-        const QString mp3 = run.document->CurrentChapter()->ch_output_file;
+        run.sheet().tabs()->setCurrentWidget(page);
+        page->formatList()->setCurrentIndex(1);
+        const QString mp3 = run.document->currentChapter()->ch_output_file;
         EXPECT_TRUE(mp3.endsWith(u".mp3"_s));
-        page->GenerateButton()->click();
+        page->generateButton()->click();
         const QString decoded = folder.filePath(u"decoded.wav"_s);
         EXPECT_EQ(QProcess::execute(u"lame"_s, {u"--quiet"_s, u"--decode"_s, mp3, decoded}), 0);
-        EXPECT_NEAR(WavSeconds(decoded), seconds, 0.5);
-        EXPECT_FALSE(run.document->CurrentChapter()->ch_stat_sz_mp3.isEmpty());
+        EXPECT_NEAR(wavSeconds(decoded), seconds, 0.5);
+        EXPECT_FALSE(run.document->currentChapter()->ch_stat_sz_mp3.isEmpty());
 
         // Two more chapters, then the whole book.
         for (int chapter = 1; chapter <= 2; ++chapter) {
-            EXPECT_TRUE(run.frame->ExecuteCommand(CommandId::NewChapter));
+            EXPECT_TRUE(run.frame->executeCommand(CommandId::NewChapter));
             const QString title = u"Book_1_Chapter_%1"_s.arg(chapter);
             ASSERT_TRUE(QTest::qWaitFor([&] {
-                return run.Sheet().PageChapter() != nullptr && run.Sheet().PageChapter()->TitleEdit()->text() == title;
+                return run.sheet().pageChapter() != nullptr && run.sheet().pageChapter()->titleEdit()->text() == title;
             }));
         }
-        CPageBook* bookPage = run.Sheet().PageBook();
-        run.Sheet().Tabs()->setCurrentWidget(bookPage);
-        bookPage->BatchRunner().SetPause(50);
-        bookPage->BatchCreateButton()->click();
-        const std::vector<CChapter>& chapters = run.document->Library().books.at(0).chapters;
+        CPageBook* bookPage = run.sheet().pageBook();
+        run.sheet().tabs()->setCurrentWidget(bookPage);
+        bookPage->batchRunner().setPause(50);
+        bookPage->batchCreateButton()->click();
+        const std::vector<CChapter>& chapters = run.document->library().books.at(0).chapters;
         ASSERT_EQ(chapters.size(), 3u);
         for (const CChapter& chapter : chapters)
             EXPECT_GT(QFileInfo(chapter.ch_output_file).size(), 44) << chapter.ch_output_file.toStdString();
-        const QJsonObject mp3Tags = Probe(chapters[0].ch_output_file)[u"format"_s][u"tags"_s].toObject();
+        const QJsonObject mp3Tags = probe(chapters[0].ch_output_file)[u"format"_s][u"tags"_s].toObject();
         EXPECT_EQ(mp3Tags[u"title"_s].toString(), u"Book_1_Chapter_0"_s);
         EXPECT_EQ(mp3Tags[u"album"_s].toString(), u"Book_1"_s);
         EXPECT_EQ(mp3Tags[u"track"_s].toString(), u"1/3"_s);
@@ -158,37 +158,37 @@ TEST(CPageBookEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         std::vector<QDateTime> made;
         for (const CChapter& chapter : chapters)
             made.push_back(QFileInfo(chapter.ch_output_file).lastModified());
-        run.Sheet().Tabs()->setCurrentWidget(bookPage);
-        bookPage->CreateChangedButton()->click();
+        run.sheet().tabs()->setCurrentWidget(bookPage);
+        bookPage->createChangedButton()->click();
         for (size_t i = 0; i < chapters.size(); ++i)
             EXPECT_EQ(QFileInfo(chapters[i].ch_output_file).lastModified(), made[i]) << i;
 
         // One audiobook file from the File menu: MP3 and WAV chapters, a mark each.
         const QString m4b = folder.filePath(u"Book 1.m4b"_s);
-        prompt.QueuePath(m4b);
-        EXPECT_TRUE(run.frame->ExecuteCommand(CommandId::ExportAudiobook));
-        EXPECT_TRUE(prompt.Texts().contains(u"The audiobook "_s + m4b + u" has been created."_s))
-            << prompt.Texts().join(u'\n').toStdString();
-        const QJsonObject book = Probe(m4b);
+        prompt.queuePath(m4b);
+        EXPECT_TRUE(run.frame->executeCommand(CommandId::ExportAudiobook));
+        EXPECT_TRUE(prompt.texts().contains(u"The audiobook "_s + m4b + u" has been created."_s))
+            << prompt.texts().join(u'\n').toStdString();
+        const QJsonObject book = probe(m4b);
         const QJsonArray marks = book[u"chapters"_s].toArray();
         ASSERT_EQ(marks.size(), 3);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(marks[i].toObject()[u"tags"_s].toObject()[u"title"_s].toString(), chapters[size_t(i)].ch_title);
         EXPECT_EQ(book[u"format"_s][u"tags"_s][u"genre"_s].toString(), u"Audiobook"_s);
 
-        run.Sheet().Tabs()->setCurrentWidget(bookPage);
-        bookPage->DeleteAudioButton()->click();
+        run.sheet().tabs()->setCurrentWidget(bookPage);
+        bookPage->deleteAudioButton()->click();
         for (const CChapter& chapter : chapters) {
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file)) << chapter.ch_output_file.toStdString();
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".render"_s));
         }
-        before = run.document->Library().books;
+        before = run.document->library().books;
     }
-    EXPECT_FALSE(prompt.Texts().contains(u"Error starting the speech engines."_s));
+    EXPECT_FALSE(prompt.texts().contains(u"Error starting the speech engines."_s));
 
     ProgramRun again(prompt, paths);
-    EXPECT_EQ(again.document->Library().books, before);
-    EXPECT_EQ(again.document->Library().books.at(0).chapters.size(), 3u);
+    EXPECT_EQ(again.document->library().books, before);
+    EXPECT_EQ(again.document->library().books.at(0).chapters.size(), 3u);
 }
 
 } // namespace
@@ -200,7 +200,7 @@ TEST(CPageBookEndToEnd, AFailedSaveKeepsTheTreeAndTheWorkUntilThereIsRoomAgain)
     CRecordingPrompt prompt;
     ProgramRun run(prompt, paths);
     // The first start makes Book_1 and its first chapter.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.document->ChapterCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.document->chapterCount() == 1; }, 5000));
     const auto shows = [&run](const QString& title) {
         const QAbstractItemModel* model = run.tree->model();
         return !model->match(model->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchExactly | Qt::MatchRecursive)
@@ -216,19 +216,19 @@ TEST(CPageBookEndToEnd, AFailedSaveKeepsTheTreeAndTheWorkUntilThereIsRoomAgain)
 
     {
         const CFileSizeLimit full(64); // the disk is full
-        run.document->OnNewChapter();
-        run.document->OnNewChapter();
+        run.document->onNewChapter();
+        run.document->onNewChapter();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(dataFile(), saved);
-    EXPECT_TRUE(prompt.Texts().contains(u"File Write Error:\nCould not access "_s + paths.dataFile));
-    ASSERT_EQ(run.document->Library().books.size(), 1u);
-    EXPECT_EQ(run.document->Library().books[0].chapters.size(), 3u);
+    EXPECT_TRUE(prompt.texts().contains(u"File Write Error:\nCould not access "_s + paths.dataFile));
+    ASSERT_EQ(run.document->library().books.size(), 1u);
+    EXPECT_EQ(run.document->library().books[0].chapters.size(), 3u);
     for (const QString& title : {u"Book_1"_s, u"Book_1_Chapter_0"_s, u"Book_1_Chapter_1"_s, u"Book_1_Chapter_2"_s})
         EXPECT_TRUE(shows(title)) << title.toStdString();
 
     // Room again: the next save writes everything made meanwhile.
-    run.document->OnSaveData();
+    run.document->onSaveData();
     EXPECT_TRUE(dataFile().contains("<ch_title>Book_1_Chapter_2</ch_title>"));
-    EXPECT_FALSE(run.document->HasUnsavedChanges());
+    EXPECT_FALSE(run.document->hasUnsavedChanges());
 }

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void LoseFocus(QWidget* edit)
+void loseFocus(QWidget* edit)
 {
     QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(edit, &event);
@@ -33,36 +33,36 @@ protected:
         std::vector<int> overall;
     };
 
-    std::unique_ptr<CModalWatcher> WatchBatch(BatchLog& log, int cancelJob = 0)
+    std::unique_ptr<CModalWatcher> watchBatch(BatchLog& log, int cancelJob = 0)
     {
         return std::make_unique<CModalWatcher>([&log, cancelJob](QWidget* modal) {
             auto* dialog = qobject_cast<CJobProgressDlg*>(modal);
             if (!dialog)
                 return;
-            if (log.jobTexts.isEmpty() || log.jobTexts.last() != dialog->JobText()) {
-                log.jobTexts.append(dialog->JobText());
+            if (log.jobTexts.isEmpty() || log.jobTexts.last() != dialog->jobText()) {
+                log.jobTexts.append(dialog->jobText());
                 log.overall.push_back(-1);
             }
-            log.overall.back() = dialog->OverallBar()->value();
-            if (dialog->JobNumber() == cancelJob && dialog->JobBar()->value() >= 10)
-                dialog->CancelButton()->click();
+            log.overall.back() = dialog->overallBar()->value();
+            if (dialog->jobNumber() == cancelJob && dialog->jobBar()->value() >= 10)
+                dialog->cancelButton()->click();
         });
     }
 };
 
 TEST_F(CPageBookTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
 {
-    MakeBook({u"One."_s, u"Two."_s, u"Three."_s});
-    Chapter(1).ch_stat_sz_wav = u"1,234"_s;
-    Sheet().ShowBook(0);
-    EXPECT_TRUE(BookPage().AreBookControlsEnabled());
-    EXPECT_TRUE(BookPage().BatchCreateButton()->isEnabled());
-    EXPECT_EQ(BookPage().BookNameEdit()->text(), u"Tales"_s);
-    EXPECT_EQ(BookPage().AuthorEdit()->text(), u"Reader"_s);
-    EXPECT_EQ(BookPage().PrefixEdit()->text(), u"Tale_"_s);
-    EXPECT_EQ(BookPage().FolderEdit()->text(), BookFolder());
+    makeBook({u"One."_s, u"Two."_s, u"Three."_s});
+    chapter(1).ch_stat_sz_wav = u"1,234"_s;
+    sheet().showBook(0);
+    EXPECT_TRUE(bookPage().areBookControlsEnabled());
+    EXPECT_TRUE(bookPage().batchCreateButton()->isEnabled());
+    EXPECT_EQ(bookPage().bookNameEdit()->text(), u"Tales"_s);
+    EXPECT_EQ(bookPage().authorEdit()->text(), u"Reader"_s);
+    EXPECT_EQ(bookPage().prefixEdit()->text(), u"Tale_"_s);
+    EXPECT_EQ(bookPage().folderEdit()->text(), bookFolder());
 
-    QTreeWidget* list = BookPage().StatisticsList();
+    QTreeWidget* list = bookPage().statisticsList();
     const QStringList headers {u"ChapterName"_s, u"TextSize"_s, u"WaveSize"_s, u"MP3Size"_s, u"Wav Created"_s,
         u"Wav Time Taken"_s, u"MP3 Created"_s, u"MP3 Time Taken"_s};
     const int widths[] = {120, 80, 80, 80, 120, 120, 120, 120};
@@ -79,55 +79,55 @@ TEST_F(CPageBookTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
     for (int column = 1; column < 8; ++column)
         EXPECT_TRUE(list->topLevelItem(2)->text(column).isEmpty());
 
-    view->OnUpdate(nullptr, 1016, 0);
-    EXPECT_FALSE(BookPage().AreBookControlsEnabled());
-    EXPECT_FALSE(BookPage().DeleteAudioButton()->isEnabled());
+    view->onUpdate(nullptr, 1016, 0);
+    EXPECT_FALSE(bookPage().areBookControlsEnabled());
+    EXPECT_FALSE(bookPage().deleteAudioButton()->isEnabled());
 }
 
 TEST_F(CPageBookTest, EditsReachTheBookOnFocusLossAndConfirmSaves)
 {
-    MakeBook({u"One."_s});
-    BookPage().AuthorEdit()->setText(u"Someone"_s);
-    LoseFocus(BookPage().AuthorEdit());
-    EXPECT_EQ(document->Library().books.at(0).bk_author, u"Someone"_s);
-    EXPECT_EQ(document->ActiveBookPage(), &BookPage());
+    makeBook({u"One."_s});
+    bookPage().authorEdit()->setText(u"Someone"_s);
+    loseFocus(bookPage().authorEdit());
+    EXPECT_EQ(document->library().books.at(0).bk_author, u"Someone"_s);
+    EXPECT_EQ(document->activeBookPage(), &bookPage());
 
     // Confirm with an empty name does nothing, not even store the other boxes.
-    BookPage().BookNameEdit()->clear();
-    BookPage().PrefixEdit()->setText(u"Part_"_s);
-    BookPage().Confirm();
-    EXPECT_EQ(document->Library().books.at(0).chNamePrefix, u"Tale_"_s);
-    EXPECT_FALSE(QFileInfo::exists(document->DataFilePath()));
-    EXPECT_TRUE(prompt.Texts().isEmpty());
+    bookPage().bookNameEdit()->clear();
+    bookPage().prefixEdit()->setText(u"Part_"_s);
+    bookPage().confirm();
+    EXPECT_EQ(document->library().books.at(0).chNamePrefix, u"Tale_"_s);
+    EXPECT_FALSE(QFileInfo::exists(document->dataFilePath()));
+    EXPECT_TRUE(prompt.texts().isEmpty());
 
-    BookPage().BookNameEdit()->setText(u"Stories"_s);
-    document->SetCurrentChapterIndex(0);
-    QTest::keyClick(BookPage().BookNameEdit(), Qt::Key_Return);
-    EXPECT_EQ(document->Library().books.at(0).bk_title, u"Stories"_s);
-    EXPECT_EQ(document->Library().books.at(0).chNamePrefix, u"Part_"_s);
-    EXPECT_EQ(document->CurrentChapterIndex(), -1);
-    EXPECT_TRUE(ReadFileBytes(document->DataFilePath()).contains("Stories"));
+    bookPage().bookNameEdit()->setText(u"Stories"_s);
+    document->setCurrentChapterIndex(0);
+    QTest::keyClick(bookPage().bookNameEdit(), Qt::Key_Return);
+    EXPECT_EQ(document->library().books.at(0).bk_title, u"Stories"_s);
+    EXPECT_EQ(document->library().books.at(0).chNamePrefix, u"Part_"_s);
+    EXPECT_EQ(document->currentChapterIndex(), -1);
+    EXPECT_TRUE(readFileBytes(document->dataFilePath()).contains("Stories"));
 }
 
 TEST_F(CPageBookTest, BrowseFillsTheFolderBoxOnly)
 {
-    MakeBook({u"One."_s});
-    const QString chosen = FolderPath(u"chosen"_s);
-    prompt.QueuePath(chosen);
-    BookPage().BrowseButton()->click();
-    EXPECT_EQ(BookPage().FolderEdit()->text(), chosen);
+    makeBook({u"One."_s});
+    const QString chosen = folderPath(u"chosen"_s);
+    prompt.queuePath(chosen);
+    bookPage().browseButton()->click();
+    EXPECT_EQ(bookPage().folderEdit()->text(), chosen);
     EXPECT_EQ(prompt.records.value(0).kind, u"folder"_s);
-    EXPECT_EQ(document->Library().books.at(0).bk_dir, BookFolder());
+    EXPECT_EQ(document->library().books.at(0).bk_dir, bookFolder());
     // Cancelled: the box keeps its text.
-    BookPage().BrowseButton()->click();
-    EXPECT_EQ(BookPage().FolderEdit()->text(), chosen);
+    bookPage().browseButton()->click();
+    EXPECT_EQ(bookPage().folderEdit()->text(), chosen);
 }
 
 TEST_F(CPageBookTest, DeleteAllFilesDeletesAndReportsEvenWhenNothingWasThere)
 {
-    MakeBook({u"One."_s, u"Two."_s});
+    makeBook({u"One."_s, u"Two."_s});
     for (int i = 0; i < 2; ++i)
-        WriteFileBytes(Chapter(i).ch_output_file, "RIFF");
+        writeFileBytes(chapter(i).ch_output_file, "RIFF");
     struct Case
     {
         QPushButton* button;
@@ -136,47 +136,47 @@ TEST_F(CPageBookTest, DeleteAllFilesDeletesAndReportsEvenWhenNothingWasThere)
         QString CChapter::*kept;
     };
     const Case cases[] = {
-        {BookPage().DeleteAudioButton(), u"All audio files releated to this book has been deleted."_s,
+        {bookPage().deleteAudioButton(), u"All audio files releated to this book has been deleted."_s,
             &CChapter::ch_output_file, &CChapter::ch_input_txt},
-        {BookPage().DeleteAudioButton(), u"All audio files releated to this book has been deleted."_s,
+        {bookPage().deleteAudioButton(), u"All audio files releated to this book has been deleted."_s,
             &CChapter::ch_output_file, &CChapter::ch_input_txt},
-        {BookPage().DeleteTextButton(), u"All text files releated to this book has been deleted."_s,
+        {bookPage().deleteTextButton(), u"All text files releated to this book has been deleted."_s,
             &CChapter::ch_input_txt, &CChapter::ch_output_file},
     };
     for (const Case& test : cases) {
         prompt.records.clear();
         test.button->click();
-        EXPECT_EQ(prompt.Texts(), QStringList {test.message});
+        EXPECT_EQ(prompt.texts(), QStringList {test.message});
         for (int i = 0; i < 2; ++i)
-            EXPECT_FALSE(QFileInfo::exists(Chapter(i).*test.deleted));
+            EXPECT_FALSE(QFileInfo::exists(chapter(i).*test.deleted));
     }
-    EXPECT_EQ(document->Library().books.at(0).chapters.size(), 2u);
+    EXPECT_EQ(document->library().books.at(0).chapters.size(), 2u);
 }
 
 TEST_F(CPageBookTest, BatchCreateAudioRendersEveryChapterAndTheStatisticsShowIt)
 {
-    MakeBook({u"First tale."_s, u"Second tale."_s, u"Third tale."_s});
-    BookPage().BatchRunner().SetPause(50);
+    makeBook({u"First tale."_s, u"Second tale."_s, u"Third tale."_s});
+    bookPage().batchRunner().setPause(50);
     BatchLog log;
     {
-        const auto watcher = WatchBatch(log);
-        BookPage().BatchCreateButton()->click();
+        const auto watcher = watchBatch(log);
+        bookPage().batchCreateButton()->click();
     }
     EXPECT_EQ(log.jobTexts,
         (QStringList {u"Executing Job 1 of 3 Jobs"_s, u"Executing Job 2 of 3 Jobs"_s, u"Executing Job 3 of 3 Jobs"_s}));
     EXPECT_EQ(log.overall, (std::vector<int> {33, 66, 100}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(QFileInfo(Chapter(i).ch_output_file).size() > 44) << i;
-        EXPECT_FALSE(Chapter(i).ch_stat_sz_wav.isEmpty()) << i;
+        EXPECT_TRUE(QFileInfo(chapter(i).ch_output_file).size() > 44) << i;
+        EXPECT_FALSE(chapter(i).ch_stat_sz_wav.isEmpty()) << i;
     }
     // The last chapter stays shown, in batch mode; the record's fields are untouched.
-    EXPECT_EQ(document->CurrentChapterIndex(), 2);
-    EXPECT_TRUE(ChapterPage().IsBatchMode());
-    EXPECT_EQ(Chapter(2).ch_voice_speed, u"5"_s);
+    EXPECT_EQ(document->currentChapterIndex(), 2);
+    EXPECT_TRUE(chapterPage().isBatchMode());
+    EXPECT_EQ(chapter(2).ch_voice_speed, u"5"_s);
 
-    Sheet().Tabs()->setCurrentWidget(&BookPage());
+    sheet().tabs()->setCurrentWidget(&bookPage());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(BookPage().StatisticsList()->topLevelItem(i)->text(2), Chapter(i).ch_stat_sz_wav);
+        EXPECT_EQ(bookPage().statisticsList()->topLevelItem(i)->text(2), chapter(i).ch_stat_sz_wav);
 }
 
 TEST_F(CPageBookTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
@@ -184,49 +184,49 @@ TEST_F(CPageBookTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     QString longText;
     for (int i = 0; i < 60; ++i)
         longText += u"The river ran past the old mill while the bells rang twice. "_s;
-    MakeBook({u"First tale."_s, longText, u"Third tale."_s});
-    BookPage().BatchRunner().SetPause(50);
+    makeBook({u"First tale."_s, longText, u"Third tale."_s});
+    bookPage().batchRunner().setPause(50);
     BatchLog log;
     {
-        const auto watcher = WatchBatch(log, 2);
-        BookPage().BatchCreateButton()->click();
+        const auto watcher = watchBatch(log, 2);
+        bookPage().batchCreateButton()->click();
     }
-    Engine().WaitForJobs();
+    engine().waitForJobs();
     QCoreApplication::processEvents();
     EXPECT_EQ(log.jobTexts.size(), 2);
-    EXPECT_TRUE(QFileInfo::exists(Chapter(0).ch_output_file));
-    EXPECT_FALSE(QFileInfo::exists(Chapter(1).ch_output_file));
-    EXPECT_FALSE(QFileInfo::exists(Chapter(2).ch_output_file));
-    EXPECT_TRUE(prompt.Texts().contains(u"Aborted the process"_s));
+    EXPECT_TRUE(QFileInfo::exists(chapter(0).ch_output_file));
+    EXPECT_FALSE(QFileInfo::exists(chapter(1).ch_output_file));
+    EXPECT_FALSE(QFileInfo::exists(chapter(2).ch_output_file));
+    EXPECT_TRUE(prompt.texts().contains(u"Aborted the process"_s));
     // The second chapter stays shown; the document already names the third.
-    EXPECT_EQ(ChapterPage().TitleEdit()->text(), u"Tale_1"_s);
-    EXPECT_EQ(document->CurrentChapterIndex(), 2);
-    EXPECT_TRUE(Sheet().IsBatchCancelled());
+    EXPECT_EQ(chapterPage().titleEdit()->text(), u"Tale_1"_s);
+    EXPECT_EQ(document->currentChapterIndex(), 2);
+    EXPECT_TRUE(sheet().isBatchCancelled());
 }
 
 TEST_F(CPageBookTest, ReadAllChaptersReadsEachChapterOnce)
 {
-    MakeBook({u"One."_s, u"Two."_s});
-    const CChapter before = Chapter(0);
-    BookPage().BatchRunner().SetPause(50);
+    makeBook({u"One."_s, u"Two."_s});
+    const CChapter before = chapter(0);
+    bookPage().batchRunner().setPause(50);
     BatchLog log;
     {
-        const auto watcher = WatchBatch(log);
-        BookPage().ReadAllButton()->click();
+        const auto watcher = watchBatch(log);
+        bookPage().readAllButton()->click();
     }
     EXPECT_EQ(log.jobTexts, (QStringList {u"Executing Job 1 of 2 Jobs"_s, u"Executing Job 2 of 2 Jobs"_s}));
     // Reading aloud makes no file and leaves the chapter as it was.
-    EXPECT_FALSE(QFileInfo::exists(Chapter(0).ch_output_file));
-    EXPECT_EQ(Chapter(0), before);
+    EXPECT_FALSE(QFileInfo::exists(chapter(0).ch_output_file));
+    EXPECT_EQ(chapter(0), before);
 }
 
 TEST_F(CPageBookTest, BatchButtonsOnABookWithoutChaptersDoNothing)
 {
-    MakeBook({});
-    BookPage().BatchCreateButton()->click();
-    BookPage().ReadAllButton()->click();
-    EXPECT_EQ(Sheet().PageCount(), 1);
-    EXPECT_TRUE(prompt.Texts().isEmpty());
+    makeBook({});
+    bookPage().batchCreateButton()->click();
+    bookPage().readAllButton()->click();
+    EXPECT_EQ(sheet().pageCount(), 1);
+    EXPECT_TRUE(prompt.texts().isEmpty());
 }
 
 } // namespace

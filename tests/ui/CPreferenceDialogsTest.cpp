@@ -13,7 +13,7 @@ namespace {
 using CPreferenceDialogsTest = PreferencesTest;
 
 // Answers the next modal dialog by clicking its button `button` once it is shown.
-void AnswerModal(const char* button, QString* seenTitle)
+void answerModal(const char* button, QString* seenTitle)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(20);
@@ -31,28 +31,28 @@ void AnswerModal(const char* button, QString* seenTitle)
 
 TEST_F(CPreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
 {
-    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::PreferencesNewBooks));
-    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::PreferencesCurrentBook));
+    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
+    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesCurrentBook));
 
     CPreferenceDialogs dialogs(*doc, nullptr);
-    doc->SetPreferenceDialogs(&dialogs);
-    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::PreferencesNewBooks));
-    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::PreferencesCurrentBook));
+    doc->setPreferenceDialogs(&dialogs);
+    EXPECT_TRUE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
+    EXPECT_TRUE(doc->isCommandEnabled(CommandId::PreferencesCurrentBook));
 
     QString title;
-    doc->SetDefaultAuthor(u"Before"_s);
-    AnswerModal("button1", &title);
-    EXPECT_TRUE(doc->OnCommand(CommandId::PreferencesNewBooks));
+    doc->setDefaultAuthor(u"Before"_s);
+    answerModal("button1", &title);
+    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesNewBooks));
     EXPECT_EQ(title, u"Options"_s);
-    EXPECT_EQ(ConfOnDisk().cnf_user, u"Before"_s);
+    EXPECT_EQ(confOnDisk().cnf_user, u"Before"_s);
 
-    MakeBook(1);
+    makeBook(1);
     hints.hints.clear();
-    AnswerModal("button2", &title);
-    EXPECT_TRUE(doc->OnCommand(CommandId::PreferencesCurrentBook));
+    answerModal("button2", &title);
+    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesCurrentBook));
     EXPECT_EQ(title, u"Preferences for current book"_s);
     EXPECT_TRUE(hints.hints.empty());
-    doc->SetPreferenceDialogs(nullptr);
+    doc->setPreferenceDialogs(nullptr);
 }
 
 } // namespace

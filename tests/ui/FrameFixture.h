@@ -30,7 +30,7 @@ protected:
         document.reset();
     }
 
-    QString FolderPath(const QString& name) const { return m_folder.filePath(name); }
+    QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
     CRecordingPrompt prompt;
     std::unique_ptr<CVelmoro_KELDoc> document;

@@ -31,13 +31,13 @@ protected:
         FrameFixture::SetUp();
     }
 
-    void Save(const QImage& image, const QString& name) const
+    void save(const QImage& image, const QString& name) const
     {
         const QString path = QDir(m_folder).filePath(name + u".png"_s);
         EXPECT_TRUE(image.save(path)) << path.toStdString();
     }
 
-    void ShowActive(const QSize& size)
+    void showActive(const QSize& size)
     {
         frame->resize(size);
         frame->show();
@@ -47,7 +47,7 @@ protected:
     }
 
     // The window with an open popup drawn over it where it stands.
-    QImage WithPopup(QMenu* menu) const
+    QImage withPopup(QMenu* menu) const
     {
         QImage image = frame->grab().toImage();
         QPainter painter(&image);
@@ -61,65 +61,65 @@ private:
 
 TEST_F(Screenshots, MainWindow)
 {
-    ShowActive(QSize(1100, 720));
-    Save(frame->grab().toImage(), u"main-window"_s);
+    showActive(QSize(1100, 720));
+    save(frame->grab().toImage(), u"main-window"_s);
 
     // Hovering a toolbar button: its prompt in the status bar.
-    frame->statusBar()->showMessage(frame->Action(1606)->statusTip());
-    Save(frame->grab().toImage(), u"main-window-prompt"_s);
+    frame->statusBar()->showMessage(frame->action(1606)->statusTip());
+    save(frame->grab().toImage(), u"main-window-prompt"_s);
     frame->statusBar()->clearMessage();
 
-    QMenu* file = frame->MainMenuBar()->actions().constFirst()->menu();
-    frame->UpdateCommandUI();
+    QMenu* file = frame->mainMenuBar()->actions().constFirst()->menu();
+    frame->updateCommandUi();
     file->popup(
-        frame->MainMenuBar()->mapToGlobal(frame->MainMenuBar()->actionGeometry(file->menuAction()).bottomLeft()));
+        frame->mainMenuBar()->mapToGlobal(frame->mainMenuBar()->actionGeometry(file->menuAction()).bottomLeft()));
     QApplication::processEvents();
-    Save(WithPopup(file), u"menu-file"_s);
+    save(withPopup(file), u"menu-file"_s);
     file->close();
 
-    QMenu* edit = frame->MainMenuBar()->actions().at(2)->menu();
+    QMenu* edit = frame->mainMenuBar()->actions().at(2)->menu();
     edit->popup(
-        frame->MainMenuBar()->mapToGlobal(frame->MainMenuBar()->actionGeometry(edit->menuAction()).bottomLeft()));
+        frame->mainMenuBar()->mapToGlobal(frame->mainMenuBar()->actionGeometry(edit->menuAction()).bottomLeft()));
     QApplication::processEvents();
-    Save(WithPopup(edit), u"menu-edit"_s);
+    save(withPopup(edit), u"menu-edit"_s);
     edit->close();
 
     std::unique_ptr<QMenu> bands(frame->createPopupMenu());
-    bands->popup(frame->ToolBar()->mapToGlobal(QPoint(300, 20)));
+    bands->popup(frame->toolBar()->mapToGlobal(QPoint(300, 20)));
     QApplication::processEvents();
-    Save(WithPopup(bands.get()), u"toolbar-context-menu"_s);
+    save(withPopup(bands.get()), u"toolbar-context-menu"_s);
     bands->close();
 }
 
 TEST_F(Screenshots, InactiveNarrowAndMaximized)
 {
-    ShowActive(QSize(900, 600));
+    showActive(QSize(900, 600));
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    Save(frame->grab().toImage(), u"main-window-inactive"_s);
+    save(frame->grab().toImage(), u"main-window-inactive"_s);
 
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    frame->ReBar()->SetBandVisible(frame->ToolBar(), false);
+    frame->reBar()->setBandVisible(frame->toolBar(), false);
     frame->resize(frame->minimumSizeHint().width(), 400);
     QApplication::processEvents();
-    Save(frame->grab().toImage(), u"main-window-narrow"_s);
-    frame->ReBar()->SetBandVisible(frame->ToolBar(), true);
+    save(frame->grab().toImage(), u"main-window-narrow"_s);
+    frame->reBar()->setBandVisible(frame->toolBar(), true);
 
     frame->showMaximized();
     QApplication::processEvents();
-    Save(frame->grab().toImage(), u"main-window-maximized"_s);
+    save(frame->grab().toImage(), u"main-window-maximized"_s);
 }
 
 TEST_F(Screenshots, CustomizeToolbar)
 {
-    ShowActive(QSize(1000, 650));
-    CCustomizeToolbarDlg dialog(*frame->ToolBar(), frame.get());
-    dialog.CurrentList()->setCurrentRow(0);
-    dialog.RemoveChosen();
+    showActive(QSize(1000, 650));
+    CCustomizeToolbarDlg dialog(*frame->toolBar(), frame.get());
+    dialog.currentList()->setCurrentRow(0);
+    dialog.removeChosen();
     dialog.show();
     QApplication::processEvents();
-    Save(dialog.grab().toImage(), u"toolbar-customize"_s);
+    save(dialog.grab().toImage(), u"toolbar-customize"_s);
 }

@@ -50,12 +50,12 @@ public:
     }
 
 protected:
-    bool WindowProc(QEvent* event) override
+    bool windowProc(QEvent* event) override
     {
         if (event->type() != kProbe)
-            return Default(event);
+            return passOn(event);
         m_log.append(m_name);
-        return m_keep ? true : Default();
+        return m_keep ? true : passOn();
     }
 
 private:
@@ -64,7 +64,7 @@ private:
     bool m_keep;
 };
 
-QStringList Probe(QWidget& window, QStringList& log)
+QStringList probe(QWidget& window, QStringList& log)
 {
     log.clear();
     QEvent probe(kProbe);
@@ -79,31 +79,31 @@ TEST(HookChainTest, LastHookSeesTheEventFirstAndPassesItDown)
     QStringList log;
     CProbeWindow window(log);
     CProbeHook first(u"first"_s, log), second(u"second"_s, log), third(u"third"_s, log);
-    first.HookWindow(&window);
-    second.HookWindow(&window);
-    third.HookWindow(&window);
-    EXPECT_EQ(CSubclassWnd::FirstHookOf(&window), &third);
+    first.hookWindow(&window);
+    second.hookWindow(&window);
+    third.hookWindow(&window);
+    EXPECT_EQ(CSubclassWnd::firstHookOf(&window), &third);
     // The window's own handling runs once, at the end of the chain.
-    EXPECT_EQ(Probe(window, log), (QStringList {u"third"_s, u"second"_s, u"first"_s, u"window"_s}));
+    EXPECT_EQ(probe(window, log), (QStringList {u"third"_s, u"second"_s, u"first"_s, u"window"_s}));
 
     // Unhooking from the middle takes the hook out of the chain.
-    second.HookWindow(nullptr);
-    EXPECT_FALSE(second.IsHooked());
-    EXPECT_EQ(Probe(window, log), (QStringList {u"third"_s, u"first"_s, u"window"_s}));
+    second.hookWindow(nullptr);
+    EXPECT_FALSE(second.isHooked());
+    EXPECT_EQ(probe(window, log), (QStringList {u"third"_s, u"first"_s, u"window"_s}));
 
     // Unhooking the last one makes the one before it the first.
-    third.HookWindow(nullptr);
-    EXPECT_EQ(CSubclassWnd::FirstHookOf(&window), &first);
-    EXPECT_EQ(Probe(window, log), (QStringList {u"first"_s, u"window"_s}));
+    third.hookWindow(nullptr);
+    EXPECT_EQ(CSubclassWnd::firstHookOf(&window), &first);
+    EXPECT_EQ(probe(window, log), (QStringList {u"first"_s, u"window"_s}));
 
     // With no hook left the window handles its events alone.
-    first.HookWindow(nullptr);
-    EXPECT_EQ(CSubclassWnd::FirstHookOf(&window), nullptr);
-    EXPECT_EQ(Probe(window, log), QStringList {u"window"_s});
+    first.hookWindow(nullptr);
+    EXPECT_EQ(CSubclassWnd::firstHookOf(&window), nullptr);
+    EXPECT_EQ(probe(window, log), QStringList {u"window"_s});
 
     // Hooking again after everything was removed works as the first time.
-    second.HookWindow(&window);
-    EXPECT_EQ(Probe(window, log), (QStringList {u"second"_s, u"window"_s}));
+    second.hookWindow(&window);
+    EXPECT_EQ(probe(window, log), (QStringList {u"second"_s, u"window"_s}));
 }
 
 TEST(HookChainTest, HookThatKeepsAnEventStopsTheChain)
@@ -111,9 +111,9 @@ TEST(HookChainTest, HookThatKeepsAnEventStopsTheChain)
     QStringList log;
     CProbeWindow window(log);
     CProbeHook lower(u"lower"_s, log), keeper(u"keeper"_s, log, true);
-    lower.HookWindow(&window);
-    keeper.HookWindow(&window);
-    EXPECT_EQ(Probe(window, log), QStringList {u"keeper"_s});
+    lower.hookWindow(&window);
+    keeper.hookWindow(&window);
+    EXPECT_EQ(probe(window, log), QStringList {u"keeper"_s});
 }
 
 TEST(HookChainTest, HooksOnTwoWindowsStaySeparateAndMoving)
@@ -121,14 +121,14 @@ TEST(HookChainTest, HooksOnTwoWindowsStaySeparateAndMoving)
     QStringList log;
     CProbeWindow one(log), two(log);
     CProbeHook a(u"a"_s, log), b(u"b"_s, log);
-    a.HookWindow(&one);
-    b.HookWindow(&two);
-    EXPECT_EQ(Probe(one, log), (QStringList {u"a"_s, u"window"_s}));
-    EXPECT_EQ(Probe(two, log), (QStringList {u"b"_s, u"window"_s}));
+    a.hookWindow(&one);
+    b.hookWindow(&two);
+    EXPECT_EQ(probe(one, log), (QStringList {u"a"_s, u"window"_s}));
+    EXPECT_EQ(probe(two, log), (QStringList {u"b"_s, u"window"_s}));
     // Hooking a second window first leaves the first.
-    a.HookWindow(&two);
-    EXPECT_EQ(Probe(one, log), QStringList {u"window"_s});
-    EXPECT_EQ(Probe(two, log), (QStringList {u"a"_s, u"b"_s, u"window"_s}));
+    a.hookWindow(&two);
+    EXPECT_EQ(probe(one, log), QStringList {u"window"_s});
+    EXPECT_EQ(probe(two, log), (QStringList {u"a"_s, u"b"_s, u"window"_s}));
 }
 
 // GCC's optimiser follows the hook's inlined unhooking into the freed window
@@ -144,20 +144,20 @@ TEST(HookChainTest, DestroyedWindowReleasesItsHooks)
     const auto address = reinterpret_cast<quintptr>(window.get());
     auto first = std::make_unique<CProbeHook>(u"first"_s, log);
     CProbeHook second(u"second"_s, log);
-    first->HookWindow(window.get());
-    second.HookWindow(window.get());
+    first->hookWindow(window.get());
+    second.hookWindow(window.get());
     window.reset();
-    EXPECT_FALSE(first->IsHooked());
-    EXPECT_FALSE(second.IsHooked());
-    EXPECT_EQ(CSubclassWnd::FirstHookOf(reinterpret_cast<const QWidget*>(address)), nullptr);
+    EXPECT_FALSE(first->isHooked());
+    EXPECT_FALSE(second.isHooked());
+    EXPECT_EQ(CSubclassWnd::firstHookOf(reinterpret_cast<const QWidget*>(address)), nullptr);
     first.reset(); // unhooking after the window is gone is harmless
 
     // A hook that dies first leaves the rest of the chain working.
     CProbeWindow other(log);
     auto shortLived = std::make_unique<CProbeHook>(u"short"_s, log);
-    second.HookWindow(&other);
-    shortLived->HookWindow(&other);
+    second.hookWindow(&other);
+    shortLived->hookWindow(&other);
     shortLived.reset();
-    EXPECT_EQ(Probe(other, log), (QStringList {u"second"_s, u"window"_s}));
+    EXPECT_EQ(probe(other, log), (QStringList {u"second"_s, u"window"_s}));
 }
 #pragma GCC diagnostic pop

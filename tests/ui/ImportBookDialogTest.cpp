@@ -4,8 +4,8 @@ namespace {
 
 TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
 {
-    const QString path = WriteBook(u"night.epub"_s, MakeZip(Epub3Book()));
-    QPointer<ImportBookDialog> dialog = OpenFromMenu(path);
+    const QString path = writeBook(u"night.epub"_s, makeZip(epub3Book()));
+    QPointer<ImportBookDialog> dialog = openFromMenu(path);
     ASSERT_TRUE(dialog);
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].request.filter, u"EPUB and HTML books (*.epub *.html *.htm *.xhtml);;All files (*)"_s);
@@ -13,7 +13,7 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     // Ticked as the importer keeps them by default, with the word counts.
     EXPECT_EQ(dialog->titleEdit()->text(), u"Night Verses"_s);
     EXPECT_EQ(dialog->authorEdit()->text(), u"Ada Quill"_s);
-    EXPECT_EQ(ListedSections(*dialog), ImporterSections(path));
+    EXPECT_EQ(listedSections(*dialog), importerSections(path));
     EXPECT_EQ(dialog->sectionList()->topLevelItemCount(), 4);
     // Every control the keyboard reaches has a name for a screen reader.
     for (QWidget* control : dialog->findChildren<QWidget*>()) {
@@ -33,8 +33,8 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     EXPECT_FALSE(dialog->importButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isReading(); }, 10000));
     EXPECT_EQ(dialog->titleEdit()->text(), u"Owl and Moon"_s);
-    const QStringList levelTwo = ImporterSections(path, 2);
-    EXPECT_EQ(ListedSections(*dialog), levelTwo);
+    const QStringList levelTwo = importerSections(path, 2);
+    EXPECT_EQ(listedSections(*dialog), levelTwo);
     ASSERT_EQ(levelTwo.size(), 5);
     EXPECT_TRUE(levelTwo[3].startsWith(u"The Owl / "_s));
 
@@ -48,22 +48,22 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     dialog->importButton()->click();
     EXPECT_EQ(dialog->progressBar()->value(), 3);
     EXPECT_EQ(dialog->progressBar()->maximum(), 3);
-    FlushDeletes();
+    flushDeletes();
     EXPECT_TRUE(dialog.isNull());
 
-    ASSERT_EQ(document->Library().books.size(), 2u);
-    const CBook& book = document->Library().books[1];
+    ASSERT_EQ(document->library().books.size(), 2u);
+    const CBook& book = document->library().books[1];
     EXPECT_EQ(book.bk_title, u"Owl and Moon"_s);
     EXPECT_EQ(book.bk_author, u"Ada Quill"_s);
-    EXPECT_EQ(ChapterTitles(book), (QStringList {u"Contents"_s, u"The Owl"_s, u"The Moon"_s}));
-    EXPECT_EQ(FileBytes(book.chapters[2].ch_input_txt), QByteArray("The Moon\r\nRound moon,\r\nover me.\r\n"));
+    EXPECT_EQ(chapterTitles(book), (QStringList {u"Contents"_s, u"The Owl"_s, u"The Moon"_s}));
+    EXPECT_EQ(fileBytes(book.chapters[2].ch_input_txt), QByteArray("The Moon\r\nRound moon,\r\nover me.\r\n"));
     EXPECT_EQ(book.chapters[2].ch_input_url, path);
     // The new book is in the tree, selected, and current.
-    EXPECT_EQ(document->CurrentBookIndex(), 1);
+    EXPECT_EQ(document->currentBookIndex(), 1);
     ASSERT_NE(tree->currentItem(), nullptr);
     EXPECT_EQ(tree->currentItem()->text(0), u"Owl and Moon"_s);
     EXPECT_EQ(tree->currentItem()->childCount(), 3);
-    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
 }
 
 TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing)
@@ -77,66 +77,66 @@ TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing
         {"plain.epub", "just some words", true},
         {"empty.html", "  \n", true},
         {"broken.epub", QByteArray("PK\x03\x04 not really a zip archive"), true},
-        {"no-container.epub", MakeZip({{u"mimetype"_s, "application/epub+zip"}}), true},
+        {"no-container.epub", makeZip({{u"mimetype"_s, "application/epub+zip"}}), true},
         {"blank.html", "<html><body><img src=\"a.png\"></body></html>", true},
         {"gone.epub", {}, false},
     };
-    const QByteArray dataFile = FileBytes(document->DataFilePath());
-    const QStringList booksFolder = QDir(document->BookFolder()).entryList(QDir::Files);
+    const QByteArray dataFile = fileBytes(document->dataFilePath());
+    const QStringList booksFolder = QDir(document->bookFolder()).entryList(QDir::Files);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = c.write ? WriteBook(QString::fromLatin1(c.name), c.bytes) : u"/nowhere/gone.epub"_s;
-        const QString expected = CBookImporter::ImportFile(path).error;
+        const QString path = c.write ? writeBook(QString::fromLatin1(c.name), c.bytes) : u"/nowhere/gone.epub"_s;
+        const QString expected = CBookImporter::importFile(path).error;
         ASSERT_FALSE(expected.isEmpty());
         prompt.records.clear();
-        prompt.QueuePath(path);
-        frame->Action(FrameCommand::ImportBook)->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.Texts().isEmpty(); }, 10000));
-        EXPECT_EQ(prompt.Texts(), QStringList {expected});
-        FlushDeletes();
+        prompt.queuePath(path);
+        frame->action(FrameCommand::ImportBook)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.texts().isEmpty(); }, 10000));
+        EXPECT_EQ(prompt.texts(), QStringList {expected});
+        flushDeletes();
         EXPECT_EQ(frame->findChild<ImportBookDialog*>(), nullptr);
     }
-    EXPECT_EQ(FileBytes(document->DataFilePath()), dataFile);
-    EXPECT_EQ(document->Library().books.size(), 1u);
-    EXPECT_EQ(QDir(document->BookFolder()).entryList(QDir::Files), booksFolder);
+    EXPECT_EQ(fileBytes(document->dataFilePath()), dataFile);
+    EXPECT_EQ(document->library().books.size(), 1u);
+    EXPECT_EQ(QDir(document->bookFolder()).entryList(QDir::Files), booksFolder);
 }
 
 TEST_F(ImportBookDialogTest, MenuToolbarAndBookPageOpenIt)
 {
-    const QString path = WriteBook(u"page.html"_s, HtmlBook());
-    QAction* action = frame->Action(FrameCommand::ImportBook);
+    const QString path = writeBook(u"page.html"_s, htmlBook());
+    QAction* action = frame->action(FrameCommand::ImportBook);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), u"&Import Book\u2026"_s);
-    QMenu* fileMenu = frame->MainMenuBar()->actions().first()->menu();
+    QMenu* fileMenu = frame->mainMenuBar()->actions().first()->menu();
     ASSERT_NE(fileMenu, nullptr);
     EXPECT_TRUE(fileMenu->actions().contains(action));
-    auto* toolButton = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(action));
+    auto* toolButton = qobject_cast<QToolButton*>(frame->toolBar()->widgetForAction(action));
     ASSERT_NE(toolButton, nullptr);
     EXPECT_EQ(toolButton->accessibleName(), u"Import Book"_s);
     EXPECT_FALSE(toolButton->icon().isNull());
 
     // The Book page shows once a book is current; its button works whatever the book.
-    document->SetCurrentBookIndex(0);
-    document->SaveAndNotify();
-    CPageBook* bookPage = right->Sheet()->PageBook();
+    document->setCurrentBookIndex(0);
+    document->saveAndNotify();
+    CPageBook* bookPage = right->sheet()->pageBook();
     ASSERT_NE(bookPage, nullptr);
-    EXPECT_EQ(bookPage->ImportBookButton()->accessibleName(), u"Import Book\u2026"_s);
+    EXPECT_EQ(bookPage->importBookButton()->accessibleName(), u"Import Book\u2026"_s);
 
     const std::function<void()> triggers[] = {
         [&] { action->trigger(); },
         [&] { toolButton->click(); },
-        [&] { bookPage->ImportBookButton()->click(); },
+        [&] { bookPage->importBookButton()->click(); },
     };
     for (const auto& trigger : triggers) {
-        QPointer<ImportBookDialog> dialog = OpenOn(path, trigger);
+        QPointer<ImportBookDialog> dialog = openOn(path, trigger);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->titleEdit()->text(), u"The Long Page"_s);
         EXPECT_EQ(dialog->sectionList()->topLevelItemCount(), 4);
         dialog->reject();
-        FlushDeletes();
+        flushDeletes();
         EXPECT_TRUE(dialog.isNull());
     }
-    EXPECT_EQ(document->Library().books.size(), 1u);
+    EXPECT_EQ(document->library().books.size(), 1u);
 }
 
 } // namespace

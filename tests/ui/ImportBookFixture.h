@@ -34,13 +34,13 @@
 
 using namespace Qt::StringLiterals;
 
-inline QByteArray FileBytes(const QString& path)
+inline QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QStringList ListedSections(const ImportBookDialog& dialog)
+inline QStringList listedSections(const ImportBookDialog& dialog)
 {
     QStringList rows;
     const QTreeWidget* list = dialog.sectionList();
@@ -53,18 +53,18 @@ inline QStringList ListedSections(const ImportBookDialog& dialog)
 }
 
 // The same rows as the importer gives the sections.
-inline QStringList ImporterSections(const QString& path, int level = 0)
+inline QStringList importerSections(const QString& path, int level = 0)
 {
     CBookImportOptions options;
     options.splitLevel = level;
     QStringList rows;
-    for (const CBookSection& section : CBookImporter::ImportFile(path, options).book.sections)
+    for (const CBookSection& section : CBookImporter::importFile(path, options).book.sections)
         rows.append(section.title + u" / "_s + QString::number(section.wordCount)
-            + (section.KeptByDefault() ? u""_s : u" (left out)"_s));
+            + (section.keptByDefault() ? u""_s : u" (left out)"_s));
     return rows;
 }
 
-inline QStringList ChapterTitles(const CBook& book)
+inline QStringList chapterTitles(const CBook& book)
 {
     QStringList titles;
     for (const CChapter& chapter : book.chapters)
@@ -79,41 +79,41 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
-        document = std::make_unique<CVelmoro_KELDoc>(prompt, CViewFixture::MakeEngine(), paths);
-        document->Library().books = {MakeBook(u"Existing"_s, 1)};
-        ASSERT_TRUE(document->WriteDataFile());
-        document->ClearLibrary();
+        document = std::make_unique<CVelmoro_KELDoc>(prompt, CViewFixture::makeEngine(), paths);
+        document->library().books = {makeBook(u"Existing"_s, 1)};
+        ASSERT_TRUE(document->writeDataFile());
+        document->clearLibrary();
 
         frame = std::make_unique<CMainFrame>(*document);
         tree = new CLeftView(*document);
         right = new CRightView(*document);
-        frame->SetPanes(tree, right);
+        frame->setPanes(tree, right);
         frame->resize(1100, 800);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        tree->OnInitialUpdate();
-        right->OnInitialUpdate();
+        tree->onInitialUpdate();
+        right->onInitialUpdate();
     }
 
     void TearDown() override
     {
         frame.reset();
-        FlushDeletes();
+        flushDeletes();
         document.reset();
     }
 
-    QString WriteBook(const QString& name, const QByteArray& bytes) const
+    QString writeBook(const QString& name, const QByteArray& bytes) const
     {
         const QString path = m_folder.filePath(name);
-        EXPECT_TRUE(WriteBytes(path, bytes));
+        EXPECT_TRUE(writeBytes(path, bytes));
         return path;
     }
 
     // Answers the file chooser with `path`, runs `trigger` and waits for the
     // dialog to have read the book.
-    QPointer<ImportBookDialog> OpenOn(const QString& path, const std::function<void()>& trigger)
+    QPointer<ImportBookDialog> openOn(const QString& path, const std::function<void()>& trigger)
     {
-        prompt.QueuePath(path);
+        prompt.queuePath(path);
         trigger();
         QPointer<ImportBookDialog> dialog;
         const bool shown = QTest::qWaitFor(
@@ -127,9 +127,9 @@ protected:
         return dialog;
     }
 
-    QPointer<ImportBookDialog> OpenFromMenu(const QString& path)
+    QPointer<ImportBookDialog> openFromMenu(const QString& path)
     {
-        return OpenOn(path, [this] { frame->Action(FrameCommand::ImportBook)->trigger(); });
+        return openOn(path, [this] { frame->action(FrameCommand::ImportBook)->trigger(); });
     }
 
     CRecordingPrompt prompt;

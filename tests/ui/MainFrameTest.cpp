@@ -29,12 +29,12 @@ namespace {
 class CFakeApplication final : public ICommandTarget
 {
 public:
-    bool HasCommandHandler(int command) const override { return command == FrameCommand::AppAbout; }
-    void OnCommand(int command) override { ran.append(command); }
+    bool hasCommandHandler(int command) const override { return command == FrameCommand::AppAbout; }
+    void onCommand(int command) override { ran.append(command); }
     QList<int> ran;
 };
 
-QStringList MenuTexts(const QMenu* menu)
+QStringList menuTexts(const QMenu* menu)
 {
     QStringList texts;
     for (const QAction* action : menu->actions())
@@ -48,8 +48,8 @@ using MainFrameTest = FrameFixture;
 
 TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
 {
-    const QList<QAction*> menus = frame->MainMenuBar()->actions();
-    const QList<MenuDef>& definition = MainMenuDefinition();
+    const QList<QAction*> menus = frame->mainMenuBar()->actions();
+    const QList<MenuDef>& definition = mainMenuDefinition();
     ASSERT_EQ(menus.size(), definition.size());
     const QStringList expectedTitles {u"&File"_s, u"Audio"_s, u"&Edit"_s, u"Preferences"_s, u"&Help"_s};
     const QList<QStringList> expectedItems {
@@ -62,13 +62,13 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     };
     for (int i = 0; i < menus.size(); ++i) {
         EXPECT_EQ(menus[i]->text(), expectedTitles[i]);
-        EXPECT_EQ(MenuTexts(menus[i]->menu()), expectedItems[i]) << expectedTitles[i].toStdString();
+        EXPECT_EQ(menuTexts(menus[i]->menu()), expectedItems[i]) << expectedTitles[i].toStdString();
     }
     for (const MenuDef& menu : definition) {
         for (const MenuItemDef& item : menu.items) {
             if (item.command != 0) {
-                ASSERT_NE(frame->Action(item.command), nullptr);
-                EXPECT_EQ(frame->Action(item.command)->data().toInt(), item.command);
+                ASSERT_NE(frame->action(item.command), nullptr);
+                EXPECT_EQ(frame->action(item.command)->data().toInt(), item.command);
             }
         }
     }
@@ -77,8 +77,8 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
 TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
 {
     CFakeApplication application;
-    frame->SetApplicationTarget(&application);
-    frame->UpdateCommandUI();
+    frame->setApplicationTarget(&application);
+    frame->updateCommandUi();
 
     struct Case
     {
@@ -112,16 +112,16 @@ TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
         {FrameCommand::FilePrint, false},
     };
     for (const Case& c : cases) {
-        ASSERT_NE(frame->Action(c.command), nullptr) << c.command;
-        EXPECT_EQ(frame->Action(c.command)->isEnabled(), c.enabled) << c.command;
+        ASSERT_NE(frame->action(c.command), nullptr) << c.command;
+        EXPECT_EQ(frame->action(c.command)->isEnabled(), c.enabled) << c.command;
     }
 
-    frame->Action(FrameCommand::AppAbout)->trigger();
+    frame->action(FrameCommand::AppAbout)->trigger();
     EXPECT_EQ(application.ran, QList<int> {FrameCommand::AppAbout});
-    EXPECT_FALSE(frame->ExecuteCommand(FrameCommand::EditCopy));
+    EXPECT_FALSE(frame->executeCommand(FrameCommand::EditCopy));
 
-    frame->SetApplicationTarget(nullptr);
-    EXPECT_FALSE(frame->Action(FrameCommand::AppAbout)->isEnabled());
+    frame->setApplicationTarget(nullptr);
+    EXPECT_FALSE(frame->action(FrameCommand::AppAbout)->isEnabled());
 }
 
 TEST_F(MainFrameTest, ActivePaneIsFirstOnTheRoute)
@@ -129,37 +129,37 @@ TEST_F(MainFrameTest, ActivePaneIsFirstOnTheRoute)
     class CPane final : public QLineEdit, public ICommandTarget
     {
     public:
-        bool HasCommandHandler(int command) const override { return command == FrameCommand::EditCopy; }
-        void OnCommand(int command) override { ran.append(command); }
+        bool hasCommandHandler(int command) const override { return command == FrameCommand::EditCopy; }
+        void onCommand(int command) override { ran.append(command); }
         QList<int> ran;
     };
     auto* left = new CPane;
     auto* right = new QLineEdit;
-    frame->SetPanes(left, right);
+    frame->setPanes(left, right);
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
 
     right->setFocus();
-    frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->Action(FrameCommand::EditCopy)->isEnabled());
+    frame->updateCommandUi();
+    EXPECT_FALSE(frame->action(FrameCommand::EditCopy)->isEnabled());
 
     left->setFocus();
-    frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->Action(FrameCommand::EditCopy)->isEnabled());
-    frame->Action(FrameCommand::EditCopy)->trigger();
+    frame->updateCommandUi();
+    EXPECT_TRUE(frame->action(FrameCommand::EditCopy)->isEnabled());
+    frame->action(FrameCommand::EditCopy)->trigger();
     EXPECT_EQ(left->ran, QList<int> {FrameCommand::EditCopy});
 }
 
 TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
 {
-    QAction* newBook = frame->Action(FrameCommand::NewBook);
+    QAction* newBook = frame->action(FrameCommand::NewBook);
     EXPECT_EQ(newBook->statusTip(), u"Create New Audio Book"_s);
     EXPECT_EQ(newBook->toolTip(), u"New Book"_s);
     EXPECT_EQ(
-        frame->Action(FrameCommand::Play)->statusTip(), u"Play audio. The Audio File Must have been created already"_s);
+        frame->action(FrameCommand::Play)->statusTip(), u"Play audio. The Audio File Must have been created already"_s);
 
-    CMainToolBar* toolBar = frame->ToolBar();
+    CMainToolBar* toolBar = frame->toolBar();
     EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(toolBar->iconSize(), QSize(24, 24));
     QStringList labels;
@@ -185,17 +185,17 @@ TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
     }
     EXPECT_EQ(toolBar->widgetForAction(newBook)->accessibleName(), u"New Book"_s);
 
-    EXPECT_EQ(frame->MessagePane()->text(), u"Ready"_s);
+    EXPECT_EQ(frame->messagePane()->text(), u"Ready"_s);
     frame->show();
     frame->statusBar()->showMessage(newBook->statusTip());
-    EXPECT_TRUE(frame->MessagePane()->isHidden());
+    EXPECT_TRUE(frame->messagePane()->isHidden());
     frame->statusBar()->clearMessage();
-    EXPECT_FALSE(frame->MessagePane()->isHidden());
+    EXPECT_FALSE(frame->messagePane()->isHidden());
 }
 
 TEST_F(MainFrameTest, LockIndicatorsFollowTheKeyboardLights)
 {
-    const QString leds = FolderPath(u"leds"_s);
+    const QString leds = folderPath(u"leds"_s);
     auto writeLight = [&](const QString& name, const char* value) {
         QDir().mkpath(leds + u'/' + name);
         QFile file(leds + u'/' + name + u"/brightness"_s);
@@ -208,51 +208,51 @@ TEST_F(MainFrameTest, LockIndicatorsFollowTheKeyboardLights)
     writeLight(u"input7::numlock"_s, "1\n");
 
     CLockIndicators indicators(nullptr, leds);
-    EXPECT_EQ(indicators.CapsPane()->text(), u"CAP"_s);
-    EXPECT_EQ(indicators.NumPane()->text(), u"NUM"_s);
-    EXPECT_EQ(indicators.ScrollPane()->text(), QString());
+    EXPECT_EQ(indicators.capsPane()->text(), u"CAP"_s);
+    EXPECT_EQ(indicators.numPane()->text(), u"NUM"_s);
+    EXPECT_EQ(indicators.scrollPane()->text(), QString());
 
     writeLight(u"input3::capslock"_s, "0\n");
     writeLight(u"input3::scrolllock"_s, "1\n");
-    indicators.Refresh();
-    EXPECT_EQ(indicators.CapsPane()->text(), QString());
-    EXPECT_EQ(indicators.ScrollPane()->text(), u"SCRL"_s);
+    indicators.refresh();
+    EXPECT_EQ(indicators.capsPane()->text(), QString());
+    EXPECT_EQ(indicators.scrollPane()->text(), u"SCRL"_s);
 
-    CLockIndicators none(nullptr, FolderPath(u"missing"_s));
-    EXPECT_FALSE(none.IsCapsOn() || none.IsNumOn() || none.IsScrollOn());
+    CLockIndicators none(nullptr, folderPath(u"missing"_s));
+    EXPECT_FALSE(none.isCapsOn() || none.isNumOn() || none.isScrollOn());
 }
 
 TEST_F(MainFrameTest, AnimationShowsFrameZeroFirstAndCyclesEveryFourSteps)
 {
-    CAnimatedIcon& icon = frame->AnimatedIcon();
-    ASSERT_EQ(icon.FrameCount(), 4);
-    EXPECT_EQ(icon.CurrentIndex(), 0);
-    EXPECT_EQ(frame->windowIcon().cacheKey(), icon.CurrentIcon().cacheKey());
-    QList<qint64> seen {icon.CurrentIcon().cacheKey()};
+    CAnimatedIcon& icon = frame->animatedIcon();
+    ASSERT_EQ(icon.frameCount(), 4);
+    EXPECT_EQ(icon.currentIndex(), 0);
+    EXPECT_EQ(frame->windowIcon().cacheKey(), icon.currentIcon().cacheKey());
+    QList<qint64> seen {icon.currentIcon().cacheKey()};
     for (int step = 1; step <= 4; ++step) {
-        icon.Step(frame.get());
-        EXPECT_EQ(icon.CurrentIndex(), step % 4);
-        EXPECT_EQ(frame->windowIcon().cacheKey(), icon.CurrentIcon().cacheKey());
-        seen.append(icon.CurrentIcon().cacheKey());
+        icon.step(frame.get());
+        EXPECT_EQ(icon.currentIndex(), step % 4);
+        EXPECT_EQ(frame->windowIcon().cacheKey(), icon.currentIcon().cacheKey());
+        seen.append(icon.currentIcon().cacheKey());
     }
     EXPECT_EQ(seen.first(), seen.last());
     EXPECT_EQ(QSet<qint64>(seen.begin(), seen.end()).size(), 4);
 
     // The window's one-second timer drives it.
-    const int before = icon.CurrentIndex();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon.CurrentIndex() != before; }, 3000));
+    const int before = icon.currentIndex();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon.currentIndex() != before; }, 3000));
 
     CAnimatedIcon empty;
-    empty.Step(frame.get());
-    EXPECT_EQ(empty.CurrentIndex(), -1);
+    empty.step(frame.get());
+    EXPECT_EQ(empty.currentIndex(), -1);
 }
 
 TEST_F(MainFrameTest, HelpTopicsAsksTheDesktopToOpenTheHelpFile)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(FrameCommand::HelpTopics));
+    ASSERT_TRUE(frame->executeCommand(FrameCommand::HelpTopics));
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].kind, u"desktop"_s);
-    EXPECT_EQ(prompt.records[0].text, GetHelpFilePath());
+    EXPECT_EQ(prompt.records[0].text, getHelpFilePath());
 }
 
 TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanes)
@@ -261,7 +261,7 @@ TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanes)
     left->setAccessibleName(u"Library"_s);
     auto* right = new QWidget; // a container: its first control takes the focus
     auto* field = new QLineEdit(right);
-    frame->SetPanes(left, right);
+    frame->setPanes(left, right);
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -277,13 +277,13 @@ TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanes)
 
 TEST_F(MainFrameTest, LeftPaneStartsAt215PixelsAndTheSplitterMovesIt)
 {
-    frame->SetPanes(new QLineEdit, new QLineEdit);
+    frame->setPanes(new QLineEdit, new QLineEdit);
     frame->resize(1000, 700);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    EXPECT_EQ(frame->LeftPane()->width(), CMainFrame::kLeftPaneWidth);
-    frame->Splitter()->setSizes({400, 500});
-    EXPECT_EQ(frame->LeftPane()->width(), 400);
+    EXPECT_EQ(frame->leftPane()->width(), CMainFrame::kLeftPaneWidth);
+    frame->splitter()->setSizes({400, 500});
+    EXPECT_EQ(frame->leftPane()->width(), 400);
 }
 
 TEST_F(MainFrameTest, DocumentKeysLeaveTheDataFileAlone)
@@ -291,8 +291,8 @@ TEST_F(MainFrameTest, DocumentKeysLeaveTheDataFileAlone)
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    ASSERT_TRUE(document->WriteDataFile());
-    QFile data(document->DataFilePath());
+    ASSERT_TRUE(document->writeDataFile());
+    QFile data(document->dataFilePath());
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
     const QByteArray before = data.readAll();
     data.close();
@@ -311,7 +311,7 @@ TEST_F(MainFrameTest, ToolbarHidesAndShowsFromTheBandMenuInItsOwnRow)
 {
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    CReBar* bar = frame->ReBar();
+    CReBar* bar = frame->reBar();
     auto toolbarItem = [&](QMenu& menu) -> QAction* {
         for (QAction* action : menu.actions()) {
             if (action->text() == u"Toolbar"_s)
@@ -319,84 +319,84 @@ TEST_F(MainFrameTest, ToolbarHidesAndShowsFromTheBandMenuInItsOwnRow)
         }
         return nullptr;
     };
-    std::unique_ptr<QMenu> menu(bar->CreateContextMenu(nullptr));
+    std::unique_ptr<QMenu> menu(bar->createContextMenu(nullptr));
     QAction* item = toolbarItem(*menu);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
     item->trigger();
-    EXPECT_TRUE(frame->ToolBar()->isHidden());
+    EXPECT_TRUE(frame->toolBar()->isHidden());
 
-    menu.reset(bar->CreateContextMenu(nullptr));
+    menu.reset(bar->createContextMenu(nullptr));
     item = toolbarItem(*menu);
     EXPECT_FALSE(item->isChecked());
     item->trigger();
-    EXPECT_FALSE(frame->ToolBar()->isHidden());
+    EXPECT_FALSE(frame->toolBar()->isHidden());
     QApplication::processEvents();
-    EXPECT_GE(frame->ToolBar()->y(), frame->MainMenuBar()->geometry().bottom());
+    EXPECT_GE(frame->toolBar()->y(), frame->mainMenuBar()->geometry().bottom());
 }
 
 TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
 {
-    CMainToolBar* toolBar = frame->ToolBar();
-    const QList<int> table = toolBar->Layout();
+    CMainToolBar* toolBar = frame->toolBar();
+    const QList<int> table = toolBar->layout();
     ASSERT_EQ(table.size(), 16);
 
     CCustomizeToolbarDlg dialog(*toolBar);
     // Remove "New Book" (row 0), move "Delete Book" down, then put "New Book" back at the end.
-    dialog.CurrentList()->setCurrentRow(0);
-    dialog.RemoveChosen();
-    EXPECT_EQ(toolBar->Layout().size(), 15);
-    EXPECT_FALSE(toolBar->Layout().contains(FrameCommand::NewBook));
-    dialog.CurrentList()->setCurrentRow(1); // Delete Book
-    dialog.MoveChosenDown();
-    EXPECT_EQ(toolBar->Layout().mid(0, 3),
+    dialog.currentList()->setCurrentRow(0);
+    dialog.removeChosen();
+    EXPECT_EQ(toolBar->layout().size(), 15);
+    EXPECT_FALSE(toolBar->layout().contains(FrameCommand::NewBook));
+    dialog.currentList()->setCurrentRow(1); // Delete Book
+    dialog.moveChosenDown();
+    EXPECT_EQ(toolBar->layout().mid(0, 3),
         (QList<int> {CMainToolBar::kSeparator, CMainToolBar::kSeparator, FrameCommand::DeleteBook}));
     bool found = false;
-    for (int row = 0; row < dialog.AvailableList()->count(); ++row) {
-        if (dialog.AvailableList()->item(row)->data(Qt::UserRole).toInt() == FrameCommand::NewBook) {
-            dialog.AvailableList()->setCurrentRow(row);
+    for (int row = 0; row < dialog.availableList()->count(); ++row) {
+        if (dialog.availableList()->item(row)->data(Qt::UserRole).toInt() == FrameCommand::NewBook) {
+            dialog.availableList()->setCurrentRow(row);
             found = true;
         }
     }
     ASSERT_TRUE(found);
-    dialog.CurrentList()->setCurrentRow(-1);
-    dialog.AddChosen();
-    EXPECT_EQ(toolBar->Layout().last(), FrameCommand::NewBook);
+    dialog.currentList()->setCurrentRow(-1);
+    dialog.addChosen();
+    EXPECT_EQ(toolBar->layout().last(), FrameCommand::NewBook);
     EXPECT_EQ(toolBar->actions().size(), 16);
 
     // A separator can be added any number of times; buttons only once.
-    dialog.AvailableList()->setCurrentRow(0);
-    dialog.AddChosen();
-    dialog.AddChosen();
-    EXPECT_EQ(toolBar->Layout().count(CMainToolBar::kSeparator), 10);
-    toolBar->SetLayout({FrameCommand::Play, FrameCommand::Play, 4242});
-    EXPECT_EQ(toolBar->Layout(), QList<int> {FrameCommand::Play});
+    dialog.availableList()->setCurrentRow(0);
+    dialog.addChosen();
+    dialog.addChosen();
+    EXPECT_EQ(toolBar->layout().count(CMainToolBar::kSeparator), 10);
+    toolBar->setLayout({FrameCommand::Play, FrameCommand::Play, 4242});
+    EXPECT_EQ(toolBar->layout(), QList<int> {FrameCommand::Play});
 
-    dialog.Reset();
-    EXPECT_EQ(toolBar->Layout(), table);
-    EXPECT_EQ(dialog.CurrentList()->count(), 16);
+    dialog.reset();
+    EXPECT_EQ(toolBar->layout(), table);
+    EXPECT_EQ(dialog.currentList()->count(), 16);
 
     // Nothing is kept: a new window starts with the table again.
-    toolBar->SetLayout({FrameCommand::Stop});
+    toolBar->setLayout({FrameCommand::Stop});
     CMainFrame second(*document);
-    EXPECT_EQ(second.ToolBar()->Layout(), table);
+    EXPECT_EQ(second.toolBar()->layout(), table);
 }
 
 TEST_F(MainFrameTest, ControlsHaveAccessibleNames)
 {
     frame->show();
-    EXPECT_FALSE(frame->MainMenuBar()->accessibleName().isEmpty());
-    EXPECT_FALSE(frame->ToolBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(frame->mainMenuBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(frame->toolBar()->accessibleName().isEmpty());
     EXPECT_FALSE(frame->statusBar()->accessibleName().isEmpty());
     for (QLabel* pane :
-        {frame->Indicators()->CapsPane(), frame->Indicators()->NumPane(), frame->Indicators()->ScrollPane()})
+        {frame->indicators()->capsPane(), frame->indicators()->numPane(), frame->indicators()->scrollPane()})
         EXPECT_FALSE(pane->accessibleName().isEmpty());
     // A toolbar button is announced by its label.
-    for (QAction* action : frame->ToolBar()->actions()) {
+    for (QAction* action : frame->toolBar()->actions()) {
         if (action->isSeparator())
             continue;
-        auto* button = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(action));
+        auto* button = qobject_cast<QToolButton*>(frame->toolBar()->widgetForAction(action));
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(button->text().isEmpty());
     }

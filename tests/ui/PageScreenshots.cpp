@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool SavePicture(const QImage& image, const QString& path)
+bool savePicture(const QImage& image, const QString& path)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
@@ -41,24 +41,24 @@ TEST_F(PageScreenshots, BookAndChapterPages)
     for (int i = 0; i < 40; ++i)
         longText += u"The Time Traveller (for so it will be convenient to speak of him) was expounding a "
                     "recondite matter to us. "_s;
-    MakeBook({u"It was a bright cold day in April, and the clocks were striking thirteen."_s, longText,
+    makeBook({u"It was a bright cold day in April, and the clocks were striking thirteen."_s, longText,
         u"Call me Ishmael."_s});
     for (int i = 0; i < 2; ++i) {
-        Chapter(i).ch_stat_sz_txt = QString::number(1200 + 800 * i);
-        Chapter(i).ch_stat_sz_wav = u"2,457,600"_s;
-        Chapter(i).ch_stat_time_wav = u"3/12/26 10:1%1:07"_s.arg(i);
-        Chapter(i).ch_stat_ttc_wav = u"0Day,00 hr,00mm,4%1s"_s.arg(i);
+        chapter(i).ch_stat_sz_txt = QString::number(1200 + 800 * i);
+        chapter(i).ch_stat_sz_wav = u"2,457,600"_s;
+        chapter(i).ch_stat_time_wav = u"3/12/26 10:1%1:07"_s.arg(i);
+        chapter(i).ch_stat_ttc_wav = u"0Day,00 hr,00mm,4%1s"_s.arg(i);
     }
-    document->WriteDataFile();
+    document->writeDataFile();
 
     CMainFrame frame(*document);
     auto* tree = new CLeftView(*document);
     auto* right = new CRightView(*document);
-    tree->SetCommandRoute([&frame](int command) { return frame.ExecuteCommand(command); },
-        [&frame](int command) { return frame.Route().IsEnabled(command); });
-    frame.SetPanes(tree, right);
-    tree->OnInitialUpdate();
-    right->OnInitialUpdate();
+    tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
+        [&frame](int command) { return frame.route().isEnabled(command); });
+    frame.setPanes(tree, right);
+    tree->onInitialUpdate();
+    right->onInitialUpdate();
     frame.resize(1180, 760);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -67,23 +67,23 @@ TEST_F(PageScreenshots, BookAndChapterPages)
     tree->setCurrentItem(tree->topLevelItem(0));
     tree->setCurrentItem(book);
     QTest::qWait(100);
-    EXPECT_TRUE(SavePicture(frame.grab().toImage(), folder + u"/book-page.png"_s));
+    EXPECT_TRUE(savePicture(frame.grab().toImage(), folder + u"/book-page.png"_s));
 
     tree->expandItem(book);
     tree->setCurrentItem(book->child(1));
     QTest::qWait(100);
-    CPageChapter* page = right->Sheet()->PageChapter();
+    CPageChapter* page = right->sheet()->pageChapter();
     ASSERT_NE(page, nullptr);
-    page->SpeakButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->Editor()->textCursor().selectionStart() > 20; }, 15000));
-    EXPECT_TRUE(SavePicture(frame.grab().toImage(), folder + u"/chapter-speaking.png"_s));
-    page->StopButton()->click();
+    page->speakButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->editor()->textCursor().selectionStart() > 20; }, 15000));
+    EXPECT_TRUE(savePicture(frame.grab().toImage(), folder + u"/chapter-speaking.png"_s));
+    page->stopButton()->click();
 
     bool taken = false;
     {
         CModalWatcher watcher([&](QWidget* modal) {
             auto* dialog = qobject_cast<CJobProgressDlg*>(modal);
-            if (!dialog || taken || dialog->JobBar()->value() < 10)
+            if (!dialog || taken || dialog->jobBar()->value() < 10)
                 return;
             QImage shot = frame.grab().toImage();
             {
@@ -91,19 +91,19 @@ TEST_F(PageScreenshots, BookAndChapterPages)
                 const QPoint corner = (frame.rect().center() - dialog->rect().center()) * shot.devicePixelRatio();
                 painter.drawImage(corner, dialog->grab().toImage());
             }
-            taken = SavePicture(shot, folder + u"/chapter-progress.png"_s);
-            dialog->CancelButton()->click();
+            taken = savePicture(shot, folder + u"/chapter-progress.png"_s);
+            dialog->cancelButton()->click();
         });
-        page->GenerateButton()->click();
+        page->generateButton()->click();
     }
     EXPECT_TRUE(taken);
 
     frame.resize(820, 600);
     QTest::qWait(100);
-    EXPECT_TRUE(SavePicture(frame.grab().toImage(), folder + u"/chapter-small-window.png"_s));
-    right->Sheet()->Tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(savePicture(frame.grab().toImage(), folder + u"/chapter-small-window.png"_s));
+    right->sheet()->tabs()->setCurrentIndex(0);
     QTest::qWait(100);
-    EXPECT_TRUE(SavePicture(frame.grab().toImage(), folder + u"/book-small-window.png"_s));
+    EXPECT_TRUE(savePicture(frame.grab().toImage(), folder + u"/book-small-window.png"_s));
 }
 
 } // namespace

@@ -26,13 +26,13 @@
 #include <functional>
 #include <memory>
 
-inline QByteArray ReadFileBytes(const QString& path)
+inline QByteArray readFileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
+inline void writeFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -70,7 +70,7 @@ protected:
         paths.dataFile = m_folder.filePath(QStringLiteral("quill.dat"));
         paths.confFile = m_folder.filePath(QStringLiteral("quill.cnf"));
         auto engine = std::make_unique<CVelVoice>(prompt);
-        ASSERT_GE(engine->CreateSpeechVoice(), 0);
+        ASSERT_GE(engine->createSpeechVoice(), 0);
         document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
         window = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window.get());
@@ -79,61 +79,61 @@ protected:
         window->resize(1100, 900);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        view->OnInitialUpdate();
+        view->onInitialUpdate();
     }
 
     void TearDown() override
     {
-        Engine().Stop();
-        Engine().WaitForJobs();
+        engine().stop();
+        engine().waitForJobs();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         document.reset();
     }
 
-    CVelVoice& Engine() const { return *static_cast<CVelVoice*>(document->VoiceEngine()); }
-    CRightSheet& Sheet() const { return *view->Sheet(); }
-    CPageBook& BookPage() const { return *Sheet().PageBook(); }
-    CPageChapter& ChapterPage() const { return *Sheet().PageChapter(); }
-    QString BookFolder() const { return m_folder.filePath(QStringLiteral("books")) + u'/'; }
-    QString FolderPath(const QString& name) const { return m_folder.filePath(name); }
+    CVelVoice& engine() const { return *static_cast<CVelVoice*>(document->voiceEngine()); }
+    CRightSheet& sheet() const { return *view->sheet(); }
+    CPageBook& bookPage() const { return *sheet().pageBook(); }
+    CPageChapter& chapterPage() const { return *sheet().pageChapter(); }
+    QString bookFolder() const { return m_folder.filePath(QStringLiteral("books")) + u'/'; }
+    QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
     // A book "Tales" in the books folder with `texts.size()` chapters, each with
     // a text file holding its text and a WAV file name; shown as a book.
-    void MakeBook(const QStringList& texts)
+    void makeBook(const QStringList& texts)
     {
         CBook book;
         book.bk_title = QStringLiteral("Tales");
         book.bk_author = QStringLiteral("Reader");
-        book.bk_dir = BookFolder();
+        book.bk_dir = bookFolder();
         book.chNamePrefix = QStringLiteral("Tale_");
-        QDir().mkpath(BookFolder());
+        QDir().mkpath(bookFolder());
         for (int i = 0; i < texts.size(); ++i) {
             CChapter chapter;
             chapter.ch_title = QStringLiteral("Tale_%1").arg(i);
-            chapter.ch_input_txt = BookFolder() + chapter.ch_title + QStringLiteral(".txt");
-            chapter.ch_output_file = BookFolder() + QStringLiteral("Book_1Chapter_%1.wav").arg(i);
+            chapter.ch_input_txt = bookFolder() + chapter.ch_title + QStringLiteral(".txt");
+            chapter.ch_output_file = bookFolder() + QStringLiteral("Book_1Chapter_%1.wav").arg(i);
             chapter.ch_output_format = QStringLiteral("wave");
             chapter.ch_voice_quality = QStringLiteral("16kHz 16 Bit Mono");
             chapter.ch_voice_speed = QStringLiteral("5");
             chapter.ch_voice_vol = QStringLiteral("100");
-            WriteFileBytes(chapter.ch_input_txt, texts.at(i).toUtf8());
+            writeFileBytes(chapter.ch_input_txt, texts.at(i).toUtf8());
             book.chapters.push_back(chapter);
         }
-        document->Library().books = {book};
-        document->SetCurrentBookIndex(0);
-        document->SetCurrentChapterIndex(-1);
-        Sheet().ShowBook(0);
+        document->library().books = {book};
+        document->setCurrentBookIndex(0);
+        document->setCurrentChapterIndex(-1);
+        sheet().showBook(0);
     }
 
-    CChapter& Chapter(int index) { return document->Library().books.at(0).chapters.at(std::size_t(index)); }
+    CChapter& chapter(int index) { return document->library().books.at(0).chapters.at(std::size_t(index)); }
 
     // Shows chapter `index` of the book on the Chapter page.
-    CPageChapter& ShowChapter(int index)
+    CPageChapter& showChapter(int index)
     {
-        Sheet().ShowChapter(index);
+        sheet().showChapter(index);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return ChapterPage();
+        return chapterPage();
     }
 
     CRecordingPrompt prompt;

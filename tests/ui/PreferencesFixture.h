@@ -24,7 +24,7 @@
 class CHintRecorder final : public IView
 {
 public:
-    void OnUpdate(IView*, int hint, qintptr index) override { hints.emplace_back(hint, index); }
+    void onUpdate(IView*, int hint, qintptr index) override { hints.emplace_back(hint, index); }
     std::vector<std::pair<int, qintptr>> hints;
 };
 
@@ -38,76 +38,76 @@ protected:
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
         auto voice = std::make_unique<CVelVoice>(prompt);
-        ASSERT_GE(voice->CreateSpeechVoice(), 0);
+        ASSERT_GE(voice->createSpeechVoice(), 0);
         engine = voice.get();
         doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(voice));
         CNullTreeSink tree;
-        doc->ReadDataFile(tree);
-        doc->AddView(&hints);
+        doc->readDataFile(tree);
+        doc->addView(&hints);
     }
 
     void TearDown() override
     {
         if (doc)
-            doc->RemoveView(&hints);
+            doc->removeView(&hints);
         doc.reset();
     }
 
     // The configuration as the file on disk holds it.
-    CVelmoroConf ConfOnDisk() const
+    CVelmoroConf confOnDisk() const
     {
         CRecordingPrompt quiet;
         CVelmoroConf conf;
-        conf.ReadConfFile(quiet, doc->ConfFilePath());
+        conf.readConfFile(quiet, doc->confFilePath());
         return conf;
     }
 
     // A book made with New Book holding `chapters` chapters made with New Chapter.
-    void MakeBook(int chapters)
+    void makeBook(int chapters)
     {
-        doc->OnNewBook();
+        doc->onNewBook();
         for (int i = 0; i < chapters; ++i)
-            doc->OnNewChapter();
+            doc->onNewChapter();
     }
 
-    template <typename T> static T* Child(const QDialog& dialog, const char* name)
+    template <typename T> static T* child(const QDialog& dialog, const char* name)
     {
         T* child = dialog.findChild<T*>(QLatin1String(name));
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
 
-    static QString Text(const QDialog& dialog, const char* name)
+    static QString text(const QDialog& dialog, const char* name)
     {
-        const auto* edit = Child<QLineEdit>(dialog, name);
+        const auto* edit = child<QLineEdit>(dialog, name);
         return edit ? edit->text() : QString();
     }
 
-    static QString Selected(const QDialog& dialog, const char* name)
+    static QString selected(const QDialog& dialog, const char* name)
     {
-        const auto* list = Child<QComboBox>(dialog, name);
+        const auto* list = child<QComboBox>(dialog, name);
         return list ? list->currentText() : QString();
     }
 
     // Moves a slider as the user would.
-    static void Move(const QDialog& dialog, const char* name, int position)
+    static void move(const QDialog& dialog, const char* name, int position)
     {
-        if (auto* slider = Child<QSlider>(dialog, name))
+        if (auto* slider = child<QSlider>(dialog, name))
             slider->setValue(position);
     }
 
-    static void Choose(const QDialog& dialog, const char* name, const QString& text)
+    static void choose(const QDialog& dialog, const char* name, const QString& text)
     {
-        auto* list = Child<QComboBox>(dialog, name);
+        auto* list = child<QComboBox>(dialog, name);
         ASSERT_NE(list, nullptr);
         const int index = list->findText(text);
         ASSERT_GE(index, 0) << qPrintable(text);
         list->setCurrentIndex(index);
     }
 
-    static void Click(const QDialog& dialog, const char* name)
+    static void click(const QDialog& dialog, const char* name)
     {
-        if (auto* button = Child<QAbstractButton>(dialog, name))
+        if (auto* button = child<QAbstractButton>(dialog, name))
             button->click();
     }
 

@@ -15,25 +15,25 @@ namespace {
 using PronunciationDialogTest = PreferencesTest;
 using Kind = PronunciationRule::Kind;
 
-QByteArray FileBytes(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void Type(PronunciationTable& table, int row, int column, const QString& text)
+void type(PronunciationTable& table, int row, int column, const QString& text)
 {
     table.item(row, column)->setText(text);
 }
 
-void SetKind(PronunciationTable& table, int row, int index)
+void setKind(PronunciationTable& table, int row, int index)
 {
     qobject_cast<QComboBox*>(table.cellWidget(row, 2))->setCurrentIndex(index);
 }
 
 TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechReadsThem)
 {
-    MakeBook(1);
+    makeBook(1);
     PronunciationDialog dialog(*doc);
     ASSERT_NE(dialog.bookTable(), nullptr);
     PronunciationTable& global = *dialog.globalTable();
@@ -43,10 +43,10 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
     for (const auto& [pattern, replacement] :
         {std::pair {u"Dr."_s, u"Doctor"_s}, {u"um"_s, QString()}, std::pair {u"(\\d+)C"_s, u"\\1 degrees"_s}}) {
         global.addRule();
-        Type(global, global.currentRow(), 0, pattern);
-        Type(global, global.currentRow(), 1, replacement);
+        type(global, global.currentRow(), 0, pattern);
+        type(global, global.currentRow(), 1, replacement);
     }
-    SetKind(global, 2, 2);
+    setKind(global, 2, 2);
     global.setCurrentCell(2, 0);
     global.moveCurrentRule(-1);
     global.moveCurrentRule(-1);
@@ -54,15 +54,15 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
     global.setCurrentCell(2, 0);
     global.removeCurrentRule();
     book.addRule();
-    Type(book, 0, 0, u"Siobhan"_s);
-    Type(book, 0, 1, u"Shivawn"_s);
-    SetKind(book, 0, 1);
+    type(book, 0, 0, u"Siobhan"_s);
+    type(book, 0, 1, u"Shivawn"_s);
+    setKind(book, 0, 1);
 
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
     QString error;
-    const auto rules = PronunciationFiles::rulesForBook(doc->DataFilePath(), doc->CurrentBook()->bk_title, &error);
+    const auto rules = PronunciationFiles::rulesForBook(doc->dataFilePath(), doc->currentBook()->bk_title, &error);
     ASSERT_TRUE(rules.has_value()) << error.toStdString();
     EXPECT_EQ(rules->rules(),
         (std::vector<PronunciationRule> {{u"Siobhan"_s, u"Shivawn"_s, Kind::WordCaseSensitive},
@@ -76,19 +76,19 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
 
 TEST_F(PronunciationDialogTest, ABadRuleKeepsTheDialogOpenAndWritesNothing)
 {
-    MakeBook(1);
-    const QString bookFile = PronunciationFiles::bookFile(doc->DataFilePath(), doc->CurrentBook()->bk_title);
+    makeBook(1);
+    const QString bookFile = PronunciationFiles::bookFile(doc->dataFilePath(), doc->currentBook()->bk_title);
     PronunciationDialog dialog(*doc);
     dialog.bookTable()->addRule();
-    Type(*dialog.bookTable(), 0, 0, u"Ok"_s);
+    type(*dialog.bookTable(), 0, 0, u"Ok"_s);
     dialog.globalTable()->addRule();
-    Type(*dialog.globalTable(), 0, 0, u"(unclosed"_s);
-    SetKind(*dialog.globalTable(), 0, 2);
+    type(*dialog.globalTable(), 0, 0, u"(unclosed"_s);
+    setKind(*dialog.globalTable(), 0, 2);
     dialog.open();
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(prompt.Texts().size(), 1);
-    EXPECT_TRUE(prompt.Texts().front().contains(u"(unclosed"_s)) << prompt.Texts().front().toStdString();
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().front().contains(u"(unclosed"_s)) << prompt.texts().front().toStdString();
     EXPECT_FALSE(QFile::exists(PronunciationFiles::globalFile()));
     EXPECT_FALSE(QFile::exists(bookFile));
     dialog.reject();
@@ -109,31 +109,31 @@ TEST_F(PronunciationDialogTest, ImportReplacesTheListExportWritesItAndABadFileCh
     }
     PronunciationDialog dialog(*doc); // no book: the global list alone
     EXPECT_EQ(dialog.bookTable(), nullptr);
-    prompt.QueuePath(good);
-    Click(dialog, "importRules");
+    prompt.queuePath(good);
+    click(dialog, "importRules");
     EXPECT_EQ(dialog.globalTable()->rules().size(), 2u);
-    prompt.QueuePath(bad);
-    Click(dialog, "importRules");
+    prompt.queuePath(bad);
+    click(dialog, "importRules");
     EXPECT_EQ(dialog.globalTable()->rules().size(), 2u);
-    ASSERT_EQ(prompt.Texts().size(), 1);
-    EXPECT_TRUE(prompt.Texts().front().contains(u"line 2"_s)) << prompt.Texts().front().toStdString();
-    prompt.QueuePath(out);
-    Click(dialog, "exportRules");
-    EXPECT_EQ(FileBytes(out),
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().front().contains(u"line 2"_s)) << prompt.texts().front().toStdString();
+    prompt.queuePath(out);
+    click(dialog, "exportRules");
+    EXPECT_EQ(fileBytes(out),
         QByteArray("# pattern\treplacement\tkind (word, word-case or regex)\nNASA\tnassa\tword-case\nkm\tkilometres\t"
                    "word\n"));
 }
 
 TEST_F(PronunciationDialogTest, RenamingABookTakesItsRulesAlong)
 {
-    MakeBook(1);
-    const QString title = doc->CurrentBook()->bk_title;
-    const QString before = PronunciationFiles::bookFile(doc->DataFilePath(), title);
+    makeBook(1);
+    const QString title = doc->currentBook()->bk_title;
+    const QString before = PronunciationFiles::bookFile(doc->dataFilePath(), title);
     ASSERT_TRUE(PronunciationRules::fromRules({{u"a"_s, u"b"_s}}, nullptr)->save(before, nullptr));
-    ASSERT_TRUE(PronunciationFiles::renameBook(doc->DataFilePath(), title, u"Moby Dick"_s));
+    ASSERT_TRUE(PronunciationFiles::renameBook(doc->dataFilePath(), title, u"Moby Dick"_s));
     EXPECT_FALSE(QFile::exists(before));
     QString error;
-    const auto rules = PronunciationFiles::rulesForBook(doc->DataFilePath(), u"Moby Dick"_s, &error);
+    const auto rules = PronunciationFiles::rulesForBook(doc->dataFilePath(), u"Moby Dick"_s, &error);
     ASSERT_TRUE(rules.has_value());
     EXPECT_EQ(rules->rules().size(), 1u);
 }

@@ -18,12 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QMenu* OpenPopup()
+QMenu* openPopup()
 {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-QAction* ItemFor(QMenu* menu, int command)
+QAction* itemFor(QMenu* menu, int command)
 {
     for (QAction* action : menu->actions()) {
         if (action->data().toInt() == command && !action->isSeparator())
@@ -45,7 +45,7 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
     const QPoint local(120, 80);
     QContextMenuEvent click(QContextMenuEvent::Mouse, local, editor.viewport()->mapToGlobal(local));
     QCoreApplication::sendEvent(editor.viewport(), &click);
-    QMenu* menu = OpenPopup();
+    QMenu* menu = openPopup();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->pos(), editor.viewport()->mapToGlobal(local));
     QStringList texts;
@@ -55,7 +55,7 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
         (QStringList {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s,
             u"Delete \tDel"_s}));
     // Nothing selected: cut, copy and delete have nothing to act on.
-    EXPECT_FALSE(ItemFor(menu, FrameCommand::EditCopy)->isEnabled());
+    EXPECT_FALSE(itemFor(menu, FrameCommand::EditCopy)->isEnabled());
     menu->close();
     QApplication::processEvents();
 }
@@ -69,35 +69,35 @@ TEST(MenuRichEditCtrlTest, EditCommandsActOnTheEditor)
     cursor.setPosition(5, QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
 
-    std::unique_ptr<QMenu> menu(editor.CreateEditMenu(nullptr));
-    ItemFor(menu.get(), FrameCommand::EditCopy)->trigger();
+    std::unique_ptr<QMenu> menu(editor.createEditMenu(nullptr));
+    itemFor(menu.get(), FrameCommand::EditCopy)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"alpha"_s);
 
-    ItemFor(menu.get(), FrameCommand::EditClear)->trigger();
+    itemFor(menu.get(), FrameCommand::EditClear)->trigger();
     EXPECT_EQ(editor.toPlainText(), u" beta"_s);
 
-    menu.reset(editor.CreateEditMenu(nullptr));
-    ItemFor(menu.get(), FrameCommand::EditUndo)->trigger();
+    menu.reset(editor.createEditMenu(nullptr));
+    itemFor(menu.get(), FrameCommand::EditUndo)->trigger();
     EXPECT_EQ(editor.toPlainText(), u"alpha beta"_s);
 
     cursor = editor.textCursor();
     cursor.setPosition(6);
     cursor.setPosition(10, QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
-    menu.reset(editor.CreateEditMenu(nullptr));
-    ItemFor(menu.get(), FrameCommand::EditCut)->trigger();
+    menu.reset(editor.createEditMenu(nullptr));
+    itemFor(menu.get(), FrameCommand::EditCut)->trigger();
     EXPECT_EQ(editor.toPlainText(), u"alpha "_s);
     EXPECT_EQ(QApplication::clipboard()->text(), u"beta"_s);
 
-    menu.reset(editor.CreateEditMenu(nullptr));
-    ASSERT_TRUE(ItemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
-    ItemFor(menu.get(), FrameCommand::EditPaste)->trigger();
+    menu.reset(editor.createEditMenu(nullptr));
+    ASSERT_TRUE(itemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
+    itemFor(menu.get(), FrameCommand::EditPaste)->trigger();
     EXPECT_EQ(editor.toPlainText(), u"alpha beta"_s);
 
     editor.setReadOnly(true);
-    menu.reset(editor.CreateEditMenu(nullptr));
-    EXPECT_FALSE(ItemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
-    EXPECT_FALSE(editor.RunEditCommand(FrameCommand::NewBook));
+    menu.reset(editor.createEditMenu(nullptr));
+    EXPECT_FALSE(itemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
+    EXPECT_FALSE(editor.runEditCommand(FrameCommand::NewBook));
 }
 
 TEST(FolderDialogTest, OkWithoutAChoiceTakesTheFolderItOpenedIn)
@@ -112,7 +112,7 @@ TEST(FolderDialogTest, OkWithoutAChoiceTakesTheFolderItOpenedIn)
     EXPECT_EQ(dialog.windowTitle(), u"Choose folder"_s);
     EXPECT_EQ(dialog.labelText(QFileDialog::Accept), u"OK"_s);
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
-    EXPECT_EQ(dialog.Run(), 1);
+    EXPECT_EQ(dialog.run(), 1);
     EXPECT_EQ(folder, start);
     EXPECT_EQ(QDir::currentPath(), currentBefore);
 }
@@ -126,14 +126,14 @@ TEST(FolderDialogTest, CancelLeavesTheFolderAndAChosenSubfolderIsTaken)
     {
         CFolderDialog dialog(folder);
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
-        EXPECT_EQ(dialog.Run(), 2);
+        EXPECT_EQ(dialog.run(), 2);
         EXPECT_EQ(folder, start);
     }
     {
         CFolderDialog dialog(folder);
         dialog.selectFile(start + u"/one"_s);
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
-        EXPECT_EQ(dialog.Run(), 1);
+        EXPECT_EQ(dialog.run(), 1);
         EXPECT_EQ(folder, start + u"/one"_s);
     }
 }

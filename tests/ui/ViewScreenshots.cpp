@@ -21,14 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool SaveImage(const QImage& image, const QString& path)
+bool saveImage(const QImage& image, const QString& path)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 // A few books with chapters, their text files and the figures of a past rendering.
-std::vector<CBook> SampleLibrary(const QString& folder)
+std::vector<CBook> sampleLibrary(const QString& folder)
 {
     struct Sample
     {
@@ -94,16 +94,16 @@ TEST(ViewScreenshots, BookChapterAndContextMenu)
     CViewFixture fixture;
     const QString books = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"AudioBooks"_s);
     ASSERT_TRUE(QDir().mkpath(books));
-    fixture.WriteLibrary(SampleLibrary(books));
+    fixture.writeLibrary(sampleLibrary(books));
 
     CMainFrame frame(*fixture.document);
     auto* tree = new CLeftView(*fixture.document);
     auto* right = new CRightView(*fixture.document);
-    tree->SetCommandRoute([&frame](int command) { return frame.ExecuteCommand(command); },
-        [&frame](int command) { return frame.Route().IsEnabled(command); });
-    frame.SetPanes(tree, right);
-    tree->OnInitialUpdate();
-    right->OnInitialUpdate();
+    tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
+        [&frame](int command) { return frame.route().isEnabled(command); });
+    frame.setPanes(tree, right);
+    tree->onInitialUpdate();
+    right->onInitialUpdate();
     frame.resize(1180, 760);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -114,12 +114,12 @@ TEST(ViewScreenshots, BookChapterAndContextMenu)
     tree->setCurrentItem(root);
     tree->setCurrentItem(root->child(0));
     QTest::qWait(100);
-    EXPECT_TRUE(SaveImage(frame.grab().toImage(), folder + u"/library-book.png"_s));
+    EXPECT_TRUE(saveImage(frame.grab().toImage(), folder + u"/library-book.png"_s));
 
     tree->expandItem(root->child(0));
     tree->setCurrentItem(root->child(0)->child(1));
     QTest::qWait(100);
-    EXPECT_TRUE(SaveImage(frame.grab().toImage(), folder + u"/library-chapter.png"_s));
+    EXPECT_TRUE(saveImage(frame.grab().toImage(), folder + u"/library-chapter.png"_s));
 
     // The context menu is a window of its own: paint it over the main window where it opened.
     const QRect itemRect = tree->visualItemRect(root->child(1));
@@ -135,7 +135,7 @@ TEST(ViewScreenshots, BookChapterAndContextMenu)
         const QPoint corner = frame.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))) * shot.devicePixelRatio();
         painter.drawImage(corner, menu->grab().toImage());
     }
-    EXPECT_TRUE(SaveImage(shot, folder + u"/library-context-menu.png"_s));
+    EXPECT_TRUE(saveImage(shot, folder + u"/library-context-menu.png"_s));
     menu->close();
 }
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-inline CBook MakeBook(const QString& title, int chapterCount)
+inline CBook makeBook(const QString& title, int chapterCount)
 {
     CBook book;
     book.bk_title = title;
@@ -40,13 +40,13 @@ inline CBook MakeBook(const QString& title, int chapterCount)
 }
 
 // Runs posted events until `done` holds or five seconds have passed.
-template <typename Predicate> bool WaitFor(Predicate done)
+template <typename Predicate> bool waitFor(Predicate done)
 {
     return QTest::qWaitFor(done, 5000);
 }
 
 // Throws away pages the sheet has let go of.
-inline void FlushDeletes()
+inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -57,40 +57,40 @@ public:
     // The real voice engine, speaking to the null audio device: the Chapter
     // page sets up its voice controls whenever it shows a chapter.
     CViewFixture()
-        : document(std::make_unique<CVelmoro_KELDoc>(prompt, MakeEngine()))
+        : document(std::make_unique<CVelmoro_KELDoc>(prompt, makeEngine()))
     {
     }
 
-    static std::unique_ptr<CVelVoice> MakeEngine()
+    static std::unique_ptr<CVelVoice> makeEngine()
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
         auto engine = std::make_unique<CVelVoice>();
-        engine->CreateSpeechVoice();
+        engine->createSpeechVoice();
         return engine;
     }
 
     ~CViewFixture()
     {
         window.reset();
-        FlushDeletes();
+        flushDeletes();
     }
 
     // Writes `books` to the data file as the program would, and forgets them.
-    void WriteLibrary(std::vector<CBook> books)
+    void writeLibrary(std::vector<CBook> books)
     {
-        document->Library().books = std::move(books);
-        document->WriteDataFile();
-        document->ClearLibrary();
+        document->library().books = std::move(books);
+        document->writeDataFile();
+        document->clearLibrary();
     }
 
-    void WriteEmptyDataFile()
+    void writeEmptyDataFile()
     {
-        QFile file(document->DataFilePath());
+        QFile file(document->dataFilePath());
         (void)file.open(QIODevice::WriteOnly);
     }
 
     // Makes the two panes, shows them and gives them their first update.
-    void Start()
+    void start()
     {
         window = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window.get());
@@ -101,17 +101,17 @@ public:
         window->resize(900, 600);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
-        tree->OnInitialUpdate();
-        right->OnInitialUpdate();
+        tree->onInitialUpdate();
+        right->onInitialUpdate();
     }
 
-    CRightSheet& Sheet() const { return *right->Sheet(); }
+    CRightSheet& sheet() const { return *right->sheet(); }
 
-    QTreeWidgetItem* Root() const { return tree->topLevelItem(0); }
-    QTreeWidgetItem* BookItem(int book) const { return Root() ? Root()->child(book) : nullptr; }
-    QTreeWidgetItem* ChapterItem(int book, int chapter) const
+    QTreeWidgetItem* root() const { return tree->topLevelItem(0); }
+    QTreeWidgetItem* bookItem(int book) const { return root() ? root()->child(book) : nullptr; }
+    QTreeWidgetItem* chapterItem(int book, int chapter) const
     {
-        QTreeWidgetItem* item = BookItem(book);
+        QTreeWidgetItem* item = bookItem(book);
         return item ? item->child(chapter) : nullptr;
     }
 

@@ -9,19 +9,19 @@ namespace {
 TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
 {
     // A page in a Windows code page: the browser hands it over as UTF-8.
-    QByteArray page = HtmlBook();
+    QByteArray page = htmlBook();
     page.replace("charset=\"utf-8\"", "charset=\"windows-1252\"");
     page.replace("They went home.", "They went home to the caf\xe9.");
     CTestHttpServer server;
-    ASSERT_TRUE(server.Listen());
-    server.AddPage(u"/book.html"_s, page, "text/html; charset=windows-1252");
+    ASSERT_TRUE(server.listen());
+    server.addPage(u"/book.html"_s, page, "text/html; charset=windows-1252");
 
-    auto* importer = new CWebImporter(*document, server.Url(u"/book.html"_s), {}, frame.get());
+    auto* importer = new CWebImporter(*document, server.url(u"/book.html"_s), {}, frame.get());
     importer->setAttribute(Qt::WA_DeleteOnClose);
     ImportBookDialog::offerFromBrowser(*document, *importer);
     QPointer<CWebImporter> browser = importer;
     importer->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return importer->Browser()->Document().has_value(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return importer->browser()->document().has_value(); }, 30000));
     importer->findChild<QPushButton*>(u"importBookButton"_s)->click();
     QPointer<ImportBookDialog> dialog;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -32,18 +32,18 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
         },
         10000));
     EXPECT_EQ(dialog->titleEdit()->text(), u"The Long Page"_s);
-    EXPECT_EQ(ListedSections(*dialog).mid(1),
+    EXPECT_EQ(listedSections(*dialog).mid(1),
         (QStringList {u"Chapter I. Arrival / 17"_s, u"Chapter II. Departure / 8"_s, u"Chapter III. Return / 11"_s}));
     dialog->importButton()->click();
     // The browser closes once the book is in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000));
 
-    ASSERT_EQ(document->Library().books.size(), 2u);
-    const CBook& book = document->Library().books[1];
-    EXPECT_EQ(ChapterTitles(book),
+    ASSERT_EQ(document->library().books.size(), 2u);
+    const CBook& book = document->library().books[1];
+    EXPECT_EQ(chapterTitles(book),
         (QStringList {u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s, u"Chapter III. Return"_s}));
-    EXPECT_EQ(book.chapters[0].ch_input_url, server.Url(u"/book.html"_s));
-    EXPECT_TRUE(QString::fromUtf8(FileBytes(book.chapters[0].ch_input_txt)).contains(u"to the caf\u00e9."_s));
+    EXPECT_EQ(book.chapters[0].ch_input_url, server.url(u"/book.html"_s));
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(book.chapters[0].ch_input_txt)).contains(u"to the caf\u00e9."_s));
     EXPECT_EQ(tree->currentItem()->text(0), u"The Long Page"_s);
 }
 

@@ -35,7 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Page(const QByteArray& title, const QByteArray& body)
+QByteArray pageHtml(const QByteArray& title, const QByteArray& body)
 {
     return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body + "</body></html>";
 }
@@ -49,7 +49,7 @@ protected:
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
         ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(server.Listen());
+        ASSERT_TRUE(server.listen());
         // 300 links into 20 pages, as a manual's index points into its chapters
         // at many places: each page once plain, then with #fragments.
         QByteArray links;
@@ -60,59 +60,59 @@ protected:
         }
         for (int page = 0; page < kPages; ++page) {
             const QByteArray number = QByteArray::number(page);
-            server.AddPage("/p"_L1 + QString::number(page),
-                Page("Page " + number, "<p>Text of page " + number + ".</p><h2 id=\"s" + number + "\">Part</h2>"));
+            server.addPage("/p"_L1 + QString::number(page),
+                pageHtml("Page " + number, "<p>Text of page " + number + ".</p><h2 id=\"s" + number + "\">Part</h2>"));
         }
-        server.AddPage(u"/index.html"_s, Page("Index", links));
+        server.addPage(u"/index.html"_s, pageHtml("Index", links));
 
         DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
         auto engine = std::make_unique<CVelVoice>(prompt);
-        ASSERT_GE(engine->CreateSpeechVoice(), 0);
+        ASSERT_GE(engine->createSpeechVoice(), 0);
         document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
 
         CBook book {u"Manual"_s, u"Reader"_s, m_folder.filePath(u"books/"_s), u"Manual_"_s, {}};
         CChapter first;
         first.ch_title = u"Manual_0"_s;
         first.ch_input_txt = book.bk_dir + u"Manual_0.txt"_s;
-        first.ch_input_url = server.Url(u"/index.html"_s);
+        first.ch_input_url = server.url(u"/index.html"_s);
         book.chapters.push_back(first);
-        document->Library().books = {book};
-        document->SetCurrentBookIndex(0);
-        document->SetCurrentChapterIndex(0);
-        ASSERT_TRUE(document->WriteDataFile());
+        document->library().books = {book};
+        document->setCurrentBookIndex(0);
+        document->setCurrentChapterIndex(0);
+        ASSERT_TRUE(document->writeDataFile());
 
         frame = std::make_unique<CMainFrame>(*document);
         tree = new CLeftView(*document);
         right = new CRightView(*document);
         CMainFrame* target = frame.get();
-        tree->SetCommandRoute([target](int command) { return target->ExecuteCommand(command); },
-            [target](int command) { return target->Route().IsEnabled(command); });
-        frame->SetPanes(tree, right);
-        tree->OnInitialUpdate();
-        right->OnInitialUpdate();
+        tree->setCommandRoute([target](int command) { return target->executeCommand(command); },
+            [target](int command) { return target->route().isEnabled(command); });
+        frame->setPanes(tree, right);
+        tree->onInitialUpdate();
+        right->onInitialUpdate();
         frame->resize(1280, 900);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         // The chapter is current and on show, as after the user picked it.
-        document->SetCurrentBookIndex(0);
-        document->SetCurrentChapterIndex(0);
-        document->SaveAndNotify();
-        ASSERT_NE(Sheet().PageChapter(), nullptr);
-        ASSERT_TRUE(Sheet().PageChapter()->IsLoaded());
+        document->setCurrentBookIndex(0);
+        document->setCurrentChapterIndex(0);
+        document->saveAndNotify();
+        ASSERT_NE(sheet().pageChapter(), nullptr);
+        ASSERT_TRUE(sheet().pageChapter()->isLoaded());
     }
 
     void TearDown() override
     {
-        if (auto* engine = dynamic_cast<CVelVoice*>(document->VoiceEngine())) {
-            engine->Stop();
-            engine->WaitForJobs();
+        if (auto* engine = dynamic_cast<CVelVoice*>(document->voiceEngine())) {
+            engine->stop();
+            engine->waitForJobs();
         }
         frame.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         document.reset();
     }
 
-    CRightSheet& Sheet() const { return *right->Sheet(); }
+    CRightSheet& sheet() const { return *right->sheet(); }
 
     CTestHttpServer server;
     CRecordingPrompt prompt;
@@ -127,28 +127,28 @@ private:
 
 TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOnce)
 {
-    CPageChapter* page = Sheet().PageChapter();
+    CPageChapter* page = sheet().pageChapter();
     bool started = false;
     bool finished = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto* importer = frame->findChild<CWebImporter*>();
         // Once the index's links are listed, "Import All Pages".
-        if (!importer || started || importer->LinkCount() == 0)
+        if (!importer || started || importer->linkCount() == 0)
             return;
         started = true;
         QObject::connect(importer, &QDialog::finished, [&] { finished = true; });
         importer->findChild<QPushButton*>(u"importAllButton"_s)->click();
     });
     watcher.start(20);
-    page->ImportWebButton()->click();
+    page->importWebButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 110000));
     watcher.stop();
     QTest::qWait(50);
 
     // The index and each of the 20 pages its 255 listed links lead into became
     // one chapter after the first.
-    const std::vector<CChapter>& chapters = document->Library().books.at(0).chapters;
+    const std::vector<CChapter>& chapters = document->library().books.at(0).chapters;
     ASSERT_EQ(chapters.size(), std::size_t(1 + 1 + kPages));
     QSet<QString> pages;
     for (std::size_t i = 1; i < chapters.size(); ++i)
@@ -156,17 +156,17 @@ TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOn
     EXPECT_EQ(pages.size(), 1 + kPages);
     EXPECT_EQ(chapters.back().ch_title, u"Page %1"_s.arg(kPages - 1));
     for (int number = 0; number < kPages; ++number)
-        EXPECT_EQ(server.Requests().count(u"/p%1"_s.arg(number)), 1);
+        EXPECT_EQ(server.requests().count(u"/p%1"_s.arg(number)), 1);
 
     // The same Chapter page shows the chapter the import ended on, the tree lists every chapter.
-    EXPECT_EQ(Sheet().PageChapter(), page);
-    EXPECT_EQ(document->CurrentChapterIndex(), int(chapters.size()) - 1);
+    EXPECT_EQ(sheet().pageChapter(), page);
+    EXPECT_EQ(document->currentChapterIndex(), int(chapters.size()) - 1);
     const QTreeWidgetItem* bookItem = tree->topLevelItem(0)->child(0);
     ASSERT_NE(bookItem, nullptr);
     EXPECT_EQ(bookItem->childCount(), int(chapters.size()));
-    EXPECT_EQ(CLeftView::ImageOf(tree->currentItem()), ILibraryTreeSink::kImageChapter);
-    EXPECT_EQ(page->TitleEdit()->text(), chapters.back().ch_title);
-    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(CLeftView::imageOf(tree->currentItem()), ILibraryTreeSink::kImageChapter);
+    EXPECT_EQ(page->titleEdit()->text(), chapters.back().ch_title);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
 }
 
 } // namespace

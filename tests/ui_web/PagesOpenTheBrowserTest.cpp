@@ -16,44 +16,44 @@ using PagesOpenTheBrowserTest = PageFixture;
 
 TEST_F(PagesOpenTheBrowserTest, BookBatchImportFromWebOpensTheStartPageWithoutATargetFile)
 {
-    MakeBook({u"One."_s});
+    makeBook({u"One."_s});
     QString address;
     bool seen = false;
     {
         CModalWatcher watcher([&](QWidget* modal) {
             if (auto* importer = qobject_cast<CWebImporter*>(modal)) {
                 seen = true;
-                address = importer->Address();
+                address = importer->address();
                 importer->reject();
             }
         });
-        BookPage().BatchImportButton()->click();
+        bookPage().batchImportButton()->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 20000));
     }
     EXPECT_TRUE(seen);
-    EXPECT_EQ(address, DefaultImportStartPage());
-    EXPECT_EQ(document->Library().books.at(0).chapters.size(), 1u);
+    EXPECT_EQ(address, defaultImportStartPage());
+    EXPECT_EQ(document->library().books.at(0).chapters.size(), 1u);
 }
 
 TEST_F(PagesOpenTheBrowserTest, ChapterImportFromWebOpensTheStartPageWithAFreshTemporaryFile)
 {
-    QDir().mkpath(FolderPath(u"defaults"_s));
-    document->SetDefaultFolder(FolderPath(u"defaults"_s));
-    MakeBook({u"A tale."_s});
-    Chapter(0).ch_input_txt = u"  "_s;
-    CPageChapter& page = ShowChapter(0);
+    QDir().mkpath(folderPath(u"defaults"_s));
+    document->setDefaultFolder(folderPath(u"defaults"_s));
+    makeBook({u"A tale."_s});
+    chapter(0).ch_input_txt = u"  "_s;
+    CPageChapter& page = showChapter(0);
     QString address;
     CModalWatcher watcher([&](QWidget* modal) {
         if (auto* importer = qobject_cast<CWebImporter*>(modal)) {
-            address = importer->Address();
+            address = importer->address();
             importer->reject();
         }
     });
-    page.ImportWebButton()->click();
+    page.importWebButton()->click();
     // The dialog opens without a nested event loop: the click returns at once.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !address.isEmpty(); }, 20000));
-    EXPECT_EQ(address, DefaultImportStartPage());
-    const QStringList temporary = QDir(FolderPath(u"defaults"_s)).entryList({u"KEL*.tmp"_s}, QDir::Files);
+    EXPECT_EQ(address, defaultImportStartPage());
+    const QStringList temporary = QDir(folderPath(u"defaults"_s)).entryList({u"KEL*.tmp"_s}, QDir::Files);
     EXPECT_EQ(temporary.size(), 1);
 }
 

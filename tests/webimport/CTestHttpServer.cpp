@@ -7,33 +7,33 @@ using namespace Qt::StringLiterals;
 
 CTestHttpServer::CTestHttpServer()
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CTestHttpServer::OnNewConnection);
+    connect(&m_server, &QTcpServer::newConnection, this, &CTestHttpServer::onNewConnection);
 }
 
-bool CTestHttpServer::Listen()
+bool CTestHttpServer::listen()
 {
     return m_server.listen(QHostAddress::LocalHost);
 }
 
-void CTestHttpServer::AddPage(const QString& path, const QByteArray& body, const QByteArray& contentType)
+void CTestHttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType)
 {
     m_pages.insert(path, Page {contentType, body});
 }
 
-QString CTestHttpServer::Url(const QString& path) const
+QString CTestHttpServer::url(const QString& path) const
 {
     return u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(path);
 }
 
-void CTestHttpServer::OnNewConnection()
+void CTestHttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     }
 }
 
-void CTestHttpServer::OnReadyRead(QTcpSocket* socket)
+void CTestHttpServer::onReadyRead(QTcpSocket* socket)
 {
     // Requests are small: wait until the whole header is there, answer once, close.
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();

@@ -21,15 +21,15 @@ class CTestHttpServer final : public QObject
 public:
     CTestHttpServer();
 
-    bool Listen();
-    void AddPage(
+    bool listen();
+    void addPage(
         const QString& path, const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8");
     // Requests for `path` get no answer at all (a server that hangs).
-    void AddSilentPath(const QString& path) { m_silent.append(path); }
+    void addSilentPath(const QString& path) { m_silent.append(path); }
     // Absolute address of `path` (which begins with '/').
-    QString Url(const QString& path) const;
+    QString url(const QString& path) const;
     // Paths requested so far, in order.
-    QStringList Requests() const { return m_requests; }
+    QStringList requests() const { return m_requests; }
 
 private:
     struct Page
@@ -38,8 +38,8 @@ private:
         QByteArray body;
     };
 
-    void OnNewConnection();
-    void OnReadyRead(QTcpSocket* socket);
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
 
     QTcpServer m_server;
     QHash<QString, Page> m_pages;

@@ -14,8 +14,8 @@
 class CSilentVoiceEngine final : public IVoiceEngine
 {
 public:
-    bool CreateVoice() override { return true; }
-    void Stop() override { }
+    bool createVoice() override { return true; }
+    void stop() override { }
 };
 
 // A document on files in a temporary folder holding the book "Tales" (chapter
@@ -29,12 +29,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::make_unique<CSilentVoiceEngine>(),
             DocumentPaths {m_dir.filePath(QStringLiteral("quill.dat")), m_dir.filePath(QStringLiteral("quill.cnf"))});
-        doc->SetDefaultVoice(QStringLiteral("Default Voice"), QStringLiteral("22kHz 16 Bit Mono"), QStringLiteral("3"),
+        doc->setDefaultVoice(QStringLiteral("Default Voice"), QStringLiteral("22kHz 16 Bit Mono"), QStringLiteral("3"),
             QStringLiteral("80"));
-        doc->SetDefaultFormat(QStringLiteral("mp3"));
+        doc->setDefaultFormat(QStringLiteral("mp3"));
 
         CBook tales {
-            QStringLiteral("Tales"), QStringLiteral("Anon"), BookFolder(), QStringLiteral("Tales_Chapter_"), {}};
+            QStringLiteral("Tales"), QStringLiteral("Anon"), bookFolder(), QStringLiteral("Tales_Chapter_"), {}};
         for (int i = 0; i < 3; ++i) {
             CChapter chapter;
             chapter.ch_title = QStringLiteral("Old %1").arg(i);
@@ -43,21 +43,21 @@ protected:
             chapter.ch_voice_speed = QStringLiteral("-2");
             chapter.ch_output_format = QStringLiteral("wave");
             chapter.ch_input_url = QStringLiteral("http://old.example.org/%1").arg(i);
-            chapter.ch_output_file = BookFolder() + QStringLiteral("old%1.wav").arg(i);
+            chapter.ch_output_file = bookFolder() + QStringLiteral("old%1.wav").arg(i);
             tales.chapters.push_back(chapter);
         }
-        doc->Library().books.push_back(tales);
-        doc->SetCurrentBookIndex(0);
-        doc->SetCurrentChapterIndex(-1);
-        ASSERT_TRUE(doc->WriteDataFile());
+        doc->library().books.push_back(tales);
+        doc->setCurrentBookIndex(0);
+        doc->setCurrentChapterIndex(-1);
+        ASSERT_TRUE(doc->writeDataFile());
     }
 
-    QString BookFolder() const { return m_dir.filePath(QStringLiteral("books/Tales/")); }
-    QString TempPath(const QString& name) const { return m_dir.filePath(name); }
-    CBook& Tales() { return doc->Library().books.at(0); }
-    const CChapter& ChapterAt(int index) { return Tales().chapters.at(std::size_t(index)); }
+    QString bookFolder() const { return m_dir.filePath(QStringLiteral("books/Tales/")); }
+    QString tempPath(const QString& name) const { return m_dir.filePath(name); }
+    CBook& tales() { return doc->library().books.at(0); }
+    const CChapter& chapterAt(int index) { return tales().chapters.at(std::size_t(index)); }
 
-    static QByteArray ReadFile(const QString& path)
+    static QByteArray readFile(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

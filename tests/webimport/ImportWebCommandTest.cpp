@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Page(const QByteArray& title, const QByteArray& body)
+QByteArray page(const QByteArray& title, const QByteArray& body)
 {
     return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body + "</body></html>";
 }
@@ -25,13 +25,13 @@ protected:
     void SetUp() override
     {
         ImportLibraryFixture::SetUp();
-        ASSERT_TRUE(server.Listen());
-        server.AddPage(u"/index.html"_s,
-            Page("Index",
+        ASSERT_TRUE(server.listen());
+        server.addPage(u"/index.html"_s,
+            page("Index",
                 "<p>The index.</p><a href=\"one.html\">One</a> <a href=\"one.html#end\">One, end</a>"
                 "<a href=\"two.html\">Two</a> <a href=\"#top\">Top</a>"));
-        server.AddPage(u"/one.html"_s, Page("Page One", "<p>First words.</p>"));
-        server.AddPage(u"/two.html"_s, Page("Page Two", "<p>Second words.</p>"));
+        server.addPage(u"/one.html"_s, page("Page One", "<p>First words.</p>"));
+        server.addPage(u"/two.html"_s, page("Page Two", "<p>Second words.</p>"));
     }
 
     struct Outcome
@@ -56,7 +56,7 @@ protected:
             sanitizer.isEmpty() ? u"new_delete_type_mismatch=0"_s : sanitizer + u":new_delete_type_mismatch=0"_s);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QUILL_CLI_BINARY),
-            arguments + QStringList {u"--library"_s, doc->DataFilePath(), u"--conf"_s, doc->ConfFilePath()});
+            arguments + QStringList {u"--library"_s, doc->dataFilePath(), u"--conf"_s, doc->confFilePath()});
         EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 100000));
         Outcome outcome;
         outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -66,12 +66,12 @@ protected:
     }
 
     // The library as the program left it in the data file.
-    std::vector<CChapter> SavedChapters()
+    std::vector<CChapter> savedChapters()
     {
-        CVelmoro_KELDoc reader(prompt, nullptr, DocumentPaths {doc->DataFilePath(), doc->ConfFilePath()});
+        CVelmoro_KELDoc reader(prompt, nullptr, DocumentPaths {doc->dataFilePath(), doc->confFilePath()});
         CNullTreeSink tree;
-        reader.ReadDataFile(tree);
-        return reader.Library().books.at(0).chapters;
+        reader.readDataFile(tree);
+        return reader.library().books.at(0).chapters;
     }
 
     CTestHttpServer server;
@@ -79,29 +79,29 @@ protected:
 
 TEST_F(ImportWebCommandTest, ImportsOnePageAsANewChapter)
 {
-    const Outcome result = Run({u"import-web"_s, server.Url(u"/one.html"_s), u"--book"_s, u"Tales"_s});
+    const Outcome result = Run({u"import-web"_s, server.url(u"/one.html"_s), u"--book"_s, u"Tales"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     ASSERT_EQ(result.lines.size(), 1);
-    EXPECT_TRUE(result.lines.at(0).startsWith(u"C\t0\t3\tPage One\t"_s + server.Url(u"/one.html"_s)))
+    EXPECT_TRUE(result.lines.at(0).startsWith(u"C\t0\t3\tPage One\t"_s + server.url(u"/one.html"_s)))
         << result.lines.at(0).toStdString();
-    const std::vector<CChapter> chapters = SavedChapters();
+    const std::vector<CChapter> chapters = savedChapters();
     ASSERT_EQ(chapters.size(), 4u);
     EXPECT_EQ(chapters.at(3).ch_title, u"Page One"_s);
-    EXPECT_EQ(chapters.at(3).ch_input_txt, BookFolder() + u"Tales_Chapter_3.txt"_s);
-    EXPECT_EQ(ReadFile(chapters.at(3).ch_input_txt), QByteArray("First words."));
+    EXPECT_EQ(chapters.at(3).ch_input_txt, bookFolder() + u"Tales_Chapter_3.txt"_s);
+    EXPECT_EQ(readFile(chapters.at(3).ch_input_txt), QByteArray("First words."));
 }
 
 TEST_F(ImportWebCommandTest, AllImportsThePageAndEachLinkedPageOnce)
 {
-    const Outcome result = Run({u"import-web"_s, server.Url(u"/index.html"_s), u"--book"_s, u"0"_s, u"--all"_s});
+    const Outcome result = Run({u"import-web"_s, server.url(u"/index.html"_s), u"--book"_s, u"0"_s, u"--all"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(result.lines.size(), 3);
-    const std::vector<CChapter> chapters = SavedChapters();
+    const std::vector<CChapter> chapters = savedChapters();
     ASSERT_EQ(chapters.size(), 6u);
     EXPECT_EQ(chapters.at(3).ch_title, u"Index"_s);
     EXPECT_EQ(chapters.at(4).ch_title, u"Page One"_s);
     EXPECT_EQ(chapters.at(5).ch_title, u"Page Two"_s);
-    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 1);
+    EXPECT_EQ(server.requests().count(u"/one.html"_s), 1);
 }
 
 TEST_F(ImportWebCommandTest, ABookOrPageThatIsNotThereFails)
@@ -112,10 +112,10 @@ TEST_F(ImportWebCommandTest, ABookOrPageThatIsNotThereFails)
         QString message;
     };
     const Case cases[] {
-        {{u"import-web"_s, server.Url(u"/one.html"_s), u"--book"_s, u"Poems"_s}, u"No book \"Poems\""_s},
-        {{u"import-web"_s, server.Url(u"/one.html"_s), u"--book"_s, u"7"_s}, u"No book \"7\""_s},
+        {{u"import-web"_s, server.url(u"/one.html"_s), u"--book"_s, u"Poems"_s}, u"No book \"Poems\""_s},
+        {{u"import-web"_s, server.url(u"/one.html"_s), u"--book"_s, u"7"_s}, u"No book \"7\""_s},
         {{u"import-web"_s, u"http://127.0.0.1:9/closed.html"_s, u"--book"_s, u"0"_s}, u"Could not load"_s},
-        {{u"import-web"_s, server.Url(u"/one.html"_s)}, u"Usage: quillomat-cli import-web"_s},
+        {{u"import-web"_s, server.url(u"/one.html"_s)}, u"Usage: quillomat-cli import-web"_s},
     };
     for (const Case& test : cases) {
         const Outcome result = Run(test.arguments);
@@ -123,7 +123,7 @@ TEST_F(ImportWebCommandTest, ABookOrPageThatIsNotThereFails)
         EXPECT_TRUE(result.err.contains(test.message)) << result.err.toStdString();
         EXPECT_TRUE(result.lines.isEmpty());
     }
-    EXPECT_EQ(SavedChapters().size(), 3u);
+    EXPECT_EQ(savedChapters().size(), 3u);
 }
 
 } // namespace

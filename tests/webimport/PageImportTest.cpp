@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CPageSnapshot WebPage(const QString& body, const QString& title = u"Page title"_s)
+CPageSnapshot webPage(const QString& body, const QString& title = u"Page title"_s)
 {
     CPageDocument document;
     document.isHtml = true;
@@ -23,18 +23,18 @@ class PageImportTest : public ImportLibraryFixture
 
 TEST_F(PageImportTest, RewritesTheCurrentChapterInPlace)
 {
-    doc->SetCurrentChapterIndex(1);
-    const QString target = TempPath(u"chapter page target.txt"_s);
+    doc->setCurrentChapterIndex(1);
+    const QString target = tempPath(u"chapter page target.txt"_s);
     QString fileName = target;
     bool importAll = false;
 
-    ASSERT_TRUE(ImportPageIntoLibrary(*doc, WebPage(u"Caf\u00e9 one\ntwo\r\nthree"_s), fileName, importAll));
+    ASSERT_TRUE(importPageIntoLibrary(*doc, webPage(u"Caf\u00e9 one\ntwo\r\nthree"_s), fileName, importAll));
 
     EXPECT_FALSE(importAll);
     EXPECT_EQ(fileName, target);
-    EXPECT_EQ(ReadFile(target), QByteArray("Caf\xc3\xa9 one\r\ntwo\r\nthree"));
-    ASSERT_EQ(Tales().chapters.size(), 3u);
-    const CChapter& chapter = ChapterAt(1);
+    EXPECT_EQ(readFile(target), QByteArray("Caf\xc3\xa9 one\r\ntwo\r\nthree"));
+    ASSERT_EQ(tales().chapters.size(), 3u);
+    const CChapter& chapter = chapterAt(1);
     EXPECT_EQ(chapter.ch_title, u"Page title"_s);
     EXPECT_EQ(chapter.ch_input_txt, target);
     EXPECT_EQ(chapter.ch_input_url, u"http://books.example.org/tales/1.html"_s);
@@ -43,84 +43,84 @@ TEST_F(PageImportTest, RewritesTheCurrentChapterInPlace)
     EXPECT_EQ(chapter.ch_voice_speed, u"3"_s);
     EXPECT_EQ(chapter.ch_voice_vol, u"80"_s);
     EXPECT_EQ(chapter.ch_output_format, u"mp3"_s);
-    EXPECT_EQ(chapter.ch_output_file, BookFolder() + u"Book_1Chapter_1.mp3"_s);
+    EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_1.mp3"_s);
     EXPECT_EQ(chapter.ch_desc, u"kept 1"_s);
-    EXPECT_EQ(ChapterAt(0).ch_title, u"Old 0"_s);
+    EXPECT_EQ(chapterAt(0).ch_title, u"Old 0"_s);
 }
 
 TEST_F(PageImportTest, AppendsANewChapterNamedAfterTheBook)
 {
-    doc->SetDefaultFormat(u"MP3"_s); // not exactly "mp3": a WAV file
+    doc->setDefaultFormat(u"MP3"_s); // not exactly "mp3": a WAV file
     QString fileName;
     bool importAll = false;
 
-    ASSERT_TRUE(ImportPageIntoLibrary(*doc, WebPage(u"text"_s), fileName, importAll));
+    ASSERT_TRUE(importPageIntoLibrary(*doc, webPage(u"text"_s), fileName, importAll));
 
     EXPECT_TRUE(importAll);
     EXPECT_TRUE(fileName.isEmpty());
-    ASSERT_EQ(Tales().chapters.size(), 4u);
-    EXPECT_EQ(doc->CurrentChapterIndex(), 3);
-    const CChapter& chapter = ChapterAt(3);
-    EXPECT_EQ(chapter.ch_input_txt, BookFolder() + u"Tales_Chapter_3.txt"_s);
-    EXPECT_EQ(ReadFile(chapter.ch_input_txt), QByteArray("text"));
-    EXPECT_EQ(chapter.ch_output_file, BookFolder() + u"Book_1Chapter_3.wav"_s);
+    ASSERT_EQ(tales().chapters.size(), 4u);
+    EXPECT_EQ(doc->currentChapterIndex(), 3);
+    const CChapter& chapter = chapterAt(3);
+    EXPECT_EQ(chapter.ch_input_txt, bookFolder() + u"Tales_Chapter_3.txt"_s);
+    EXPECT_EQ(readFile(chapter.ch_input_txt), QByteArray("text"));
+    EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_3.wav"_s);
     // Appending saved the library.
-    EXPECT_TRUE(ReadFile(doc->DataFilePath()).contains("Tales_Chapter_3.txt"));
+    EXPECT_TRUE(readFile(doc->dataFilePath()).contains("Tales_Chapter_3.txt"));
 
     // In import-all mode even a current chapter is not rewritten: the next page is appended too.
-    ASSERT_TRUE(ImportPageIntoLibrary(*doc, WebPage(u"more"_s), fileName, importAll));
-    ASSERT_EQ(Tales().chapters.size(), 5u);
-    EXPECT_EQ(ChapterAt(4).ch_output_file, BookFolder() + u"Book_1Chapter_4.wav"_s);
-    EXPECT_EQ(ChapterAt(4).ch_input_txt, BookFolder() + u"Tales_Chapter_4.txt"_s);
+    ASSERT_TRUE(importPageIntoLibrary(*doc, webPage(u"more"_s), fileName, importAll));
+    ASSERT_EQ(tales().chapters.size(), 5u);
+    EXPECT_EQ(chapterAt(4).ch_output_file, bookFolder() + u"Book_1Chapter_4.wav"_s);
+    EXPECT_EQ(chapterAt(4).ch_input_txt, bookFolder() + u"Tales_Chapter_4.txt"_s);
 }
 
 TEST_F(PageImportTest, TitlesCannotMoveTheTextFileOutOfTheBookFolder)
 {
-    Tales().chNamePrefix = u"../../escaped/"_s;
+    tales().chNamePrefix = u"../../escaped/"_s;
     QString fileName;
     bool importAll = true;
-    ASSERT_TRUE(ImportPageIntoLibrary(*doc, WebPage(u"text"_s), fileName, importAll));
-    const QString written = ChapterAt(3).ch_input_txt;
-    EXPECT_TRUE(written.startsWith(BookFolder())) << qPrintable(written);
-    EXPECT_FALSE(written.mid(BookFolder().size()).contains(u'/')) << qPrintable(written);
-    EXPECT_EQ(ReadFile(written), QByteArray("text"));
+    ASSERT_TRUE(importPageIntoLibrary(*doc, webPage(u"text"_s), fileName, importAll));
+    const QString written = chapterAt(3).ch_input_txt;
+    EXPECT_TRUE(written.startsWith(bookFolder())) << qPrintable(written);
+    EXPECT_FALSE(written.mid(bookFolder().size()).contains(u'/')) << qPrintable(written);
+    EXPECT_EQ(readFile(written), QByteArray("text"));
 }
 
 TEST_F(PageImportTest, ChangesNothingWithoutAWebPageOrWhenTheFileCannotBeWritten)
 {
-    doc->SetCurrentChapterIndex(0);
-    const CBook before = Tales();
+    doc->setCurrentChapterIndex(0);
+    const CBook before = tales();
     bool importAll = false;
 
-    QString fileName = TempPath(u"none.txt"_s);
-    EXPECT_FALSE(ImportPageIntoLibrary(*doc, CPageSnapshot {std::nullopt, u"t"_s, u"u"_s}, fileName, importAll));
-    CPageSnapshot image = WebPage(u"x"_s);
+    QString fileName = tempPath(u"none.txt"_s);
+    EXPECT_FALSE(importPageIntoLibrary(*doc, CPageSnapshot {std::nullopt, u"t"_s, u"u"_s}, fileName, importAll));
+    CPageSnapshot image = webPage(u"x"_s);
     image.document->isHtml = false;
-    EXPECT_FALSE(ImportPageIntoLibrary(*doc, image, fileName, importAll));
+    EXPECT_FALSE(importPageIntoLibrary(*doc, image, fileName, importAll));
     EXPECT_FALSE(QFile::exists(fileName));
     EXPECT_TRUE(prompt.records.isEmpty());
 
     // The folder of the target is a file: the file cannot be created.
-    QFile blocker(TempPath(u"blocker"_s));
+    QFile blocker(tempPath(u"blocker"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    fileName = TempPath(u"blocker/chapter.txt"_s);
-    EXPECT_FALSE(ImportPageIntoLibrary(*doc, WebPage(u"x"_s), fileName, importAll));
-    EXPECT_EQ(prompt.Texts(),
+    fileName = tempPath(u"blocker/chapter.txt"_s);
+    EXPECT_FALSE(importPageIntoLibrary(*doc, webPage(u"x"_s), fileName, importAll));
+    EXPECT_EQ(prompt.texts(),
         QStringList {u"Error creating temporary down load file.\n Please free some space and try again"_s});
-    EXPECT_EQ(Tales(), before);
+    EXPECT_EQ(tales(), before);
     EXPECT_FALSE(importAll);
 }
 
 TEST_F(PageImportTest, APageWithoutBodyStillBecomesChapterData)
 {
-    doc->SetCurrentChapterIndex(2);
-    CPageSnapshot page = WebPage({});
+    doc->setCurrentChapterIndex(2);
+    CPageSnapshot page = webPage({});
     page.document->bodyOuterText.reset();
-    QString fileName = TempPath(u"unwritten.txt"_s);
+    QString fileName = tempPath(u"unwritten.txt"_s);
     bool importAll = false;
-    ASSERT_TRUE(ImportPageIntoLibrary(*doc, page, fileName, importAll));
+    ASSERT_TRUE(importPageIntoLibrary(*doc, page, fileName, importAll));
     EXPECT_FALSE(QFile::exists(fileName));
-    EXPECT_EQ(ChapterAt(2).ch_input_txt, fileName);
-    EXPECT_EQ(ChapterAt(2).ch_title, u"Page title"_s);
+    EXPECT_EQ(chapterAt(2).ch_input_txt, fileName);
+    EXPECT_EQ(chapterAt(2).ch_title, u"Page title"_s);
 }

@@ -6,17 +6,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CPageElement Anchor(const QString& text, const QString& href)
+CPageElement anchor(const QString& text, const QString& href)
 {
     return CPageElement {u"a"_s, text, href, {}, {}};
 }
 
-CPageElement Frame(const QString& src, const QString& name)
+CPageElement frame(const QString& src, const QString& name)
 {
     return CPageElement {u"frame"_s, {}, {}, src, name};
 }
 
-CPageDocument Page(QList<CPageElement> elements)
+CPageDocument page(QList<CPageElement> elements)
 {
     CPageDocument document;
     document.isHtml = true;
@@ -37,18 +37,18 @@ TEST(PageLinksTest, AnchorRules)
         bool listed;
     };
     const Case cases[] = {
-        {"ordinary link", Anchor(u"Chapter one"_s, u"http://example.org/1.html"_s), true},
-        {"mail address", Anchor(u"Write to us"_s, u"mailto:someone@example.org"_s), false},
-        {"MAILTO in capitals is no mail address", Anchor(u"Write to us"_s, u"MAILTO:someone@example.org"_s), true},
-        {"two-character text", Anchor(u"Go"_s, u"http://example.org/go.html"_s), false},
-        {"three-character text", Anchor(u"Go!"_s, u"http://example.org/go.html"_s), true},
-        {"two-character address", Anchor(u"Somewhere"_s, u"#a"_s), false},
-        {"no address", Anchor(u"Named anchor"_s, {}), false},
-        {"two non-Latin characters", Anchor(u"\u4e0b\u4e00"_s, u"http://example.org/next"_s), false},
-        {"script address is listed", Anchor(u"Run it"_s, u"javascript:void(0)"_s), true},
+        {"ordinary link", anchor(u"Chapter one"_s, u"http://example.org/1.html"_s), true},
+        {"mail address", anchor(u"Write to us"_s, u"mailto:someone@example.org"_s), false},
+        {"MAILTO in capitals is no mail address", anchor(u"Write to us"_s, u"MAILTO:someone@example.org"_s), true},
+        {"two-character text", anchor(u"Go"_s, u"http://example.org/go.html"_s), false},
+        {"three-character text", anchor(u"Go!"_s, u"http://example.org/go.html"_s), true},
+        {"two-character address", anchor(u"Somewhere"_s, u"#a"_s), false},
+        {"no address", anchor(u"Named anchor"_s, {}), false},
+        {"two non-Latin characters", anchor(u"\u4e0b\u4e00"_s, u"http://example.org/next"_s), false},
+        {"script address is listed", anchor(u"Run it"_s, u"javascript:void(0)"_s), true},
     };
     for (const Case& c : cases) {
-        const QList<CPageLink> links = ExtractPageLinks(Page({c.anchor}), kPage);
+        const QList<CPageLink> links = extractPageLinks(page({c.anchor}), kPage);
         EXPECT_EQ(links.size(), c.listed ? 1 : 0) << c.what;
         if (c.listed && !links.isEmpty()) {
             EXPECT_EQ(links.front(), (CPageLink {c.anchor.innerText, c.anchor.href})) << c.what;
@@ -58,12 +58,12 @@ TEST(PageLinksTest, AnchorRules)
 
 TEST(PageLinksTest, DuplicatesKeepTheFirstTextAndOtherTagsAreSkipped)
 {
-    const QList<CPageLink> links = ExtractPageLinks(Page({
+    const QList<CPageLink> links = extractPageLinks(page({
                                                         CPageElement {u"p"_s, u"ignored"_s, {}, {}, {}},
-                                                        Anchor(u"First text"_s, u"http://example.org/a"_s),
-                                                        Anchor(u"Other page"_s, u"http://example.org/b"_s),
-                                                        Anchor(u"Second text"_s, u"http://example.org/a"_s),
-                                                        Anchor(u"Case differs"_s, u"http://example.org/A"_s),
+                                                        anchor(u"First text"_s, u"http://example.org/a"_s),
+                                                        anchor(u"Other page"_s, u"http://example.org/b"_s),
+                                                        anchor(u"Second text"_s, u"http://example.org/a"_s),
+                                                        anchor(u"Case differs"_s, u"http://example.org/A"_s),
                                                     }),
         kPage);
     const QList<CPageLink> expected = {
@@ -76,13 +76,13 @@ TEST(PageLinksTest, DuplicatesKeepTheFirstTextAndOtherTagsAreSkipped)
 
 TEST(PageLinksTest, FramesAreLabelledAndTheirSourcesResolved)
 {
-    const QList<CPageLink> links = ExtractPageLinks(Page({
-                                                        Frame(u"toc.html"_s, u"contents"_s),
-                                                        Frame(u"https://secure.example.net/f.html"_s, u"secure"_s),
-                                                        Frame(u"HTTP://PLAIN.example.net/g.html"_s, u"shouting"_s),
-                                                        Frame(u"/top.html"_s, u"rooted"_s),
-                                                        Frame(u"../up.html"_s, u"up"_s),
-                                                        Frame({}, u"empty"_s),
+    const QList<CPageLink> links = extractPageLinks(page({
+                                                        frame(u"toc.html"_s, u"contents"_s),
+                                                        frame(u"https://secure.example.net/f.html"_s, u"secure"_s),
+                                                        frame(u"HTTP://PLAIN.example.net/g.html"_s, u"shouting"_s),
+                                                        frame(u"/top.html"_s, u"rooted"_s),
+                                                        frame(u"../up.html"_s, u"up"_s),
+                                                        frame({}, u"empty"_s),
                                                     }),
         kPage);
     const QList<CPageLink> expected = {
@@ -99,10 +99,10 @@ TEST(PageLinksTest, StopsAtTheLimitCountingDistinctLinksOnly)
 {
     QList<CPageElement> elements;
     for (int i = 0; i < 300; ++i) {
-        elements.append(Anchor(u"Link number %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
-        elements.append(Anchor(u"Again %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
+        elements.append(anchor(u"Link number %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
+        elements.append(anchor(u"Again %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
     }
-    const QList<CPageLink> links = ExtractPageLinks(Page(elements), kPage);
+    const QList<CPageLink> links = extractPageLinks(page(elements), kPage);
     ASSERT_EQ(links.size(), kMaxPageLinks);
     EXPECT_EQ(links.back().address, u"http://example.org/254"_s);
     EXPECT_EQ(links.back().text, u"Link number 254"_s);
@@ -110,11 +110,11 @@ TEST(PageLinksTest, StopsAtTheLimitCountingDistinctLinksOnly)
 
 TEST(PageLinksTest, OnlyWebAddressesAreImportable)
 {
-    EXPECT_TRUE(IsImportableAddress(u"http://example.org/a"_s));
-    EXPECT_TRUE(IsImportableAddress(u"HTTPS://example.org/a"_s));
-    EXPECT_FALSE(IsImportableAddress(u"file:///etc/passwd"_s));
-    EXPECT_FALSE(IsImportableAddress(u"javascript:alert(1)"_s));
-    EXPECT_FALSE(IsImportableAddress(u"data:text/html,hi"_s));
-    EXPECT_FALSE(IsImportableAddress(u"ftp://example.org/a"_s));
-    EXPECT_FALSE(IsImportableAddress({}));
+    EXPECT_TRUE(isImportableAddress(u"http://example.org/a"_s));
+    EXPECT_TRUE(isImportableAddress(u"HTTPS://example.org/a"_s));
+    EXPECT_FALSE(isImportableAddress(u"file:///etc/passwd"_s));
+    EXPECT_FALSE(isImportableAddress(u"javascript:alert(1)"_s));
+    EXPECT_FALSE(isImportableAddress(u"data:text/html,hi"_s));
+    EXPECT_FALSE(isImportableAddress(u"ftp://example.org/a"_s));
+    EXPECT_FALSE(isImportableAddress({}));
 }

@@ -22,28 +22,28 @@ protected:
     static void SetUpTestSuite()
     {
         s_server = std::make_unique<CTestHttpServer>();
-        ASSERT_TRUE(s_server->Listen());
-        s_server->AddPage(u"/links.html"_s,
+        ASSERT_TRUE(s_server->listen());
+        s_server->addPage(u"/links.html"_s,
             "<html><head><title>Links page</title></head><body>"
             "<h1>Heading</h1><p>First paragraph.</p>"
             "<a href=\"next.html\">The next page</a> <a name=\"here\">Anchor only</a>"
             "</body></html>");
-        s_server->AddPage(u"/next.html"_s, "<html><head><title>Next</title></head><body>Next body</body></html>");
-        s_server->AddPage(u"/frames.html"_s,
+        s_server->addPage(u"/next.html"_s, "<html><head><title>Next</title></head><body>Next body</body></html>");
+        s_server->addPage(u"/frames.html"_s,
             "<html><head><title>Frames</title></head><frameset cols=\"50%,50%\">"
             "<frame src=\"next.html\" name=\"left\"><frame src=\""
-                + s_server->Url(u"/links.html"_s).toUtf8() + "\" name=\"right\"></frameset></html>");
-        s_server->AddPage(u"/scripted.html"_s,
+                + s_server->url(u"/links.html"_s).toUtf8() + "\" name=\"right\"></frameset></html>");
+        s_server->addPage(u"/scripted.html"_s,
             "<html><head><title>Still</title><meta http-equiv=\"refresh\" content=\"1;url=next.html\">"
             "<script>document.title = 'scripts ran';</script></head>"
             "<body><p id=\"p\">Original text</p>"
             "<script>document.getElementById('p').textContent = 'rewritten';</script></body></html>");
-        s_server->AddSilentPath(u"/hangs"_s);
-        s_server->AddPage(u"/elsewhere.html"_s,
+        s_server->addSilentPath(u"/hangs"_s);
+        s_server->addPage(u"/elsewhere.html"_s,
             "<html><body style=\"margin:0\"><a href=\"next.html\" target=\"_blank\" "
             "style=\"display:block;width:400px;height:300px\">In a new window</a></body></html>");
-        s_server->AddPage(u"/plain.txt"_s, "Line one\nLine two\n", "text/plain; charset=utf-8");
-        s_server->AddPage(u"/picture.png"_s,
+        s_server->addPage(u"/plain.txt"_s, "Line one\nLine two\n", "text/plain; charset=utf-8");
+        s_server->addPage(u"/picture.png"_s,
             QByteArray::fromBase64(
                 "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
             "image/png");
@@ -59,16 +59,16 @@ protected:
     }
 
     // Navigates and waits for the page's DocumentComplete.
-    static bool Load(const QString& path)
+    static bool load(const QString& path)
     {
-        QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
-        s_browser->Navigate(s_server->Url(path));
+        QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
+        s_browser->navigate(s_server->url(path));
         return complete.wait(20000);
     }
 
-    static bool WaitForComplete(const std::function<void()>& action)
+    static bool waitForComplete(const std::function<void()>& action)
     {
-        QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
+        QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
         action();
         return complete.wait(20000);
     }
@@ -81,19 +81,19 @@ protected:
 
 TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
 {
-    QSignalSpy titles(s_browser.get(), &CWebBrowser2::TitleChange);
-    QSignalSpy status(s_browser.get(), &CWebBrowser2::StatusTextChange);
-    QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
-    ASSERT_TRUE(Load(u"/links.html"_s));
+    QSignalSpy titles(s_browser.get(), &CWebBrowser2::titleChange);
+    QSignalSpy status(s_browser.get(), &CWebBrowser2::statusTextChange);
+    QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
+    ASSERT_TRUE(load(u"/links.html"_s));
 
-    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/links.html"_s));
-    EXPECT_TRUE(s_browser->LastLoadSucceeded());
+    EXPECT_EQ(s_browser->locationUrl(), s_server->url(u"/links.html"_s));
+    EXPECT_TRUE(s_browser->lastLoadSucceeded());
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.last().at(0).toString(), u"Links page"_s);
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last().at(0).toString(), u"Done"_s);
 
-    const std::optional<CPageDocument> document = s_browser->Document();
+    const std::optional<CPageDocument> document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_TRUE(document->isHtml);
     QStringList tags;
@@ -101,15 +101,15 @@ TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
         tags.append(element.tagName);
     EXPECT_EQ(tags, (QStringList {u"html"_s, u"head"_s, u"title"_s, u"body"_s, u"h1"_s, u"p"_s, u"a"_s, u"a"_s}));
     EXPECT_EQ(document->all.at(6).innerText, u"The next page"_s);
-    EXPECT_EQ(document->all.at(6).href, s_server->Url(u"/next.html"_s)); // resolved by the page
+    EXPECT_EQ(document->all.at(6).href, s_server->url(u"/next.html"_s)); // resolved by the page
     EXPECT_EQ(document->all.at(7).href, QString());
     ASSERT_TRUE(document->bodyOuterText.has_value());
     EXPECT_EQ(*document->bodyOuterText, u"Heading\n\nFirst paragraph.\n\nThe next page Anchor only"_s);
 
     // A framed page completes once; its frames keep their sources as written.
-    ASSERT_TRUE(Load(u"/frames.html"_s));
+    ASSERT_TRUE(load(u"/frames.html"_s));
     EXPECT_EQ(complete.size(), 2);
-    const std::optional<CPageDocument> framed = s_browser->Document();
+    const std::optional<CPageDocument> framed = s_browser->document();
     ASSERT_TRUE(framed.has_value());
     QList<QPair<QString, QString>> frames;
     for (const CPageElement& element : framed->all) {
@@ -117,75 +117,75 @@ TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
             frames.append({element.src, element.name});
     }
     EXPECT_EQ(frames,
-        (QList<QPair<QString, QString>> {{u"next.html"_s, u"left"_s}, {s_server->Url(u"/links.html"_s), u"right"_s}}));
+        (QList<QPair<QString, QString>> {{u"next.html"_s, u"left"_s}, {s_server->url(u"/links.html"_s), u"right"_s}}));
 }
 
 TEST_F(WebBrowserTest, TellsWebPagesFromOtherDocuments)
 {
-    ASSERT_TRUE(Load(u"/plain.txt"_s));
-    std::optional<CPageDocument> document = s_browser->Document();
+    ASSERT_TRUE(load(u"/plain.txt"_s));
+    std::optional<CPageDocument> document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_TRUE(document->isHtml); // plain text is shown as a page and can be imported
     EXPECT_EQ(document->bodyOuterText.value_or(QString()), u"Line one\nLine two\n"_s);
 
-    ASSERT_TRUE(Load(u"/picture.png"_s));
-    document = s_browser->Document();
+    ASSERT_TRUE(load(u"/picture.png"_s));
+    document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_FALSE(document->isHtml);
 }
 
 TEST_F(WebBrowserTest, RunsNoPageScriptsAndRefusesClientPull)
 {
-    const qsizetype requestsBefore = s_server->Requests().count(u"/next.html"_s);
-    ASSERT_TRUE(Load(u"/scripted.html"_s));
-    const std::optional<CPageDocument> document = s_browser->Document();
+    const qsizetype requestsBefore = s_server->requests().count(u"/next.html"_s);
+    ASSERT_TRUE(load(u"/scripted.html"_s));
+    const std::optional<CPageDocument> document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(document->bodyOuterText.value_or(QString()), u"Original text"_s);
 
-    EXPECT_EQ(s_browser->PageTitle(), u"Still"_s);
+    EXPECT_EQ(s_browser->pageTitle(), u"Still"_s);
 
     // The refresh tag asks for the next page a second after loading; it is refused.
-    EXPECT_TRUE(QTest::qWaitFor([] { return s_browser->RefusedClientPull(); }, 10000));
-    EXPECT_TRUE(s_browser->LocationURL().endsWith(u"/scripted.html"_s));
-    EXPECT_EQ(s_server->Requests().count(u"/next.html"_s), requestsBefore);
+    EXPECT_TRUE(QTest::qWaitFor([] { return s_browser->refusedClientPull(); }, 10000));
+    EXPECT_TRUE(s_browser->locationUrl().endsWith(u"/scripted.html"_s));
+    EXPECT_EQ(s_server->requests().count(u"/next.html"_s), requestsBefore);
 }
 
 TEST_F(WebBrowserTest, StepsThroughHistoryAndAlwaysAsksTheServer)
 {
-    ASSERT_TRUE(Load(u"/links.html"_s));
-    ASSERT_TRUE(Load(u"/next.html"_s));
-    const qsizetype asked = s_server->Requests().count(u"/next.html"_s);
+    ASSERT_TRUE(load(u"/links.html"_s));
+    ASSERT_TRUE(load(u"/next.html"_s));
+    const qsizetype asked = s_server->requests().count(u"/next.html"_s);
 
-    ASSERT_TRUE(WaitForComplete([] { s_browser->GoBack(); }));
-    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/links.html"_s));
-    ASSERT_TRUE(WaitForComplete([] { s_browser->GoForward(); }));
-    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/next.html"_s));
+    ASSERT_TRUE(waitForComplete([] { s_browser->goBack(); }));
+    EXPECT_EQ(s_browser->locationUrl(), s_server->url(u"/links.html"_s));
+    ASSERT_TRUE(waitForComplete([] { s_browser->goForward(); }));
+    EXPECT_EQ(s_browser->locationUrl(), s_server->url(u"/next.html"_s));
 
     // The server allows caching for an hour; the import browser keeps no cache.
-    ASSERT_TRUE(WaitForComplete([] { s_browser->Refresh(); }));
-    ASSERT_TRUE(Load(u"/next.html"_s));
-    EXPECT_GE(s_server->Requests().count(u"/next.html"_s), asked + 2);
+    ASSERT_TRUE(waitForComplete([] { s_browser->refresh(); }));
+    ASSERT_TRUE(load(u"/next.html"_s));
+    EXPECT_GE(s_server->requests().count(u"/next.html"_s), asked + 2);
 
     // Stop ends a load that cannot finish: the page on show stays.
-    s_browser->Navigate(s_server->Url(u"/hangs"_s));
-    ASSERT_TRUE(QTest::qWaitFor([] { return s_server->Requests().contains(u"/hangs"_s); }, 20000));
-    ASSERT_TRUE(WaitForComplete([] { s_browser->Stop(); }));
-    EXPECT_FALSE(s_browser->LastLoadSucceeded());
+    s_browser->navigate(s_server->url(u"/hangs"_s));
+    ASSERT_TRUE(QTest::qWaitFor([] { return s_server->requests().contains(u"/hangs"_s); }, 20000));
+    ASSERT_TRUE(waitForComplete([] { s_browser->stop(); }));
+    EXPECT_FALSE(s_browser->lastLoadSucceeded());
 }
 
 TEST_F(WebBrowserTest, ALinkForAnotherWindowOpensInThisOne)
 {
-    ASSERT_TRUE(Load(u"/elsewhere.html"_s));
-    QWidget* surface = s_browser->View()->focusProxy();
+    ASSERT_TRUE(load(u"/elsewhere.html"_s));
+    QWidget* surface = s_browser->view()->focusProxy();
     ASSERT_NE(surface, nullptr);
     // The page's renderer may take clicks only some time after the load has
     // finished, later still on a busy machine: click until the link is followed.
-    QSignalSpy complete(s_browser.get(), &CWebBrowser2::DocumentComplete);
+    QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
     QDeadlineTimer deadline(20000);
     while (complete.isEmpty() && !deadline.hasExpired()) {
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
         complete.wait(1000);
     }
     ASSERT_FALSE(complete.isEmpty());
-    EXPECT_EQ(s_browser->LocationURL(), s_server->Url(u"/next.html"_s));
+    EXPECT_EQ(s_browser->locationUrl(), s_server->url(u"/next.html"_s));
 }

@@ -10,20 +10,20 @@ using namespace Qt::StringLiterals;
 
 TEST(WebImportSettingsTest, AddressesComeFromTheProfileWithWorkingDefaults)
 {
-    EXPECT_EQ(DefaultImportStartPage(), ShippedStartPageAddress());
-    const QUrl shipped(ShippedStartPageAddress());
+    EXPECT_EQ(defaultImportStartPage(), shippedStartPageAddress());
+    const QUrl shipped(shippedStartPageAddress());
     EXPECT_TRUE(shipped.isLocalFile());
-    EXPECT_EQ(shipped.toLocalFile(), SharedFilesFolder() + u"/import-start.html"_s);
-    EXPECT_TRUE(SearchPageAddress().startsWith(u"https://"_s));
+    EXPECT_EQ(shipped.toLocalFile(), sharedFilesFolder() + u"/import-start.html"_s);
+    EXPECT_TRUE(searchPageAddress().startsWith(u"https://"_s));
 
     {
-        auto profile = OpenProfile();
+        auto profile = openProfile();
         profile->setValue(QLatin1String(kImportStartPageKey), u"https://books.example.org/start"_s);
         profile->setValue(QLatin1String(kSearchPageKey), u"  https://search.example.org/  "_s);
     }
-    EXPECT_EQ(DefaultImportStartPage(), u"https://books.example.org/start"_s);
-    EXPECT_EQ(SearchPageAddress(), u"https://search.example.org/"_s);
+    EXPECT_EQ(defaultImportStartPage(), u"https://books.example.org/start"_s);
+    EXPECT_EQ(searchPageAddress(), u"https://search.example.org/"_s);
 
-    OpenProfile()->setValue(QLatin1String(kSearchPageKey), QString());
-    EXPECT_TRUE(SearchPageAddress().startsWith(u"https://"_s)); // an emptied setting falls back
+    openProfile()->setValue(QLatin1String(kSearchPageKey), QString());
+    EXPECT_TRUE(searchPageAddress().startsWith(u"https://"_s)); // an emptied setting falls back
 }

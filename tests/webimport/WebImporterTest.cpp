@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Page(const QByteArray& title, const QByteArray& body)
+QByteArray page(const QByteArray& title, const QByteArray& body)
 {
     return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body + "</body></html>";
 }
@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         ImportLibraryFixture::SetUp();
-        ASSERT_TRUE(server.Listen());
-        server.AddPage(u"/kinds.html"_s,
-            Page("Every kind of link",
+        ASSERT_TRUE(server.listen());
+        server.addPage(u"/kinds.html"_s,
+            page("Every kind of link",
                 "<p>Links of every kind.</p>"
                 "<a href=\"mailto:author@example.org\">Write to the author</a>"
                 "<a href=\"one.html\">Chapter One</a>"
@@ -47,38 +47,38 @@ protected:
                 "<a href=\"file:///etc/hostname\">A local file</a>"
                 "<a href=\"javascript:void(0)\">A script</a>"
                 "<a href=\"data:text/html,hello\">Some data</a>"));
-        server.AddPage(
-            u"/one.html"_s, Page("The First Chapter", "<p>It was a dark night.</p><p>Caf\xc3\xa9 au lait.</p>"));
-        server.AddPage(u"/two.html"_s, Page("The Second Chapter", "<p>Morning came.</p>"));
+        server.addPage(
+            u"/one.html"_s, page("The First Chapter", "<p>It was a dark night.</p><p>Caf\xc3\xa9 au lait.</p>"));
+        server.addPage(u"/two.html"_s, page("The Second Chapter", "<p>Morning came.</p>"));
         QByteArray many;
         for (int i = 0; i < 300; ++i)
             many += "<a href=\"/n" + QByteArray::number(i) + "\">Link number " + QByteArray::number(i) + "</a> ";
-        server.AddPage(u"/many.html"_s, Page("Many links", many));
-        server.AddPage(u"/frames.html"_s,
+        server.addPage(u"/many.html"_s, page("Many links", many));
+        server.addPage(u"/frames.html"_s,
             "<html><head><title>Framed</title></head><frameset cols=\"30%,30%,40%\">"
             "<frame src=\"one.html\" name=\"left\">"
             "<frame src=\"https://127.0.0.1:9/secure.html\" name=\"secure\">"
             "<frame src=\"HTTP://127.0.0.1:9/loud.html\" name=\"loud\"></frameset></html>");
-        server.AddPage(u"/mail.html"_s,
-            Page("Only mail",
+        server.addPage(u"/mail.html"_s,
+            page("Only mail",
                 "<p>Write to us.</p><a href=\"mailto:a@example.org\">Mail A</a>"
                 "<a href=\"mailto:b@example.org\">Mail B</a>"));
-        server.AddPage(u"/gallery.html"_s,
-            Page("Gallery", "<a href=\"picture.png\">The picture</a><a href=\"one.html\">Chapter One</a>"));
-        server.AddSilentPath(u"/hangs"_s);
-        server.AddPage(u"/slow.html"_s, Page("Slow", "<a href=\"hangs\">A page that never comes</a>"));
-        server.AddPage(u"/picture.png"_s,
+        server.addPage(u"/gallery.html"_s,
+            page("Gallery", "<a href=\"picture.png\">The picture</a><a href=\"one.html\">Chapter One</a>"));
+        server.addSilentPath(u"/hangs"_s);
+        server.addPage(u"/slow.html"_s, page("Slow", "<a href=\"hangs\">A page that never comes</a>"));
+        server.addPage(u"/picture.png"_s,
             QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAA"
                                    "BJRU5ErkJggg=="),
             "image/png");
     }
 
     // Opens the dialog on `path` of the fixture site and waits until the page is in.
-    std::unique_ptr<CWebImporter> Open(const QString& path, const QString& target = {})
+    std::unique_ptr<CWebImporter> open(const QString& path, const QString& target = {})
     {
-        auto importer = std::make_unique<CWebImporter>(*doc, path.isEmpty() ? QString() : server.Url(path), target);
+        auto importer = std::make_unique<CWebImporter>(*doc, path.isEmpty() ? QString() : server.url(path), target);
         if (!path.isEmpty()) {
-            QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
+            QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
             importer->show();
             EXPECT_TRUE(complete.wait(20000));
         } else {
@@ -87,28 +87,28 @@ protected:
         return importer;
     }
 
-    static bool LoadIn(CWebImporter& importer, const QString& url)
+    static bool loadIn(CWebImporter& importer, const QString& url)
     {
-        QSignalSpy complete(importer.Browser(), &CWebBrowser2::DocumentComplete);
-        importer.Browser()->Navigate(url);
+        QSignalSpy complete(importer.browser(), &CWebBrowser2::documentComplete);
+        importer.browser()->navigate(url);
         return complete.wait(20000);
     }
 
-    static QStringList TreeLabels(const CWebImporter& importer)
+    static QStringList treeLabels(const CWebImporter& importer)
     {
         QStringList labels;
-        const QTreeWidgetItem* root = importer.LinkTree()->topLevelItem(0);
+        const QTreeWidgetItem* root = importer.linkTree()->topLevelItem(0);
         for (int i = 0; root && i < root->childCount(); ++i)
             labels.append(root->child(i)->text(0));
         return labels;
     }
 
-    static QString CountLabel(const CWebImporter& importer)
+    static QString countLabel(const CWebImporter& importer)
     {
         return importer.findChild<QLabel*>(u"linkCountLabel"_s)->text();
     }
 
-    static void Click(const CWebImporter& importer, const QString& button)
+    static void click(const CWebImporter& importer, const QString& button)
     {
         importer.findChild<QPushButton*>(button)->click();
     }
@@ -118,171 +118,171 @@ protected:
 
 TEST_F(WebImporterTest, ListsThePageLinksAndFollowsAClickedOne)
 {
-    auto importer = Open(u"/kinds.html"_s);
+    auto importer = open(u"/kinds.html"_s);
     EXPECT_TRUE(importer->isMaximized());
     EXPECT_EQ(importer->windowTitle(), u"Every kind of link"_s);
-    EXPECT_EQ(importer->AddressBox()->currentText(), server.Url(u"/kinds.html"_s));
-    ASSERT_EQ(importer->LinkTree()->topLevelItemCount(), 1);
-    EXPECT_EQ(importer->LinkTree()->topLevelItem(0)->text(0), u"Links Available from this page"_s);
-    EXPECT_EQ(TreeLabels(*importer),
+    EXPECT_EQ(importer->addressBox()->currentText(), server.url(u"/kinds.html"_s));
+    ASSERT_EQ(importer->linkTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(importer->linkTree()->topLevelItem(0)->text(0), u"Links Available from this page"_s);
+    EXPECT_EQ(treeLabels(*importer),
         (QStringList {u"Chapter One"_s, u"Chapter Two"_s, u"A local file"_s, u"A script"_s, u"Some data"_s}));
-    EXPECT_EQ(importer->LinkList().at(0), server.Url(u"/one.html"_s));
-    EXPECT_EQ(importer->LinkList().at(1), server.Url(u"/two.html"_s));
-    EXPECT_EQ(CountLabel(*importer), u"5 Links in this Page(Click 2 Go to Link)"_s);
+    EXPECT_EQ(importer->linkList().at(0), server.url(u"/one.html"_s));
+    EXPECT_EQ(importer->linkList().at(1), server.url(u"/two.html"_s));
+    EXPECT_EQ(countLabel(*importer), u"5 Links in this Page(Click 2 Go to Link)"_s);
 
     // A click on the second link goes there, and the tree then shows that page's links.
-    QTreeWidgetItem* second = importer->LinkTree()->topLevelItem(0)->child(1);
-    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
-    const QRect rect = importer->LinkTree()->visualItemRect(second);
-    QTest::mouseClick(importer->LinkTree()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTreeWidgetItem* second = importer->linkTree()->topLevelItem(0)->child(1);
+    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    const QRect rect = importer->linkTree()->visualItemRect(second);
+    QTest::mouseClick(importer->linkTree()->viewport(), Qt::LeftButton, {}, rect.center());
     ASSERT_TRUE(complete.wait(20000));
-    EXPECT_EQ(importer->Browser()->LocationURL(), server.Url(u"/two.html"_s));
+    EXPECT_EQ(importer->browser()->locationUrl(), server.url(u"/two.html"_s));
     EXPECT_EQ(importer->windowTitle(), u"The Second Chapter"_s);
-    EXPECT_EQ(importer->PageTitle(), u"The Second Chapter"_s);
-    EXPECT_EQ(CountLabel(*importer), u"0 Links in this Page(Click 2 Go to Link)"_s);
+    EXPECT_EQ(importer->pageTitle(), u"The Second Chapter"_s);
+    EXPECT_EQ(countLabel(*importer), u"0 Links in this Page(Click 2 Go to Link)"_s);
 
-    ASSERT_TRUE(LoadIn(*importer, server.Url(u"/many.html"_s)));
-    EXPECT_EQ(importer->LinkCount(), 255);
-    EXPECT_EQ(CountLabel(*importer), u"255 Links in this Page(Click 2 Go to Link)"_s);
-    EXPECT_EQ(TreeLabels(*importer).last(), u"Link number 254"_s);
+    ASSERT_TRUE(loadIn(*importer, server.url(u"/many.html"_s)));
+    EXPECT_EQ(importer->linkCount(), 255);
+    EXPECT_EQ(countLabel(*importer), u"255 Links in this Page(Click 2 Go to Link)"_s);
+    EXPECT_EQ(treeLabels(*importer).last(), u"Link number 254"_s);
 
     // Frames are listed with their sources: relative ones resolved, absolute ones of any scheme kept.
-    ASSERT_TRUE(LoadIn(*importer, server.Url(u"/frames.html"_s)));
-    EXPECT_EQ(TreeLabels(*importer),
+    ASSERT_TRUE(loadIn(*importer, server.url(u"/frames.html"_s)));
+    EXPECT_EQ(treeLabels(*importer),
         (QStringList {u"Frames Page->   left"_s, u"Frames Page->   secure"_s, u"Frames Page->   loud"_s}));
-    EXPECT_EQ(importer->LinkList(),
+    EXPECT_EQ(importer->linkList(),
         (QStringList {
-            server.Url(u"/one.html"_s), u"https://127.0.0.1:9/secure.html"_s, u"HTTP://127.0.0.1:9/loud.html"_s}));
+            server.url(u"/one.html"_s), u"https://127.0.0.1:9/secure.html"_s, u"HTTP://127.0.0.1:9/loud.html"_s}));
 }
 
 TEST_F(WebImporterTest, ImportThisPageRewritesTheCurrentChapter)
 {
-    doc->SetCurrentChapterIndex(1);
-    const QString target = TempPath(u"target.txt"_s);
-    auto importer = Open(u"/one.html"_s, target);
+    doc->setCurrentChapterIndex(1);
+    const QString target = tempPath(u"target.txt"_s);
+    auto importer = open(u"/one.html"_s, target);
     QSignalSpy finished(importer.get(), &QDialog::finished);
 
-    Click(*importer, u"importPageButton"_s);
+    click(*importer, u"importPageButton"_s);
 
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
-    EXPECT_EQ(ReadFile(target), QByteArray("It was a dark night.\r\n\r\nCaf\xc3\xa9 au lait."));
-    ASSERT_EQ(Tales().chapters.size(), 3u);
-    const CChapter& chapter = ChapterAt(1);
+    EXPECT_EQ(readFile(target), QByteArray("It was a dark night.\r\n\r\nCaf\xc3\xa9 au lait."));
+    ASSERT_EQ(tales().chapters.size(), 3u);
+    const CChapter& chapter = chapterAt(1);
     EXPECT_EQ(chapter.ch_title, u"The First Chapter"_s);
     EXPECT_EQ(chapter.ch_input_txt, target);
-    EXPECT_EQ(chapter.ch_input_url, server.Url(u"/one.html"_s));
+    EXPECT_EQ(chapter.ch_input_url, server.url(u"/one.html"_s));
     EXPECT_EQ(chapter.ch_voice_name, u"Default Voice"_s);
-    EXPECT_EQ(chapter.ch_output_file, BookFolder() + u"Book_1Chapter_1.mp3"_s);
+    EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_1.mp3"_s);
 }
 
 TEST_F(WebImporterTest, ImportThisPageWithoutAChapterAppendsOne)
 {
-    auto importer = Open(u"/two.html"_s);
-    Click(*importer, u"importPageButton"_s);
+    auto importer = open(u"/two.html"_s);
+    click(*importer, u"importPageButton"_s);
 
-    ASSERT_EQ(Tales().chapters.size(), 4u);
-    const CChapter& chapter = ChapterAt(3);
+    ASSERT_EQ(tales().chapters.size(), 4u);
+    const CChapter& chapter = chapterAt(3);
     EXPECT_EQ(chapter.ch_title, u"The Second Chapter"_s);
-    EXPECT_EQ(chapter.ch_input_txt, BookFolder() + u"Tales_Chapter_3.txt"_s);
-    EXPECT_EQ(chapter.ch_output_file, BookFolder() + u"Book_1Chapter_3.mp3"_s);
-    EXPECT_EQ(ReadFile(chapter.ch_input_txt), QByteArray("Morning came."));
+    EXPECT_EQ(chapter.ch_input_txt, bookFolder() + u"Tales_Chapter_3.txt"_s);
+    EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_3.mp3"_s);
+    EXPECT_EQ(readFile(chapter.ch_input_txt), QByteArray("Morning came."));
 }
 
 TEST_F(WebImporterTest, ImportAllPagesAppendsTheLinkedWebPagesAndCloses)
 {
-    doc->SetCurrentChapterIndex(1);
-    auto importer = Open(u"/kinds.html"_s);
+    doc->setCurrentChapterIndex(1);
+    auto importer = open(u"/kinds.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
 
-    Click(*importer, u"importAllButton"_s);
+    click(*importer, u"importAllButton"_s);
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
 
     // The page on show, then its two web links; the file, script and data links are not loaded.
-    ASSERT_EQ(Tales().chapters.size(), 6u);
+    ASSERT_EQ(tales().chapters.size(), 6u);
     const QStringList titles {u"Every kind of link"_s, u"The First Chapter"_s, u"The Second Chapter"_s};
     for (int i = 0; i < 3; ++i) {
-        const CChapter& chapter = ChapterAt(3 + i);
+        const CChapter& chapter = chapterAt(3 + i);
         EXPECT_EQ(chapter.ch_title, titles.at(i));
-        EXPECT_EQ(chapter.ch_output_file, BookFolder() + u"Book_1Chapter_%1.mp3"_s.arg(3 + i));
-        EXPECT_EQ(chapter.ch_input_txt, BookFolder() + u"Tales_Chapter_%1.txt"_s.arg(3 + i));
+        EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_%1.mp3"_s.arg(3 + i));
+        EXPECT_EQ(chapter.ch_input_txt, bookFolder() + u"Tales_Chapter_%1.txt"_s.arg(3 + i));
     }
-    EXPECT_EQ(ChapterAt(1).ch_title, u"Old 1"_s); // the current chapter was not touched
-    EXPECT_EQ(ReadFile(ChapterAt(4).ch_input_txt), QByteArray("It was a dark night.\r\n\r\nCaf\xc3\xa9 au lait."));
-    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 1);
-    EXPECT_TRUE(ReadFile(doc->DataFilePath()).contains("Tales_Chapter_5.txt"));
+    EXPECT_EQ(chapterAt(1).ch_title, u"Old 1"_s); // the current chapter was not touched
+    EXPECT_EQ(readFile(chapterAt(4).ch_input_txt), QByteArray("It was a dark night.\r\n\r\nCaf\xc3\xa9 au lait."));
+    EXPECT_EQ(server.requests().count(u"/one.html"_s), 1);
+    EXPECT_TRUE(readFile(doc->dataFilePath()).contains("Tales_Chapter_5.txt"));
 }
 
 TEST_F(WebImporterTest, ImportAllPagesOnAPageWithOnlyMailLinksImportsThatPage)
 {
-    auto importer = Open(u"/mail.html"_s);
-    EXPECT_EQ(CountLabel(*importer), u"0 Links in this Page(Click 2 Go to Link)"_s);
+    auto importer = open(u"/mail.html"_s);
+    EXPECT_EQ(countLabel(*importer), u"0 Links in this Page(Click 2 Go to Link)"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
 
-    Click(*importer, u"importAllButton"_s);
+    click(*importer, u"importAllButton"_s);
     EXPECT_EQ(finished.size(), 0); // it waits a moment before closing
     ASSERT_TRUE(finished.wait(5000));
-    ASSERT_EQ(Tales().chapters.size(), 4u);
-    EXPECT_EQ(ChapterAt(3).ch_title, u"Only mail"_s);
+    ASSERT_EQ(tales().chapters.size(), 4u);
+    EXPECT_EQ(chapterAt(3).ch_title, u"Only mail"_s);
 }
 
 TEST_F(WebImporterTest, AnImageStopsImportAllPages)
 {
-    auto importer = Open(u"/gallery.html"_s);
+    auto importer = open(u"/gallery.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
-    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
+    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
 
-    Click(*importer, u"importAllButton"_s);
+    click(*importer, u"importAllButton"_s);
     ASSERT_TRUE(complete.wait(20000));
 
-    EXPECT_EQ(importer->Browser()->LocationURL(), server.Url(u"/picture.png"_s));
-    EXPECT_EQ(Tales().chapters.size(), 4u); // the gallery page only
-    EXPECT_EQ(importer->ImportQueue(), QStringList {server.Url(u"/one.html"_s)});
-    EXPECT_EQ(importer->LinkTree()->topLevelItem(0)->childCount(), 0);
-    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 0);
+    EXPECT_EQ(importer->browser()->locationUrl(), server.url(u"/picture.png"_s));
+    EXPECT_EQ(tales().chapters.size(), 4u); // the gallery page only
+    EXPECT_EQ(importer->importQueue(), QStringList {server.url(u"/one.html"_s)});
+    EXPECT_EQ(importer->linkTree()->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(server.requests().count(u"/one.html"_s), 0);
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_TRUE(importer->isVisible());
 }
 
 TEST_F(WebImporterTest, OffersTheLibraryAddressesAndOpensBlankWithoutAStartAddress)
 {
-    Tales().chapters.at(0).ch_input_url = u"http://b.example.org/same"_s;
-    Tales().chapters.at(1).ch_input_url = u"http://b.example.org/same"_s;
-    Tales().chapters.at(2).ch_input_url = u"http://b.example.org/same"_s;
+    tales().chapters.at(0).ch_input_url = u"http://b.example.org/same"_s;
+    tales().chapters.at(1).ch_input_url = u"http://b.example.org/same"_s;
+    tales().chapters.at(2).ch_input_url = u"http://b.example.org/same"_s;
     CChapter other;
     other.ch_input_url = u"HTTP://A.example.org/first"_s;
-    Tales().chapters.push_back(other);
-    Tales().chapters.push_back(CChapter {}); // no address: not offered
-    ASSERT_TRUE(doc->WriteDataFile());
+    tales().chapters.push_back(other);
+    tales().chapters.push_back(CChapter {}); // no address: not offered
+    ASSERT_TRUE(doc->writeDataFile());
 
-    auto importer = Open({});
+    auto importer = open({});
     QStringList items;
-    for (int i = 0; i < importer->AddressBox()->count(); ++i)
-        items.append(importer->AddressBox()->itemText(i));
+    for (int i = 0; i < importer->addressBox()->count(); ++i)
+        items.append(importer->addressBox()->itemText(i));
     EXPECT_EQ(items,
         (QStringList {u"HTTP://A.example.org/first"_s, u"http://b.example.org/same"_s, u"http://b.example.org/same"_s,
             u"http://b.example.org/same"_s}));
-    EXPECT_EQ(importer->AddressBox()->currentText(), QString());
-    EXPECT_TRUE(importer->Browser()->LocationURL().isEmpty());
+    EXPECT_EQ(importer->addressBox()->currentText(), QString());
+    EXPECT_TRUE(importer->browser()->locationUrl().isEmpty());
     EXPECT_TRUE(prompt.records.isEmpty());
 
     // Choosing an address from the list goes there.
-    importer->AddressBox()->setItemText(0, server.Url(u"/one.html"_s));
-    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
-    Q_EMIT importer->AddressBox()->activated(0);
+    importer->addressBox()->setItemText(0, server.url(u"/one.html"_s));
+    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    Q_EMIT importer->addressBox()->activated(0);
     ASSERT_TRUE(complete.wait(20000));
-    EXPECT_EQ(importer->Browser()->LocationURL(), server.Url(u"/one.html"_s));
-    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 1);
+    EXPECT_EQ(importer->browser()->locationUrl(), server.url(u"/one.html"_s));
+    EXPECT_EQ(server.requests().count(u"/one.html"_s), 1);
 }
 
 TEST_F(WebImporterTest, AnUnreadableLibraryFileIsReportedAndTheDialogStillOpens)
 {
-    ASSERT_TRUE(QFile::remove(doc->DataFilePath()));
-    ASSERT_TRUE(QDir().mkpath(doc->DataFilePath())); // exists, but cannot be read as a file
-    auto importer = Open({});
-    EXPECT_EQ(prompt.Texts(), QStringList {u"Data File Error: %1"_s.arg(doc->DataFilePath())});
-    EXPECT_EQ(importer->AddressBox()->count(), 0);
+    ASSERT_TRUE(QFile::remove(doc->dataFilePath()));
+    ASSERT_TRUE(QDir().mkpath(doc->dataFilePath())); // exists, but cannot be read as a file
+    auto importer = open({});
+    EXPECT_EQ(prompt.texts(), QStringList {u"Data File Error: %1"_s.arg(doc->dataFilePath())});
+    EXPECT_EQ(importer->addressBox()->count(), 0);
     EXPECT_TRUE(importer->isVisible());
 }
 
@@ -290,26 +290,26 @@ TEST_F(WebImporterTest, ImportAllPagesImportsEachPageOnce)
 {
     // A table of contents that links to its own headings and, by several
     // fragments, into one other page.
-    server.AddPage(u"/book.html"_s,
-        Page("Book",
+    server.addPage(u"/book.html"_s,
+        page("Book",
             "<a href=\"#c1\">Chapter 1</a> <a href=\"#c2\">Chapter 2</a>"
             "<a href=\"one.html\">One</a> <a href=\"one.html#start\">One, start</a>"
             "<a href=\"one.html#end\">One, end</a>"
             "<h2 id=\"c1\">One</h2><h2 id=\"c2\">Two</h2>"));
-    auto importer = Open(u"/book.html"_s);
+    auto importer = open(u"/book.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
-    Click(*importer, u"importAllButton"_s);
+    click(*importer, u"importAllButton"_s);
     ASSERT_TRUE(finished.wait(20000));
-    ASSERT_EQ(Tales().chapters.size(), 5u);
-    EXPECT_EQ(ChapterAt(3).ch_input_url, server.Url(u"/book.html"_s));
-    EXPECT_EQ(ChapterAt(4).ch_input_url, server.Url(u"/one.html"_s));
-    EXPECT_EQ(server.Requests().count(u"/one.html"_s), 1);
+    ASSERT_EQ(tales().chapters.size(), 5u);
+    EXPECT_EQ(chapterAt(3).ch_input_url, server.url(u"/book.html"_s));
+    EXPECT_EQ(chapterAt(4).ch_input_url, server.url(u"/one.html"_s));
+    EXPECT_EQ(server.requests().count(u"/one.html"_s), 1);
 }
 
 TEST_F(WebImporterTest, TheLinkListStartsAtItsTopAndTheControlsHaveNames)
 {
-    auto importer = Open(u"/many.html"_s);
-    QTreeWidget* tree = importer->LinkTree();
+    auto importer = open(u"/many.html"_s);
+    QTreeWidget* tree = importer->linkTree();
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), kMaxPageLinks);
     importer->resize(900, 500);
     QTest::qWait(50);
@@ -317,24 +317,24 @@ TEST_F(WebImporterTest, TheLinkListStartsAtItsTopAndTheControlsHaveNames)
     EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->topLevelItem(0))));
     EXPECT_FALSE(
         tree->viewport()->rect().intersects(tree->visualItemRect(tree->topLevelItem(0)->child(kMaxPageLinks - 1))));
-    EXPECT_EQ(importer->AddressBox()->accessibleName(), u"Address"_s);
+    EXPECT_EQ(importer->addressBox()->accessibleName(), u"Address"_s);
     EXPECT_EQ(tree->accessibleName(), u"Links in this page"_s);
 }
 
 TEST_F(WebImporterTest, CancelEndsImportAllPages)
 {
-    auto importer = Open(u"/slow.html"_s);
+    auto importer = open(u"/slow.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
-    Click(*importer, u"importAllButton"_s);
-    ASSERT_EQ(Tales().chapters.size(), 4u); // the page on show is in; the next one is on its way
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.Requests().contains(u"/hangs"_s); }, 20000));
+    click(*importer, u"importAllButton"_s);
+    ASSERT_EQ(tales().chapters.size(), 4u); // the page on show is in; the next one is on its way
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().contains(u"/hangs"_s); }, 20000));
 
-    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
-    Click(*importer, u"cancelButton"_s);
+    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    click(*importer, u"cancelButton"_s);
     ASSERT_TRUE(complete.wait(20000)); // the stopped load reports in after the dialog has closed
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
-    EXPECT_EQ(Tales().chapters.size(), 4u);
+    EXPECT_EQ(tales().chapters.size(), 4u);
 }
 
 TEST_F(WebImporterTest, TheShippedStartPageLinksToBookSitesAndSearchGoesToTheConfiguredPage)
@@ -342,15 +342,15 @@ TEST_F(WebImporterTest, TheShippedStartPageLinksToBookSitesAndSearchGoesToTheCon
     const QString startPage
         = QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../../resources/share/import-start.html"));
     auto importer = std::make_unique<CWebImporter>(*doc, QUrl::fromLocalFile(startPage).toString(), QString());
-    QSignalSpy complete(importer->Browser(), &CWebBrowser2::DocumentComplete);
+    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
     importer->show();
     ASSERT_TRUE(complete.wait(20000));
-    EXPECT_EQ(CountLabel(*importer), u"8 Links in this Page(Click 2 Go to Link)"_s);
-    for (const QString& address : importer->LinkList())
+    EXPECT_EQ(countLabel(*importer), u"8 Links in this Page(Click 2 Go to Link)"_s);
+    for (const QString& address : importer->linkList())
         EXPECT_TRUE(address.startsWith(u"https://"_s)) << qPrintable(address);
 
-    OpenProfile()->setValue(QLatin1String(kSearchPageKey), server.Url(u"/two.html"_s));
-    Click(*importer, u"searchButton"_s);
+    openProfile()->setValue(QLatin1String(kSearchPageKey), server.url(u"/two.html"_s));
+    click(*importer, u"searchButton"_s);
     ASSERT_TRUE(complete.wait(20000));
-    EXPECT_EQ(importer->Browser()->LocationURL(), server.Url(u"/two.html"_s));
+    EXPECT_EQ(importer->browser()->locationUrl(), server.url(u"/two.html"_s));
 }
