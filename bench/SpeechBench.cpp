@@ -3,9 +3,9 @@
 // format.
 
 #include "library/PronunciationRules.h"
-#include "speech/CPcmPipeline.h"
+#include "speech/PcmPipeline.h"
 #include "speech/TextFileCodec.h"
-#include "ui/CVelVoice.h"
+#include "ui/VoiceEngine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,7 +75,7 @@ void BM_LoadTextFile10MB(benchmark::State& state)
     file.open(QIODevice::WriteOnly);
     file.write(TenMegabytesOfText());
     file.close();
-    CVelVoice engine;
+    VoiceEngine engine;
     for (auto _ : state) {
         QPlainTextEdit editor;
         engine.loadTextFile(&editor, path);
@@ -92,7 +92,7 @@ void BM_PipelineOneMinuteTo48kStereo(benchmark::State& state)
         input[i] = qint16(8000 * std::sin(double(i) * 0.05));
     std::vector<qint16> output;
     for (auto _ : state) {
-        CPcmPipeline pipeline(CAudioFormat(rate, 1), CAudioFormat(48000, 2));
+        PcmPipeline pipeline(AudioFormat(rate, 1), AudioFormat(48000, 2));
         for (size_t offset = 0; offset < input.size(); offset += 2205) {
             output.clear();
             pipeline.process(input.data() + offset, 2205, 1.0f, output);

@@ -1,4 +1,4 @@
-#include "ui/CVelmoro_KELApp.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
     QApplication::setDesktopFileName(u"quillomat"_s);
 
-    CVelmoro_KELApp app;
+    Application app;
     if (!app.startUp())
         return 1;
     return app.shutDown(QApplication::exec());

@@ -6,9 +6,9 @@
 // the plain work any reader must do: reading the same bytes and finding the
 // line ends. Prints the median of several runs in milliseconds.
 
-#include "library/CLibrary.h"
-#include "library/CLibraryDataFile.h"
-#include "library/ILibraryTreeSink.h"
+#include "library/Library.h"
+#include "library/LibraryDataFile.h"
+#include "library/LibraryTreeSink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,15 +30,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CLibrary makeLibrary(int books, int chapters)
+Library makeLibrary(int books, int chapters)
 {
-    CLibrary library;
+    Library library;
     library.books.reserve(std::size_t(books));
     for (int b = 0; b < books; ++b) {
-        CBook book {
+        Book book {
             u"Book_%1"_s.arg(b + 1), u"Reader"_s, u"/home/reader/AudioBooks"_s, u"Book_%1_Chapter_"_s.arg(b + 1), {}};
         for (int c = 0; c < chapters; ++c) {
-            CChapter chapter;
+            Chapter chapter;
             chapter.ch_title = u"Book_%1_Chapter_%2"_s.arg(b + 1).arg(c);
             chapter.ch_voice_name = u"English (Great Britain)"_s;
             chapter.ch_voice_quality = u"22kHz 16 Bit Mono"_s;
@@ -91,10 +91,10 @@ Timing Measure(int runs, const std::function<void()>& work)
 }
 
 // Saves the library as the program does.
-bool WriteFile(const QString& path, CLibrary& library)
+bool WriteFile(const QString& path, Library& library)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::write(file, library) && file.commit();
+    return file.open(QIODevice::WriteOnly) && LibraryDataFile::write(file, library) && file.commit();
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -110,10 +110,10 @@ int ReadOnce(const QString& path)
     QElapsedTimer timer;
     timer.start();
     const double cpu = CpuMs();
-    CLibrary library;
-    CNullTreeSink tree;
+    Library library;
+    NullTreeSink tree;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !CLibraryDataFile::read(file, library, tree)) {
+    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library, tree)) {
         std::fprintf(stderr, "could not read %s\n", qPrintable(path));
         return 1;
     }
@@ -179,11 +179,11 @@ int main(int argc, char* argv[])
     // starts from the same state of the process's memory.
     Timing write {};
     {
-        CLibrary library = makeLibrary(1000, 20);
+        Library library = makeLibrary(1000, 20);
         write = Measure(5, [&] { WriteFile(small, library); });
     }
     {
-        CLibrary big = makeLibrary(10000, 20);
+        Library big = makeLibrary(10000, 20);
         WriteFile(large, big);
     }
 

@@ -8,13 +8,13 @@
 //
 // Usage: bench_main_window [BOOKS [CHAPTERS [PAGES]]]   (PAGES: the largest import, 255)
 
-#include "library/CConsolePrompt.h"
-#include "library/CLibraryDataFile.h"
-#include "library/CVelmoro_KELDoc.h"
 #include "library/CommandIds.h"
-#include "ui/CLeftView.h"
-#include "ui/CMainFrame.h"
-#include "ui/CRightView.h"
+#include "library/ConsolePrompt.h"
+#include "library/Document.h"
+#include "library/LibraryDataFile.h"
+#include "ui/LibraryTree.h"
+#include "ui/MainWindow.h"
+#include "ui/PageView.h"
 #include "webimport/PageImport.h"
 
 #include <QApplication>
@@ -60,13 +60,13 @@ double Median(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
-CLibrary makeLibrary(int books, int chapters, const QString& folder)
+Library makeLibrary(int books, int chapters, const QString& folder)
 {
-    CLibrary library;
+    Library library;
     for (int b = 0; b < books; ++b) {
-        CBook book {u"Book_%1"_s.arg(b + 1), u"Reader"_s, folder, u"Book_%1_Chapter_"_s.arg(b + 1), {}};
+        Book book {u"Book_%1"_s.arg(b + 1), u"Reader"_s, folder, u"Book_%1_Chapter_"_s.arg(b + 1), {}};
         for (int c = 0; c < chapters; ++c) {
-            CChapter chapter;
+            Chapter chapter;
             chapter.ch_title = u"Book_%1_Chapter_%2"_s.arg(b + 1).arg(c);
             chapter.ch_voice_name = u"English (Great Britain)"_s;
             chapter.ch_voice_quality = u"22kHz 16 Bit Mono"_s;
@@ -90,20 +90,20 @@ CLibrary makeLibrary(int books, int chapters, const QString& folder)
     return library;
 }
 
-bool writeLibrary(const QString& path, CLibrary& library)
+bool writeLibrary(const QString& path, Library& library)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && CLibraryDataFile::write(file, library) && file.commit();
+    return file.open(QIODevice::WriteOnly) && LibraryDataFile::write(file, library) && file.commit();
 }
 
 // What the browser hands over for one imported page.
-CPageSnapshot PageNumber(int page)
+PageSnapshot PageNumber(int page)
 {
-    CPageDocument document;
+    PageDocument document;
     document.isHtml = true;
     document.bodyOuterText
         = u"Page %1.\nIt was a dark and stormy night; the rain fell in torrents.\n"_s.arg(page).repeated(40);
-    return CPageSnapshot {document, u"Page %1"_s.arg(page), u"http://127.0.0.1/manual/page%1.html"_s.arg(page)};
+    return PageSnapshot {document, u"Page %1"_s.arg(page), u"http://127.0.0.1/manual/page%1.html"_s.arg(page)};
 }
 
 } // namespace
@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
 
     const QString dataFile = folder.filePath(u"quill.dat"_s);
     const QString booksFolder = folder.filePath(u"books/"_s);
-    CLibrary library = makeLibrary(books, chapters, booksFolder);
+    Library library = makeLibrary(books, chapters, booksFolder);
     const double write = Median(5, [&] { writeLibrary(folder.filePath(u"plain.dat"_s), library); });
     if (!writeLibrary(dataFile, library)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(dataFile));
@@ -130,11 +130,11 @@ int main(int argc, char* argv[])
     }
 
     QTextStream err(stderr);
-    CConsolePrompt prompt(err);
-    CVelmoro_KELDoc document(prompt, nullptr, DocumentPaths {dataFile, folder.filePath(u"quill.cnf"_s)});
-    CMainFrame frame(document);
-    auto* tree = new CLeftView(document);
-    auto* right = new CRightView(document);
+    ConsolePrompt prompt(err);
+    Document document(prompt, nullptr, DocumentPaths {dataFile, folder.filePath(u"quill.cnf"_s)});
+    MainWindow frame(document);
+    auto* tree = new LibraryTree(document);
+    auto* right = new PageView(document);
     tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
         [&frame](int command) { return frame.route().isEnabled(command); });
     frame.setPanes(tree, right);

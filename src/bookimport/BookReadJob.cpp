@@ -1,9 +1,9 @@
 #include "bookimport/BookReadJob.h"
 
-#include "bookimport/CBookImporter.h"
-#include "bookimport/CHtmlBookReader.h"
-#include "bookimport/CHtmlTextExtractor.h"
-#include "bookimport/CXmlDocument.h"
+#include "bookimport/BookImporter.h"
+#include "bookimport/HtmlBookReader.h"
+#include "bookimport/HtmlTextExtractor.h"
+#include "bookimport/XmlDocument.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -14,7 +14,7 @@ BookReadJob* BookReadJob::create(BookReadRequest request)
     // The worker touches nothing but its own copy of the request and the
     // token; the job outlives it, as it is deleted only after the thread ends.
     job->m_thread = QThread::create([job, request = std::move(request), token = job->m_stop.get_token()] {
-        CBookImportResult result = read(request);
+        BookImportResult result = read(request);
         if (!token.stop_requested())
             emit job->finished(result);
     });
@@ -47,12 +47,12 @@ bool BookReadJob::isCancelled() const
     return m_stop.stop_requested();
 }
 
-CBookImportResult BookReadJob::read(const BookReadRequest& request)
+BookImportResult BookReadJob::read(const BookReadRequest& request)
 {
     if (!request.filePath.isEmpty())
-        return CBookImporter::importFile(request.filePath, request.options);
+        return BookImporter::importFile(request.filePath, request.options);
     // The browser hands the page over as UTF-8 whatever its <meta charset>
     // said, so the charset it names must not be believed.
-    const CXmlDocument page = CXmlDocument::parseHtml(request.pageBytes, "UTF-8");
-    return CHtmlBookReader::fromText(CHtmlTextExtractor::extract(page), request.pageTitle, request.options);
+    const XmlDocument page = XmlDocument::parseHtml(request.pageBytes, "UTF-8");
+    return HtmlBookReader::fromText(HtmlTextExtractor::extract(page), request.pageTitle, request.options);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bookimport/CImportedBook.h"
+#include "bookimport/ImportedBook.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -17,7 +17,7 @@ struct BookReadRequest
     QString filePath; // a book file; empty for a page
     QByteArray pageBytes; // the page's HTML, in UTF-8, when there is no file
     QString pageTitle; // names the book when the page has no title or heading
-    CBookImportOptions options;
+    BookImportOptions options;
 };
 
 // Reads a book on a thread of its own, so a large one does not hold up the
@@ -38,13 +38,13 @@ public:
     void start();
 
     // The reading itself, on the calling thread.
-    static CBookImportResult read(const BookReadRequest& request);
+    static BookImportResult read(const BookReadRequest& request);
 
     void cancel();
     bool isCancelled() const;
 
 signals:
-    void finished(const CBookImportResult& result);
+    void finished(const BookImportResult& result);
 
 private:
     BookReadJob() = default;

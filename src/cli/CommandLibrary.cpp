@@ -1,6 +1,6 @@
 #include "cli/CommandLibrary.h"
 
-#include "library/ILibraryTreeSink.h"
+#include "library/LibraryTreeSink.h"
 
 #include <QTextStream>
 
@@ -19,8 +19,8 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
         err << tr("Quillomat is running (or another command is changing the library): close it and try again.") << '\n';
         return;
     }
-    auto document = std::make_unique<CVelmoro_KELDoc>(m_prompt, nullptr, paths);
-    CNullTreeSink tree;
-    if (document->readDataFile(tree) != CVelmoro_KELDoc::ReadOutcome::Failed)
+    auto document = std::make_unique<Document>(m_prompt, nullptr, paths);
+    NullTreeSink tree;
+    if (document->readDataFile(tree) != Document::ReadOutcome::Failed)
         m_document = std::move(document);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CSingleInstance.h"
-#include "library/CConsolePrompt.h"
-#include "library/CVelmoro_KELDoc.h"
+#include "app/SingleInstance.h"
+#include "library/ConsolePrompt.h"
+#include "library/Document.h"
 
 #include <QCoreApplication>
 
@@ -24,11 +24,11 @@ public:
     // False when the lock was refused or the data file could not be read; the
     // reason has been printed.
     bool isOpen() const { return m_document != nullptr; }
-    CVelmoro_KELDoc& document() { return *m_document; }
-    CConsolePrompt& prompt() { return m_prompt; }
+    Document& document() { return *m_document; }
+    ConsolePrompt& prompt() { return m_prompt; }
 
 private:
-    CSingleInstance m_lock;
-    CConsolePrompt m_prompt;
-    std::unique_ptr<CVelmoro_KELDoc> m_document;
+    SingleInstance m_lock;
+    ConsolePrompt m_prompt;
+    std::unique_ptr<Document> m_document;
 };

@@ -1,11 +1,11 @@
 #include "cli/ExportAudiobookCommand.h"
 
-#include "cli/CRenderCommand.h"
 #include "cli/CommandLibrary.h"
+#include "cli/RenderCommand.h"
 
-#include "app/CTerminationWatcher.h"
+#include "app/TerminationWatcher.h"
 #include "library/BookCover.h"
-#include "library/CVelmoro_KELDoc.h"
+#include "library/Document.h"
 #include "library/PronunciationFiles.h"
 #include "speech/AudiobookExporter.h"
 #include "speech/RenderFingerprint.h"
@@ -36,8 +36,8 @@ AudiobookResult runExport(AudiobookParams params, QTextStream& err)
     std::stop_source stop;
     params.stop = stop.get_token();
     QEventLoop loop;
-    const CTerminationWatcher watcher;
-    QObject::connect(&watcher, &CTerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
+    const TerminationWatcher watcher;
+    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
     AudiobookResult result;
     int shown = -1;
     std::jthread worker([&] {
@@ -115,13 +115,13 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
     if (!opened.isOpen())
         return 1;
-    CVelmoro_KELDoc& doc = opened.document();
-    const int bookIndex = CRenderCommand::findBook(doc.library(), positional.front());
+    Document& doc = opened.document();
+    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front());
     if (bookIndex < 0) {
         err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
         return 1;
     }
-    CBook& book = doc.library().books[size_t(bookIndex)];
+    Book& book = doc.library().books[size_t(bookIndex)];
     if (book.chapters.empty()) {
         err << "Book " << bookIndex << " has no chapters.\n";
         return 1;
@@ -142,7 +142,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     }
     if (!stale.empty()) {
         err << "Rendering " << stale.size() << " chapter(s) whose audio is missing or out of date.\n";
-        const QStringList failed = CRenderCommand::renderChapters(book, stale, jobs, err, *rules);
+        const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, *rules);
         if (!doc.writeDataFile()) {
             err << "The library data file could not be saved.\n";
             return 1;
@@ -156,7 +156,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     AudiobookParams params;
     params.title = book.bk_title;
     params.author = book.bk_author;
-    for (const CChapter& chapter : book.chapters)
+    for (const Chapter& chapter : book.chapters)
         params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
     doc.setCurrentBookIndex(bookIndex);
     params.coverImage = cover.isEmpty() ? BookCover::find(doc.bookFolder(), book) : cover;

@@ -1,9 +1,9 @@
 #include "app/ProgramFiles.h"
-#include "cli/CBookImportCommand.h"
-#include "cli/CImportWebCommand.h"
-#include "cli/CSpeechCommandLine.h"
+#include "cli/BookImportCommand.h"
 #include "cli/ExportAudiobookCommand.h"
-#include "library/CLibraryCommandLine.h"
+#include "cli/ImportWebCommand.h"
+#include "cli/SpeechCommandLine.h"
+#include "library/LibraryCommandLine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,15 +33,15 @@ void printProgramFiles()
 QString usage()
 {
     return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
-        + CLibraryCommandLine::usage() + u"\n"_s + CBookImportCommand::usage() + u"\n"_s + CSpeechCommandLine::usage()
-        + u"\n"_s + CImportWebCommand::usage() + u"\n"_s + ExportAudiobookCommand::usage();
+        + LibraryCommandLine::usage() + u"\n"_s + BookImportCommand::usage() + u"\n"_s + SpeechCommandLine::usage()
+        + u"\n"_s + ImportWebCommand::usage() + u"\n"_s + ExportAudiobookCommand::usage();
 }
 
 // The web import runs the embedded browser, which needs a widget application;
 // it draws on the offscreen platform, so no display is needed.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    if (argc > 1 && CImportWebCommand::isImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
+    if (argc > 1 && ImportWebCommand::isImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The browser's report on its graphics set-up says nothing to the user of a command line.
         if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
@@ -64,22 +64,22 @@ int main(int argc, char* argv[])
 
     // The library commands ("list", "new-book", ...) parse their own arguments.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!arguments.isEmpty() && CLibraryCommandLine::isLibraryCommand(arguments.front())) {
+    if (!arguments.isEmpty() && LibraryCommandLine::isLibraryCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CLibraryCommandLine::run(arguments, out, err);
+        return LibraryCommandLine::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && CBookImportCommand::isBookImportCommand(arguments.front())) {
+    if (!arguments.isEmpty() && BookImportCommand::isBookImportCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CBookImportCommand::run(arguments, out, err);
+        return BookImportCommand::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && CSpeechCommandLine::isSpeechCommand(arguments.front())) {
+    if (!arguments.isEmpty() && SpeechCommandLine::isSpeechCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CSpeechCommandLine::run(arguments, out, err);
+        return SpeechCommandLine::run(arguments, out, err);
     }
 
     if (!arguments.isEmpty() && ExportAudiobookCommand::isExportCommand(arguments.front())) {
@@ -88,10 +88,10 @@ int main(int argc, char* argv[])
         return ExportAudiobookCommand::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && CImportWebCommand::isImportWebCommand(arguments.front())) {
+    if (!arguments.isEmpty() && ImportWebCommand::isImportWebCommand(arguments.front())) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return CImportWebCommand::run(arguments, out, err);
+        return ImportWebCommand::run(arguments, out, err);
     }
 
     QCommandLineParser parser;

@@ -1,6 +1,6 @@
 #include "library/BookCover.h"
 
-#include "library/CBook.h"
+#include "library/Book.h"
 #include "library/SafeFileName.h"
 
 #include <QDir>
@@ -10,14 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString coverPath(const QString& folder, const CBook& book, const QString& suffix)
+QString coverPath(const QString& folder, const Book& book, const QString& suffix)
 {
     return QDir(folder).filePath(sanitiseFileName(book.bk_title, suffix));
 }
 
 } // namespace
 
-QString BookCover::pathFor(const QString& folder, const CBook& book, const QString& mediaType)
+QString BookCover::pathFor(const QString& folder, const Book& book, const QString& mediaType)
 {
     if (mediaType == u"image/jpeg"_s)
         return coverPath(folder, book, u".cover.jpg"_s);
@@ -26,7 +26,7 @@ QString BookCover::pathFor(const QString& folder, const CBook& book, const QStri
     return {};
 }
 
-QString BookCover::find(const QString& folder, const CBook& book)
+QString BookCover::find(const QString& folder, const Book& book)
 {
     for (const QString& suffix : {u".cover.jpg"_s, u".cover.png"_s}) {
         const QString path = coverPath(folder, book, suffix);

@@ -21,12 +21,12 @@ inline QString decodePiece(QByteArrayView bytes, bool utf8)
     return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
-// Walks the lines of a text, accepting LF and CR LF line ends alike. `View`
+// Walks the lines of a text, accepting LF and CR LF line ends alike. `view`
 // is QStringView or QByteArrayView.
-template <typename View> class CLineCursor final
+template <typename View> class LineCursor final
 {
 public:
-    explicit CLineCursor(View text)
+    explicit LineCursor(View text)
         : m_rest(text)
     {
     }

@@ -23,7 +23,7 @@ constexpr int kChunkMilliseconds = 100;
 std::mutex g_startMutex;
 bool g_initialised = false; // guarded by g_startMutex
 int g_nativeRate = 0;
-std::vector<CVoiceToken> g_voiceList;
+std::vector<VoiceToken> g_voiceList;
 // The engine whose synthesis is running: the callback has no user pointer.
 std::atomic<EspeakEngine*> g_speaking {nullptr};
 
@@ -77,13 +77,13 @@ int synthCallback(short* samples, int count, espeak_EVENT* events)
 }
 
 // Reads the installed voices (synthesiser started).
-std::vector<CVoiceToken> listVoices(int sampleRate)
+std::vector<VoiceToken> listVoices(int sampleRate)
 {
-    std::vector<CVoiceToken> voices;
+    std::vector<VoiceToken> voices;
     const espeak_VOICE** list = espeak_ListVoices(nullptr);
     for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
         const espeak_VOICE* voice = list[i];
-        CVoiceToken token;
+        VoiceToken token;
         token.engine = u"espeak-ng"_s;
         token.wordEvents = true;
         token.sampleRate = sampleRate;
@@ -141,7 +141,7 @@ double EspeakEngine::slowDownFor(int rate) const
     return std::min(1.0, wordsPerMinute(rate) / kSlowestNativeWordsPerMinute);
 }
 
-void EspeakEngine::synthesize(const QString& text, const CVoiceToken& voice, int rate, SynthesisSink& sink)
+void EspeakEngine::synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink)
 {
     if (voice.id != m_appliedVoice) {
         espeak_SetVoiceByName(voice.id.toUtf8().constData());

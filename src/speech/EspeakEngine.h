@@ -15,9 +15,9 @@ public:
 
     QString name() const override;
     bool start(QString* error) override;
-    std::vector<CVoiceToken> voices() const override { return m_voices; }
+    std::vector<VoiceToken> voices() const override { return m_voices; }
     double slowDownFor(int rate) const override;
-    void synthesize(const QString& text, const CVoiceToken& voice, int rate, SynthesisSink& sink) override;
+    void synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) override;
 
     // The synthesiser's callback: audio and events of the text being spoken.
     int onSynth(const short* samples, int count, const void* events);
@@ -25,7 +25,7 @@ public:
 private:
     struct Synthesis;
 
-    std::vector<CVoiceToken> m_voices;
+    std::vector<VoiceToken> m_voices;
     QString m_appliedVoice;
     int m_appliedRate = 1000;
     Synthesis* m_synthesis = nullptr;

@@ -2,8 +2,8 @@
 
 #include "app/AtomicSave.h"
 #include "library/AudioCompanionFiles.h"
-#include "library/CChapter.h"
-#include "speech/CAudioFormat.h"
+#include "library/Chapter.h"
+#include "speech/AudioFormat.h"
 #include "speech/TextFileCodec.h"
 
 #include <QCryptographicHash>
@@ -124,7 +124,7 @@ QString RenderFingerprint::qualityFor(const QString& stored)
     return QLatin1String(audioQualityTable()[kDefaultAudioQualityRow].text);
 }
 
-bool RenderFingerprint::settingsFor(const CChapter& chapter, RenderSettings& settings)
+bool RenderFingerprint::settingsFor(const Chapter& chapter, RenderSettings& settings)
 {
     if (chapter.ch_output_file.isEmpty() || chapter.ch_input_txt.isEmpty())
         return false;
@@ -143,7 +143,7 @@ bool RenderFingerprint::settingsFor(const CChapter& chapter, RenderSettings& set
     return true;
 }
 
-bool RenderFingerprint::isUpToDate(const CChapter& chapter, const QByteArray& rules, const QStringList& subtitles)
+bool RenderFingerprint::isUpToDate(const Chapter& chapter, const QByteArray& rules, const QStringList& subtitles)
 {
     RenderSettings settings;
     if (!settingsFor(chapter, settings))

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-struct CChapter;
+struct Chapter;
 
 // What a chapter's audio was made from: its text and the voice, quality,
 // speed, volume, format and pronunciation rules it was spoken with.
@@ -41,11 +41,11 @@ public:
     // What the chapter asks for: its text file's text and its settings, read as
     // the Chapter page and "render" read them. False when its text or audio file
     // is not named or the text cannot be read.
-    static bool settingsFor(const CChapter& chapter, RenderSettings& settings);
+    static bool settingsFor(const Chapter& chapter, RenderSettings& settings);
     // The chapter's audio exists and is up to date (made with the pronunciation
     // rules of fingerprint `rules`), and so are the subtitle files of the given
     // formats ("srt", "vtt", "lrc"): made with it.
-    static bool isUpToDate(const CChapter& chapter, const QByteArray& rules, const QStringList& subtitles = {});
+    static bool isUpToDate(const Chapter& chapter, const QByteArray& rules, const QStringList& subtitles = {});
 
     // The audio quality text the chapter's stored text stands for: the first
     // whose text begins with it, the default quality when none does.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/CVoiceToken.h"
+#include "speech/VoiceToken.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -41,19 +41,19 @@ class SynthesisEngine
 public:
     virtual ~SynthesisEngine() = default;
 
-    // The name voices carry in CVoiceToken::engine, e.g. "espeak-ng".
+    // The name voices carry in VoiceToken::engine, e.g. "espeak-ng".
     virtual QString name() const = 0;
     // Loads the engine; false with `error` filled when it cannot speak.
     virtual bool start(QString* error) = 0;
     // The installed voices (after start()), each with its sample rate.
-    virtual std::vector<CVoiceToken> voices() const = 0;
+    virtual std::vector<VoiceToken> voices() const = 0;
     // How much the service slows the audio down after synthesis (1 = not at
     // all, 0.5 = half speed) for `rate` (-10..10: 0 normal, 10 three times as
     // fast, -10 a third), for speeds below what the engine can reach itself.
     virtual double slowDownFor(int rate) const = 0;
     // Speaks `text` (taken literally) with `voice`, one of this engine's, at
     // `rate` into `sink`; returns when done or when the sink asks to stop.
-    virtual void synthesize(const QString& text, const CVoiceToken& voice, int rate, SynthesisSink& sink) = 0;
+    virtual void synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) = 0;
 
 protected:
     SynthesisEngine() = default;

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 // any namespace.
 static bool registerArtResources()
 {
-    Q_INIT_RESOURCE(CMainFrame);
+    Q_INIT_RESOURCE(MainWindow);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "ui/ImportBookDialog.h"
 
-#include "app/IPrompt.h"
-#include "bookimport/CBookIntoLibrary.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "webimport/CWebImporter.h"
+#include "app/Prompt.h"
+#include "bookimport/BookIntoLibrary.h"
+#include "library/Document.h"
+#include "webimport/WebImporter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +39,7 @@ QString& lastBookFolder()
 
 } // namespace
 
-ImportBookDialog::ImportBookDialog(CVelmoro_KELDoc& document, QWidget* parent)
+ImportBookDialog::ImportBookDialog(Document& document, QWidget* parent)
     : QDialog(parent)
     , m_document(document)
 {
@@ -133,7 +133,7 @@ void ImportBookDialog::buildControls()
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ImportBookDialog::reject);
 }
 
-void ImportBookDialog::chooseAndOpen(CVelmoro_KELDoc& document, QWidget* parent)
+void ImportBookDialog::chooseAndOpen(Document& document, QWidget* parent)
 {
     QObject* context = parent ? static_cast<QObject*>(parent) : QCoreApplication::instance();
     QTimer::singleShot(0, context, [&document, parent] {
@@ -152,14 +152,14 @@ void ImportBookDialog::chooseAndOpen(CVelmoro_KELDoc& document, QWidget* parent)
     });
 }
 
-void ImportBookDialog::offerFromBrowser(CVelmoro_KELDoc& document, CWebImporter& importer)
+void ImportBookDialog::offerFromBrowser(Document& document, WebImporter& importer)
 {
-    importer.setBookImport([&document](CWebImporter& from, const QByteArray& html, const QString& address,
+    importer.setBookImport([&document](WebImporter& from, const QByteArray& html, const QString& address,
                                const QString& title) { openForPage(document, from, html, address, title); });
 }
 
-void ImportBookDialog::openForPage(CVelmoro_KELDoc& document, CWebImporter& importer, const QByteArray& html,
-    const QString& address, const QString& title)
+void ImportBookDialog::openForPage(
+    Document& document, WebImporter& importer, const QByteArray& html, const QString& address, const QString& title)
 {
     auto* dialog = new ImportBookDialog(document, &importer);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -198,7 +198,7 @@ void ImportBookDialog::startReading()
     setPhase(Phase::Reading);
     BookReadJob* job = BookReadJob::create(m_request);
     m_job = job;
-    connect(job, &BookReadJob::finished, this, [this, job](const CBookImportResult& result) {
+    connect(job, &BookReadJob::finished, this, [this, job](const BookImportResult& result) {
         // A result read for a level since given up is of no use.
         if (job != m_job.data())
             return;
@@ -208,13 +208,13 @@ void ImportBookDialog::startReading()
     job->start();
 }
 
-void ImportBookDialog::onRead(const CBookImportResult& result)
+void ImportBookDialog::onRead(const BookImportResult& result)
 {
     if (!result.ok()) {
         if (!m_hasBook) {
             // Nothing was read, so there is nothing to show: the dialog goes
             // (deleted later, not while the message is up) and the message stays.
-            IPrompt& prompt = m_document.prompt();
+            Prompt& prompt = m_document.prompt();
             QDialog::reject();
             prompt.message(result.error, tr("Import Book"), PromptIcon::Warning);
             return;
@@ -257,7 +257,7 @@ void ImportBookDialog::showBook()
     m_sections->clear();
     const QLocale locale;
     QList<QTreeWidgetItem*> items;
-    for (const CBookSection& section : m_book.sections) {
+    for (const BookSection& section : m_book.sections) {
         auto* item = new QTreeWidgetItem;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setText(TitleColumn, section.title.isEmpty() ? tr("(untitled)") : section.title);
@@ -367,13 +367,13 @@ void ImportBookDialog::importBook()
     const std::vector<bool> ticked = selection();
     if (std::find(ticked.begin(), ticked.end(), true) == ticked.end())
         return;
-    CImportedBook book = m_book;
+    ImportedBook book = m_book;
     book.title = m_title->text();
     book.author = m_author->text();
     setPhase(Phase::Importing);
     // The text files are written here, on this thread: the document owns the
     // library. The bar moves after each file.
-    const int index = CBookIntoLibrary::add(m_document, book, ticked, m_source, [this](int written, int total) {
+    const int index = BookIntoLibrary::add(m_document, book, ticked, m_source, [this](int written, int total) {
         m_progress->setMaximum(total);
         m_progress->setValue(written);
     });

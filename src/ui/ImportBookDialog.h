@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bookimport/BookReadJob.h"
-#include "bookimport/CImportedBook.h"
+#include "bookimport/ImportedBook.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -10,8 +10,8 @@
 
 #include <vector>
 
-class CVelmoro_KELDoc;
-class CWebImporter;
+class Document;
+class WebImporter;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -38,22 +38,22 @@ public:
     // Deepest level of the table of contents the book can be split at.
     static constexpr int kDeepestLevel = 6;
 
-    ImportBookDialog(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+    ImportBookDialog(Document& document, QWidget* parent = nullptr);
     ~ImportBookDialog() override;
 
     // Asks for a book file, then opens a dialog (deleted when closed) that
     // reads it. The file chooser comes up from the event loop, not inside the
     // command that asked for it.
-    static void chooseAndOpen(CVelmoro_KELDoc& document, QWidget* parent);
+    static void chooseAndOpen(Document& document, QWidget* parent);
 
     // Gives the import browser its "Import As Book" button, which opens this
     // dialog on the page it shows.
-    static void offerFromBrowser(CVelmoro_KELDoc& document, CWebImporter& importer);
+    static void offerFromBrowser(Document& document, WebImporter& importer);
 
     // Opens a dialog (deleted when closed) on the page the import browser
     // shows, and closes the browser once the page is imported.
-    static void openForPage(CVelmoro_KELDoc& document, CWebImporter& importer, const QByteArray& html,
-        const QString& address, const QString& title);
+    static void openForPage(Document& document, WebImporter& importer, const QByteArray& html, const QString& address,
+        const QString& title);
 
     // Starts reading a book file or a page (its HTML as UTF-8); the preview
     // fills in when the worker is done.
@@ -66,7 +66,7 @@ public:
     // True while a book is being read.
     bool isReading() const { return !m_job.isNull(); }
     // The book as last read (empty before).
-    const CImportedBook& book() const { return m_book; }
+    const ImportedBook& book() const { return m_book; }
     // The ticks of the section list, in order.
     std::vector<bool> selection() const;
 
@@ -85,18 +85,18 @@ private:
 
     void buildControls();
     void startReading();
-    void onRead(const CBookImportResult& result);
+    void onRead(const BookImportResult& result);
     void showBook();
     void onLevelChosen(int index);
     void onSectionChanged(QTreeWidgetItem* item, int column);
     void updateSummary();
     void setPhase(Phase phase);
 
-    CVelmoro_KELDoc& m_document;
+    Document& m_document;
     BookReadRequest m_request;
     QString m_source; // the file's path or the page's address
     QPointer<BookReadJob> m_job;
-    CImportedBook m_book;
+    ImportedBook m_book;
     bool m_hasBook = false;
     int m_readLevel = 0; // the level m_book was read at
     Phase m_phase = Phase::Reading;

@@ -67,7 +67,7 @@ struct AcceleratorDef
 // The menu bar's menus, in order ("&File", "Audio", "&Edit", "Preferences", "&Help").
 const QList<MenuDef>& mainMenuDefinition();
 
-// Index of the "&Edit" popup in MainMenuDefinition().
+// Index of the "&Edit" popup in mainMenuDefinition().
 inline constexpr int kEditMenuIndex = 2;
 
 // The command's string: the status bar prompt, a line break, then the tooltip

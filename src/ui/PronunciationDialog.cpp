@@ -1,10 +1,10 @@
 #include "ui/PronunciationDialog.h"
 
-#include "app/IPrompt.h"
-#include "library/CVelmoro_KELDoc.h"
+#include "app/Prompt.h"
+#include "library/Document.h"
 #include "library/PronunciationFiles.h"
-#include "ui/CVelVoice.h"
 #include "ui/PronunciationTable.h"
+#include "ui/VoiceEngine.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -33,12 +33,12 @@ QString exampleOf(const PronunciationRule& rule)
 
 } // namespace
 
-PronunciationDialog::PronunciationDialog(CVelmoro_KELDoc& document, QWidget* parent)
+PronunciationDialog::PronunciationDialog(Document& document, QWidget* parent)
     : QDialog(parent)
     , m_document(document)
 {
     setWindowTitle(tr("Pronunciation"));
-    if (const CBook* book = m_document.currentBook())
+    if (const Book* book = m_document.currentBook())
         m_bookTitle = book->bk_title;
 
     m_tabs = new QTabWidget(this);
@@ -193,7 +193,7 @@ void PronunciationDialog::exportRules()
 void PronunciationDialog::listen()
 {
     PronunciationTable* table = currentTable();
-    CVelVoice* engine = CVelVoice::ofDocument(m_document);
+    VoiceEngine* engine = VoiceEngine::ofDocument(m_document);
     if (engine == nullptr || table->currentRow() < 0)
         return;
     std::optional<PronunciationRules> rules = checkedRules(table);

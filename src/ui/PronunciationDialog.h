@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class CVelmoro_KELDoc;
+class Document;
 class PronunciationRules;
 class PronunciationTable;
 class QTabWidget;
@@ -19,7 +19,7 @@ class PronunciationDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(PronunciationDialog)
 
 public:
-    explicit PronunciationDialog(CVelmoro_KELDoc& document, QWidget* parent = nullptr);
+    explicit PronunciationDialog(Document& document, QWidget* parent = nullptr);
 
     PronunciationTable* globalTable() const { return m_globalTable; }
     // Null when no book is selected.
@@ -37,7 +37,7 @@ private:
     void exportRules();
     void listen();
 
-    CVelmoro_KELDoc& m_document;
+    Document& m_document;
     QString m_bookTitle;
     QTabWidget* m_tabs = nullptr;
     PronunciationTable* m_globalTable = nullptr;

@@ -1,16 +1,16 @@
 #include "ui/VoiceEngineFor.h"
 
-#include "library/CVelmoro_KELDoc.h"
-#include "ui/CVelVoice.h"
+#include "library/Document.h"
+#include "ui/VoiceEngine.h"
 
 #include <QCoreApplication>
 
-CVelVoice& voiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls)
+VoiceEngine& voiceEngineFor(Document& document, const VoiceControls& controls)
 {
-    CVelVoice* engine = CVelVoice::ofDocument(document);
+    VoiceEngine* engine = VoiceEngine::ofDocument(document);
     if (engine == nullptr) {
         // An engine without a voice, which lives as long as the window.
-        engine = new CVelVoice;
+        engine = new VoiceEngine;
         engine->setParent(
             controls.window != nullptr ? static_cast<QObject*>(controls.window) : QCoreApplication::instance());
     }

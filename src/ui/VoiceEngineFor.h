@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/CVoiceControls.h"
+#include "ui/VoiceControls.h"
 
-class CVelVoice;
-class CVelmoro_KELDoc;
+class VoiceEngine;
+class Document;
 
 // Binds the document's voice engine to a window with voice controls: hands it
-// the document's prompt and fills the controls (InitVoiceControls, which reports
+// the document's prompt and fills the controls (initVoiceControls, which reports
 // its own failure).
-// A document whose engine is not a CVelVoice gets an engine without a voice,
+// A document whose engine is not a VoiceEngine gets an engine without a voice,
 // owned by the window, so the window sees the speech set-up error.
-CVelVoice& voiceEngineFor(CVelmoro_KELDoc& document, const CVoiceControls& controls);
+VoiceEngine& voiceEngineFor(Document& document, const VoiceControls& controls);

@@ -1,10 +1,10 @@
 #include "webimport/PageImport.h"
 
 #include "app/AtomicSave.h"
-#include "app/IPrompt.h"
 #include "app/ProgramFiles.h"
-#include "library/CChapter.h"
-#include "library/CVelmoro_KELDoc.h"
+#include "app/Prompt.h"
+#include "library/Chapter.h"
+#include "library/Document.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +17,7 @@ bool writePageText(const QString& path, const QString& text)
     return saveFileAtomically(path, lines.toUtf8());
 }
 
-bool importPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode)
+bool importPageIntoLibrary(Document& doc, const PageSnapshot& page, QString& fileName, bool& importAllMode)
 {
     if (fileName.isEmpty())
         fileName = doc.chapterTextFilePath(doc.newChapterTitle());
@@ -30,14 +30,14 @@ bool importPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QStr
     }
 
     // The chapter on show is rewritten in place; every other import makes a new one.
-    CChapter* current = importAllMode ? nullptr : doc.currentChapter();
-    CChapter fresh;
+    Chapter* current = importAllMode ? nullptr : doc.currentChapter();
+    Chapter fresh;
     int position = doc.currentChapterIndex();
     if (!current) {
         importAllMode = true;
         position = doc.chapterCount();
     }
-    CChapter& record = current ? *current : fresh;
+    Chapter& record = current ? *current : fresh;
 
     record.ch_title = page.title;
     record.ch_input_txt = fileName;

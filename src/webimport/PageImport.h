@@ -1,17 +1,17 @@
 #pragma once
 
-#include "webimport/CPageDocument.h"
+#include "webimport/PageDocument.h"
 
 #include <QString>
 
 #include <optional>
 
-class CVelmoro_KELDoc;
+class Document;
 
 // What the browser showed when the user imported it.
-struct CPageSnapshot
+struct PageSnapshot
 {
-    std::optional<CPageDocument> document; // none when no page has loaded
+    std::optional<PageDocument> document; // none when no page has loaded
     QString title; // the last title the browser reported
     QString address; // the page's address
 };
@@ -28,7 +28,7 @@ inline constexpr char kImportFileError[]
 // and `fileName` is emptied. Nothing changes when there is no web page, or when
 // the file cannot be written (the user is told). Returns true when the library
 // changed.
-bool importPageIntoLibrary(CVelmoro_KELDoc& doc, const CPageSnapshot& page, QString& fileName, bool& importAllMode);
+bool importPageIntoLibrary(Document& doc, const PageSnapshot& page, QString& fileName, bool& importAllMode);
 
 // Writes `text` as UTF-8 with every line ended by CR LF, replacing the file atomically.
 bool writePageText(const QString& path, const QString& text);

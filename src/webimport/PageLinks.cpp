@@ -27,18 +27,18 @@ QString resolveFrameSource(const QString& source, const QString& pageAddress)
     return page.resolved(sourceUrl).toString(QUrl::FullyEncoded);
 }
 
-QList<CPageLink> extractPageLinks(const CPageDocument& document, const QString& pageAddress)
+QList<PageLink> extractPageLinks(const PageDocument& document, const QString& pageAddress)
 {
-    QList<CPageLink> links;
+    QList<PageLink> links;
     QSet<QString> seen;
     const auto add = [&links, &seen](const QString& text, const QString& address) {
         if (seen.contains(address))
             return;
         seen.insert(address);
-        links.append(CPageLink {text, address});
+        links.append(PageLink {text, address});
     };
 
-    for (const CPageElement& element : document.all) {
+    for (const PageElement& element : document.all) {
         if (links.size() >= kMaxPageLinks)
             break;
         if (element.tagName == u"a"_s) {

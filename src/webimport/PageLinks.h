@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webimport/CPageDocument.h"
+#include "webimport/PageDocument.h"
 
 #include <QList>
 #include <QString>
@@ -9,12 +9,12 @@
 inline constexpr int kMaxPageLinks = 255;
 
 // One entry of the link tree: the label shown and the address it leads to.
-struct CPageLink
+struct PageLink
 {
     QString text;
     QString address;
 
-    friend bool operator==(const CPageLink&, const CPageLink&) = default;
+    friend bool operator==(const PageLink&, const PageLink&) = default;
 };
 
 // The links of a page as the import dialog lists them, in document order:
@@ -22,7 +22,7 @@ struct CPageLink
 // "mailto:" addresses; frames labelled "Frames Page->   <name>" with their
 // source resolved against `pageAddress`. An address already listed is left out,
 // and the list stops at kMaxPageLinks.
-QList<CPageLink> extractPageLinks(const CPageDocument& document, const QString& pageAddress);
+QList<PageLink> extractPageLinks(const PageDocument& document, const QString& pageAddress);
 
 // Resolves a frame's source as written in the page against the page's address:
 // an absolute source (any scheme) stays as it is, a relative one is joined to

@@ -1,5 +1,5 @@
 #include "app/ProgramFiles.h"
-#include "support/CFileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +80,7 @@ TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
     const QByteArray before = profile.readAll();
     profile.close();
     {
-        const CFileSizeLimit full(before.size() + 8);
+        const FileSizeLimit full(before.size() + 8);
         // The path is still given; only storing it fails.
         EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
     }

@@ -1,4 +1,4 @@
-#include "app/CSingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -66,12 +66,12 @@ void startProgram(QProcess& process)
 TEST(SingleInstance, LockIsExclusiveAndReleasedOnDestruction)
 {
     {
-        CSingleInstance first(kLockName);
+        SingleInstance first(kLockName);
         EXPECT_TRUE(first.isOnlyInstance());
         EXPECT_TRUE(lockIsHeld());
     }
     EXPECT_FALSE(lockIsHeld());
-    CSingleInstance again(kLockName);
+    SingleInstance again(kLockName);
     EXPECT_TRUE(again.isOnlyInstance());
 }
 

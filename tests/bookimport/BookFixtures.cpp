@@ -1,6 +1,6 @@
 #include "BookFixtures.h"
 
-#include "bookimport/CImportedBook.h"
+#include "bookimport/ImportedBook.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -178,10 +178,10 @@ QByteArray htmlBook()
 </body></html>)";
 }
 
-QStringList sectionTitles(const CImportedBook& book)
+QStringList sectionTitles(const ImportedBook& book)
 {
     QStringList titles;
-    for (const CBookSection& section : book.sections)
+    for (const BookSection& section : book.sections)
         titles.append(section.title + (section.keptByDefault() ? u""_s : u" (left out)"_s));
     return titles;
 }

@@ -39,9 +39,9 @@ ZipEntries epub2Book();
 // picture and a footnote link), three chapters.
 QByteArray htmlBook();
 
-struct CImportedBook;
+struct ImportedBook;
 // The sections' titles in order, " (left out)" after those not kept by default.
-QStringList sectionTitles(const CImportedBook& book);
+QStringList sectionTitles(const ImportedBook& book);
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -2,10 +2,10 @@
 
 #include "library/DocumentFixture.h"
 
-#include "bookimport/CBookImporter.h"
-#include "bookimport/CBookIntoLibrary.h"
+#include "bookimport/BookImporter.h"
+#include "bookimport/BookIntoLibrary.h"
 #include "library/CommandIds.h"
-#include "support/CFileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 
@@ -16,11 +16,11 @@ namespace {
 class BookIntoLibraryTest : public DocumentTest
 {
 protected:
-    CImportedBook readBook()
+    ImportedBook readBook()
     {
         m_bookPath = tempPath(u"night.epub"_s);
         EXPECT_TRUE(writeBytes(m_bookPath, makeZip(epub3Book())));
-        const CBookImportResult result = CBookImporter::importFile(m_bookPath);
+        const BookImportResult result = BookImporter::importFile(m_bookPath);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
         return result.book;
     }
@@ -38,22 +38,22 @@ TEST_F(BookIntoLibraryTest, NewBookAtTheEndWithAChapterAndTextFilePerKeptSection
     // A text of another book with the same chapter title stays as it is.
     ASSERT_TRUE(QDir().mkpath(folder()));
     ASSERT_TRUE(writeBytes(folder() + u"Poems.txt"_s, "mine"));
-    const CImportedBook imported = readBook();
+    const ImportedBook imported = readBook();
 
     const int index
-        = CBookIntoLibrary::add(*doc, imported, CBookIntoLibrary::defaultSelection(imported, false), m_bookPath);
+        = BookIntoLibrary::add(*doc, imported, BookIntoLibrary::defaultSelection(imported, false), m_bookPath);
 
     ASSERT_EQ(index, 1);
     EXPECT_EQ(view->hints.back(), (std::pair<int, qintptr> {ID_SEL_BOOK, 1}));
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
     // What the data file holds.
-    ASSERT_EQ(view->rebuild(), CVelmoro_KELDoc::ReadOutcome::Read);
-    const CBook& added = book(1);
+    ASSERT_EQ(view->rebuild(), Document::ReadOutcome::Read);
+    const Book& added = book(1);
     EXPECT_EQ(added.bk_title, u"Night Verses"_s);
     EXPECT_EQ(added.bk_author, u"Ada Quill"_s);
     EXPECT_EQ(added.bk_dir, doc->conf().cnf_dir);
     ASSERT_EQ(added.chapters.size(), 2u);
-    const CChapter& first = added.chapters[0];
+    const Chapter& first = added.chapters[0];
     EXPECT_EQ(first.ch_title, u"The First Night"_s);
     EXPECT_EQ(first.ch_input_txt, folder() + u"The First Night.txt"_s);
     EXPECT_EQ(first.ch_input_url, m_bookPath);
@@ -72,12 +72,12 @@ TEST_F(BookIntoLibraryTest, NewBookAtTheEndWithAChapterAndTextFilePerKeptSection
 
 TEST_F(BookIntoLibraryTest, ChaptersOfOneBookWithTheSameTitleKeepTheirOwnFiles)
 {
-    CImportedBook imported = readBook();
+    ImportedBook imported = readBook();
     imported.title.clear();
     imported.author.clear();
-    for (CBookSection& section : imported.sections)
+    for (BookSection& section : imported.sections)
         section.title = u"Part"_s;
-    ASSERT_EQ(CBookIntoLibrary::add(*doc, imported, CBookIntoLibrary::defaultSelection(imported, true), m_bookPath), 0);
+    ASSERT_EQ(BookIntoLibrary::add(*doc, imported, BookIntoLibrary::defaultSelection(imported, true), m_bookPath), 0);
     EXPECT_EQ(book(0).bk_title, u"Book_1"_s);
     EXPECT_EQ(book(0).bk_author, doc->conf().cnf_user);
     EXPECT_EQ(textFiles(), (QStringList {u"Part (2).txt"_s, u"Part (3).txt"_s, u"Part (4).txt"_s, u"Part.txt"_s}));
@@ -87,12 +87,12 @@ TEST_F(BookIntoLibraryTest, TextThatCannotBeWrittenAddsNothing)
 {
     makeBooks(1);
     const QByteArray dataBefore = readTestFile(dataPath());
-    CImportedBook imported = readBook();
+    ImportedBook imported = readBook();
     imported.sections[3].text = QString(4096, u'x');
     {
-        const CFileSizeLimit fullDisk(1024); // the first texts fit, the last does not
+        const FileSizeLimit fullDisk(1024); // the first texts fit, the last does not
         EXPECT_EQ(
-            CBookIntoLibrary::add(*doc, imported, CBookIntoLibrary::defaultSelection(imported, true), m_bookPath), -1);
+            BookIntoLibrary::add(*doc, imported, BookIntoLibrary::defaultSelection(imported, true), m_bookPath), -1);
     }
     EXPECT_EQ(prompt.texts().size(), 1);
     EXPECT_EQ(doc->library().books.size(), 1u);

@@ -1,6 +1,6 @@
 #include "BookFixtures.h"
 
-#include "bookimport/CBookMatter.h"
+#include "bookimport/BookMatter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +34,17 @@ TEST(BookMatterTest, UnmarkedPartsByLabelFileNameAndSize)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE((test.label + u" / "_s + test.file).toStdString());
-        EXPECT_EQ(CBookMatter::isFrontOrBackByName(test.label, test.file, test.words, test.inNavigation), test.leftOut);
+        EXPECT_EQ(BookMatter::isFrontOrBackByName(test.label, test.file, test.words, test.inNavigation), test.leftOut);
     }
 }
 
 TEST(BookMatterTest, MarksWin)
 {
-    EXPECT_EQ(CBookMatter::isFrontOrBackByType({u"frontmatter"_s, u"titlepage"_s}), true);
-    EXPECT_EQ(CBookMatter::isFrontOrBackByType({u"copyright-page"_s}), true);
-    EXPECT_EQ(CBookMatter::isFrontOrBackByType({u"bodymatter"_s, u"chapter"_s}), false);
-    EXPECT_EQ(CBookMatter::isFrontOrBackByType({u"frontmatter"_s}), std::nullopt); // a preface may be worth hearing
-    EXPECT_EQ(CBookMatter::isFrontOrBackByType({}), std::nullopt);
+    EXPECT_EQ(BookMatter::isFrontOrBackByType({u"frontmatter"_s, u"titlepage"_s}), true);
+    EXPECT_EQ(BookMatter::isFrontOrBackByType({u"copyright-page"_s}), true);
+    EXPECT_EQ(BookMatter::isFrontOrBackByType({u"bodymatter"_s, u"chapter"_s}), false);
+    EXPECT_EQ(BookMatter::isFrontOrBackByType({u"frontmatter"_s}), std::nullopt); // a preface may be worth hearing
+    EXPECT_EQ(BookMatter::isFrontOrBackByType({}), std::nullopt);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "BookFixtures.h"
 
-#include "bookimport/CBookImporter.h"
-#include "bookimport/CZipArchive.h"
+#include "bookimport/BookImporter.h"
+#include "bookimport/ZipArchive.h"
 
 #include <QTemporaryDir>
 
@@ -14,16 +14,16 @@ namespace {
 class EpubImportTest : public testing::Test
 {
 protected:
-    CBookImportResult import(const ZipEntries& entries, const CBookImportOptions& options = {})
+    BookImportResult import(const ZipEntries& entries, const BookImportOptions& options = {})
     {
         return importBytes(makeZip(entries), u"book.epub"_s, options);
     }
 
-    CBookImportResult importBytes(const QByteArray& bytes, const QString& name, const CBookImportOptions& options = {})
+    BookImportResult importBytes(const QByteArray& bytes, const QString& name, const BookImportOptions& options = {})
     {
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(writeBytes(path, bytes));
-        return CBookImporter::importFile(path, options);
+        return BookImporter::importFile(path, options);
     }
 
     QTemporaryDir m_dir;
@@ -31,9 +31,9 @@ protected:
 
 TEST_F(EpubImportTest, Epub3TakesMetadataNavigationLabelsAndMarks)
 {
-    const CBookImportResult result = import(epub3Book());
+    const BookImportResult result = import(epub3Book());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    const CImportedBook& book = result.book;
+    const ImportedBook& book = result.book;
     EXPECT_EQ(book.format, u"EPUB 3"_s);
     EXPECT_EQ(book.title, u"Night Verses"_s);
     EXPECT_EQ(book.author, u"Ada Quill"_s);
@@ -47,10 +47,10 @@ TEST_F(EpubImportTest, Epub3TakesMetadataNavigationLabelsAndMarks)
 
 TEST_F(EpubImportTest, TextReadsCleanlyAloud)
 {
-    const CBookImportResult result = import(epub3Book());
+    const BookImportResult result = import(epub3Book());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     ASSERT_EQ(result.book.sections.size(), 4u);
-    const CBookSection& chapter = result.book.sections[2];
+    const BookSection& chapter = result.book.sections[2];
     // No note markers, page numbers, footnotes, scripts, styles or hidden
     // text; entities decoded, soft hyphen gone, blanks collapsed.
     EXPECT_EQ(chapter.text,
@@ -63,9 +63,9 @@ TEST_F(EpubImportTest, TextReadsCleanlyAloud)
 
 TEST_F(EpubImportTest, SplitsAtADeeperNavigationLevelOnRequest)
 {
-    CBookImportOptions options;
+    BookImportOptions options;
     options.splitLevel = 2;
-    const CBookImportResult result = import(epub3Book(), options);
+    const BookImportResult result = import(epub3Book(), options);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(sectionTitles(result.book),
         (QStringList {u"Night Verses (left out)"_s, u"Contents (left out)"_s, u"The First Night"_s, u"The Owl"_s,
@@ -75,9 +75,9 @@ TEST_F(EpubImportTest, SplitsAtADeeperNavigationLevelOnRequest)
 
 TEST_F(EpubImportTest, Epub2WithOnlyAnNcx)
 {
-    const CBookImportResult result = import(epub2Book());
+    const BookImportResult result = import(epub2Book());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    const CImportedBook& book = result.book;
+    const ImportedBook& book = result.book;
     EXPECT_EQ(book.format, u"EPUB 2"_s);
     EXPECT_EQ(book.title, u"Old Tales"_s);
     EXPECT_EQ(book.author, u"Ben Reed"_s); // the illustrator is not the author
@@ -100,7 +100,7 @@ TEST_F(EpubImportTest, FontObfuscationIsNotCopyProtection)
  xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData><enc:EncryptionMethod
  Algorithm="http://www.idpf.org/2008/embedding"/><enc:CipherData><enc:CipherReference URI="OEBPS/fonts/a.otf"/>
  </enc:CipherData></enc:EncryptedData></encryption>)"});
-    const CBookImportResult result = import(entries);
+    const BookImportResult result = import(entries);
     EXPECT_TRUE(result.ok()) << result.error.toStdString();
 }
 
@@ -125,7 +125,7 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
  xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData><enc:EncryptionMethod
  Algorithm="http://www.w3.org/2001/04/xmlenc#aes128-cbc"/><enc:CipherData>
  <enc:CipherReference URI="OEBPS/text/chapter%201.xhtml"/></enc:CipherData></enc:EncryptedData></encryption>)";
-    const QByteArray bomb(CZipArchive::kMaxEntryBytes + 1, ' ');
+    const QByteArray bomb(ZipArchive::kMaxEntryBytes + 1, ' ');
 
     const struct
     {
@@ -169,7 +169,7 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
             EXPECT_LT(bytes.size(), 1024 * 1024); // a small file ...
             message = u"ZIP bomb"_s; // ... that would inflate past the cap
         }
-        const CBookImportResult result = importBytes(bytes, test.name);
+        const BookImportResult result = importBytes(bytes, test.name);
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.error.contains(message)) << result.error.toStdString();
     }

@@ -1,6 +1,6 @@
 #include "BookFixtures.h"
 
-#include "bookimport/CBookImporter.h"
+#include "bookimport/BookImporter.h"
 
 #include <QTemporaryDir>
 
@@ -13,11 +13,11 @@ namespace {
 class HtmlBookTest : public testing::Test
 {
 protected:
-    CBookImportResult import(const QByteArray& bytes, const CBookImportOptions& options = {})
+    BookImportResult import(const QByteArray& bytes, const BookImportOptions& options = {})
     {
         const QString path = m_dir.filePath(u"long-page.html"_s);
         EXPECT_TRUE(writeBytes(path, bytes));
-        return CBookImporter::importFile(path, options);
+        return BookImporter::importFile(path, options);
     }
 
     QTemporaryDir m_dir;
@@ -25,14 +25,14 @@ protected:
 
 TEST_F(HtmlBookTest, SplitsAtContentsLinksThatLandOnHeadings)
 {
-    const CBookImportResult result = import(htmlBook());
+    const BookImportResult result = import(htmlBook());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.book.title, u"The Long Page"_s);
     // The link to the picture and the note links make no chapters.
     EXPECT_EQ(sectionTitles(result.book),
         (QStringList {u"Front Matter (left out)"_s, u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s,
             u"Chapter III. Return"_s}));
-    const std::vector<CBookSection>& sections = result.book.sections;
+    const std::vector<BookSection>& sections = result.book.sections;
     EXPECT_EQ(
         sections[1].text, u"CHAPTER I.\nARRIVAL\nThe ship came in. People waved.\nThe harbour\nThey went home."_s);
     EXPECT_EQ(sections[2].text, u"CHAPTER II.\nDEPARTURE\nLater they left \u2014 sadly."_s);
@@ -44,13 +44,13 @@ TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
     const QByteArray headings = "<html><head><title>Two Parts</title></head><body><h1>Two Parts</h1>"
                                 "<h2>Part One</h2><p>First.</p><h2>Part Two</h2><p>Second.</p>"
                                 "<h3>A scene</h3><p>Third.</p></body></html>";
-    CBookImportResult result = import(headings);
+    BookImportResult result = import(headings);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     // The book's own title heading joins the first part.
     EXPECT_EQ(sectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s}));
     EXPECT_EQ(result.book.sections[1].text, u"Part Two\nSecond.\nA scene\nThird."_s);
 
-    CBookImportOptions deeper;
+    BookImportOptions deeper;
     deeper.splitLevel = 3;
     result = import(headings, deeper);
     EXPECT_EQ(sectionTitles(result.book), (QStringList {u"Part One"_s, u"Part Two"_s, u"A scene"_s}));
@@ -67,7 +67,7 @@ TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
 
 TEST_F(HtmlBookTest, EncodingFromTheMetaElementElseUtf8)
 {
-    CBookImportResult result
+    BookImportResult result
         = import("<html><head><meta charset=\"windows-1252\"></head><body><p>caf\xe9 \x93quoted\x94</p></body></html>");
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.book.sections[0].text, u"caf\u00e9 \u201cquoted\u201d"_s);

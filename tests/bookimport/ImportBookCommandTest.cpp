@@ -1,9 +1,9 @@
 #include "BookFixtures.h"
 
-#include "app/CSingleInstance.h"
-#include "library/CLibrary.h"
-#include "library/CLibraryDataFile.h"
-#include "library/ILibraryTreeSink.h"
+#include "app/SingleInstance.h"
+#include "library/Library.h"
+#include "library/LibraryDataFile.h"
+#include "library/LibraryTreeSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +45,12 @@ protected:
         return path;
     }
 
-    CLibrary readLibrary() const
+    Library readLibrary() const
     {
         QFile file(dataPath());
-        CLibrary library;
-        CNullTreeSink tree;
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && CLibraryDataFile::read(file, library, tree));
+        Library library;
+        NullTreeSink tree;
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && LibraryDataFile::read(file, library, tree));
         return library;
     }
 
@@ -67,7 +67,7 @@ TEST_F(ImportBookCommandTest, PrintsTheNewBookAndItsChapters)
     result = Run({book(makeZip(epub3Book())), u"--all"_s, u"--level"_s, u"2"_s, u"--title"_s, u"Owls"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, u"1\nNight Verses\nContents\nThe First Night\nThe Owl\nThe Moon\n"_s);
-    const CLibrary library = readLibrary();
+    const Library library = readLibrary();
     ASSERT_EQ(library.books.size(), 2u);
     EXPECT_EQ(library.books[1].bk_title, u"Owls"_s);
     EXPECT_TRUE(QFileInfo::exists(library.books[1].chapters[3].ch_input_txt));
@@ -108,7 +108,7 @@ TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
         EXPECT_TRUE(result.out.isEmpty());
     }
     {
-        const CSingleInstance running {QLatin1String(kSingleInstanceLockName)};
+        const SingleInstance running {QLatin1String(kSingleInstanceLockName)};
         const Result result = Run({book(makeZip(epub3Book()))});
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.err.contains(u"Quillomat is running"_s)) << result.err.toStdString();

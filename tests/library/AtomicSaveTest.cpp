@@ -4,10 +4,10 @@
 
 #include "LibraryTestSupport.h"
 
-#include "library/CLibraryDataFile.h"
-#include "library/CVelmoroConf.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "support/CRecordingPrompt.h"
+#include "library/Configuration.h"
+#include "library/Document.h"
+#include "library/LibraryDataFile.h"
+#include "support/RecordingPrompt.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,19 +27,19 @@ namespace {
 constexpr char kTargetVariable[] = "QUILL_ATOMIC_CHILD_TARGET";
 constexpr char kKindVariable[] = "QUILL_ATOMIC_CHILD_KIND";
 
-CLibrary libraryA()
+Library libraryA()
 {
     return makeLibrary(60, 20);
 }
 
-CLibrary libraryB()
+Library libraryB()
 {
     return makeLibrary(40, 25);
 }
 
-CVelmoroConf confWithVoice(char fill)
+Configuration confWithVoice(char fill)
 {
-    CVelmoroConf conf;
+    Configuration conf;
     // The same in parent and child, whatever their profiles say.
     conf.cnf_dir = u"/tmp/books"_s;
     conf.cnf_user = u"reader"_s;
@@ -99,11 +99,11 @@ TEST(AtomicSave, DISABLED_ChildWriter)
     const QString target = qEnvironmentVariable(kTargetVariable);
     const QString kind = qEnvironmentVariable(kKindVariable);
     ASSERT_FALSE(target.isEmpty());
-    CRecordingPrompt prompt;
+    RecordingPrompt prompt;
     if (kind == u"data"_s) {
-        const CLibrary a = libraryA();
-        const CLibrary b = libraryB();
-        CVelmoro_KELDoc doc(prompt, nullptr, DocumentPaths {target, {}});
+        const Library a = libraryA();
+        const Library b = libraryB();
+        Document doc(prompt, nullptr, DocumentPaths {target, {}});
         for (int i = 0;; ++i) {
             doc.library() = (i % 2 == 0) ? a : b;
             ASSERT_TRUE(doc.writeDataFile());
@@ -113,10 +113,10 @@ TEST(AtomicSave, DISABLED_ChildWriter)
             }
         }
     } else {
-        const CVelmoroConf a = confWithVoice('a');
-        const CVelmoroConf b = confWithVoice('b');
+        const Configuration a = confWithVoice('a');
+        const Configuration b = confWithVoice('b');
         for (int i = 0;; ++i) {
-            CVelmoroConf conf = (i % 2 == 0) ? a : b;
+            Configuration conf = (i % 2 == 0) ? a : b;
             ASSERT_TRUE(conf.writeConfFile(prompt, target));
             if (i == 0) {
                 std::puts("ready");
@@ -129,22 +129,22 @@ TEST(AtomicSave, DISABLED_ChildWriter)
 TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewDataFile)
 {
     QTemporaryDir dir;
-    CLibrary a = libraryA();
-    CLibrary b = libraryB();
-    const std::vector<QByteArray> allowed {CLibraryDataFile::format(a), CLibraryDataFile::format(b)};
+    Library a = libraryA();
+    Library b = libraryB();
+    const std::vector<QByteArray> allowed {LibraryDataFile::format(a), LibraryDataFile::format(b)};
     killWritersAndCheck(u"data"_s, dir.filePath(u"quill.dat"_s), allowed);
 
     // And what is left reads back completely.
-    CRecordingTreeSink tree;
-    CLibrary back;
-    CLibraryDataFile::read(readTestFile(dir.filePath(u"quill.dat"_s)), back, tree);
+    RecordingTreeSink tree;
+    Library back;
+    LibraryDataFile::read(readTestFile(dir.filePath(u"quill.dat"_s)), back, tree);
     EXPECT_TRUE(back.books == a.books || back.books == b.books);
 }
 
 TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewConfiguration)
 {
     QTemporaryDir dir;
-    CVelmoroConf a = confWithVoice('a');
-    CVelmoroConf b = confWithVoice('b');
+    Configuration a = confWithVoice('a');
+    Configuration b = confWithVoice('b');
     killWritersAndCheck(u"conf"_s, dir.filePath(u"quill.cnf"_s), {a.formatConf(), b.formatConf()});
 }

@@ -1,9 +1,9 @@
 #include "LibraryTestSupport.h"
 
-#include "app/CSingleInstance.h"
 #include "app/ProgramFiles.h"
-#include "library/CLibraryCommandLine.h"
-#include "library/CLibraryDataFile.h"
+#include "app/SingleInstance.h"
+#include "library/LibraryCommandLine.h"
+#include "library/LibraryDataFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ protected:
         Result result;
         QTextStream out(&result.out);
         QTextStream err(&result.err);
-        result.status = CLibraryCommandLine::run(arguments, out, err);
+        result.status = LibraryCommandLine::run(arguments, out, err);
         return result;
     }
 
@@ -43,14 +43,14 @@ protected:
     // Two books: "Tales" with chapters One and Two, and "Empty".
     void makeLibraryFile()
     {
-        CLibrary library;
-        CChapter one = makeChapter(u"One"_s);
+        Library library;
+        Chapter one = makeChapter(u"One"_s);
         one.ch_input_txt = m_dir.filePath(u"one.txt"_s);
         one.ch_output_file = m_dir.filePath(u"one.wav"_s);
-        library.books.push_back(CBook {
-            u"Tales"_s, u"Ann"_s, m_dir.filePath(u"books"_s), u"Tales_Chapter_"_s, {one, makeChapter(u"Two"_s)}});
-        library.books.push_back(CBook {u"Empty"_s, {}, {}, {}, {}});
-        ASSERT_TRUE(writeTestFile(dataPath(), CLibraryDataFile::format(library)));
+        library.books.push_back(
+            Book {u"Tales"_s, u"Ann"_s, m_dir.filePath(u"books"_s), u"Tales_Chapter_"_s, {one, makeChapter(u"Two"_s)}});
+        library.books.push_back(Book {u"Empty"_s, {}, {}, {}, {}});
+        ASSERT_TRUE(writeTestFile(dataPath(), LibraryDataFile::format(library)));
     }
 
     QTemporaryDir m_dir;
@@ -60,11 +60,11 @@ protected:
 
 TEST_F(CommandLineTest, ListPrintsEveryRecordWithEscapes)
 {
-    CLibrary library;
-    CChapter chapter = makeChapter(u"Tab\there"_s);
+    Library library;
+    Chapter chapter = makeChapter(u"Tab\there"_s);
     chapter.ch_input_txt = u"C:\\texts\\a.txt"_s;
-    library.books.push_back(CBook {u"Tales"_s, u"Ann"_s, u"/b"_s, u"P_"_s, {chapter}});
-    ASSERT_TRUE(writeTestFile(dataPath(), CLibraryDataFile::format(library)));
+    library.books.push_back(Book {u"Tales"_s, u"Ann"_s, u"/b"_s, u"P_"_s, {chapter}});
+    ASSERT_TRUE(writeTestFile(dataPath(), LibraryDataFile::format(library)));
 
     const Result result = Run({u"list"_s});
     EXPECT_EQ(result.status, 0);
@@ -168,7 +168,7 @@ TEST_F(CommandLineTest, RefusesToWriteWhileTheProgramRuns)
 {
     makeLibraryFile();
     const QByteArray before = readTestFile(dataPath());
-    const CSingleInstance program {QLatin1String(kSingleInstanceLockName)};
+    const SingleInstance program {QLatin1String(kSingleInstanceLockName)};
     ASSERT_TRUE(program.isOnlyInstance());
     const Result result = Run({u"new-book"_s});
     EXPECT_EQ(result.status, 1);

@@ -1,9 +1,9 @@
 #include "LibraryTestSupport.h"
 
 #include "app/ProgramFiles.h"
-#include "library/CVelmoroConf.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "support/CRecordingPrompt.h"
+#include "library/Configuration.h"
+#include "library/Document.h"
+#include "support/RecordingPrompt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,8 +30,8 @@ TEST(ConfFile, FirstStartWritesTheDefaults)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"cfg/quill.cnf"_s);
-    CRecordingPrompt prompt;
-    CVelmoroConf conf;
+    RecordingPrompt prompt;
+    Configuration conf;
     EXPECT_FALSE(conf.cnf_user.isEmpty()); // the login name
     EXPECT_EQ(conf.cnf_voice_vol, u"100"_s);
     EXPECT_TRUE(conf.readConfFile(prompt, path));
@@ -44,9 +44,9 @@ TEST(ConfFile, FirstStartWritesTheDefaults)
 
 TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
 {
-    CRecordingPrompt prompt;
+    RecordingPrompt prompt;
     {
-        CVelmoro_KELDoc doc(prompt, nullptr);
+        Document doc(prompt, nullptr);
         EXPECT_EQ(readTestFile(getConfFilePath()), expectedFirstStart());
         doc.setDefaultFolder(u"/srv/books/"_s);
         doc.setDefaultFormat(u"mp3"_s);
@@ -55,7 +55,7 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
         EXPECT_TRUE(doc.saveConf());
         EXPECT_EQ(doc.conf().cnf_user, u"Ann"_s); // written trimmed and read back
     }
-    CVelmoro_KELDoc doc(prompt, nullptr);
+    Document doc(prompt, nullptr);
     QString folder, format, name, quality, speed, volume;
     doc.getDefaultFolderAndFormat(folder, format);
     doc.getDefaultVoice(name, quality, speed, volume);
@@ -87,8 +87,8 @@ TEST(ConfFile, ReadsHandEditedFiles)
         QTemporaryDir dir;
         const QString path = dir.filePath(u"quill.cnf"_s);
         ASSERT_TRUE(writeTestFile(path, c.file));
-        CRecordingPrompt prompt;
-        CVelmoroConf conf;
+        RecordingPrompt prompt;
+        Configuration conf;
         EXPECT_TRUE(conf.readConfFile(prompt, path)) << c.name;
         EXPECT_EQ(conf.cnf_voice_vol, c.volume) << c.name;
         EXPECT_EQ(conf.cnf_voice_name, c.voice) << c.name;
@@ -100,10 +100,10 @@ TEST(ConfFile, ReadingTheFolderCreatesItsParentOrItself)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"quill.cnf"_s);
-    CRecordingPrompt prompt;
+    RecordingPrompt prompt;
 
     ASSERT_TRUE(writeTestFile(path, "<cnf_dir>" + dir.filePath(u"a/books"_s).toUtf8() + "</cnf_dir>\r\n"));
-    CVelmoroConf conf;
+    Configuration conf;
     conf.readConfFile(prompt, path);
     EXPECT_TRUE(QFileInfo(dir.filePath(u"a"_s)).isDir());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"a/books"_s)));
@@ -118,8 +118,8 @@ TEST(ConfFile, AFileThatCannotBeWrittenIsReportedOnce)
     QTemporaryDir dir;
     ASSERT_TRUE(writeTestFile(dir.filePath(u"blocker"_s), "a file where a folder should be"));
     const QString path = dir.filePath(u"blocker/quill.cnf"_s);
-    CRecordingPrompt prompt;
-    CVelmoroConf conf;
+    RecordingPrompt prompt;
+    Configuration conf;
     conf.cnf_voice_name = u"kept"_s;
     // Reading a missing file writes it; a failed write must not read (and so write) again.
     EXPECT_FALSE(conf.readConfFile(prompt, path));
@@ -132,8 +132,8 @@ TEST(ConfFile, AFileThatCannotBeReadKeepsTheValues)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"quill.cnf"_s);
     ASSERT_TRUE(QDir().mkpath(path)); // a folder cannot be read as a file
-    CRecordingPrompt prompt;
-    CVelmoroConf conf;
+    RecordingPrompt prompt;
+    Configuration conf;
     conf.cnf_voice_vol = u"7"_s;
     EXPECT_FALSE(conf.readConfFile(prompt, path));
     EXPECT_EQ(prompt.texts(), QStringList {u"Configuration File Error: "_s + path});

@@ -1,7 +1,7 @@
 #include "LibraryTestSupport.h"
 
-#include "library/CLibraryDataFile.h"
-#include "library/CLineBlockReader.h"
+#include "library/LibraryDataFile.h"
+#include "library/LineBlockReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,10 +14,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A file that gives or takes only its first `limit` bytes and then fails.
-class CFailingDevice final : public QIODevice
+class FailingDevice final : public QIODevice
 {
 public:
-    CFailingDevice(QByteArray content, qint64 limit)
+    FailingDevice(QByteArray content, qint64 limit)
         : m_content(std::move(content))
         , m_limit(limit)
     {
@@ -54,7 +54,7 @@ std::vector<QByteArray> readBlocks(const QByteArray& content, qsizetype blockSiz
     QBuffer buffer;
     buffer.setData(content);
     EXPECT_TRUE(buffer.open(QIODevice::ReadOnly));
-    CLineBlockReader reader(buffer, blockSize);
+    LineBlockReader reader(buffer, blockSize);
     std::vector<QByteArray> blocks;
     QByteArrayView block;
     while (reader.next(block))
@@ -64,16 +64,16 @@ std::vector<QByteArray> readBlocks(const QByteArray& content, qsizetype blockSiz
 }
 
 // A library larger than one block of the file reader, with text outside ASCII.
-CLibrary largeLibrary()
+Library largeLibrary()
 {
-    CLibrary library = makeLibrary(3, 250);
+    Library library = makeLibrary(3, 250);
     library.books[1].chapters[7].ch_desc = u"Café – „quoted“ 🎧"_s;
     return library;
 }
 
-QByteArray formatOf(CLibrary library)
+QByteArray formatOf(Library library)
 {
-    return CLibraryDataFile::format(library);
+    return LibraryDataFile::format(library);
 }
 
 } // namespace
@@ -134,16 +134,16 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
         const QString path = dir.filePath(u"quill.dat"_s);
         ASSERT_TRUE(writeTestFile(path, test.content));
 
-        CLibrary fromBytes;
+        Library fromBytes;
         fromBytes.currentBookIndex = 2;
         fromBytes.currentChapterIndex = 200;
-        CLibrary fromFile = fromBytes;
-        CRecordingTreeSink bytesTree;
-        CRecordingTreeSink fileTree;
-        CLibraryDataFile::read(test.content, fromBytes, bytesTree);
+        Library fromFile = fromBytes;
+        RecordingTreeSink bytesTree;
+        RecordingTreeSink fileTree;
+        LibraryDataFile::read(test.content, fromBytes, bytesTree);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(CLibraryDataFile::read(file, fromFile, fileTree));
+        EXPECT_TRUE(LibraryDataFile::read(file, fromFile, fileTree));
 
         EXPECT_EQ(fromFile.books, fromBytes.books);
         ASSERT_EQ(fileTree.items.size(), bytesTree.items.size());
@@ -156,12 +156,12 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
         EXPECT_EQ(fileTree.visible, bytesTree.visible);
     }
     // The library reads back as it was, and the Latin-1 file keeps its byte.
-    const CLibrary expected = largeLibrary();
-    CLibrary back;
-    CRecordingTreeSink tree;
-    CLibraryDataFile::read(utf8, back, tree);
+    const Library expected = largeLibrary();
+    Library back;
+    RecordingTreeSink tree;
+    LibraryDataFile::read(utf8, back, tree);
     EXPECT_EQ(back.books, expected.books);
-    CLibraryDataFile::read(latin1, back, tree);
+    LibraryDataFile::read(latin1, back, tree);
     EXPECT_TRUE(back.books[2].bk_title.endsWith(u'é'));
     EXPECT_EQ(back.books[1].chapters[7].ch_desc, QString::fromLatin1(u"Café – „quoted“ 🎧"_s.toUtf8()));
 }
@@ -169,27 +169,27 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
 TEST(DataFileRead, AFileThatCannotBeReadChangesNothing)
 {
     const QByteArray content = formatOf(largeLibrary());
-    CFailingDevice device(content, content.size() / 2);
+    FailingDevice device(content, content.size() / 2);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    CLibrary library = makeLibrary(1, 2);
-    const CLibrary before = library;
-    CRecordingTreeSink tree;
-    EXPECT_FALSE(CLibraryDataFile::read(device, library, tree));
+    Library library = makeLibrary(1, 2);
+    const Library before = library;
+    RecordingTreeSink tree;
+    EXPECT_FALSE(LibraryDataFile::read(device, library, tree));
     EXPECT_EQ(library.books, before.books);
     EXPECT_TRUE(tree.items.empty());
 }
 
 TEST(DataFileWrite, WritingInBlocksGivesTheWholeFileAndReportsAFailedWrite)
 {
-    CLibrary library = largeLibrary();
+    Library library = largeLibrary();
     const QByteArray whole = formatOf(library);
 
     QBuffer buffer;
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    EXPECT_TRUE(CLibraryDataFile::write(buffer, library));
+    EXPECT_TRUE(LibraryDataFile::write(buffer, library));
     EXPECT_EQ(buffer.data(), whole);
 
-    CFailingDevice full({}, whole.size() - 1);
+    FailingDevice full({}, whole.size() - 1);
     ASSERT_TRUE(full.open(QIODevice::WriteOnly));
-    EXPECT_FALSE(CLibraryDataFile::write(full, library));
+    EXPECT_FALSE(LibraryDataFile::write(full, library));
 }

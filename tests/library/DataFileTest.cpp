@@ -1,7 +1,7 @@
 #include "LibraryTestSupport.h"
 
 #include "app/TaggedText.h"
-#include "library/CLibraryDataFile.h"
+#include "library/LibraryDataFile.h"
 
 #include <QBuffer>
 
@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The library of the example file, as the program holds it before a save.
-CLibrary exampleLibrary()
+Library exampleLibrary()
 {
-    CChapter chapter;
+    Chapter chapter;
     chapter.ch_title = u"Book_1_Chapter_0"_s;
     chapter.ch_voice_name = u"Sample Voice"_s;
     chapter.ch_voice_quality = u"16kHz 16 Bit Mono"_s;
@@ -27,18 +27,18 @@ CLibrary exampleLibrary()
     chapter.ch_stat_sz_wav = u"1,234,567"_s;
     chapter.ch_stat_time_wav = u"3/7/05 14:02:09"_s;
     chapter.ch_stat_ttc_wav = u"0Day,00 hr,01mm,05s"_s;
-    CLibrary library;
+    Library library;
     library.books.push_back(
-        CBook {u"Book_1"_s, u"Reader"_s, u"D:\\Audio\\AudioBooks"_s, u"Book_1_Chapter_"_s, {chapter}});
+        Book {u"Book_1"_s, u"Reader"_s, u"D:\\Audio\\AudioBooks"_s, u"Book_1_Chapter_"_s, {chapter}});
     return library;
 }
 
-CLibrary readBack(const QByteArray& bytes, CRecordingTreeSink& tree, int currentBook = -1, int currentChapter = -1)
+Library readBack(const QByteArray& bytes, RecordingTreeSink& tree, int currentBook = -1, int currentChapter = -1)
 {
-    CLibrary library;
+    Library library;
     library.currentBookIndex = currentBook;
     library.currentChapterIndex = currentChapter;
-    CLibraryDataFile::read(bytes, library, tree);
+    LibraryDataFile::read(bytes, library, tree);
     return library;
 }
 
@@ -54,31 +54,31 @@ QByteArray lines(std::initializer_list<const char*> lines)
 
 TEST(DataFileWrite, WritesTheExampleByteForByte)
 {
-    CLibrary library = exampleLibrary();
-    EXPECT_EQ(CLibraryDataFile::format(library), readFixture("one_book.dat"));
+    Library library = exampleLibrary();
+    EXPECT_EQ(LibraryDataFile::format(library), readFixture("one_book.dat"));
     // Writing leaves the records as written: an empty value holds one blank.
     EXPECT_EQ(library.books[0].chapters[0].ch_num, u" "_s);
 }
 
 TEST(DataFileWrite, EmptyLibraryIsAnEmptyFile)
 {
-    CLibrary library;
-    EXPECT_TRUE(CLibraryDataFile::format(library).isEmpty());
+    Library library;
+    EXPECT_TRUE(LibraryDataFile::format(library).isEmpty());
 }
 
 TEST(DataFileWrite, ValuesAreTrimmedAndALineBreakCannotBreakTheFormat)
 {
-    CLibrary library;
+    Library library;
     library.books.push_back(
-        CBook {u"  Title  "_s, u"two\nlines"_s, {}, {}, {makeChapter(u"<ch_title>x\r\n</chapter>"_s)}});
-    const QByteArray bytes = CLibraryDataFile::format(library);
+        Book {u"  Title  "_s, u"two\nlines"_s, {}, {}, {makeChapter(u"<ch_title>x\r\n</chapter>"_s)}});
+    const QByteArray bytes = LibraryDataFile::format(library);
     // shelf, book, 4 fields, chapter, 19 fields, and the three closing lines
     EXPECT_EQ(bytes.count("\r\n"), 2 + 4 + 1 + 19 + 3);
     EXPECT_TRUE(bytes.contains("  <bk_title>Title</bk_title>\r\n"));
     EXPECT_TRUE(bytes.contains("  <bk_author>two lines</bk_author>\r\n"));
 
-    CRecordingTreeSink tree;
-    const CLibrary back = readBack(bytes, tree);
+    RecordingTreeSink tree;
+    const Library back = readBack(bytes, tree);
     ASSERT_EQ(back.books.size(), 1u);
     EXPECT_EQ(back.books[0].bk_author, u"two lines"_s);
     ASSERT_EQ(back.books[0].chapters.size(), 1u);
@@ -98,10 +98,10 @@ TEST(DataFileWrite, EveryLineIsTheTaggedLineOfItsValue)
         u"Ærø ♫ 𝄞"_s,
     };
     for (const QString& value : values) {
-        CLibrary library;
-        library.books.push_back(CBook {value, {}, {}, {}, {CChapter {}}});
+        Library library;
+        library.books.push_back(Book {value, {}, {}, {}, {Chapter {}}});
         library.books[0].chapters[0].ch_desc = value;
-        const QByteArray file = CLibraryDataFile::format(library);
+        const QByteArray file = LibraryDataFile::format(library);
 
         QString expectedField = value;
         QBuffer expected;
@@ -119,16 +119,16 @@ TEST(DataFileWrite, EveryLineIsTheTaggedLineOfItsValue)
 
 TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
 {
-    CRecordingTreeSink tree;
-    const CLibrary library = readBack(readFixture("one_book.dat"), tree);
+    RecordingTreeSink tree;
+    const Library library = readBack(readFixture("one_book.dat"), tree);
 
-    CLibrary expected = exampleLibrary();
+    Library expected = exampleLibrary();
     EXPECT_EQ(library.books, expected.books); // blanks read back as empty values
 
     ASSERT_EQ(tree.items.size(), 3u);
     EXPECT_EQ(tree.items[0].text, u"Audio Library"_s);
     EXPECT_EQ(tree.items[0].image, 1);
-    EXPECT_EQ(tree.items[0].parent, ILibraryTreeSink::kTopLevel);
+    EXPECT_EQ(tree.items[0].parent, LibraryTreeSink::kTopLevel);
     EXPECT_EQ(tree.items[0].data, -1);
     EXPECT_EQ(tree.items[1].text, u"Book_1"_s);
     EXPECT_EQ(tree.items[1].image, 2);
@@ -142,10 +142,10 @@ TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
 
 TEST(DataFileRead, RoundTripsEveryField)
 {
-    CLibrary library = makeLibrary(3, 4);
-    const CLibrary original = library;
-    CRecordingTreeSink tree;
-    const CLibrary back = readBack(CLibraryDataFile::format(library), tree);
+    Library library = makeLibrary(3, 4);
+    const Library original = library;
+    RecordingTreeSink tree;
+    const Library back = readBack(LibraryDataFile::format(library), tree);
     EXPECT_EQ(back.books, original.books);
     EXPECT_EQ(tree.items.size(), 1u + 3u + 12u);
     EXPECT_EQ(tree.at(tree.find(u"ch_title 2.3.1"_s)).data, 3);
@@ -168,8 +168,8 @@ TEST(DataFileRead, ChapterNamePrefixDefault)
             lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix>T-</chNamePrefix>", "</book>"}), u"T-"_s},
     };
     for (const Case& c : cases) {
-        CRecordingTreeSink tree;
-        const CLibrary library = readBack(c.file, tree);
+        RecordingTreeSink tree;
+        const Library library = readBack(c.file, tree);
         ASSERT_EQ(library.books.size(), 1u) << c.name;
         EXPECT_EQ(library.books[0].chNamePrefix, c.prefix) << c.name;
     }
@@ -178,38 +178,38 @@ TEST(DataFileRead, ChapterNamePrefixDefault)
 TEST(DataFileRead, SelectsTheCurrentBookOrChapter)
 {
     const QByteArray file = [] {
-        CLibrary library = makeLibrary(3, 3);
-        return CLibraryDataFile::format(library);
+        Library library = makeLibrary(3, 3);
+        return LibraryDataFile::format(library);
     }();
 
     {
         // Book 1, chapter 2: the third chapter of the second book is selected and shown,
         // and no book item is made visible on its own.
-        CRecordingTreeSink tree;
+        RecordingTreeSink tree;
         readBack(file, tree, 1, 2);
         const auto item = tree.find(u"ch_title 1.2.1"_s);
-        EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {item});
-        EXPECT_EQ(tree.visible, std::vector<ILibraryTreeSink::Item> {item});
+        EXPECT_EQ(tree.selected, std::vector<LibraryTreeSink::Item> {item});
+        EXPECT_EQ(tree.visible, std::vector<LibraryTreeSink::Item> {item});
     }
     {
         // Book 1, no chapter: the second book is selected and every book is made visible.
-        CRecordingTreeSink tree;
+        RecordingTreeSink tree;
         readBack(file, tree, 1, -1);
-        EXPECT_EQ(tree.selected, std::vector<ILibraryTreeSink::Item> {tree.find(u"Book 1"_s)});
-        const std::vector<ILibraryTreeSink::Item> books {
+        EXPECT_EQ(tree.selected, std::vector<LibraryTreeSink::Item> {tree.find(u"Book 1"_s)});
+        const std::vector<LibraryTreeSink::Item> books {
             tree.find(u"Book 0"_s), tree.find(u"Book 1"_s), tree.find(u"Book 2"_s)};
         EXPECT_EQ(tree.visible, books);
     }
     {
         // Nothing current: nothing selected.
-        CRecordingTreeSink tree;
+        RecordingTreeSink tree;
         readBack(file, tree, -1, -1);
         EXPECT_TRUE(tree.selected.empty());
         EXPECT_EQ(tree.visible.size(), 3u);
     }
     {
         // A current chapter past the book's end selects nothing.
-        CRecordingTreeSink tree;
+        RecordingTreeSink tree;
         readBack(file, tree, 1, 7);
         EXPECT_TRUE(tree.selected.empty());
     }
@@ -218,8 +218,8 @@ TEST(DataFileRead, SelectsTheCurrentBookOrChapter)
 TEST(DataFileRead, ToleratesOtherLineFormats)
 {
     const QByteArray original = readFixture("one_book.dat");
-    const CLibrary expected = [&] {
-        CRecordingTreeSink tree;
+    const Library expected = [&] {
+        RecordingTreeSink tree;
         return readBack(original, tree);
     }();
     ASSERT_EQ(expected.books.size(), 1u);
@@ -248,7 +248,7 @@ TEST(DataFileRead, ToleratesOtherLineFormats)
         {"no final line end", noFinalLineEnd},
     };
     for (const auto& [name, file] : cases) {
-        CRecordingTreeSink tree;
+        RecordingTreeSink tree;
         EXPECT_EQ(readBack(file, tree).books, expected.books) << name;
         EXPECT_EQ(tree.items.size(), 3u) << name;
     }
@@ -256,8 +256,8 @@ TEST(DataFileRead, ToleratesOtherLineFormats)
 
 TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
 {
-    CLibrary two = makeLibrary(2, 2);
-    const QByteArray full = CLibraryDataFile::format(two);
+    Library two = makeLibrary(2, 2);
+    const QByteArray full = LibraryDataFile::format(two);
     const qsizetype secondBook = full.indexOf("<book>", full.indexOf("</book>"));
     const qsizetype secondChapterOfSecondBook = full.indexOf("<chapter>", full.indexOf("<chapter>", secondBook) + 1);
     const qsizetype firstChapterEnd = full.indexOf("</chapter>");
@@ -275,17 +275,17 @@ TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
         {"whole file", full, 2},
     };
     for (const Case& c : cases) {
-        CRecordingTreeSink tree;
-        const CLibrary library = readBack(c.file, tree);
+        RecordingTreeSink tree;
+        const Library library = readBack(c.file, tree);
         ASSERT_EQ(library.books.size(), c.books) << c.name;
         if (c.books > 0) {
             EXPECT_EQ(library.books[0], two.books[0]) << c.name;
         }
     }
     // The dropped book's item stays in the tree.
-    CRecordingTreeSink tree;
+    RecordingTreeSink tree;
     readBack(full.left(full.indexOf("</book>", secondBook)), tree);
-    EXPECT_NE(tree.find(u"Book 1"_s), ILibraryTreeSink::kTopLevel);
+    EXPECT_NE(tree.find(u"Book 1"_s), LibraryTreeSink::kTopLevel);
 }
 
 TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
@@ -312,10 +312,10 @@ TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
         "<bk_title>Second</bk_title>",
         "</book>",
     });
-    CRecordingTreeSink tree;
-    const CLibrary library = readBack(file, tree);
+    RecordingTreeSink tree;
+    const Library library = readBack(file, tree);
     ASSERT_EQ(library.books.size(), 2u);
-    const CBook& tales = library.books[0];
+    const Book& tales = library.books[0];
     EXPECT_EQ(tales.bk_title, u"Tales"_s);
     EXPECT_EQ(tales.bk_author, u"Ann"_s);
     EXPECT_TRUE(tales.bk_dir.isEmpty());
@@ -323,17 +323,17 @@ TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
     EXPECT_EQ(tales.chapters[0].ch_title, u"One"_s);
     EXPECT_EQ(tales.chapters[0].ch_voice_vol, u"80"_s);
     EXPECT_EQ(library.books[1].bk_title, u"Second"_s);
-    EXPECT_EQ(tree.find(u"ignored chapter"_s), ILibraryTreeSink::kTopLevel);
+    EXPECT_EQ(tree.find(u"ignored chapter"_s), LibraryTreeSink::kTopLevel);
     EXPECT_EQ(tree.at(tree.find(u"Second"_s)).data, 1);
 }
 
 TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
 {
-    CLibrary library = makeLibrary(4, 1);
+    Library library = makeLibrary(4, 1);
     library.currentBookIndex = 3;
     library.currentChapterIndex = 0;
-    CRecordingTreeSink tree;
-    CLibraryDataFile::read(readFixture("one_book.dat"), library, tree);
+    RecordingTreeSink tree;
+    LibraryDataFile::read(readFixture("one_book.dat"), library, tree);
     EXPECT_EQ(library.books.size(), 1u);
     EXPECT_EQ(library.currentBookIndex, 3);
     EXPECT_EQ(library.currentChapterIndex, 0);
@@ -341,8 +341,8 @@ TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
 
 TEST(DataFileRead, NonUtf8FileKeepsEveryByte)
 {
-    CRecordingTreeSink tree;
-    const CLibrary library = readBack(lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}), tree);
+    RecordingTreeSink tree;
+    const Library library = readBack(lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}), tree);
     ASSERT_EQ(library.books.size(), 1u);
     EXPECT_EQ(library.books[0].bk_title, u"Café"_s);
 }
@@ -353,5 +353,5 @@ TEST(DataFileRead, CollectsEveryWebAddress)
         "<ch_input_url>http://a.example/1</ch_input_url>", "</chapter>", "<chapter>", "<ch_input_url> </ch_input_url>",
         "</chapter>", "<chapter>", "<ch_input_url>https://b.example/2</ch_input_url>", "</chapter>", "</book>"});
     EXPECT_EQ(
-        CLibraryDataFile::collectInputUrls(file), (QStringList {u"http://a.example/1"_s, u"https://b.example/2"_s}));
+        LibraryDataFile::collectInputUrls(file), (QStringList {u"http://a.example/1"_s, u"https://b.example/2"_s}));
 }

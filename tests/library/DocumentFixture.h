@@ -3,12 +3,12 @@
 #include "LibraryTestSupport.h"
 
 #include "app/ProgramFiles.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "library/IBookPageLink.h"
-#include "library/IChapterPageLink.h"
-#include "library/IView.h"
-#include "library/IVoiceEngine.h"
-#include "support/CRecordingPrompt.h"
+#include "library/AbstractVoiceEngine.h"
+#include "library/BookPageLink.h"
+#include "library/ChapterPageLink.h"
+#include "library/Document.h"
+#include "library/DocumentView.h"
+#include "support/RecordingPrompt.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,10 +17,10 @@
 
 #include <memory>
 
-class CFakeVoiceEngine final : public IVoiceEngine
+class FakeVoiceEngine final : public AbstractVoiceEngine
 {
 public:
-    explicit CFakeVoiceEngine(int* stops)
+    explicit FakeVoiceEngine(int* stops)
         : m_stops(stops)
     {
     }
@@ -33,15 +33,15 @@ private:
 
 // Stands in for the library tree: rebuilds itself from the document on every
 // broadcast it did not send, as the real tree does, and records the hints.
-class CTreeViewDouble final : public IView
+class TreeViewDouble final : public DocumentView
 {
 public:
-    explicit CTreeViewDouble(CVelmoro_KELDoc& doc)
+    explicit TreeViewDouble(Document& doc)
         : m_doc(doc)
     {
     }
 
-    void onUpdate(IView* sender, int hint, qintptr index) override
+    void onUpdate(DocumentView* sender, int hint, qintptr index) override
     {
         if (sender == this)
             return;
@@ -49,20 +49,20 @@ public:
         rebuild();
     }
 
-    CVelmoro_KELDoc::ReadOutcome rebuild()
+    Document::ReadOutcome rebuild()
     {
-        tree = CRecordingTreeSink();
+        tree = RecordingTreeSink();
         return m_doc.readDataFile(tree);
     }
 
     std::vector<std::pair<int, qintptr>> hints;
-    CRecordingTreeSink tree;
+    RecordingTreeSink tree;
 
 private:
-    CVelmoro_KELDoc& m_doc;
+    Document& m_doc;
 };
 
-class CPageDouble final : public IBookPageLink, public IChapterPageLink
+class PageDouble final : public BookPageLink, public ChapterPageLink
 {
 public:
     void storeToBook() override { calls.push_back(QStringLiteral("StoreToBook")); }
@@ -95,9 +95,9 @@ protected:
     {
         view.reset();
         doc.reset();
-        doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::make_unique<CFakeVoiceEngine>(&stops),
+        doc = std::make_unique<Document>(prompt, std::make_unique<FakeVoiceEngine>(&stops),
             DocumentPaths {m_dataPath, m_dir.filePath(QStringLiteral("quill.cnf"))});
-        view = std::make_unique<CTreeViewDouble>(*doc);
+        view = std::make_unique<TreeViewDouble>(*doc);
         doc->addView(view.get());
         view->rebuild();
     }
@@ -117,7 +117,7 @@ protected:
 
     QString tempPath(const QString& name) const { return m_dir.filePath(name); }
     QString dataPath() const { return m_dataPath; }
-    CBook& book(int index) { return doc->library().books.at(std::size_t(index)); }
+    Book& book(int index) { return doc->library().books.at(std::size_t(index)); }
 
     // `count` new books made with the New Book command.
     void makeBooks(int count)
@@ -128,8 +128,8 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_dataPath;
-    CRecordingPrompt prompt;
+    RecordingPrompt prompt;
     int stops = 0;
-    std::unique_ptr<CVelmoro_KELDoc> doc;
-    std::unique_ptr<CTreeViewDouble> view;
+    std::unique_ptr<Document> doc;
+    std::unique_ptr<TreeViewDouble> view;
 };

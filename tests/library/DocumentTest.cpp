@@ -1,8 +1,8 @@
 #include "DocumentFixture.h"
 
-#include "library/CLibraryDataFile.h"
+#include "library/AbstractPreferenceDialogs.h"
 #include "library/CommandIds.h"
-#include "library/IPreferenceDialogs.h"
+#include "library/LibraryDataFile.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,7 @@ TEST_F(DocumentTest, StartsWithACreatedEmptyFileAndNoSelection)
     EXPECT_EQ(doc->currentBookIndex(), -1);
     EXPECT_EQ(doc->currentChapterIndex(), -1);
     // The next start reads the file: only the root item, no book made.
-    EXPECT_EQ(view->rebuild(), CVelmoro_KELDoc::ReadOutcome::Read);
+    EXPECT_EQ(view->rebuild(), Document::ReadOutcome::Read);
     EXPECT_EQ(view->tree.items.size(), 1u);
 }
 
@@ -48,7 +48,7 @@ TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
     doc->onCommand(CommandId::NewChapter);
 
     ASSERT_EQ(book(0).chapters.size(), 2u);
-    const CChapter& first = book(0).chapters[0];
+    const Chapter& first = book(0).chapters[0];
     EXPECT_EQ(first.ch_title, u"Book_1_Chapter_0"_s);
     EXPECT_EQ(first.ch_input_txt, folder() + u"Book_1_Chapter_0.txt"_s);
     EXPECT_EQ(first.ch_output_file, folder() + u"Book_1Chapter_0.wav"_s);
@@ -56,7 +56,7 @@ TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
     EXPECT_EQ(first.ch_voice_quality, u"16kHz 16 Bit Mono"_s);
     EXPECT_EQ(first.ch_voice_speed, u"2"_s);
     EXPECT_EQ(first.ch_voice_vol, u"90"_s);
-    const CChapter& second = book(0).chapters[1];
+    const Chapter& second = book(0).chapters[1];
     EXPECT_EQ(second.ch_title, u"Book_1_Chapter_1"_s);
     EXPECT_EQ(second.ch_output_file, folder() + u"Book_1Chapter_1.wav"_s);
     EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 0}, {ID_SEL_CHAPTER, 0}, {ID_SEL_CHAPTER, 1}}));
@@ -115,7 +115,7 @@ TEST_F(DocumentTest, InsertNewChapterTakesTheSelectedPlace)
     view->hints.clear();
     doc->onCommand(CommandId::InsertNewChapter);
 
-    const std::vector<CChapter>& chapters = book(0).chapters;
+    const std::vector<Chapter>& chapters = book(0).chapters;
     ASSERT_EQ(chapters.size(), 4u);
     EXPECT_EQ(chapters[2].ch_title, u"Book_1_Chapter_3"_s); // numbered by the count before
     EXPECT_EQ(chapters[2].ch_output_file, folder() + u"Book_1Chapter_2.wav"_s); // named by its place
@@ -157,12 +157,12 @@ TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
     makeBooks(1);
     for (int i = 0; i < 3; ++i)
         doc->onNewChapter();
-    for (const CChapter& chapter : book(0).chapters) {
+    for (const Chapter& chapter : book(0).chapters) {
         ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
         ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
     }
-    const CChapter first = book(0).chapters[0];
-    const CChapter second = book(0).chapters[1];
+    const Chapter first = book(0).chapters[0];
+    const Chapter second = book(0).chapters[1];
 
     // Neither box ticked: the chapter goes, its files stay.
     select(0, 0);
@@ -185,7 +185,7 @@ TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
     EXPECT_EQ(book(0).chapters.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(second.ch_input_txt));
     EXPECT_FALSE(QFileInfo::exists(second.ch_output_file));
-    EXPECT_EQ(CLibraryDataFile::format(doc->library()), readTestFile(dataPath()));
+    EXPECT_EQ(LibraryDataFile::format(doc->library()), readTestFile(dataPath()));
 }
 
 TEST_F(DocumentTest, CancelledDeleteChapterKeepsTheChapterButNotTheSelection)
@@ -211,8 +211,8 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
     select(1);
     doc->onNewChapter();
     doc->onNewChapter();
-    const std::vector<CChapter> chapters = book(1).chapters;
-    for (const CChapter& chapter : chapters) {
+    const std::vector<Chapter> chapters = book(1).chapters;
+    for (const Chapter& chapter : chapters) {
         ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
         ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
     }
@@ -224,7 +224,7 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
     EXPECT_EQ(prompt.records.back().deleteFiles.scope, DeleteFilesRequest::Scope::Book);
     ASSERT_EQ(doc->library().books.size(), 2u);
     EXPECT_EQ(book(1).bk_title, u"Book_3"_s);
-    for (const CChapter& chapter : chapters) {
+    for (const Chapter& chapter : chapters) {
         EXPECT_TRUE(QFileInfo::exists(chapter.ch_input_txt));
         EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file));
     }
@@ -255,7 +255,7 @@ TEST_F(DocumentTest, DeletingTheLastBookLeavesAnEmptyLibrary)
     doc->onDeleteBook();
     EXPECT_TRUE(doc->library().books.empty());
     EXPECT_EQ(readTestFile(dataPath()), QByteArray());
-    EXPECT_EQ(view->rebuild(), CVelmoro_KELDoc::ReadOutcome::Read); // not "created": no book is made
+    EXPECT_EQ(view->rebuild(), Document::ReadOutcome::Read); // not "created": no book is made
     EXPECT_EQ(view->tree.items.size(), 1u);
 }
 
@@ -263,7 +263,7 @@ TEST_F(DocumentTest, DeleteBookFilesKeepsTheRecords)
 {
     makeBooks(1);
     doc->onNewChapter();
-    const CChapter chapter = book(0).chapters[0];
+    const Chapter chapter = book(0).chapters[0];
     ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
     ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
     view->hints.clear();
@@ -282,7 +282,7 @@ TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
 {
     makeBooks(1);
     doc->onNewChapter();
-    CPageDouble page;
+    PageDouble page;
     doc->setActiveBookPage(&page);
     doc->setActiveChapterPage(&page);
     view->hints.clear();
@@ -308,7 +308,7 @@ TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
 
 TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
 {
-    CPageDouble page;
+    PageDouble page;
     EXPECT_TRUE(doc->onCommand(CommandId::Play)); // no page: nothing happens
     doc->setActiveChapterPage(&page);
     doc->onCommand(CommandId::Play);
@@ -316,7 +316,7 @@ TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
     doc->onCommand(CommandId::Stop);
     EXPECT_EQ(stops, 1);
 
-    class CDialogs final : public IPreferenceDialogs
+    class Dialogs final : public AbstractPreferenceDialogs
     {
     public:
         void showNewBookPreferences() override { shown += u"new"_s; }
@@ -335,19 +335,19 @@ TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
 
 TEST_F(DocumentTest, BroadcastSkipsTheSenderAndSurvivesViewsLeaving)
 {
-    struct CLeaving final : IView
+    struct Leaving final : DocumentView
     {
-        CVelmoro_KELDoc* doc = nullptr;
-        IView* other = nullptr;
+        Document* doc = nullptr;
+        DocumentView* other = nullptr;
         int updates = 0;
-        void onUpdate(IView*, int, qintptr) override
+        void onUpdate(DocumentView*, int, qintptr) override
         {
             ++updates;
             doc->removeView(other);
         }
     };
-    CLeaving first;
-    CLeaving second;
+    Leaving first;
+    Leaving second;
     first.doc = second.doc = doc.get();
     first.other = &second;
     second.other = &first;
@@ -384,7 +384,7 @@ TEST_F(DocumentTest, ExitWritesTheLibraryButNeverOneThatWasNotRead)
     // A document that never read the file leaves it alone.
     const QByteArray before = readTestFile(dataPath());
     {
-        CVelmoro_KELDoc other(prompt, nullptr, DocumentPaths {dataPath(), tempPath(u"quill.cnf"_s)});
+        Document other(prompt, nullptr, DocumentPaths {dataPath(), tempPath(u"quill.cnf"_s)});
     }
     EXPECT_EQ(readTestFile(dataPath()), before);
 }
@@ -409,9 +409,9 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheWorkInMemoryAndInTheTree)
     EXPECT_EQ(book(0).chapters.size(), 1u);
     EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 1}}));
     // ...and the tree was rebuilt from memory, as a reload would have built it.
-    EXPECT_NE(view->tree.find(u"Book_2"_s), ILibraryTreeSink::kTopLevel);
-    EXPECT_NE(view->tree.find(u"Book_1_Chapter_0"_s), ILibraryTreeSink::kTopLevel);
-    EXPECT_EQ(view->tree.selected, std::vector<ILibraryTreeSink::Item> {view->tree.find(u"Book_2"_s)});
+    EXPECT_NE(view->tree.find(u"Book_2"_s), LibraryTreeSink::kTopLevel);
+    EXPECT_NE(view->tree.find(u"Book_1_Chapter_0"_s), LibraryTreeSink::kTopLevel);
+    EXPECT_EQ(view->tree.selected, std::vector<LibraryTreeSink::Item> {view->tree.find(u"Book_2"_s)});
     EXPECT_EQ(book(1).chNamePrefix, u"Book_2_Chapter_"_s);
 
     // Once the folder is back, the next save writes everything.
@@ -427,7 +427,7 @@ TEST_F(DocumentTest, TitlesNeverPlaceFilesOutsideTheBookFolder)
     makeBooks(1);
     book(0).chNamePrefix = u"../../escape/"_s;
     doc->onNewChapter();
-    const CChapter& chapter = book(0).chapters[0];
+    const Chapter& chapter = book(0).chapters[0];
     EXPECT_EQ(chapter.ch_title, u"../../escape/0"_s); // the title stays as typed
     EXPECT_EQ(QFileInfo(chapter.ch_input_txt).absolutePath() + u'/', folder());
     EXPECT_EQ(QFileInfo(chapter.ch_input_txt).fileName(), u".._.._escape_0.txt"_s);
@@ -446,13 +446,13 @@ TEST_F(DocumentTest, EachChangeIsAnnouncedOnceByItsOwnSignal)
             log.append(u"%1 %2 %3"_s.arg(QLatin1String(name)).arg(bookIndex).arg(index));
         };
     };
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::bookAdded, book("BookAdded"));
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::bookRemoved, book("BookRemoved"));
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::bookChanged, book("BookChanged"));
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::chapterAdded, chapter("ChapterAdded"));
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::chapterRemoved, chapter("ChapterRemoved"));
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::chapterChanged, chapter("ChapterChanged"));
-    QObject::connect(doc.get(), &CVelmoro_KELDoc::libraryReset, [&log] { log.append(u"LibraryReset"_s); });
+    QObject::connect(doc.get(), &Document::bookAdded, book("BookAdded"));
+    QObject::connect(doc.get(), &Document::bookRemoved, book("BookRemoved"));
+    QObject::connect(doc.get(), &Document::bookChanged, book("BookChanged"));
+    QObject::connect(doc.get(), &Document::chapterAdded, chapter("ChapterAdded"));
+    QObject::connect(doc.get(), &Document::chapterRemoved, chapter("ChapterRemoved"));
+    QObject::connect(doc.get(), &Document::chapterChanged, chapter("ChapterChanged"));
+    QObject::connect(doc.get(), &Document::libraryReset, [&log] { log.append(u"LibraryReset"_s); });
 
     struct Step
     {

@@ -5,9 +5,9 @@
 #include "DocumentFixture.h"
 
 #include "app/AtomicSave.h"
-#include "library/CLibraryCommandLine.h"
-#include "library/CTableOfContents.h"
-#include "support/CFileSizeLimit.h"
+#include "library/LibraryCommandLine.h"
+#include "library/TableOfContents.h"
+#include "support/FileSizeLimit.h"
 
 #include <QTextStream>
 
@@ -37,7 +37,7 @@ TEST(AtomicSaveTest, WritesTheWholeFileAndFailsCleanlyWhenTheDiskIsFull)
 
     QString reason;
     {
-        const CFileSizeLimit full(kRoomLeft);
+        const FileSizeLimit full(kRoomLeft);
         EXPECT_FALSE(saveFileAtomically(path, QByteArray(1000, 'y'), &reason));
         // Smaller than the buffer: only the flush can fail, as on a nearly full disk.
         EXPECT_FALSE(saveFileAtomically(path, QByteArray(kRoomLeft + 1, 'z')));
@@ -57,7 +57,7 @@ TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
     doc->onNewChapter();
     const QString confPath = tempPath(u"quill.cnf"_s);
     const QString htmlPath = tempPath(u"library.html"_s);
-    const QString tocPath = CTableOfContents::filePath(book(0), doc->bookFolder());
+    const QString tocPath = TableOfContents::filePath(book(0), doc->bookFolder());
 
     struct Case
     {
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
         const QStringList filesBefore = filesIn(QFileInfo(c.path).path());
         prompt.records.clear();
         {
-            const CFileSizeLimit full(kRoomLeft);
+            const FileSizeLimit full(kRoomLeft);
             c.save();
         }
         EXPECT_EQ(readTestFile(c.path), before);
@@ -125,8 +125,8 @@ TEST_F(DocumentTest, CommandLineReportsAFullDiskAsFailure)
     QTextStream errStream(&err);
     int status = 0;
     {
-        const CFileSizeLimit full(kRoomLeft);
-        status = CLibraryCommandLine::run(
+        const FileSizeLimit full(kRoomLeft);
+        status = LibraryCommandLine::run(
             {u"new-chapter"_s, u"0"_s, u"--library"_s, dataPath(), u"--conf"_s, confPath}, outStream, errStream);
     }
     EXPECT_EQ(status, 1);

@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
-#include "library/CHtmlExport.h"
 #include "library/CommandIds.h"
+#include "library/HtmlExport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,10 +9,10 @@ namespace {
 
 const QByteArray kPageStart = "<html><head><meta charset=\"utf-8\"><title>Library of Audio Books</title></head><body>";
 
-QByteArray cell3(const CChapter& chapter)
+QByteArray cell3(const Chapter& chapter)
 {
     QByteArray out;
-    CHtmlExport::writeHtmlCell(out, CHtmlExport::linksCell(chapter));
+    HtmlExport::writeHtmlCell(out, HtmlExport::linksCell(chapter));
     return out;
 }
 
@@ -20,9 +20,9 @@ QByteArray cell3(const CChapter& chapter)
 
 TEST(HtmlExport, OneBookWithoutChapters)
 {
-    CLibrary library;
-    library.books.push_back(CBook {u" Tales "_s, {}, u"/srv/books"_s, {}, {}});
-    EXPECT_EQ(CHtmlExport::format(library),
+    Library library;
+    library.books.push_back(Book {u" Tales "_s, {}, u"/srv/books"_s, {}, {}});
+    EXPECT_EQ(HtmlExport::format(library),
         kPageStart
             + "<table border=1><tr><td>Book Title</td><td>Tales</td></tr>"
               "<tr><td>Book Author</td><td> </td></tr>"
@@ -34,15 +34,15 @@ TEST(HtmlExport, OneBookWithoutChapters)
 
 TEST(HtmlExport, ChapterRows)
 {
-    CChapter chapter;
+    Chapter chapter;
     chapter.ch_voice_name = u"V"_s;
     chapter.ch_voice_quality = u"Q"_s;
     chapter.ch_voice_speed = u"0"_s;
     chapter.ch_output_format = u"mp3"_s;
     chapter.ch_input_txt = u"/b/one.txt"_s;
-    CLibrary library;
-    library.books.push_back(CBook {u"T"_s, u"A"_s, u"D"_s, {}, {chapter}});
-    const QByteArray page = CHtmlExport::format(library);
+    Library library;
+    library.books.push_back(Book {u"T"_s, u"A"_s, u"D"_s, {}, {chapter}});
+    const QByteArray page = HtmlExport::format(library);
     EXPECT_TRUE(page.contains("<tr><td colspan=2><table border=1><td>Num</td><td>Chapter Configuration</td>"
                               "<td>Text Files and URLS</td><tr><td nowrap valign=top>0</td>"
                               "<td nowrap valign=top><table border=0 width=100%><tr><td >Title:</td><td nowrap>"
@@ -80,7 +80,7 @@ TEST(HtmlExport, LinksCell)
             "<td nowrap valign=top><br><a href=\"file:///Books%5Cc%231.txt\">Text: Books\\c#1.txt</a><br></td>"},
     };
     for (const Case& c : cases) {
-        CChapter chapter;
+        Chapter chapter;
         chapter.ch_input_url = c.url;
         chapter.ch_input_txt = c.text;
         chapter.ch_output_file = c.audio;
@@ -90,12 +90,12 @@ TEST(HtmlExport, LinksCell)
 
 TEST(HtmlExport, EveryValueIsEscaped)
 {
-    CChapter chapter;
+    Chapter chapter;
     chapter.ch_title = u"<script>alert(1)</script>"_s;
     chapter.ch_voice_name = u"Tom & Jerry"_s;
-    CLibrary library;
-    library.books.push_back(CBook {u"Fish & <Chips>"_s, u"\"Q\""_s, {}, {}, {chapter}});
-    const QByteArray page = CHtmlExport::format(library);
+    Library library;
+    library.books.push_back(Book {u"Fish & <Chips>"_s, u"\"Q\""_s, {}, {}, {chapter}});
+    const QByteArray page = HtmlExport::format(library);
     EXPECT_FALSE(page.contains("<script>"));
     EXPECT_TRUE(page.contains("<td nowrap>&lt;script&gt;alert(1)&lt;/script&gt;</td>"));
     EXPECT_TRUE(page.contains("<td>Tom &amp; Jerry</td>"));

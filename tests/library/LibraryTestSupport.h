@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/CLibrary.h"
-#include "library/ILibraryTreeSink.h"
+#include "library/Library.h"
+#include "library/LibraryTreeSink.h"
 
 #include <QFile>
 #include <QString>
@@ -10,7 +10,7 @@
 
 // A tree that records what the reader does to it. Item handles are the
 // 1-based positions in `items`.
-class CRecordingTreeSink final : public ILibraryTreeSink
+class RecordingTreeSink final : public LibraryTreeSink
 {
 public:
     struct Node
@@ -66,24 +66,24 @@ inline bool writeTestFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline CChapter makeChapter(const QString& title)
+inline Chapter makeChapter(const QString& title)
 {
-    CChapter chapter;
+    Chapter chapter;
     chapter.ch_title = title;
     return chapter;
 }
 
 // A library of `books` books with `chapters` chapters each, every field set.
-inline CLibrary makeLibrary(int books, int chapters)
+inline Library makeLibrary(int books, int chapters)
 {
-    CLibrary library;
+    Library library;
     for (int b = 0; b < books; ++b) {
-        CBook book {QStringLiteral("Book %1").arg(b), QStringLiteral("Author %1").arg(b),
+        Book book {QStringLiteral("Book %1").arg(b), QStringLiteral("Author %1").arg(b),
             QStringLiteral("/books/folder %1").arg(b), QStringLiteral("Book %1_Chapter_").arg(b), {}};
         for (int c = 0; c < chapters; ++c) {
-            CChapter chapter;
+            Chapter chapter;
             int n = 0;
-            for (const CChapter::Field& field : CChapter::fields())
+            for (const Chapter::Field& field : Chapter::fields())
                 chapter.*field.member
                     = QStringLiteral("%1 %2.%3.%4").arg(QLatin1String(field.key)).arg(b).arg(c).arg(n++);
             book.chapters.push_back(chapter);

@@ -1,6 +1,6 @@
-#include "library/CLibrary.h"
-#include "library/CVelStats.h"
+#include "library/Library.h"
 #include "library/RecordFormat.h"
+#include "library/RenderStatistics.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,10 +11,10 @@ using namespace Qt::StringLiterals;
 
 TEST(Records, NewChapterHasNineteenEmptyTextsInDataFileOrder)
 {
-    const CChapter chapter;
-    const auto fields = CChapter::fields();
+    const Chapter chapter;
+    const auto fields = Chapter::fields();
     ASSERT_EQ(fields.size(), 19u);
-    for (const CChapter::Field& field : fields) {
+    for (const Chapter::Field& field : fields) {
         EXPECT_TRUE((chapter.*field.member).isEmpty()) << field.key;
     }
     EXPECT_STREQ(fields.front().key, "ch_num");
@@ -24,7 +24,7 @@ TEST(Records, NewChapterHasNineteenEmptyTextsInDataFileOrder)
 
 TEST(Records, OutputFormatIsMp3OnlyWhenExactlyMp3)
 {
-    CChapter chapter;
+    Chapter chapter;
     for (const auto& [format, mp3] :
         {std::pair {u"mp3"_s, true}, {u"MP3"_s, false}, {u"wave"_s, false}, {QString(), false}, {u" mp3"_s, false}}) {
         chapter.ch_output_format = format;
@@ -34,8 +34,8 @@ TEST(Records, OutputFormatIsMp3OnlyWhenExactlyMp3)
 
 TEST(Records, CopyingABookLeavesTheChaptersBehind)
 {
-    CBook book {u"T"_s, u"A"_s, u"/d"_s, u"P"_s, {CChapter {}, CChapter {}}};
-    const CBook copy = book.copyWithoutChapters();
+    Book book {u"T"_s, u"A"_s, u"/d"_s, u"P"_s, {Chapter {}, Chapter {}}};
+    const Book copy = book.copyWithoutChapters();
     EXPECT_EQ(copy.bk_title, u"T"_s);
     EXPECT_EQ(copy.bk_author, u"A"_s);
     EXPECT_EQ(copy.bk_dir, u"/d"_s);
@@ -45,9 +45,9 @@ TEST(Records, CopyingABookLeavesTheChaptersBehind)
 
 TEST(Records, CurrentBookAndChapterLookups)
 {
-    CLibrary library;
-    library.books.push_back(CBook {u"A"_s, {}, {}, {}, {CChapter {}, CChapter {}}});
-    library.books.push_back(CBook {u"B"_s, {}, {}, {}, {}});
+    Library library;
+    library.books.push_back(Book {u"A"_s, {}, {}, {}, {Chapter {}, Chapter {}}});
+    library.books.push_back(Book {u"B"_s, {}, {}, {}, {}});
 
     struct Case
     {
@@ -65,7 +65,7 @@ TEST(Records, CurrentBookAndChapterLookups)
     for (const Case& c : cases) {
         library.currentBookIndex = c.book;
         library.currentChapterIndex = c.chapter;
-        const CBook* book = library.currentBook();
+        const Book* book = library.currentBook();
         if (c.expectedBook)
             EXPECT_EQ(book ? book->bk_title : QString(), QLatin1String(c.expectedBook)) << c.book;
         else
@@ -122,24 +122,24 @@ TEST(RecordFormat, DateTimeIsTheSameInEveryLocale)
 
 TEST(VelStats, StoreWavOnlyCreationInCurrentChapter)
 {
-    CLibrary library;
-    CChapter old;
+    Library library;
+    Chapter old;
     old.ch_stat_sz_mp3 = u"9"_s;
     old.ch_stat_time_mp3 = u"old"_s;
     old.ch_stat_ttc_mp3 = u"old"_s;
-    library.books.push_back(CBook {u"A"_s, {}, {}, {}, {old}});
+    library.books.push_back(Book {u"A"_s, {}, {}, {}, {old}});
     library.currentBookIndex = 0;
     library.currentChapterIndex = 0;
 
     const qint32 start = qint32(QDateTime(QDate(2005, 3, 7), QTime(14, 2, 9), Qt::LocalTime).toSecsSinceEpoch());
-    CVelStats stats;
+    RenderStatistics stats;
     stats.sz_txt = 2048;
     stats.sz_wav = 1234567;
     stats.wav_start = start;
     stats.wav_end = start + 65;
     stats.storeInCurrentChapter(library);
 
-    const CChapter& chapter = library.books[0].chapters[0];
+    const Chapter& chapter = library.books[0].chapters[0];
     EXPECT_EQ(chapter.ch_stat_sz_txt, u"2,048"_s);
     EXPECT_EQ(chapter.ch_stat_sz_wav, u"1,234,567"_s);
     EXPECT_EQ(chapter.ch_stat_time_wav, u"3/7/05 14:02:09"_s);
@@ -168,11 +168,11 @@ TEST(VelStats, StoreWavOnlyCreationInCurrentChapter)
 
 TEST(VelStats, NoCurrentChapterChangesNothing)
 {
-    CLibrary library;
-    library.books.push_back(CBook {u"A"_s, {}, {}, {}, {CChapter {}}});
+    Library library;
+    library.books.push_back(Book {u"A"_s, {}, {}, {}, {Chapter {}}});
     library.currentBookIndex = 0;
     library.currentChapterIndex = -1;
-    CVelStats stats;
+    RenderStatistics stats;
     stats.sz_txt = 5;
     stats.storeInCurrentChapter(library);
     EXPECT_TRUE(library.books[0].chapters[0].ch_stat_sz_txt.isEmpty());

@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
-#include "library/CTableOfContents.h"
 #include "library/CommandIds.h"
+#include "library/TableOfContents.h"
 
 #include <QFileInfo>
 
@@ -43,7 +43,7 @@ TEST_F(TableOfContentsTest, InsertsTheChapterAndWritesTheText)
     const QByteArray expected = QByteArray(kTalesToc).replace("%DIR%", tempPath(u"Books"_s).toUtf8());
     EXPECT_EQ(readTestFile(tocPath()), expected);
     ASSERT_EQ(book(0).chapters.size(), 3u);
-    CChapter toc;
+    Chapter toc;
     toc.ch_title = u"Table of Contents"_s;
     toc.ch_input_txt = tocPath();
     EXPECT_EQ(book(0).chapters[0], toc); // nothing else: no voice, no audio file

@@ -1,19 +1,19 @@
 #include "SpeechTestSupport.h"
 
 #include "app/ProgramFiles.h"
-#include "library/CLibrary.h"
-#include "speech/CAudioFileJob.h"
-#include "speech/CBatchRunner.h"
-#include "speech/CJobChannel.h"
-#include "speech/CJobRunner.h"
-#include "speech/CPlaybackStream.h"
-#include "speech/CRenderTempFile.h"
-#include "speech/CSpeechService.h"
+#include "library/Library.h"
+#include "speech/AudioFileJob.h"
+#include "speech/BatchRunner.h"
+#include "speech/JobChannel.h"
+#include "speech/JobRunner.h"
+#include "speech/PlaybackStream.h"
 #include "speech/RenderFingerprint.h"
-#include "support/CFileSizeLimit.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CJobProgressDlg.h"
-#include "ui/CVelVoice.h"
+#include "speech/RenderTempFile.h"
+#include "speech/SpeechService.h"
+#include "support/FileSizeLimit.h"
+#include "support/RecordingPrompt.h"
+#include "ui/JobProgressDialog.h"
+#include "ui/VoiceEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_EQ(m_engine.createSpeechVoice(), kSpeechOk);
         // The output carries the quality chosen in the window: 16 kHz mono here.
-        ASSERT_TRUE(m_engine.setAudioFormat(CAudioFormat(16000, 1)));
+        ASSERT_TRUE(m_engine.setAudioFormat(AudioFormat(16000, 1)));
         m_device = m_engine.audioDevice();
         m_okButton = new QPushButton(&m_window);
     }
@@ -87,10 +87,10 @@ protected:
 
     // Runs one job the way the Chapter page does: dialog, job, modal loop.
     int runJob(bool readAloud, const QString& text, const QString& audioFile, int format,
-        const std::function<void(CJobProgressDlg&, int)>& onProgress = {}, int jobIndex = 0, int jobCount = 1)
+        const std::function<void(JobProgressDialog&, int)>& onProgress = {}, int jobIndex = 0, int jobCount = 1)
     {
         m_editor.setPlainText(text);
-        CJobProgressDlg dialog(jobIndex, jobCount, m_engine);
+        JobProgressDialog dialog(jobIndex, jobCount, m_engine);
         m_progress.clear();
         m_overall.clear();
         QObject::connect(dialog.jobBar(), &QProgressBar::valueChanged, &dialog, [&](int value) {
@@ -104,7 +104,7 @@ protected:
                 onProgress(dialog, value);
         });
         m_engine.setProgressDialog(&dialog);
-        CVoiceControls owner;
+        VoiceControls owner;
         owner.window = &m_window;
         owner.buttons = {m_okButton};
         m_engine.setJob(owner, &m_editor, audioFile, format);
@@ -122,9 +122,9 @@ protected:
     QStringList tempFiles() const { return QDir(m_dir.path()).entryList({u"KEL*"_s}, QDir::Files); }
 
     QTemporaryDir m_dir;
-    CRecordingPrompt m_prompt;
-    CVelVoice m_engine {m_prompt};
-    std::shared_ptr<CPlaybackStream> m_device;
+    RecordingPrompt m_prompt;
+    VoiceEngine m_engine {m_prompt};
+    std::shared_ptr<PlaybackStream> m_device;
     QWidget m_window;
     QPushButton* m_okButton = nullptr;
     QPlainTextEdit m_editor;
@@ -144,7 +144,7 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
     old.close();
 
     bool checkedDuringJob = false;
-    const int result = runJob(false, longText(), audio, 0, [&](CJobProgressDlg&, int value) {
+    const int result = runJob(false, longText(), audio, 0, [&](JobProgressDialog&, int value) {
         if (value != 20)
             return;
         checkedDuringJob = true;
@@ -166,9 +166,9 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
     EXPECT_EQ(info.channels, 1);
     EXPECT_GT(info.seconds(), 60.0);
     EXPECT_GT(info.peak, 3000);
-    EXPECT_EQ(expectPlainPcmWav(audio, CAudioFormat(16000, 1)), info.frames);
+    EXPECT_EQ(expectPlainPcmWav(audio, AudioFormat(16000, 1)), info.frames);
     EXPECT_TRUE(tempFiles().isEmpty());
-    const CVelStats& stats = m_engine.stats();
+    const RenderStatistics& stats = m_engine.stats();
     EXPECT_EQ(stats.sz_txt, longText().size());
     EXPECT_EQ(stats.sz_wav, QFileInfo(audio).size());
     EXPECT_GT(stats.wav_start, 0);
@@ -188,7 +188,7 @@ TEST_F(AudioJobTest, Mp3ThroughTheRealEncoderDecodesToTheSameLength)
     EXPECT_EQ(runJob(false, kShortText, audio, 1), QDialog::Accepted);
     EXPECT_EQ(m_progress, (std::vector<int> {5, 10, 20, 80, 90, 100}));
     EXPECT_TRUE(tempFiles().isEmpty());
-    const CVelStats& stats = m_engine.stats();
+    const RenderStatistics& stats = m_engine.stats();
     EXPECT_EQ(stats.sz_mp3, QFileInfo(audio).size());
     EXPECT_GT(stats.sz_mp3, 1000);
     EXPECT_GT(stats.sz_wav, stats.sz_mp3);
@@ -267,7 +267,7 @@ TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old audio");
     old.close();
-    const int result = runJob(false, longText() + longText(), audio, 0, [](CJobProgressDlg& dialog, int value) {
+    const int result = runJob(false, longText() + longText(), audio, 0, [](JobProgressDialog& dialog, int value) {
         if (value == 20)
             QMetaObject::invokeMethod(
                 &dialog, [&dialog] { dialog.cancelButton()->click(); }, Qt::QueuedConnection);
@@ -352,7 +352,7 @@ TEST_F(AudioJobTest, TheAudioRecordsWhatItWasMadeFromAndAnInterruptedRenderLeave
 
     // A creation cancelled midway keeps the old audio and its record: the new text stays out of date.
     const QString newText = longText() + longText();
-    runJob(false, newText, audio, 0, [](CJobProgressDlg& dialog, int value) {
+    runJob(false, newText, audio, 0, [](JobProgressDialog& dialog, int value) {
         if (value == 20)
             QMetaObject::invokeMethod(
                 &dialog, [&dialog] { dialog.cancelButton()->click(); }, Qt::QueuedConnection);
@@ -379,21 +379,21 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old audio");
     old.close();
-    CJobRunner runner;
+    JobRunner runner;
     QStringList messages;
     const auto start = [&](const QString& text, const QString& audioFile) {
-        auto* job = new CJobChannel;
-        QObject::connect(job, &CJobChannel::message, &m_window,
+        auto* job = new JobChannel;
+        QObject::connect(job, &JobChannel::message, &m_window,
             [&messages](const QString& message, const QString&, PromptIcon) { messages << message; });
-        CAudioJobParams params;
+        AudioJobParams params;
         params.text = text;
         params.audioFile = audioFile;
         params.service = m_engine.service();
-        params.format = CAudioFormat(16000, 1);
+        params.format = AudioFormat(16000, 1);
         runner.startCreateAudioFile(job, params);
-        return QPointer<CJobChannel>(job);
+        return QPointer<JobChannel>(job);
     };
-    const auto cancel = [&](CJobChannel* job) {
+    const auto cancel = [&](JobChannel* job) {
         // What the dialog's Cancel does: this job's token, and speech stops.
         job->cancel();
         m_engine.service()->purge();
@@ -404,7 +404,7 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
     };
 
     // Cancel the first while it speaks and start the second at once.
-    const QPointer<CJobChannel> first = start(longText(), oldAudio);
+    const QPointer<JobChannel> first = start(longText(), oldAudio);
     for (int i = 0; i < 1000 && !speaking(); ++i)
         QThread::msleep(10);
     cancel(first);
@@ -419,7 +419,7 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
     // Cancel the first, start the second and cancel it too before the first
     // has even seen its Cancel: both stay cancelled.
     messages.clear();
-    const QPointer<CJobChannel> third = start(longText(), oldAudio);
+    const QPointer<JobChannel> third = start(longText(), oldAudio);
     for (int i = 0; i < 1000 && !speaking(); ++i)
         QThread::msleep(10);
     cancel(third);
@@ -440,7 +440,7 @@ TEST_F(AudioJobTest, ACancelDuringEncodingLetsTheEncoderFinishAndTheNextJobWaits
         path(u"encoder.sh"_s), "touch '" + started.toUtf8() + "'; sleep 1; printf 'ID3 slow mp3' > \"$3\"\n"));
     const QString mp3 = path(u"first.mp3"_s);
     m_waitAfterJob = false;
-    const int first = runJob(false, kShortText, mp3, 1, [&](CJobProgressDlg& dialog, int value) {
+    const int first = runJob(false, kShortText, mp3, 1, [&](JobProgressDialog& dialog, int value) {
         if (value != 90)
             return;
         // Cancel once the encoder runs.
@@ -473,11 +473,11 @@ TEST_F(AudioJobTest, ReadAloudReportsTenAndHundred)
 
 TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
 {
-    CLibrary library;
+    Library library;
     library.books.resize(1);
     library.books[0].chapters.resize(3);
     library.currentBookIndex = 0;
-    CBatchRunner runner;
+    BatchRunner runner;
     runner.setPause(10);
     std::vector<int> overallAtEnd;
     std::vector<int> chapters;
@@ -525,7 +525,7 @@ TEST_F(AudioJobTest, AFullDiskKeepsTheOldAudioFileAndItsFigures)
         old.close();
         m_prompt.records.clear();
         {
-            std::optional<CFileSizeLimit> full;
+            std::optional<FileSizeLimit> full;
             if (c.limitThisProcess)
                 full.emplace(4096);
             EXPECT_EQ(runJob(false, longText(), c.audio, c.limitThisProcess ? 0 : 1), QDialog::Accepted);
@@ -560,10 +560,10 @@ TEST_F(AudioJobTest, ARenderClearsOnlyTheLeftoversOfKilledRenders)
     waited.start();
     while (QProcess::execute(u"flock"_s, {u"-n"_s, path(u"KEL00B2.tmp.wav"_s), u"true"_s}) == 0)
         ASSERT_LT(waited.elapsed(), 10000);
-    const CRenderTempFile running(path(u"chapter.wav"_s)); // a render running in this process
+    const RenderTempFile running(path(u"chapter.wav"_s)); // a render running in this process
     ASSERT_TRUE(running.isValid());
 
-    EXPECT_EQ(CRenderTempFile::removeStale(m_dir.path()), 1);
+    EXPECT_EQ(RenderTempFile::removeStale(m_dir.path()), 1);
     const QString runningName = QFileInfo(running.wavPath()).fileName();
     QStringList expected = {u"KEL00B2.tmp.wav"_s, u"KEL00C3.tmp.wav"_s, u"KEL00D4.tmp"_s, runningName};
     expected.sort();

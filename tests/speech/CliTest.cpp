@@ -100,7 +100,7 @@ TEST_F(CliTest, SpeakFileWritesTheQualityAndTheWords)
     EXPECT_EQ(info.sampleRate, 44100);
     EXPECT_EQ(info.channels, 1);
     EXPECT_GT(info.peak, 3000);
-    EXPECT_EQ(expectPlainPcmWav(path(u"out.wav"_s), CAudioFormat(44100, 1)), info.frames);
+    EXPECT_EQ(expectPlainPcmWav(path(u"out.wav"_s), AudioFormat(44100, 1)), info.frames);
 
     QFile words(path(u"words.tsv"_s));
     ASSERT_TRUE(words.open(QIODevice::ReadOnly));

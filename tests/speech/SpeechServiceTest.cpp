@@ -1,9 +1,9 @@
 #include "SpeechTestSupport.h"
 
 #include "library/PronunciationRules.h"
-#include "speech/CPlaybackStream.h"
-#include "speech/CSpeechService.h"
-#include "speech/CWavFileStream.h"
+#include "speech/PlaybackStream.h"
+#include "speech/SpeechService.h"
+#include "speech/WavFileStream.h"
 
 #include <QTemporaryDir>
 
@@ -26,14 +26,14 @@ protected:
     void SetUp() override
     {
         useNullAudio();
-        m_service = CSpeechService::create();
+        m_service = SpeechService::create();
         ASSERT_NE(m_service, nullptr);
         ASSERT_TRUE(m_dir.isValid());
     }
 
     QString tempPath(const QString& name) const { return m_dir.filePath(name); }
 
-    std::unique_ptr<CSpeechService> m_service;
+    std::unique_ptr<SpeechService> m_service;
     QTemporaryDir m_dir;
 };
 
@@ -57,7 +57,7 @@ TEST_F(SpeechServiceTest, EveryQualityRendersItsExactFormat)
     double reference = 0.0;
     for (const AudioQualityRow& row : audioQualityTable()) {
         SCOPED_TRACE(row.text);
-        const CAudioFormat format = *CAudioFormat::fromFormatNumber(row.formatNumber);
+        const AudioFormat format = *AudioFormat::fromFormatNumber(row.formatNumber);
         const QString path = tempPath(QString::number(row.formatNumber) + u".wav"_s);
         renderToFile(*m_service, kSentence, path, format);
         const WavInfo info = readWav(path);
@@ -77,13 +77,12 @@ TEST_F(SpeechServiceTest, WordEventsLineUpWithTheWordsInEditorUnits)
 {
     // Accents, and characters outside the Basic Multilingual Plane (two UTF-16 units each).
     const QString text = u"Café naïve \U0001D11E über straße. Done \U0001F600 here now."_s;
-    const std::vector<CSpeechEvent> events
-        = renderToFile(*m_service, text, tempPath(u"w.wav"_s), CAudioFormat(16000, 1));
+    const std::vector<SpeechEvent> events = renderToFile(*m_service, text, tempPath(u"w.wav"_s), AudioFormat(16000, 1));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().id, SpeechEventId::EndInputStream);
     QStringList words;
     quint64 lastFrame = 0;
-    for (const CSpeechEvent& event : events) {
+    for (const SpeechEvent& event : events) {
         EXPECT_GE(event.streamFrame, lastFrame);
         lastFrame = event.streamFrame;
         if (event.id == SpeechEventId::WordBoundary)
@@ -106,13 +105,13 @@ TEST_F(SpeechServiceTest, RulesChangeWhatIsSaidWhileWordsStillNameTheTextOnScree
         &error);
     ASSERT_TRUE(rules.has_value()) << error.toStdString();
     const auto render = [&](std::shared_ptr<const PronunciationRules> list, const QString& name, QStringList& words) {
-        const auto stream = CWavFileStream::create(tempPath(name), CAudioFormat(16000, 1));
+        const auto stream = WavFileStream::create(tempPath(name), AudioFormat(16000, 1));
         m_service->setInterest(true, true);
         takeAllEvents(*m_service);
         m_service->speak(text, stream, list);
         m_service->waitUntilDone(60000);
         stream->close();
-        for (const CSpeechEvent& event : takeAllEvents(*m_service)) {
+        for (const SpeechEvent& event : takeAllEvents(*m_service)) {
             if (event.id == SpeechEventId::WordBoundary)
                 words << text.mid(event.wordPos, event.wordLen);
         }
@@ -137,7 +136,7 @@ TEST_F(SpeechServiceTest, RateScalesDurationGeometrically)
     for (const int rate : {-10, 0, 10}) {
         ASSERT_TRUE(m_service->setRate(rate));
         const QString path = tempPath(u"rate%1.wav"_s.arg(rate));
-        renderToFile(*m_service, kSentence + u' ' + kSentence, path, CAudioFormat(16000, 1));
+        renderToFile(*m_service, kSentence + u' ' + kSentence, path, AudioFormat(16000, 1));
         const WavInfo info = readWav(path);
         EXPECT_GT(info.peak, 3000) << rate;
         seconds[rate] = info.seconds();
@@ -154,15 +153,15 @@ TEST_F(SpeechServiceTest, RateScalesDurationGeometrically)
 TEST_F(SpeechServiceTest, VolumeZeroIsSilence)
 {
     ASSERT_TRUE(m_service->setVolume(0));
-    renderToFile(*m_service, kSentence, tempPath(u"quiet.wav"_s), CAudioFormat(24000, 2));
+    renderToFile(*m_service, kSentence, tempPath(u"quiet.wav"_s), AudioFormat(24000, 2));
     const WavInfo quiet = readWav(tempPath(u"quiet.wav"_s));
     EXPECT_GT(quiet.seconds(), 1.5);
     EXPECT_EQ(quiet.peak, 0);
 
     ASSERT_TRUE(m_service->setVolume(50));
-    renderToFile(*m_service, kSentence, tempPath(u"half.wav"_s), CAudioFormat(24000, 2));
+    renderToFile(*m_service, kSentence, tempPath(u"half.wav"_s), AudioFormat(24000, 2));
     ASSERT_TRUE(m_service->setVolume(100));
-    renderToFile(*m_service, kSentence, tempPath(u"full.wav"_s), CAudioFormat(24000, 2));
+    renderToFile(*m_service, kSentence, tempPath(u"full.wav"_s), AudioFormat(24000, 2));
     const int half = readWav(tempPath(u"half.wav"_s)).peak;
     const int full = readWav(tempPath(u"full.wav"_s)).peak;
     EXPECT_NEAR(double(half) / full, 0.5, 0.05);
@@ -171,12 +170,12 @@ TEST_F(SpeechServiceTest, VolumeZeroIsSilence)
 
 TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
 {
-    const CAudioFormat format(16000, 1);
+    const AudioFormat format(16000, 1);
     renderToFile(*m_service, kSentence, tempPath(u"ref.wav"_s), format);
     const double audioSeconds = readWav(tempPath(u"ref.wav"_s)).seconds();
 
-    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::createDefault(format);
-    ASSERT_EQ(device->getKind(), CPlaybackStream::Kind::Null);
+    const std::shared_ptr<PlaybackStream> device = PlaybackStream::createDefault(format);
+    ASSERT_EQ(device->getKind(), PlaybackStream::Kind::Null);
     struct Heard
     {
         SpeechEventId id;
@@ -188,7 +187,7 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
     m_service->setNotifyCallback([&] {
         const quint64 played = device->framesPlayed();
         std::lock_guard lock(mutex);
-        while (const std::optional<CSpeechEvent> event = m_service->takeEvent())
+        while (const std::optional<SpeechEvent> event = m_service->takeEvent())
             heard.push_back({event->id, event->streamFrame, played});
     });
     const auto start = std::chrono::steady_clock::now();
@@ -211,7 +210,7 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
 
 TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
 {
-    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::createDefault(CAudioFormat(16000, 1));
+    const std::shared_ptr<PlaybackStream> device = PlaybackStream::createDefault(AudioFormat(16000, 1));
     m_service->setInterest(true, true);
     QString longText;
     for (int i = 0; i < 40; ++i)
@@ -224,7 +223,7 @@ TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
     // Wait until the first words have been heard.
     int words = 0;
     for (int i = 0; i < 500 && words < 3; ++i) {
-        if (const std::optional<CSpeechEvent> event = m_service->takeEvent())
+        if (const std::optional<SpeechEvent> event = m_service->takeEvent())
             words += event->id == SpeechEventId::WordBoundary ? 1 : 0;
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -241,7 +240,7 @@ TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
     // Nothing more is heard after the purge, and no event of the purged texts comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LE(device->framesPlayed() - playedAtPurge, 1600u); // at most 100 ms
-    while (const std::optional<CSpeechEvent> event = m_service->takeEvent())
+    while (const std::optional<SpeechEvent> event = m_service->takeEvent())
         ADD_FAILURE() << "event after purge at frame " << event->streamFrame;
 
     // The service speaks again afterwards.
@@ -252,12 +251,12 @@ TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
 TEST_F(SpeechServiceTest, PlaysWaveFilesThroughTheOutput)
 {
     writeToneWav(tempPath(u"tone.wav"_s), 44100, 2, 0.4);
-    const std::shared_ptr<CPlaybackStream> device = CPlaybackStream::createDefault(CAudioFormat(8000, 1));
+    const std::shared_ptr<PlaybackStream> device = PlaybackStream::createDefault(AudioFormat(8000, 1));
     m_service->setInterest(false, true);
     ASSERT_GT(m_service->speakWaveFile(tempPath(u"tone.wav"_s), device), 0);
     ASSERT_TRUE(m_service->waitUntilDone(10000));
     EXPECT_NEAR(double(device->framesPlayed()), 0.4 * 8000, 100);
-    const std::vector<CSpeechEvent> events = takeAllEvents(*m_service);
+    const std::vector<SpeechEvent> events = takeAllEvents(*m_service);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events.front().id, SpeechEventId::EndInputStream);
 
@@ -267,10 +266,10 @@ TEST_F(SpeechServiceTest, PlaysWaveFilesThroughTheOutput)
 TEST_F(SpeechServiceTest, OnlyOneServiceAtATime)
 {
     QString error;
-    EXPECT_EQ(CSpeechService::create(&error), nullptr);
+    EXPECT_EQ(SpeechService::create(&error), nullptr);
     EXPECT_FALSE(error.isEmpty());
     m_service.reset();
-    EXPECT_NE(CSpeechService::create(), nullptr);
+    EXPECT_NE(SpeechService::create(), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/CSpeechService.h"
-#include "speech/CWavFileStream.h"
+#include "speech/SpeechService.h"
+#include "speech/WavFileStream.h"
 
 #include <QFile>
 #include <QProcess>
@@ -56,10 +56,10 @@ void writeToneWav(const QString& path, int sampleRate, int channels, double seco
     sf_close(file);
 }
 
-std::vector<CSpeechEvent> renderToFile(
-    CSpeechService& service, const QString& text, const QString& path, CAudioFormat format)
+std::vector<SpeechEvent> renderToFile(
+    SpeechService& service, const QString& text, const QString& path, AudioFormat format)
 {
-    const std::shared_ptr<CWavFileStream> stream = CWavFileStream::create(path, format);
+    const std::shared_ptr<WavFileStream> stream = WavFileStream::create(path, format);
     if (!stream)
         return {};
     service.setInterest(true, true);
@@ -70,10 +70,10 @@ std::vector<CSpeechEvent> renderToFile(
     return takeAllEvents(service);
 }
 
-std::vector<CSpeechEvent> takeAllEvents(CSpeechService& service)
+std::vector<SpeechEvent> takeAllEvents(SpeechService& service)
 {
-    std::vector<CSpeechEvent> events;
-    while (const std::optional<CSpeechEvent> event = service.takeEvent())
+    std::vector<SpeechEvent> events;
+    while (const std::optional<SpeechEvent> event = service.takeEvent())
         events.push_back(*event);
     return events;
 }
@@ -95,7 +95,7 @@ quint32 littleEndian(const QByteArray& bytes, qsizetype offset, int size)
 
 } // namespace
 
-qint64 expectPlainPcmWav(const QString& path, CAudioFormat format)
+qint64 expectPlainPcmWav(const QString& path, AudioFormat format)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

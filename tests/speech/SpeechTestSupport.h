@@ -1,13 +1,13 @@
 #pragma once
 
-#include "speech/CAudioFormat.h"
-#include "speech/CSpeechEvent.h"
+#include "speech/AudioFormat.h"
+#include "speech/SpeechEvent.h"
 
 #include <QString>
 
 #include <vector>
 
-class CSpeechService;
+class SpeechService;
 
 // What a WAV file holds, read back with libsndfile.
 struct WavInfo
@@ -28,11 +28,11 @@ void writeToneWav(const QString& path, int sampleRate, int channels, double seco
 
 // Speaks `text` into a new WAV file in `format` and returns the events queued
 // meanwhile (word boundaries and the end).
-std::vector<CSpeechEvent> renderToFile(
-    CSpeechService& service, const QString& text, const QString& path, CAudioFormat format);
+std::vector<SpeechEvent> renderToFile(
+    SpeechService& service, const QString& text, const QString& path, AudioFormat format);
 
 // Takes every queued event.
-std::vector<CSpeechEvent> takeAllEvents(CSpeechService& service);
+std::vector<SpeechEvent> takeAllEvents(SpeechService& service);
 
 // Makes every playback stream of this process a null device.
 void useNullAudio();
@@ -41,4 +41,4 @@ void useNullAudio();
 // a 16-byte format chunk, then the data chunk, 44 bytes of header) and that
 // Python's strict `wave` module reads it back; returns the frame count, or -1
 // after a test failure.
-qint64 expectPlainPcmWav(const QString& path, CAudioFormat format);
+qint64 expectPlainPcmWav(const QString& path, AudioFormat format);

@@ -1,8 +1,8 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/CSpeechService.h"
-#include "speech/CWavFileStream.h"
 #include "speech/EspeakEngine.h"
+#include "speech/SpeechService.h"
+#include "speech/WavFileStream.h"
 
 #include <QTemporaryDir>
 
@@ -32,9 +32,9 @@ public:
             *error = u"The tone engine has no model."_s;
         return m_starts;
     }
-    std::vector<CVoiceToken> voices() const override
+    std::vector<VoiceToken> voices() const override
     {
-        CVoiceToken voice;
+        VoiceToken voice;
         voice.engine = name();
         voice.id = u"tone/a"_s;
         voice.name = u"Tone A"_s;
@@ -43,7 +43,7 @@ public:
         return {voice};
     }
     double slowDownFor(int) const override { return 1.0; }
-    void synthesize(const QString& text, const CVoiceToken&, int, SynthesisSink& sink) override
+    void synthesize(const QString& text, const VoiceToken&, int, SynthesisSink& sink) override
     {
         std::vector<qint16> word(kRate / 4);
         for (size_t i = 0; i < word.size(); ++i)
@@ -83,9 +83,9 @@ protected:
 
 TEST_F(SynthesisEngineTest, ASecondEngineSpeaksItsVoicesBesideEspeakNg)
 {
-    const auto service = CSpeechService::create(engines(true, true));
+    const auto service = SpeechService::create(engines(true, true));
     ASSERT_NE(service, nullptr);
-    const CVoiceToken* tone = service->voiceById(u"tone/a"_s);
+    const VoiceToken* tone = service->voiceById(u"tone/a"_s);
     ASSERT_NE(tone, nullptr);
     EXPECT_EQ(tone->engine, u"tone"_s);
     EXPECT_FALSE(tone->wordEvents);
@@ -94,8 +94,8 @@ TEST_F(SynthesisEngineTest, ASecondEngineSpeaksItsVoicesBesideEspeakNg)
 
     // Four words of the tone voice, resampled from 8 kHz to the file's 22.05 kHz;
     // the voice chosen when the text was queued speaks it, whatever is chosen next.
-    const CAudioFormat format(22050, 2);
-    const auto stream = CWavFileStream::create(path(u"tone.wav"_s), format);
+    const AudioFormat format(22050, 2);
+    const auto stream = WavFileStream::create(path(u"tone.wav"_s), format);
     ASSERT_NE(stream, nullptr);
     service->setInterest(true, true);
     service->setVoice(tone);
@@ -103,7 +103,7 @@ TEST_F(SynthesisEngineTest, ASecondEngineSpeaksItsVoicesBesideEspeakNg)
     service->setVoice(nullptr);
     ASSERT_TRUE(service->waitUntilDone(60000));
     ASSERT_TRUE(stream->close());
-    const std::vector<CSpeechEvent> events = takeAllEvents(*service);
+    const std::vector<SpeechEvent> events = takeAllEvents(*service);
     ASSERT_EQ(events.size(), 1u); // the end only: this engine reports no words
     EXPECT_EQ(events.front().id, SpeechEventId::EndInputStream);
     const WavInfo info = readWav(path(u"tone.wav"_s));
@@ -113,28 +113,28 @@ TEST_F(SynthesisEngineTest, ASecondEngineSpeaksItsVoicesBesideEspeakNg)
     EXPECT_GT(info.peak, 6000);
 
     // The default voice is espeak-ng's again, with its words.
-    const std::vector<CSpeechEvent> spoken
-        = renderToFile(*service, u"Hello there."_s, path(u"espeak.wav"_s), CAudioFormat(16000, 1));
+    const std::vector<SpeechEvent> spoken
+        = renderToFile(*service, u"Hello there."_s, path(u"espeak.wav"_s), AudioFormat(16000, 1));
     EXPECT_EQ(std::count_if(spoken.begin(), spoken.end(),
-                  [](const CSpeechEvent& event) { return event.id == SpeechEventId::WordBoundary; }),
+                  [](const SpeechEvent& event) { return event.id == SpeechEventId::WordBoundary; }),
         2);
 }
 
 TEST_F(SynthesisEngineTest, AnEngineThatCannotStartLeavesTheOthersAndOnlyNoneIsAFailure)
 {
     {
-        const auto service = CSpeechService::create(engines(true, true, false));
+        const auto service = SpeechService::create(engines(true, true, false));
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->voiceById(u"tone/a"_s), nullptr);
         EXPECT_NE(service->voiceByName(u"English (Great Britain)"_s), nullptr);
     }
     QString error;
-    EXPECT_EQ(CSpeechService::create(engines(false, true, false), &error), nullptr);
+    EXPECT_EQ(SpeechService::create(engines(false, true, false), &error), nullptr);
     EXPECT_EQ(error, u"The tone engine has no model."_s);
-    EXPECT_EQ(CSpeechService::create(engines(false, false), &error), nullptr);
+    EXPECT_EQ(SpeechService::create(engines(false, false), &error), nullptr);
     EXPECT_EQ(error, u"The speech synthesiser could not be started (no voices installed)."_s);
     // A failed start leaves the process free for the next service.
-    EXPECT_NE(CSpeechService::create(engines(false, true)), nullptr);
+    EXPECT_NE(SpeechService::create(engines(false, true)), nullptr);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/CAudioFormat.h"
-#include "speech/CPlaybackStream.h"
-#include "speech/CSpeechService.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CVelVoice.h"
+#include "speech/AudioFormat.h"
+#include "speech/PlaybackStream.h"
+#include "speech/SpeechService.h"
+#include "support/RecordingPrompt.h"
+#include "ui/VoiceEngine.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,9 +41,9 @@ struct VoiceWindow
         speak = new QPushButton(&window);
     }
 
-    CVoiceControls controls()
+    VoiceControls controls()
     {
-        CVoiceControls controls;
+        VoiceControls controls;
         controls.window = &window;
         controls.voiceList = voices;
         controls.qualityList = qualities;
@@ -84,13 +84,13 @@ protected:
     }
 
     // Runs the event loop until the engine reports the end of the text.
-    std::vector<Highlight> speakAndCollect(CVelVoice& engine, const std::function<int()>& speak)
+    std::vector<Highlight> speakAndCollect(VoiceEngine& engine, const std::function<int()>& speak)
     {
         std::vector<Highlight> events;
-        const QMetaObject::Connection connection
-            = QObject::connect(&engine, &CVelVoice::speechEvent, &engine, [&events](int id, int position, int length) {
-                  events.push_back({id, position, length});
-              });
+        const QMetaObject::Connection connection = QObject::connect(
+            &engine, &VoiceEngine::speechEvent, &engine, [&events](int id, int position, int length) {
+                events.push_back({id, position, length});
+            });
         EXPECT_EQ(speak(), kSpeechOk);
         QElapsedTimer timer;
         timer.start();
@@ -102,13 +102,13 @@ protected:
 
     QString tempPath(const QString& name) const { return m_dir.filePath(name); }
 
-    CRecordingPrompt m_prompt;
+    RecordingPrompt m_prompt;
     QTemporaryDir m_dir;
 };
 
 TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
     EXPECT_EQ(engine.initVoiceControls(window.controls()), 1);
@@ -153,13 +153,13 @@ TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
     EXPECT_EQ(engine.service()->voice()->id, window.voices->itemData(2).toString());
     window.qualities->setCurrentIndex(2);
     engine.applyAudioQuality(window.controls());
-    EXPECT_EQ(engine.audioFormat(), CAudioFormat(16000, 1));
-    EXPECT_EQ(engine.audioDevice()->format(), CAudioFormat(16000, 1));
+    EXPECT_EQ(engine.audioFormat(), AudioFormat(16000, 1));
+    EXPECT_EQ(engine.audioDevice()->format(), AudioFormat(16000, 1));
 }
 
 TEST_F(VoiceEngineTest, WithoutAVoiceSetUpFailsWithTheErrorBox)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     VoiceWindow window;
     EXPECT_EQ(engine.initVoiceControls(window.controls()), 0);
     EXPECT_EQ(window.qualities->count(), kAudioQualityCount); // filled before the failure
@@ -172,7 +172,7 @@ TEST_F(VoiceEngineTest, WithoutAVoiceSetUpFailsWithTheErrorBox)
 
 TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
     ASSERT_EQ(engine.initVoiceControls(window.controls()), 1);
@@ -205,7 +205,7 @@ TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
 
 TEST_F(VoiceEngineTest, WithRulesTheEditorHighlightsTheWordsOnScreen)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
     ASSERT_EQ(engine.initVoiceControls(window.controls()), 1);
@@ -233,7 +233,7 @@ TEST_F(VoiceEngineTest, WithRulesTheEditorHighlightsTheWordsOnScreen)
 
 TEST_F(VoiceEngineTest, WordsLandInTheEditorThatAskedWhicheverWindowWasSetUpLast)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow speaker;
     ASSERT_EQ(engine.initVoiceControls(speaker.controls()), 1);
@@ -259,7 +259,7 @@ TEST_F(VoiceEngineTest, WordsLandInTheEditorThatAskedWhicheverWindowWasSetUpLast
 
 TEST_F(VoiceEngineTest, StopEnablesTheButtons)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
     engine.setJob(window.controls(), window.editor, tempPath(u"a.wav"_s), 0);
@@ -292,7 +292,7 @@ TEST_F(VoiceEngineTest, LoadsTextFilesInTheirEncoding)
         {"windows-1252", QByteArray("caf\xE9 \x93quoted\x94 \x80 5"), u"café \u201Cquoted\u201D \u20AC 5"_s},
         {"rtf as text", QByteArray("{\\rtf1 Hello}"), u"{\\rtf1 Hello}"_s},
     };
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     QPlainTextEdit editor;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -311,7 +311,7 @@ TEST_F(VoiceEngineTest, LoadsTextFilesInTheirEncoding)
 
 TEST_F(VoiceEngineTest, SavesUtf8WithCrLfAndReportsFailures)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     QPlainTextEdit editor;
     editor.setPlainText(u"Zeile \u00FC\nzwei"_s);
     ASSERT_TRUE(engine.saveTextFile(&editor, tempPath(u"sub/out.txt"_s)));
@@ -332,7 +332,7 @@ TEST_F(VoiceEngineTest, SavesUtf8WithCrLfAndReportsFailures)
 
 TEST_F(VoiceEngineTest, ChoosersTakeTheUsersAnswer)
 {
-    CVelVoice engine(m_prompt);
+    VoiceEngine engine(m_prompt);
     QPlainTextEdit editor;
     QFile file(tempPath(u"chosen.txt"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -357,11 +357,11 @@ TEST_F(VoiceEngineTest, ChoosersTakeTheUsersAnswer)
 
 TEST_F(VoiceEngineTest, MakesUniqueTemporaryNamesBesideTheFile)
 {
-    const QString first = CVelVoice::makeTempFileName(tempPath(u"book/chapter.wav"_s));
+    const QString first = VoiceEngine::makeTempFileName(tempPath(u"book/chapter.wav"_s));
     EXPECT_TRUE(first.isEmpty()); // no such folder
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"book"_s));
-    const QString a = CVelVoice::makeTempFileName(tempPath(u"book/chapter.wav"_s));
-    const QString b = CVelVoice::makeTempFileName(tempPath(u"book/chapter.wav"_s));
+    const QString a = VoiceEngine::makeTempFileName(tempPath(u"book/chapter.wav"_s));
+    const QString b = VoiceEngine::makeTempFileName(tempPath(u"book/chapter.wav"_s));
     const QRegularExpression pattern(u"^KEL[0-9A-F]{4}\\.tmp$"_s);
     EXPECT_TRUE(pattern.match(QFileInfo(a).fileName()).hasMatch()) << a.toStdString();
     EXPECT_EQ(QFileInfo(a).absolutePath(), tempPath(u"book"_s));

@@ -1,6 +1,6 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/CWavFileStream.h"
+#include "speech/WavFileStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,10 +41,10 @@ std::vector<qint16> readSamples(const QString& path, int& format)
 TEST(WavFileStreamTest, EveryFormatIsPlainPcmWavThatStrictReadersTake)
 {
     QTemporaryDir dir;
-    for (const CAudioFormat format : {CAudioFormat(8000, 1), CAudioFormat(22050, 2), CAudioFormat(48000, 2)}) {
+    for (const AudioFormat format : {AudioFormat(8000, 1), AudioFormat(22050, 2), AudioFormat(48000, 2)}) {
         SCOPED_TRACE(format.sampleRate() * 10 + format.channels());
         const QString path = dir.filePath(u"%1-%2.wav"_s.arg(format.sampleRate()).arg(format.channels()));
-        const auto stream = CWavFileStream::create(path, format);
+        const auto stream = WavFileStream::create(path, format);
         ASSERT_NE(stream, nullptr);
         const std::vector<qint16> samples = ramp(1001, format.channels());
         ASSERT_TRUE(stream->write(samples.data(), 1001, {}));
@@ -54,19 +54,19 @@ TEST(WavFileStreamTest, EveryFormatIsPlainPcmWavThatStrictReadersTake)
     }
     // No audio at all is still a valid, empty file.
     const QString empty = dir.filePath(u"empty.wav"_s);
-    ASSERT_TRUE(CWavFileStream::create(empty, CAudioFormat(16000, 1))->close());
-    EXPECT_EQ(expectPlainPcmWav(empty, CAudioFormat(16000, 1)), 0);
+    ASSERT_TRUE(WavFileStream::create(empty, AudioFormat(16000, 1))->close());
+    EXPECT_EQ(expectPlainPcmWav(empty, AudioFormat(16000, 1)), 0);
 }
 
 TEST(WavFileStreamTest, AudioPastTheRiffLimitTurnsTheFileIntoRf64WithEveryFrame)
 {
     QTemporaryDir dir;
-    const CAudioFormat format(16000, 2);
+    const AudioFormat format(16000, 2);
     // Room for 1000 frames of 4 bytes.
     const quint64 limit = 4000;
 
     const QString fits = dir.filePath(u"fits.wav"_s);
-    const auto exact = CWavFileStream::create(fits, format, nullptr, limit);
+    const auto exact = WavFileStream::create(fits, format, nullptr, limit);
     const std::vector<qint16> all = ramp(1000, 2);
     ASSERT_TRUE(exact->write(all.data(), 1000, {}));
     ASSERT_TRUE(exact->close());
@@ -74,7 +74,7 @@ TEST(WavFileStreamTest, AudioPastTheRiffLimitTurnsTheFileIntoRf64WithEveryFrame)
     EXPECT_EQ(expectPlainPcmWav(fits, format), 1000);
 
     const QString grows = dir.filePath(u"grows.wav"_s);
-    const auto stream = CWavFileStream::create(grows, format, nullptr, limit);
+    const auto stream = WavFileStream::create(grows, format, nullptr, limit);
     std::vector<qint16> expected;
     for (int chunk = 0; chunk < 5; ++chunk) {
         const std::vector<qint16> samples = ramp(300, 2, chunk * 300);

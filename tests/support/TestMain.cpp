@@ -2,7 +2,7 @@
 // and a fresh set of XDG folders for each test so no test touches the user's
 // real profile, data or runtime folder, nor another test's.
 
-#include "support/CTempXdg.h"
+#include "support/TempXdg.h"
 
 #include <QApplication>
 
@@ -25,14 +25,14 @@ extern "C" const char* __asan_default_options()
 
 namespace {
 
-class CIsolatingListener final : public testing::EmptyTestEventListener
+class IsolatingListener final : public testing::EmptyTestEventListener
 {
 public:
-    void OnTestStart(const testing::TestInfo&) override { m_xdg = std::make_unique<CTempXdg>(); }
+    void OnTestStart(const testing::TestInfo&) override { m_xdg = std::make_unique<TempXdg>(); }
     void OnTestEnd(const testing::TestInfo&) override { m_xdg.reset(); }
 
 private:
-    std::unique_ptr<CTempXdg> m_xdg;
+    std::unique_ptr<TempXdg> m_xdg;
 };
 
 } // namespace
@@ -52,6 +52,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmoro"));
     QApplication::setApplicationName(QStringLiteral("Quillomat"));
-    testing::UnitTest::GetInstance()->listeners().Append(new CIsolatingListener);
+    testing::UnitTest::GetInstance()->listeners().Append(new IsolatingListener);
     return RUN_ALL_TESTS();
 }

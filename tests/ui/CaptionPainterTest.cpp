@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Draws one caption image of `width` with `title` through the window's painter.
-QImage drawCaptionImage(CPaintTitle& painter, int width, int height, bool active, const QString& title)
+QImage drawCaptionImage(CaptionPainter& painter, int width, int height, bool active, const QString& title)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -70,7 +70,7 @@ TEST_F(CaptionPainterTest, InactiveCaptionUsesThePaletteAndAPaletteChangeRemakes
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(frame->captionPainter().isActive());
     QImage shot = frame->grab().toImage();
-    EXPECT_EQ(pixelAt(shot, fillPoint()), CPaintTitle::inactiveCaptionColour(frame->palette()).rgb());
+    EXPECT_EQ(pixelAt(shot, fillPoint()), CaptionPainter::inactiveCaptionColour(frame->palette()).rgb());
     const int made = frame->captionPainter().imagesMade();
     EXPECT_EQ(made, 2);
 
@@ -104,7 +104,7 @@ TEST_F(CaptionPainterTest, SizeChangeRemakesTheImage)
 
 TEST_F(CaptionPainterTest, CaptionNarrowerThanIconAndButtonsDrawsNoText)
 {
-    CPaintTitle& painter = frame->captionPainter();
+    CaptionPainter& painter = frame->captionPainter();
     const int height = painter.captionRect().height();
     ASSERT_GT(height, 0);
 
@@ -134,14 +134,14 @@ TEST_F(CaptionPainterTest, CaptionNarrowerThanIconAndButtonsDrawsNoText)
 TEST_F(CaptionPainterTest, CaptionButtonsAndDoubleClickWork)
 {
     showActive();
-    CPaintTitle& painter = frame->captionPainter();
+    CaptionPainter& painter = frame->captionPainter();
     const QRect caption = painter.captionRect();
     EXPECT_EQ(painter.hitTest(caption.topLeft() + QPoint(caption.width() / 2, caption.height() / 2)),
-        CPaintTitle::Part::Caption);
-    EXPECT_EQ(painter.hitTest(QPoint(1, frame->height() / 2)), CPaintTitle::Part::Border);
-    EXPECT_EQ(painter.hitTest(frame->rect().center()), CPaintTitle::Part::Client);
+        CaptionPainter::Part::Caption);
+    EXPECT_EQ(painter.hitTest(QPoint(1, frame->height() / 2)), CaptionPainter::Part::Border);
+    EXPECT_EQ(painter.hitTest(frame->rect().center()), CaptionPainter::Part::Client);
 
-    auto findPart = [&](CPaintTitle::Part part) {
+    auto findPart = [&](CaptionPainter::Part part) {
         for (int x = caption.right(); x > caption.left(); --x) {
             const QPoint point(x, caption.center().y());
             if (painter.hitTest(point) == part)
@@ -149,11 +149,11 @@ TEST_F(CaptionPainterTest, CaptionButtonsAndDoubleClickWork)
         }
         return QPoint(-1, -1);
     };
-    const QPoint maximize = findPart(CPaintTitle::Part::MaxButton);
-    const QPoint close = findPart(CPaintTitle::Part::CloseButton);
+    const QPoint maximize = findPart(CaptionPainter::Part::MaxButton);
+    const QPoint close = findPart(CaptionPainter::Part::CloseButton);
     ASSERT_GE(maximize.x(), 0);
     ASSERT_GE(close.x(), 0);
-    EXPECT_GE(findPart(CPaintTitle::Part::MinButton).x(), 0);
+    EXPECT_GE(findPart(CaptionPainter::Part::MinButton).x(), 0);
     EXPECT_LT(maximize.x(), close.x());
 
     QTest::mouseClick(frame.get(), Qt::LeftButton, {}, maximize);
@@ -165,7 +165,7 @@ TEST_F(CaptionPainterTest, CaptionButtonsAndDoubleClickWork)
     QTest::mouseDClick(frame.get(), Qt::LeftButton, {}, middle);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isMaximized(); }, 2000));
 
-    const QPoint closeNow = findPart(CPaintTitle::Part::CloseButton);
+    const QPoint closeNow = findPart(CaptionPainter::Part::CloseButton);
     QTest::mouseClick(frame.get(), Qt::LeftButton, {}, closeNow);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 2000));
 }

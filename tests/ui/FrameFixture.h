@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/CVelmoro_KELDoc.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CMainFrame.h"
+#include "library/Document.h"
+#include "support/RecordingPrompt.h"
+#include "ui/MainWindow.h"
 
 #include <QTemporaryDir>
 
@@ -20,8 +20,8 @@ protected:
         DocumentPaths paths;
         paths.dataFile = m_folder.filePath(QStringLiteral("quill.dat"));
         paths.confFile = m_folder.filePath(QStringLiteral("quill.cnf"));
-        document = std::make_unique<CVelmoro_KELDoc>(prompt, nullptr, paths);
-        frame = std::make_unique<CMainFrame>(*document);
+        document = std::make_unique<Document>(prompt, nullptr, paths);
+        frame = std::make_unique<MainWindow>(*document);
     }
 
     void TearDown() override
@@ -32,9 +32,9 @@ protected:
 
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
-    CRecordingPrompt prompt;
-    std::unique_ptr<CVelmoro_KELDoc> document;
-    std::unique_ptr<CMainFrame> frame;
+    RecordingPrompt prompt;
+    std::unique_ptr<Document> document;
+    std::unique_ptr<MainWindow> frame;
 
 private:
     QTemporaryDir m_folder;

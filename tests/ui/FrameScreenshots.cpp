@@ -4,9 +4,9 @@
 
 #include "FrameFixture.h"
 
-#include "ui/CCustomizeToolbarDlg.h"
-#include "ui/CMainToolBar.h"
-#include "ui/CReBar.h"
+#include "ui/CustomizeToolbarDialog.h"
+#include "ui/MainToolBar.h"
+#include "ui/ToolBarStrip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,7 +116,7 @@ TEST_F(Screenshots, InactiveNarrowAndMaximized)
 TEST_F(Screenshots, CustomizeToolbar)
 {
     showActive(QSize(1000, 650));
-    CCustomizeToolbarDlg dialog(*frame->toolBar(), frame.get());
+    CustomizeToolbarDialog dialog(*frame->toolBar(), frame.get());
     dialog.currentList()->setCurrentRow(0);
     dialog.removeChosen();
     dialog.show();

@@ -1,4 +1,4 @@
-#include "ui/CSubclassWnd.h"
+#include "ui/EventHook.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,10 +16,10 @@ namespace {
 const QEvent::Type kProbe = static_cast<QEvent::Type>(QEvent::User + 40);
 
 // A window that notes when its own handling sees the probe.
-class CProbeWindow final : public QWidget
+class ProbeWindow final : public QWidget
 {
 public:
-    explicit CProbeWindow(QStringList& log)
+    explicit ProbeWindow(QStringList& log)
         : m_log(log)
     {
     }
@@ -39,10 +39,10 @@ private:
 };
 
 // A hook that notes the probe and passes it on, or keeps it.
-class CProbeHook final : public CSubclassWnd
+class ProbeHook final : public EventHook
 {
 public:
-    CProbeHook(QString name, QStringList& log, bool keep = false)
+    ProbeHook(QString name, QStringList& log, bool keep = false)
         : m_name(std::move(name))
         , m_log(log)
         , m_keep(keep)
@@ -77,12 +77,12 @@ QStringList probe(QWidget& window, QStringList& log)
 TEST(HookChainTest, LastHookSeesTheEventFirstAndPassesItDown)
 {
     QStringList log;
-    CProbeWindow window(log);
-    CProbeHook first(u"first"_s, log), second(u"second"_s, log), third(u"third"_s, log);
+    ProbeWindow window(log);
+    ProbeHook first(u"first"_s, log), second(u"second"_s, log), third(u"third"_s, log);
     first.hookWindow(&window);
     second.hookWindow(&window);
     third.hookWindow(&window);
-    EXPECT_EQ(CSubclassWnd::firstHookOf(&window), &third);
+    EXPECT_EQ(EventHook::firstHookOf(&window), &third);
     // The window's own handling runs once, at the end of the chain.
     EXPECT_EQ(probe(window, log), (QStringList {u"third"_s, u"second"_s, u"first"_s, u"window"_s}));
 
@@ -93,12 +93,12 @@ TEST(HookChainTest, LastHookSeesTheEventFirstAndPassesItDown)
 
     // Unhooking the last one makes the one before it the first.
     third.hookWindow(nullptr);
-    EXPECT_EQ(CSubclassWnd::firstHookOf(&window), &first);
+    EXPECT_EQ(EventHook::firstHookOf(&window), &first);
     EXPECT_EQ(probe(window, log), (QStringList {u"first"_s, u"window"_s}));
 
     // With no hook left the window handles its events alone.
     first.hookWindow(nullptr);
-    EXPECT_EQ(CSubclassWnd::firstHookOf(&window), nullptr);
+    EXPECT_EQ(EventHook::firstHookOf(&window), nullptr);
     EXPECT_EQ(probe(window, log), QStringList {u"window"_s});
 
     // Hooking again after everything was removed works as the first time.
@@ -109,8 +109,8 @@ TEST(HookChainTest, LastHookSeesTheEventFirstAndPassesItDown)
 TEST(HookChainTest, HookThatKeepsAnEventStopsTheChain)
 {
     QStringList log;
-    CProbeWindow window(log);
-    CProbeHook lower(u"lower"_s, log), keeper(u"keeper"_s, log, true);
+    ProbeWindow window(log);
+    ProbeHook lower(u"lower"_s, log), keeper(u"keeper"_s, log, true);
     lower.hookWindow(&window);
     keeper.hookWindow(&window);
     EXPECT_EQ(probe(window, log), QStringList {u"keeper"_s});
@@ -119,8 +119,8 @@ TEST(HookChainTest, HookThatKeepsAnEventStopsTheChain)
 TEST(HookChainTest, HooksOnTwoWindowsStaySeparateAndMoving)
 {
     QStringList log;
-    CProbeWindow one(log), two(log);
-    CProbeHook a(u"a"_s, log), b(u"b"_s, log);
+    ProbeWindow one(log), two(log);
+    ProbeHook a(u"a"_s, log), b(u"b"_s, log);
     a.hookWindow(&one);
     b.hookWindow(&two);
     EXPECT_EQ(probe(one, log), (QStringList {u"a"_s, u"window"_s}));
@@ -139,22 +139,22 @@ TEST(HookChainTest, HooksOnTwoWindowsStaySeparateAndMoving)
 TEST(HookChainTest, DestroyedWindowReleasesItsHooks)
 {
     QStringList log;
-    auto window = std::make_unique<CProbeWindow>(log);
+    auto window = std::make_unique<ProbeWindow>(log);
     // Kept as a number: the window's address is only compared after it is gone.
     const auto address = reinterpret_cast<quintptr>(window.get());
-    auto first = std::make_unique<CProbeHook>(u"first"_s, log);
-    CProbeHook second(u"second"_s, log);
+    auto first = std::make_unique<ProbeHook>(u"first"_s, log);
+    ProbeHook second(u"second"_s, log);
     first->hookWindow(window.get());
     second.hookWindow(window.get());
     window.reset();
     EXPECT_FALSE(first->isHooked());
     EXPECT_FALSE(second.isHooked());
-    EXPECT_EQ(CSubclassWnd::firstHookOf(reinterpret_cast<const QWidget*>(address)), nullptr);
+    EXPECT_EQ(EventHook::firstHookOf(reinterpret_cast<const QWidget*>(address)), nullptr);
     first.reset(); // unhooking after the window is gone is harmless
 
     // A hook that dies first leaves the rest of the chain working.
-    CProbeWindow other(log);
-    auto shortLived = std::make_unique<CProbeHook>(u"short"_s, log);
+    ProbeWindow other(log);
+    auto shortLived = std::make_unique<ProbeHook>(u"short"_s, log);
     second.hookWindow(&other);
     shortLived->hookWindow(&other);
     shortLived.reset();

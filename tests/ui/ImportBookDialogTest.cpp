@@ -41,7 +41,7 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     // Ticks decide: the first chapter out, the contents in.
     dialog->sectionList()->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
     dialog->sectionList()->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    const std::vector<CBookSection>& sections = dialog->book().sections;
+    const std::vector<BookSection>& sections = dialog->book().sections;
     EXPECT_EQ(dialog->summaryLabel()->text(),
         u"3 of 5 sections ticked, %1 words."_s.arg(
             sections[1].wordCount + sections[3].wordCount + sections[4].wordCount));
@@ -52,7 +52,7 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     EXPECT_TRUE(dialog.isNull());
 
     ASSERT_EQ(document->library().books.size(), 2u);
-    const CBook& book = document->library().books[1];
+    const Book& book = document->library().books[1];
     EXPECT_EQ(book.bk_title, u"Owl and Moon"_s);
     EXPECT_EQ(book.bk_author, u"Ada Quill"_s);
     EXPECT_EQ(chapterTitles(book), (QStringList {u"Contents"_s, u"The Owl"_s, u"The Moon"_s}));
@@ -86,7 +86,7 @@ TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = c.write ? writeBook(QString::fromLatin1(c.name), c.bytes) : u"/nowhere/gone.epub"_s;
-        const QString expected = CBookImporter::importFile(path).error;
+        const QString expected = BookImporter::importFile(path).error;
         ASSERT_FALSE(expected.isEmpty());
         prompt.records.clear();
         prompt.queuePath(path);
@@ -118,7 +118,7 @@ TEST_F(ImportBookDialogTest, MenuToolbarAndBookPageOpenIt)
     // The Book page shows once a book is current; its button works whatever the book.
     document->setCurrentBookIndex(0);
     document->saveAndNotify();
-    CPageBook* bookPage = right->sheet()->pageBook();
+    BookPage* bookPage = right->sheet()->pageBook();
     ASSERT_NE(bookPage, nullptr);
     EXPECT_EQ(bookPage->importBookButton()->accessibleName(), u"Import Book\u2026"_s);
 

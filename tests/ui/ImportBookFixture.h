@@ -7,12 +7,12 @@
 
 #include "ViewTestSupport.h"
 #include "bookimport/BookFixtures.h"
-#include "bookimport/CBookImporter.h"
-#include "bookimport/CImportedBook.h"
-#include "ui/CMainFrame.h"
-#include "ui/CMainToolBar.h"
-#include "ui/CPageBook.h"
+#include "bookimport/BookImporter.h"
+#include "bookimport/ImportedBook.h"
+#include "ui/BookPage.h"
 #include "ui/ImportBookDialog.h"
+#include "ui/MainToolBar.h"
+#include "ui/MainWindow.h"
 #include "ui/MenuResources.h"
 
 #include <QAccessible>
@@ -55,19 +55,19 @@ inline QStringList listedSections(const ImportBookDialog& dialog)
 // The same rows as the importer gives the sections.
 inline QStringList importerSections(const QString& path, int level = 0)
 {
-    CBookImportOptions options;
+    BookImportOptions options;
     options.splitLevel = level;
     QStringList rows;
-    for (const CBookSection& section : CBookImporter::importFile(path, options).book.sections)
+    for (const BookSection& section : BookImporter::importFile(path, options).book.sections)
         rows.append(section.title + u" / "_s + QString::number(section.wordCount)
             + (section.keptByDefault() ? u""_s : u" (left out)"_s));
     return rows;
 }
 
-inline QStringList chapterTitles(const CBook& book)
+inline QStringList chapterTitles(const Book& book)
 {
     QStringList titles;
-    for (const CChapter& chapter : book.chapters)
+    for (const Chapter& chapter : book.chapters)
         titles.append(chapter.ch_title);
     return titles;
 }
@@ -79,14 +79,14 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
-        document = std::make_unique<CVelmoro_KELDoc>(prompt, CViewFixture::makeEngine(), paths);
+        document = std::make_unique<Document>(prompt, ViewFixture::makeEngine(), paths);
         document->library().books = {makeBook(u"Existing"_s, 1)};
         ASSERT_TRUE(document->writeDataFile());
         document->clearLibrary();
 
-        frame = std::make_unique<CMainFrame>(*document);
-        tree = new CLeftView(*document);
-        right = new CRightView(*document);
+        frame = std::make_unique<MainWindow>(*document);
+        tree = new LibraryTree(*document);
+        right = new PageView(*document);
         frame->setPanes(tree, right);
         frame->resize(1100, 800);
         frame->show();
@@ -132,11 +132,11 @@ protected:
         return openOn(path, [this] { frame->action(FrameCommand::ImportBook)->trigger(); });
     }
 
-    CRecordingPrompt prompt;
-    std::unique_ptr<CVelmoro_KELDoc> document;
-    std::unique_ptr<CMainFrame> frame;
-    CLeftView* tree = nullptr;
-    CRightView* right = nullptr;
+    RecordingPrompt prompt;
+    std::unique_ptr<Document> document;
+    std::unique_ptr<MainWindow> frame;
+    LibraryTree* tree = nullptr;
+    PageView* right = nullptr;
 
 private:
     QTemporaryDir m_folder;

@@ -4,8 +4,8 @@
 // names the folder to write them to.
 
 #include "PageTestSupport.h"
-#include "ui/CLeftView.h"
-#include "ui/CMainFrame.h"
+#include "ui/LibraryTree.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QPainter>
@@ -51,9 +51,9 @@ TEST_F(PageScreenshots, BookAndChapterPages)
     }
     document->writeDataFile();
 
-    CMainFrame frame(*document);
-    auto* tree = new CLeftView(*document);
-    auto* right = new CRightView(*document);
+    MainWindow frame(*document);
+    auto* tree = new LibraryTree(*document);
+    auto* right = new PageView(*document);
     tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
         [&frame](int command) { return frame.route().isEnabled(command); });
     frame.setPanes(tree, right);
@@ -72,7 +72,7 @@ TEST_F(PageScreenshots, BookAndChapterPages)
     tree->expandItem(book);
     tree->setCurrentItem(book->child(1));
     QTest::qWait(100);
-    CPageChapter* page = right->sheet()->pageChapter();
+    ChapterPage* page = right->sheet()->pageChapter();
     ASSERT_NE(page, nullptr);
     page->speakButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->editor()->textCursor().selectionStart() > 20; }, 15000));
@@ -81,8 +81,8 @@ TEST_F(PageScreenshots, BookAndChapterPages)
 
     bool taken = false;
     {
-        CModalWatcher watcher([&](QWidget* modal) {
-            auto* dialog = qobject_cast<CJobProgressDlg*>(modal);
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* dialog = qobject_cast<JobProgressDialog*>(modal);
             if (!dialog || taken || dialog->jobBar()->value() < 10)
                 return;
             QImage shot = frame.grab().toImage();

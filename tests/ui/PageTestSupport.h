@@ -4,15 +4,15 @@
 // the null audio device), its files in a temporary folder, and a library of
 // one book whose folder is inside that folder.
 
-#include "library/CBook.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CJobProgressDlg.h"
-#include "ui/CPageBook.h"
-#include "ui/CPageChapter.h"
-#include "ui/CRightSheet.h"
-#include "ui/CRightView.h"
-#include "ui/CVelVoice.h"
+#include "library/Book.h"
+#include "library/Document.h"
+#include "support/RecordingPrompt.h"
+#include "ui/BookPage.h"
+#include "ui/ChapterPage.h"
+#include "ui/JobProgressDialog.h"
+#include "ui/PageSheet.h"
+#include "ui/PageView.h"
+#include "ui/VoiceEngine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,10 +41,10 @@ inline void writeFileBytes(const QString& path, const QByteArray& bytes)
 
 // Calls `watch` with every modal dialog that is up, every 20 ms, while the
 // object lives.
-class CModalWatcher final
+class ModalWatcher final
 {
 public:
-    explicit CModalWatcher(std::function<void(QWidget*)> watch)
+    explicit ModalWatcher(std::function<void(QWidget*)> watch)
         : m_watch(std::move(watch))
     {
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
@@ -69,12 +69,12 @@ protected:
         DocumentPaths paths;
         paths.dataFile = m_folder.filePath(QStringLiteral("quill.dat"));
         paths.confFile = m_folder.filePath(QStringLiteral("quill.cnf"));
-        auto engine = std::make_unique<CVelVoice>(prompt);
+        auto engine = std::make_unique<VoiceEngine>(prompt);
         ASSERT_GE(engine->createSpeechVoice(), 0);
-        document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
+        document = std::make_unique<Document>(prompt, std::move(engine), paths);
         window = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window.get());
-        view = new CRightView(*document);
+        view = new PageView(*document);
         layout->addWidget(view);
         window->resize(1100, 900);
         window->show();
@@ -91,10 +91,10 @@ protected:
         document.reset();
     }
 
-    CVelVoice& engine() const { return *static_cast<CVelVoice*>(document->voiceEngine()); }
-    CRightSheet& sheet() const { return *view->sheet(); }
-    CPageBook& bookPage() const { return *sheet().pageBook(); }
-    CPageChapter& chapterPage() const { return *sheet().pageChapter(); }
+    VoiceEngine& engine() const { return *static_cast<VoiceEngine*>(document->voiceEngine()); }
+    PageSheet& sheet() const { return *view->sheet(); }
+    BookPage& bookPage() const { return *sheet().pageBook(); }
+    ChapterPage& chapterPage() const { return *sheet().pageChapter(); }
     QString bookFolder() const { return m_folder.filePath(QStringLiteral("books")) + u'/'; }
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
@@ -102,14 +102,14 @@ protected:
     // a text file holding its text and a WAV file name; shown as a book.
     void makeBook(const QStringList& texts)
     {
-        CBook book;
+        Book book;
         book.bk_title = QStringLiteral("Tales");
         book.bk_author = QStringLiteral("Reader");
         book.bk_dir = bookFolder();
         book.chNamePrefix = QStringLiteral("Tale_");
         QDir().mkpath(bookFolder());
         for (int i = 0; i < texts.size(); ++i) {
-            CChapter chapter;
+            Chapter chapter;
             chapter.ch_title = QStringLiteral("Tale_%1").arg(i);
             chapter.ch_input_txt = bookFolder() + chapter.ch_title + QStringLiteral(".txt");
             chapter.ch_output_file = bookFolder() + QStringLiteral("Book_1Chapter_%1.wav").arg(i);
@@ -126,20 +126,20 @@ protected:
         sheet().showBook(0);
     }
 
-    CChapter& chapter(int index) { return document->library().books.at(0).chapters.at(std::size_t(index)); }
+    Chapter& chapter(int index) { return document->library().books.at(0).chapters.at(std::size_t(index)); }
 
     // Shows chapter `index` of the book on the Chapter page.
-    CPageChapter& showChapter(int index)
+    ChapterPage& showChapter(int index)
     {
         sheet().showChapter(index);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return chapterPage();
     }
 
-    CRecordingPrompt prompt;
-    std::unique_ptr<CVelmoro_KELDoc> document;
+    RecordingPrompt prompt;
+    std::unique_ptr<Document> document;
     std::unique_ptr<QWidget> window;
-    CRightView* view = nullptr;
+    PageView* view = nullptr;
 
 private:
     QTemporaryDir m_folder;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "library/CVelmoroConf.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "library/ILibraryTreeSink.h"
-#include "library/IView.h"
-#include "speech/CSpeechService.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CVelVoice.h"
+#include "library/Configuration.h"
+#include "library/Document.h"
+#include "library/DocumentView.h"
+#include "library/LibraryTreeSink.h"
+#include "speech/SpeechService.h"
+#include "support/RecordingPrompt.h"
+#include "ui/VoiceEngine.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -21,10 +21,10 @@
 #include <vector>
 
 // Records the document's broadcasts.
-class CHintRecorder final : public IView
+class HintRecorder final : public DocumentView
 {
 public:
-    void onUpdate(IView*, int hint, qintptr index) override { hints.emplace_back(hint, index); }
+    void onUpdate(DocumentView*, int hint, qintptr index) override { hints.emplace_back(hint, index); }
     std::vector<std::pair<int, qintptr>> hints;
 };
 
@@ -37,11 +37,11 @@ protected:
     void SetUp() override
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
-        auto voice = std::make_unique<CVelVoice>(prompt);
+        auto voice = std::make_unique<VoiceEngine>(prompt);
         ASSERT_GE(voice->createSpeechVoice(), 0);
         engine = voice.get();
-        doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(voice));
-        CNullTreeSink tree;
+        doc = std::make_unique<Document>(prompt, std::move(voice));
+        NullTreeSink tree;
         doc->readDataFile(tree);
         doc->addView(&hints);
     }
@@ -54,10 +54,10 @@ protected:
     }
 
     // The configuration as the file on disk holds it.
-    CVelmoroConf confOnDisk() const
+    Configuration confOnDisk() const
     {
-        CRecordingPrompt quiet;
-        CVelmoroConf conf;
+        RecordingPrompt quiet;
+        Configuration conf;
         conf.readConfFile(quiet, doc->confFilePath());
         return conf;
     }
@@ -111,8 +111,8 @@ protected:
             button->click();
     }
 
-    CRecordingPrompt prompt;
-    CVelVoice* engine = nullptr;
-    std::unique_ptr<CVelmoro_KELDoc> doc;
-    CHintRecorder hints;
+    RecordingPrompt prompt;
+    VoiceEngine* engine = nullptr;
+    std::unique_ptr<Document> doc;
+    HintRecorder hints;
 };

@@ -1,5 +1,5 @@
-#include "ui/CFolderDialog.h"
-#include "ui/CMenuRichEditCtrl.h"
+#include "ui/ChapterTextEdit.h"
+#include "ui/FolderDialog.h"
 #include "ui/MenuResources.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ QAction* itemFor(QMenu* menu, int command)
 
 TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
 {
-    CMenuRichEditCtrl editor;
+    ChapterTextEdit editor;
     editor.resize(400, 300);
     editor.setPlainText(u"alpha beta"_s);
     editor.show();
@@ -62,7 +62,7 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
 
 TEST(MenuRichEditCtrlTest, EditCommandsActOnTheEditor)
 {
-    CMenuRichEditCtrl editor;
+    ChapterTextEdit editor;
     editor.setPlainText(u"alpha beta"_s);
     QTextCursor cursor = editor.textCursor();
     cursor.setPosition(0);
@@ -108,7 +108,7 @@ TEST(FolderDialogTest, OkWithoutAChoiceTakesTheFolderItOpenedIn)
     QString folder = start;
     const QString currentBefore = QDir::currentPath();
 
-    CFolderDialog dialog(folder);
+    FolderDialog dialog(folder);
     EXPECT_EQ(dialog.windowTitle(), u"Choose folder"_s);
     EXPECT_EQ(dialog.labelText(QFileDialog::Accept), u"OK"_s);
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
@@ -124,13 +124,13 @@ TEST(FolderDialogTest, CancelLeavesTheFolderAndAChosenSubfolderIsTaken)
     const QString start = QDir::cleanPath(root.path() + u"/books"_s);
     QString folder = start;
     {
-        CFolderDialog dialog(folder);
+        FolderDialog dialog(folder);
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
         EXPECT_EQ(dialog.run(), 2);
         EXPECT_EQ(folder, start);
     }
     {
-        CFolderDialog dialog(folder);
+        FolderDialog dialog(folder);
         dialog.selectFile(start + u"/one"_s);
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
         EXPECT_EQ(dialog.run(), 1);

@@ -3,7 +3,7 @@
 // QUILL_SCREENSHOT_DIR names the folder to write them to.
 
 #include "ViewTestSupport.h"
-#include "ui/CMainFrame.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +28,7 @@ bool saveImage(const QImage& image, const QString& path)
 }
 
 // A few books with chapters, their text files and the figures of a past rendering.
-std::vector<CBook> sampleLibrary(const QString& folder)
+std::vector<Book> sampleLibrary(const QString& folder)
 {
     struct Sample
     {
@@ -42,18 +42,18 @@ std::vector<CBook> sampleLibrary(const QString& folder)
         {u"Pride and Prejudice"_s, u"Jane Austen"_s, {u"Chapter 1"_s, u"Chapter 2"_s, u"Chapter 3"_s}},
         {u"Moby Dick"_s, u"Herman Melville"_s, {u"Loomings"_s, u"The Carpet-Bag"_s}},
     };
-    std::vector<CBook> books;
+    std::vector<Book> books;
     int bookNumber = 0;
     for (const Sample& sample : samples) {
         ++bookNumber;
-        CBook book;
+        Book book;
         book.bk_title = sample.title;
         book.bk_author = sample.author;
         book.bk_dir = folder;
         book.chNamePrefix = u"Chapter_"_s;
         int position = 0;
         for (const QString& title : sample.chapters) {
-            CChapter chapter;
+            Chapter chapter;
             chapter.ch_title = title;
             chapter.ch_input_txt = folder + u"/"_s + sample.title + u" - "_s + title + u".txt"_s;
             chapter.ch_output_file = folder + u"/Book_%1Chapter_%2.wav"_s.arg(bookNumber).arg(position);
@@ -91,14 +91,14 @@ TEST(ViewScreenshots, BookChapterAndContextMenu)
         GTEST_SKIP() << "QUILL_SCREENSHOT_DIR names the folder for the screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    CViewFixture fixture;
+    ViewFixture fixture;
     const QString books = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"AudioBooks"_s);
     ASSERT_TRUE(QDir().mkpath(books));
     fixture.writeLibrary(sampleLibrary(books));
 
-    CMainFrame frame(*fixture.document);
-    auto* tree = new CLeftView(*fixture.document);
-    auto* right = new CRightView(*fixture.document);
+    MainWindow frame(*fixture.document);
+    auto* tree = new LibraryTree(*fixture.document);
+    auto* right = new PageView(*fixture.document);
     tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
         [&frame](int command) { return frame.route().isEnabled(command); });
     frame.setPanes(tree, right);

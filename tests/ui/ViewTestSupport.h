@@ -3,13 +3,13 @@
 // A document with the two panes of the main window side by side in one test
 // window, and a sample library written to the document's data file.
 
-#include "library/CBook.h"
-#include "library/CVelmoro_KELDoc.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CLeftView.h"
-#include "ui/CRightSheet.h"
-#include "ui/CRightView.h"
-#include "ui/CVelVoice.h"
+#include "library/Book.h"
+#include "library/Document.h"
+#include "support/RecordingPrompt.h"
+#include "ui/LibraryTree.h"
+#include "ui/PageSheet.h"
+#include "ui/PageView.h"
+#include "ui/VoiceEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,14 +23,14 @@
 #include <memory>
 #include <vector>
 
-inline CBook makeBook(const QString& title, int chapterCount)
+inline Book makeBook(const QString& title, int chapterCount)
 {
-    CBook book;
+    Book book;
     book.bk_title = title;
     book.bk_author = QStringLiteral("Reader");
     book.chNamePrefix = title + QStringLiteral("_Chapter_");
     for (int i = 0; i < chapterCount; ++i) {
-        CChapter chapter;
+        Chapter chapter;
         chapter.ch_title = book.chNamePrefix + QString::number(i);
         chapter.ch_output_format = QStringLiteral("wave");
         chapter.ch_stat_sz_txt = QString::number(100 * (i + 1));
@@ -51,32 +51,32 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class CViewFixture
+class ViewFixture
 {
 public:
     // The real voice engine, speaking to the null audio device: the Chapter
     // page sets up its voice controls whenever it shows a chapter.
-    CViewFixture()
-        : document(std::make_unique<CVelmoro_KELDoc>(prompt, makeEngine()))
+    ViewFixture()
+        : document(std::make_unique<Document>(prompt, makeEngine()))
     {
     }
 
-    static std::unique_ptr<CVelVoice> makeEngine()
+    static std::unique_ptr<VoiceEngine> makeEngine()
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
-        auto engine = std::make_unique<CVelVoice>();
+        auto engine = std::make_unique<VoiceEngine>();
         engine->createSpeechVoice();
         return engine;
     }
 
-    ~CViewFixture()
+    ~ViewFixture()
     {
         window.reset();
         flushDeletes();
     }
 
     // Writes `books` to the data file as the program would, and forgets them.
-    void writeLibrary(std::vector<CBook> books)
+    void writeLibrary(std::vector<Book> books)
     {
         document->library().books = std::move(books);
         document->writeDataFile();
@@ -94,8 +94,8 @@ public:
     {
         window = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window.get());
-        tree = new CLeftView(*document);
-        right = new CRightView(*document);
+        tree = new LibraryTree(*document);
+        right = new PageView(*document);
         layout->addWidget(tree);
         layout->addWidget(right, 1);
         window->resize(900, 600);
@@ -105,7 +105,7 @@ public:
         right->onInitialUpdate();
     }
 
-    CRightSheet& sheet() const { return *right->sheet(); }
+    PageSheet& sheet() const { return *right->sheet(); }
 
     QTreeWidgetItem* root() const { return tree->topLevelItem(0); }
     QTreeWidgetItem* bookItem(int book) const { return root() ? root()->child(book) : nullptr; }
@@ -115,9 +115,9 @@ public:
         return item ? item->child(chapter) : nullptr;
     }
 
-    CRecordingPrompt prompt;
-    std::unique_ptr<CVelmoro_KELDoc> document;
+    RecordingPrompt prompt;
+    std::unique_ptr<Document> document;
     std::unique_ptr<QWidget> window;
-    CLeftView* tree = nullptr;
-    CRightView* right = nullptr;
+    LibraryTree* tree = nullptr;
+    PageView* right = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "ui/ImportBookFixture.h"
 
-#include "webimport/CTestHttpServer.h"
-#include "webimport/CWebBrowser2.h"
-#include "webimport/CWebImporter.h"
+#include "webimport/TestHttpServer.h"
+#include "webimport/WebBrowser.h"
+#include "webimport/WebImporter.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
     QByteArray page = htmlBook();
     page.replace("charset=\"utf-8\"", "charset=\"windows-1252\"");
     page.replace("They went home.", "They went home to the caf\xe9.");
-    CTestHttpServer server;
+    TestHttpServer server;
     ASSERT_TRUE(server.listen());
     server.addPage(u"/book.html"_s, page, "text/html; charset=windows-1252");
 
-    auto* importer = new CWebImporter(*document, server.url(u"/book.html"_s), {}, frame.get());
+    auto* importer = new WebImporter(*document, server.url(u"/book.html"_s), {}, frame.get());
     importer->setAttribute(Qt::WA_DeleteOnClose);
     ImportBookDialog::offerFromBrowser(*document, *importer);
-    QPointer<CWebImporter> browser = importer;
+    QPointer<WebImporter> browser = importer;
     importer->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return importer->browser()->document().has_value(); }, 30000));
     importer->findChild<QPushButton*>(u"importBookButton"_s)->click();
@@ -39,7 +39,7 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000));
 
     ASSERT_EQ(document->library().books.size(), 2u);
-    const CBook& book = document->library().books[1];
+    const Book& book = document->library().books[1];
     EXPECT_EQ(chapterTitles(book),
         (QStringList {u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s, u"Chapter III. Return"_s}));
     EXPECT_EQ(book.chapters[0].ch_input_url, server.url(u"/book.html"_s));

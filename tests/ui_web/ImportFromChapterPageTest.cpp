@@ -4,17 +4,17 @@
 // dialog must come through that, and each page is imported once however many
 // links with different #fragments lead to it.
 
-#include "library/CVelmoro_KELDoc.h"
-#include "library/ILibraryTreeSink.h"
-#include "support/CRecordingPrompt.h"
-#include "ui/CLeftView.h"
-#include "ui/CMainFrame.h"
-#include "ui/CPageChapter.h"
-#include "ui/CRightSheet.h"
-#include "ui/CRightView.h"
-#include "ui/CVelVoice.h"
-#include "webimport/CTestHttpServer.h"
-#include "webimport/CWebImporter.h"
+#include "library/Document.h"
+#include "library/LibraryTreeSink.h"
+#include "support/RecordingPrompt.h"
+#include "ui/ChapterPage.h"
+#include "ui/LibraryTree.h"
+#include "ui/MainWindow.h"
+#include "ui/PageSheet.h"
+#include "ui/PageView.h"
+#include "ui/VoiceEngine.h"
+#include "webimport/TestHttpServer.h"
+#include "webimport/WebImporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,12 +66,12 @@ protected:
         server.addPage(u"/index.html"_s, pageHtml("Index", links));
 
         DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
-        auto engine = std::make_unique<CVelVoice>(prompt);
+        auto engine = std::make_unique<VoiceEngine>(prompt);
         ASSERT_GE(engine->createSpeechVoice(), 0);
-        document = std::make_unique<CVelmoro_KELDoc>(prompt, std::move(engine), paths);
+        document = std::make_unique<Document>(prompt, std::move(engine), paths);
 
-        CBook book {u"Manual"_s, u"Reader"_s, m_folder.filePath(u"books/"_s), u"Manual_"_s, {}};
-        CChapter first;
+        Book book {u"Manual"_s, u"Reader"_s, m_folder.filePath(u"books/"_s), u"Manual_"_s, {}};
+        Chapter first;
         first.ch_title = u"Manual_0"_s;
         first.ch_input_txt = book.bk_dir + u"Manual_0.txt"_s;
         first.ch_input_url = server.url(u"/index.html"_s);
@@ -81,10 +81,10 @@ protected:
         document->setCurrentChapterIndex(0);
         ASSERT_TRUE(document->writeDataFile());
 
-        frame = std::make_unique<CMainFrame>(*document);
-        tree = new CLeftView(*document);
-        right = new CRightView(*document);
-        CMainFrame* target = frame.get();
+        frame = std::make_unique<MainWindow>(*document);
+        tree = new LibraryTree(*document);
+        right = new PageView(*document);
+        MainWindow* target = frame.get();
         tree->setCommandRoute([target](int command) { return target->executeCommand(command); },
             [target](int command) { return target->route().isEnabled(command); });
         frame->setPanes(tree, right);
@@ -103,7 +103,7 @@ protected:
 
     void TearDown() override
     {
-        if (auto* engine = dynamic_cast<CVelVoice*>(document->voiceEngine())) {
+        if (auto* engine = dynamic_cast<VoiceEngine*>(document->voiceEngine())) {
             engine->stop();
             engine->waitForJobs();
         }
@@ -112,14 +112,14 @@ protected:
         document.reset();
     }
 
-    CRightSheet& sheet() const { return *right->sheet(); }
+    PageSheet& sheet() const { return *right->sheet(); }
 
-    CTestHttpServer server;
-    CRecordingPrompt prompt;
-    std::unique_ptr<CVelmoro_KELDoc> document;
-    std::unique_ptr<CMainFrame> frame;
-    CLeftView* tree = nullptr;
-    CRightView* right = nullptr;
+    TestHttpServer server;
+    RecordingPrompt prompt;
+    std::unique_ptr<Document> document;
+    std::unique_ptr<MainWindow> frame;
+    LibraryTree* tree = nullptr;
+    PageView* right = nullptr;
 
 private:
     QTemporaryDir m_folder;
@@ -127,12 +127,12 @@ private:
 
 TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOnce)
 {
-    CPageChapter* page = sheet().pageChapter();
+    ChapterPage* page = sheet().pageChapter();
     bool started = false;
     bool finished = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* importer = frame->findChild<CWebImporter*>();
+        auto* importer = frame->findChild<WebImporter*>();
         // Once the index's links are listed, "Import All Pages".
         if (!importer || started || importer->linkCount() == 0)
             return;
@@ -148,7 +148,7 @@ TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOn
 
     // The index and each of the 20 pages its 255 listed links lead into became
     // one chapter after the first.
-    const std::vector<CChapter>& chapters = document->library().books.at(0).chapters;
+    const std::vector<Chapter>& chapters = document->library().books.at(0).chapters;
     ASSERT_EQ(chapters.size(), std::size_t(1 + 1 + kPages));
     QSet<QString> pages;
     for (std::size_t i = 1; i < chapters.size(); ++i)
@@ -164,7 +164,7 @@ TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOn
     const QTreeWidgetItem* bookItem = tree->topLevelItem(0)->child(0);
     ASSERT_NE(bookItem, nullptr);
     EXPECT_EQ(bookItem->childCount(), int(chapters.size()));
-    EXPECT_EQ(CLeftView::imageOf(tree->currentItem()), ILibraryTreeSink::kImageChapter);
+    EXPECT_EQ(LibraryTree::imageOf(tree->currentItem()), LibraryTreeSink::kImageChapter);
     EXPECT_EQ(page->titleEdit()->text(), chapters.back().ch_title);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
 }

@@ -1,8 +1,8 @@
-#include "ui/CPageBook.h"
-#include "ui/CPageChapter.h"
+#include "ui/BookPage.h"
+#include "ui/ChapterPage.h"
 #include "ui/PageTestSupport.h"
-#include "webimport/CWebImporter.h"
 #include "webimport/WebImportSettings.h"
+#include "webimport/WebImporter.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -20,8 +20,8 @@ TEST_F(PagesOpenTheBrowserTest, BookBatchImportFromWebOpensTheStartPageWithoutAT
     QString address;
     bool seen = false;
     {
-        CModalWatcher watcher([&](QWidget* modal) {
-            if (auto* importer = qobject_cast<CWebImporter*>(modal)) {
+        ModalWatcher watcher([&](QWidget* modal) {
+            if (auto* importer = qobject_cast<WebImporter*>(modal)) {
                 seen = true;
                 address = importer->address();
                 importer->reject();
@@ -41,10 +41,10 @@ TEST_F(PagesOpenTheBrowserTest, ChapterImportFromWebOpensTheStartPageWithAFreshT
     document->setDefaultFolder(folderPath(u"defaults"_s));
     makeBook({u"A tale."_s});
     chapter(0).ch_input_txt = u"  "_s;
-    CPageChapter& page = showChapter(0);
+    ChapterPage& page = showChapter(0);
     QString address;
-    CModalWatcher watcher([&](QWidget* modal) {
-        if (auto* importer = qobject_cast<CWebImporter*>(modal)) {
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* importer = qobject_cast<WebImporter*>(modal)) {
             address = importer->address();
             importer->reject();
         }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/CVelmoro_KELDoc.h"
-#include "library/IVoiceEngine.h"
-#include "support/CRecordingPrompt.h"
+#include "library/AbstractVoiceEngine.h"
+#include "library/Document.h"
+#include "support/RecordingPrompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class CSilentVoiceEngine final : public IVoiceEngine
+class SilentVoiceEngine final : public AbstractVoiceEngine
 {
 public:
     bool createVoice() override { return true; }
@@ -27,16 +27,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        doc = std::make_unique<CVelmoro_KELDoc>(prompt, std::make_unique<CSilentVoiceEngine>(),
+        doc = std::make_unique<Document>(prompt, std::make_unique<SilentVoiceEngine>(),
             DocumentPaths {m_dir.filePath(QStringLiteral("quill.dat")), m_dir.filePath(QStringLiteral("quill.cnf"))});
         doc->setDefaultVoice(QStringLiteral("Default Voice"), QStringLiteral("22kHz 16 Bit Mono"), QStringLiteral("3"),
             QStringLiteral("80"));
         doc->setDefaultFormat(QStringLiteral("mp3"));
 
-        CBook tales {
+        Book tales {
             QStringLiteral("Tales"), QStringLiteral("Anon"), bookFolder(), QStringLiteral("Tales_Chapter_"), {}};
         for (int i = 0; i < 3; ++i) {
-            CChapter chapter;
+            Chapter chapter;
             chapter.ch_title = QStringLiteral("Old %1").arg(i);
             chapter.ch_desc = QStringLiteral("kept %1").arg(i);
             chapter.ch_voice_name = QStringLiteral("Old Voice");
@@ -54,8 +54,8 @@ protected:
 
     QString bookFolder() const { return m_dir.filePath(QStringLiteral("books/Tales/")); }
     QString tempPath(const QString& name) const { return m_dir.filePath(name); }
-    CBook& tales() { return doc->library().books.at(0); }
-    const CChapter& chapterAt(int index) { return tales().chapters.at(std::size_t(index)); }
+    Book& tales() { return doc->library().books.at(0); }
+    const Chapter& chapterAt(int index) { return tales().chapters.at(std::size_t(index)); }
 
     static QByteArray readFile(const QString& path)
     {
@@ -64,6 +64,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    CRecordingPrompt prompt;
-    std::unique_ptr<CVelmoro_KELDoc> doc;
+    RecordingPrompt prompt;
+    std::unique_ptr<Document> doc;
 };

@@ -2,9 +2,9 @@
 // runs as users run it, on the offscreen platform, while this process serves
 // the pages.
 
-#include "CTestHttpServer.h"
 #include "ImportLibraryFixture.h"
-#include "library/ILibraryTreeSink.h"
+#include "TestHttpServer.h"
+#include "library/LibraryTreeSink.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -66,15 +66,15 @@ protected:
     }
 
     // The library as the program left it in the data file.
-    std::vector<CChapter> savedChapters()
+    std::vector<Chapter> savedChapters()
     {
-        CVelmoro_KELDoc reader(prompt, nullptr, DocumentPaths {doc->dataFilePath(), doc->confFilePath()});
-        CNullTreeSink tree;
+        Document reader(prompt, nullptr, DocumentPaths {doc->dataFilePath(), doc->confFilePath()});
+        NullTreeSink tree;
         reader.readDataFile(tree);
         return reader.library().books.at(0).chapters;
     }
 
-    CTestHttpServer server;
+    TestHttpServer server;
 };
 
 TEST_F(ImportWebCommandTest, ImportsOnePageAsANewChapter)
@@ -84,7 +84,7 @@ TEST_F(ImportWebCommandTest, ImportsOnePageAsANewChapter)
     ASSERT_EQ(result.lines.size(), 1);
     EXPECT_TRUE(result.lines.at(0).startsWith(u"C\t0\t3\tPage One\t"_s + server.url(u"/one.html"_s)))
         << result.lines.at(0).toStdString();
-    const std::vector<CChapter> chapters = savedChapters();
+    const std::vector<Chapter> chapters = savedChapters();
     ASSERT_EQ(chapters.size(), 4u);
     EXPECT_EQ(chapters.at(3).ch_title, u"Page One"_s);
     EXPECT_EQ(chapters.at(3).ch_input_txt, bookFolder() + u"Tales_Chapter_3.txt"_s);
@@ -96,7 +96,7 @@ TEST_F(ImportWebCommandTest, AllImportsThePageAndEachLinkedPageOnce)
     const Outcome result = Run({u"import-web"_s, server.url(u"/index.html"_s), u"--book"_s, u"0"_s, u"--all"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(result.lines.size(), 3);
-    const std::vector<CChapter> chapters = savedChapters();
+    const std::vector<Chapter> chapters = savedChapters();
     ASSERT_EQ(chapters.size(), 6u);
     EXPECT_EQ(chapters.at(3).ch_title, u"Index"_s);
     EXPECT_EQ(chapters.at(4).ch_title, u"Page One"_s);

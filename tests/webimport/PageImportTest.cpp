@@ -7,12 +7,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CPageSnapshot webPage(const QString& body, const QString& title = u"Page title"_s)
+PageSnapshot webPage(const QString& body, const QString& title = u"Page title"_s)
 {
-    CPageDocument document;
+    PageDocument document;
     document.isHtml = true;
     document.bodyOuterText = body;
-    return CPageSnapshot {document, title, u"http://books.example.org/tales/1.html"_s};
+    return PageSnapshot {document, title, u"http://books.example.org/tales/1.html"_s};
 }
 
 } // namespace
@@ -34,7 +34,7 @@ TEST_F(PageImportTest, RewritesTheCurrentChapterInPlace)
     EXPECT_EQ(fileName, target);
     EXPECT_EQ(readFile(target), QByteArray("Caf\xc3\xa9 one\r\ntwo\r\nthree"));
     ASSERT_EQ(tales().chapters.size(), 3u);
-    const CChapter& chapter = chapterAt(1);
+    const Chapter& chapter = chapterAt(1);
     EXPECT_EQ(chapter.ch_title, u"Page title"_s);
     EXPECT_EQ(chapter.ch_input_txt, target);
     EXPECT_EQ(chapter.ch_input_url, u"http://books.example.org/tales/1.html"_s);
@@ -60,7 +60,7 @@ TEST_F(PageImportTest, AppendsANewChapterNamedAfterTheBook)
     EXPECT_TRUE(fileName.isEmpty());
     ASSERT_EQ(tales().chapters.size(), 4u);
     EXPECT_EQ(doc->currentChapterIndex(), 3);
-    const CChapter& chapter = chapterAt(3);
+    const Chapter& chapter = chapterAt(3);
     EXPECT_EQ(chapter.ch_input_txt, bookFolder() + u"Tales_Chapter_3.txt"_s);
     EXPECT_EQ(readFile(chapter.ch_input_txt), QByteArray("text"));
     EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_3.wav"_s);
@@ -89,12 +89,12 @@ TEST_F(PageImportTest, TitlesCannotMoveTheTextFileOutOfTheBookFolder)
 TEST_F(PageImportTest, ChangesNothingWithoutAWebPageOrWhenTheFileCannotBeWritten)
 {
     doc->setCurrentChapterIndex(0);
-    const CBook before = tales();
+    const Book before = tales();
     bool importAll = false;
 
     QString fileName = tempPath(u"none.txt"_s);
-    EXPECT_FALSE(importPageIntoLibrary(*doc, CPageSnapshot {std::nullopt, u"t"_s, u"u"_s}, fileName, importAll));
-    CPageSnapshot image = webPage(u"x"_s);
+    EXPECT_FALSE(importPageIntoLibrary(*doc, PageSnapshot {std::nullopt, u"t"_s, u"u"_s}, fileName, importAll));
+    PageSnapshot image = webPage(u"x"_s);
     image.document->isHtml = false;
     EXPECT_FALSE(importPageIntoLibrary(*doc, image, fileName, importAll));
     EXPECT_FALSE(QFile::exists(fileName));
@@ -115,7 +115,7 @@ TEST_F(PageImportTest, ChangesNothingWithoutAWebPageOrWhenTheFileCannotBeWritten
 TEST_F(PageImportTest, APageWithoutBodyStillBecomesChapterData)
 {
     doc->setCurrentChapterIndex(2);
-    CPageSnapshot page = webPage({});
+    PageSnapshot page = webPage({});
     page.document->bodyOuterText.reset();
     QString fileName = tempPath(u"unwritten.txt"_s);
     bool importAll = false;

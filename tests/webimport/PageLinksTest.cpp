@@ -6,19 +6,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CPageElement anchor(const QString& text, const QString& href)
+PageElement anchor(const QString& text, const QString& href)
 {
-    return CPageElement {u"a"_s, text, href, {}, {}};
+    return PageElement {u"a"_s, text, href, {}, {}};
 }
 
-CPageElement frame(const QString& src, const QString& name)
+PageElement frame(const QString& src, const QString& name)
 {
-    return CPageElement {u"frame"_s, {}, {}, src, name};
+    return PageElement {u"frame"_s, {}, {}, src, name};
 }
 
-CPageDocument page(QList<CPageElement> elements)
+PageDocument page(QList<PageElement> elements)
 {
-    CPageDocument document;
+    PageDocument document;
     document.isHtml = true;
     document.all = std::move(elements);
     return document;
@@ -33,7 +33,7 @@ TEST(PageLinksTest, AnchorRules)
     struct Case
     {
         const char* what;
-        CPageElement anchor;
+        PageElement anchor;
         bool listed;
     };
     const Case cases[] = {
@@ -48,25 +48,25 @@ TEST(PageLinksTest, AnchorRules)
         {"script address is listed", anchor(u"Run it"_s, u"javascript:void(0)"_s), true},
     };
     for (const Case& c : cases) {
-        const QList<CPageLink> links = extractPageLinks(page({c.anchor}), kPage);
+        const QList<PageLink> links = extractPageLinks(page({c.anchor}), kPage);
         EXPECT_EQ(links.size(), c.listed ? 1 : 0) << c.what;
         if (c.listed && !links.isEmpty()) {
-            EXPECT_EQ(links.front(), (CPageLink {c.anchor.innerText, c.anchor.href})) << c.what;
+            EXPECT_EQ(links.front(), (PageLink {c.anchor.innerText, c.anchor.href})) << c.what;
         }
     }
 }
 
 TEST(PageLinksTest, DuplicatesKeepTheFirstTextAndOtherTagsAreSkipped)
 {
-    const QList<CPageLink> links = extractPageLinks(page({
-                                                        CPageElement {u"p"_s, u"ignored"_s, {}, {}, {}},
-                                                        anchor(u"First text"_s, u"http://example.org/a"_s),
-                                                        anchor(u"Other page"_s, u"http://example.org/b"_s),
-                                                        anchor(u"Second text"_s, u"http://example.org/a"_s),
-                                                        anchor(u"Case differs"_s, u"http://example.org/A"_s),
-                                                    }),
+    const QList<PageLink> links = extractPageLinks(page({
+                                                       PageElement {u"p"_s, u"ignored"_s, {}, {}, {}},
+                                                       anchor(u"First text"_s, u"http://example.org/a"_s),
+                                                       anchor(u"Other page"_s, u"http://example.org/b"_s),
+                                                       anchor(u"Second text"_s, u"http://example.org/a"_s),
+                                                       anchor(u"Case differs"_s, u"http://example.org/A"_s),
+                                                   }),
         kPage);
-    const QList<CPageLink> expected = {
+    const QList<PageLink> expected = {
         {u"First text"_s, u"http://example.org/a"_s},
         {u"Other page"_s, u"http://example.org/b"_s},
         {u"Case differs"_s, u"http://example.org/A"_s},
@@ -76,16 +76,16 @@ TEST(PageLinksTest, DuplicatesKeepTheFirstTextAndOtherTagsAreSkipped)
 
 TEST(PageLinksTest, FramesAreLabelledAndTheirSourcesResolved)
 {
-    const QList<CPageLink> links = extractPageLinks(page({
-                                                        frame(u"toc.html"_s, u"contents"_s),
-                                                        frame(u"https://secure.example.net/f.html"_s, u"secure"_s),
-                                                        frame(u"HTTP://PLAIN.example.net/g.html"_s, u"shouting"_s),
-                                                        frame(u"/top.html"_s, u"rooted"_s),
-                                                        frame(u"../up.html"_s, u"up"_s),
-                                                        frame({}, u"empty"_s),
-                                                    }),
+    const QList<PageLink> links = extractPageLinks(page({
+                                                       frame(u"toc.html"_s, u"contents"_s),
+                                                       frame(u"https://secure.example.net/f.html"_s, u"secure"_s),
+                                                       frame(u"HTTP://PLAIN.example.net/g.html"_s, u"shouting"_s),
+                                                       frame(u"/top.html"_s, u"rooted"_s),
+                                                       frame(u"../up.html"_s, u"up"_s),
+                                                       frame({}, u"empty"_s),
+                                                   }),
         kPage);
-    const QList<CPageLink> expected = {
+    const QList<PageLink> expected = {
         {u"Frames Page->   contents"_s, u"http://example.org/books/toc.html"_s},
         {u"Frames Page->   secure"_s, u"https://secure.example.net/f.html"_s},
         {u"Frames Page->   shouting"_s, u"HTTP://PLAIN.example.net/g.html"_s},
@@ -97,12 +97,12 @@ TEST(PageLinksTest, FramesAreLabelledAndTheirSourcesResolved)
 
 TEST(PageLinksTest, StopsAtTheLimitCountingDistinctLinksOnly)
 {
-    QList<CPageElement> elements;
+    QList<PageElement> elements;
     for (int i = 0; i < 300; ++i) {
         elements.append(anchor(u"Link number %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
         elements.append(anchor(u"Again %1"_s.arg(i), u"http://example.org/%1"_s.arg(i)));
     }
-    const QList<CPageLink> links = extractPageLinks(page(elements), kPage);
+    const QList<PageLink> links = extractPageLinks(page(elements), kPage);
     ASSERT_EQ(links.size(), kMaxPageLinks);
     EXPECT_EQ(links.back().address, u"http://example.org/254"_s);
     EXPECT_EQ(links.back().text, u"Link number 254"_s);

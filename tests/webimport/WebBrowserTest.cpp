@@ -1,5 +1,5 @@
-#include "CTestHttpServer.h"
-#include "webimport/CWebBrowser2.h"
+#include "webimport/WebBrowser.h"
+#include "TestHttpServer.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
@@ -21,7 +21,7 @@ class WebBrowserTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_server = std::make_unique<CTestHttpServer>();
+        s_server = std::make_unique<TestHttpServer>();
         ASSERT_TRUE(s_server->listen());
         s_server->addPage(u"/links.html"_s,
             "<html><head><title>Links page</title></head><body>"
@@ -47,7 +47,7 @@ protected:
             QByteArray::fromBase64(
                 "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
             "image/png");
-        s_browser = std::make_unique<CWebBrowser2>();
+        s_browser = std::make_unique<WebBrowser>();
         s_browser->resize(800, 600);
         s_browser->show();
     }
@@ -61,29 +61,29 @@ protected:
     // Navigates and waits for the page's DocumentComplete.
     static bool load(const QString& path)
     {
-        QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
+        QSignalSpy complete(s_browser.get(), &WebBrowser::documentComplete);
         s_browser->navigate(s_server->url(path));
         return complete.wait(20000);
     }
 
     static bool waitForComplete(const std::function<void()>& action)
     {
-        QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
+        QSignalSpy complete(s_browser.get(), &WebBrowser::documentComplete);
         action();
         return complete.wait(20000);
     }
 
-    static inline std::unique_ptr<CTestHttpServer> s_server;
-    static inline std::unique_ptr<CWebBrowser2> s_browser;
+    static inline std::unique_ptr<TestHttpServer> s_server;
+    static inline std::unique_ptr<WebBrowser> s_browser;
 };
 
 } // namespace
 
 TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
 {
-    QSignalSpy titles(s_browser.get(), &CWebBrowser2::titleChange);
-    QSignalSpy status(s_browser.get(), &CWebBrowser2::statusTextChange);
-    QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
+    QSignalSpy titles(s_browser.get(), &WebBrowser::titleChange);
+    QSignalSpy status(s_browser.get(), &WebBrowser::statusTextChange);
+    QSignalSpy complete(s_browser.get(), &WebBrowser::documentComplete);
     ASSERT_TRUE(load(u"/links.html"_s));
 
     EXPECT_EQ(s_browser->locationUrl(), s_server->url(u"/links.html"_s));
@@ -93,11 +93,11 @@ TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last().at(0).toString(), u"Done"_s);
 
-    const std::optional<CPageDocument> document = s_browser->document();
+    const std::optional<PageDocument> document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_TRUE(document->isHtml);
     QStringList tags;
-    for (const CPageElement& element : document->all)
+    for (const PageElement& element : document->all)
         tags.append(element.tagName);
     EXPECT_EQ(tags, (QStringList {u"html"_s, u"head"_s, u"title"_s, u"body"_s, u"h1"_s, u"p"_s, u"a"_s, u"a"_s}));
     EXPECT_EQ(document->all.at(6).innerText, u"The next page"_s);
@@ -109,10 +109,10 @@ TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
     // A framed page completes once; its frames keep their sources as written.
     ASSERT_TRUE(load(u"/frames.html"_s));
     EXPECT_EQ(complete.size(), 2);
-    const std::optional<CPageDocument> framed = s_browser->document();
+    const std::optional<PageDocument> framed = s_browser->document();
     ASSERT_TRUE(framed.has_value());
     QList<QPair<QString, QString>> frames;
-    for (const CPageElement& element : framed->all) {
+    for (const PageElement& element : framed->all) {
         if (element.tagName == u"frame"_s)
             frames.append({element.src, element.name});
     }
@@ -123,7 +123,7 @@ TEST_F(WebBrowserTest, ReadsTheLoadedDocumentAndRaisesTheEvents)
 TEST_F(WebBrowserTest, TellsWebPagesFromOtherDocuments)
 {
     ASSERT_TRUE(load(u"/plain.txt"_s));
-    std::optional<CPageDocument> document = s_browser->document();
+    std::optional<PageDocument> document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_TRUE(document->isHtml); // plain text is shown as a page and can be imported
     EXPECT_EQ(document->bodyOuterText.value_or(QString()), u"Line one\nLine two\n"_s);
@@ -138,7 +138,7 @@ TEST_F(WebBrowserTest, RunsNoPageScriptsAndRefusesClientPull)
 {
     const qsizetype requestsBefore = s_server->requests().count(u"/next.html"_s);
     ASSERT_TRUE(load(u"/scripted.html"_s));
-    const std::optional<CPageDocument> document = s_browser->document();
+    const std::optional<PageDocument> document = s_browser->document();
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(document->bodyOuterText.value_or(QString()), u"Original text"_s);
 
@@ -180,7 +180,7 @@ TEST_F(WebBrowserTest, ALinkForAnotherWindowOpensInThisOne)
     ASSERT_NE(surface, nullptr);
     // The page's renderer may take clicks only some time after the load has
     // finished, later still on a busy machine: click until the link is followed.
-    QSignalSpy complete(s_browser.get(), &CWebBrowser2::documentComplete);
+    QSignalSpy complete(s_browser.get(), &WebBrowser::documentComplete);
     QDeadlineTimer deadline(20000);
     while (complete.isEmpty() && !deadline.hasExpired()) {
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));

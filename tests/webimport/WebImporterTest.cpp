@@ -1,8 +1,8 @@
-#include "CTestHttpServer.h"
+#include "webimport/WebImporter.h"
 #include "ImportLibraryFixture.h"
-#include "webimport/CWebBrowser2.h"
-#include "webimport/CWebImporter.h"
+#include "TestHttpServer.h"
 #include "webimport/PageLinks.h"
+#include "webimport/WebBrowser.h"
 #include "webimport/WebImportSettings.h"
 
 #include "app/ProgramFiles.h"
@@ -74,11 +74,11 @@ protected:
     }
 
     // Opens the dialog on `path` of the fixture site and waits until the page is in.
-    std::unique_ptr<CWebImporter> open(const QString& path, const QString& target = {})
+    std::unique_ptr<WebImporter> open(const QString& path, const QString& target = {})
     {
-        auto importer = std::make_unique<CWebImporter>(*doc, path.isEmpty() ? QString() : server.url(path), target);
+        auto importer = std::make_unique<WebImporter>(*doc, path.isEmpty() ? QString() : server.url(path), target);
         if (!path.isEmpty()) {
-            QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+            QSignalSpy complete(importer->browser(), &WebBrowser::documentComplete);
             importer->show();
             EXPECT_TRUE(complete.wait(20000));
         } else {
@@ -87,14 +87,14 @@ protected:
         return importer;
     }
 
-    static bool loadIn(CWebImporter& importer, const QString& url)
+    static bool loadIn(WebImporter& importer, const QString& url)
     {
-        QSignalSpy complete(importer.browser(), &CWebBrowser2::documentComplete);
+        QSignalSpy complete(importer.browser(), &WebBrowser::documentComplete);
         importer.browser()->navigate(url);
         return complete.wait(20000);
     }
 
-    static QStringList treeLabels(const CWebImporter& importer)
+    static QStringList treeLabels(const WebImporter& importer)
     {
         QStringList labels;
         const QTreeWidgetItem* root = importer.linkTree()->topLevelItem(0);
@@ -103,17 +103,17 @@ protected:
         return labels;
     }
 
-    static QString countLabel(const CWebImporter& importer)
+    static QString countLabel(const WebImporter& importer)
     {
         return importer.findChild<QLabel*>(u"linkCountLabel"_s)->text();
     }
 
-    static void click(const CWebImporter& importer, const QString& button)
+    static void click(const WebImporter& importer, const QString& button)
     {
         importer.findChild<QPushButton*>(button)->click();
     }
 
-    CTestHttpServer server;
+    TestHttpServer server;
 };
 
 TEST_F(WebImporterTest, ListsThePageLinksAndFollowsAClickedOne)
@@ -132,7 +132,7 @@ TEST_F(WebImporterTest, ListsThePageLinksAndFollowsAClickedOne)
 
     // A click on the second link goes there, and the tree then shows that page's links.
     QTreeWidgetItem* second = importer->linkTree()->topLevelItem(0)->child(1);
-    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    QSignalSpy complete(importer->browser(), &WebBrowser::documentComplete);
     const QRect rect = importer->linkTree()->visualItemRect(second);
     QTest::mouseClick(importer->linkTree()->viewport(), Qt::LeftButton, {}, rect.center());
     ASSERT_TRUE(complete.wait(20000));
@@ -168,7 +168,7 @@ TEST_F(WebImporterTest, ImportThisPageRewritesTheCurrentChapter)
     EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
     EXPECT_EQ(readFile(target), QByteArray("It was a dark night.\r\n\r\nCaf\xc3\xa9 au lait."));
     ASSERT_EQ(tales().chapters.size(), 3u);
-    const CChapter& chapter = chapterAt(1);
+    const Chapter& chapter = chapterAt(1);
     EXPECT_EQ(chapter.ch_title, u"The First Chapter"_s);
     EXPECT_EQ(chapter.ch_input_txt, target);
     EXPECT_EQ(chapter.ch_input_url, server.url(u"/one.html"_s));
@@ -182,7 +182,7 @@ TEST_F(WebImporterTest, ImportThisPageWithoutAChapterAppendsOne)
     click(*importer, u"importPageButton"_s);
 
     ASSERT_EQ(tales().chapters.size(), 4u);
-    const CChapter& chapter = chapterAt(3);
+    const Chapter& chapter = chapterAt(3);
     EXPECT_EQ(chapter.ch_title, u"The Second Chapter"_s);
     EXPECT_EQ(chapter.ch_input_txt, bookFolder() + u"Tales_Chapter_3.txt"_s);
     EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_3.mp3"_s);
@@ -203,7 +203,7 @@ TEST_F(WebImporterTest, ImportAllPagesAppendsTheLinkedWebPagesAndCloses)
     ASSERT_EQ(tales().chapters.size(), 6u);
     const QStringList titles {u"Every kind of link"_s, u"The First Chapter"_s, u"The Second Chapter"_s};
     for (int i = 0; i < 3; ++i) {
-        const CChapter& chapter = chapterAt(3 + i);
+        const Chapter& chapter = chapterAt(3 + i);
         EXPECT_EQ(chapter.ch_title, titles.at(i));
         EXPECT_EQ(chapter.ch_output_file, bookFolder() + u"Book_1Chapter_%1.mp3"_s.arg(3 + i));
         EXPECT_EQ(chapter.ch_input_txt, bookFolder() + u"Tales_Chapter_%1.txt"_s.arg(3 + i));
@@ -231,7 +231,7 @@ TEST_F(WebImporterTest, AnImageStopsImportAllPages)
 {
     auto importer = open(u"/gallery.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
-    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    QSignalSpy complete(importer->browser(), &WebBrowser::documentComplete);
 
     click(*importer, u"importAllButton"_s);
     ASSERT_TRUE(complete.wait(20000));
@@ -250,10 +250,10 @@ TEST_F(WebImporterTest, OffersTheLibraryAddressesAndOpensBlankWithoutAStartAddre
     tales().chapters.at(0).ch_input_url = u"http://b.example.org/same"_s;
     tales().chapters.at(1).ch_input_url = u"http://b.example.org/same"_s;
     tales().chapters.at(2).ch_input_url = u"http://b.example.org/same"_s;
-    CChapter other;
+    Chapter other;
     other.ch_input_url = u"HTTP://A.example.org/first"_s;
     tales().chapters.push_back(other);
-    tales().chapters.push_back(CChapter {}); // no address: not offered
+    tales().chapters.push_back(Chapter {}); // no address: not offered
     ASSERT_TRUE(doc->writeDataFile());
 
     auto importer = open({});
@@ -269,7 +269,7 @@ TEST_F(WebImporterTest, OffersTheLibraryAddressesAndOpensBlankWithoutAStartAddre
 
     // Choosing an address from the list goes there.
     importer->addressBox()->setItemText(0, server.url(u"/one.html"_s));
-    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    QSignalSpy complete(importer->browser(), &WebBrowser::documentComplete);
     Q_EMIT importer->addressBox()->activated(0);
     ASSERT_TRUE(complete.wait(20000));
     EXPECT_EQ(importer->browser()->locationUrl(), server.url(u"/one.html"_s));
@@ -329,7 +329,7 @@ TEST_F(WebImporterTest, CancelEndsImportAllPages)
     ASSERT_EQ(tales().chapters.size(), 4u); // the page on show is in; the next one is on its way
     ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().contains(u"/hangs"_s); }, 20000));
 
-    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    QSignalSpy complete(importer->browser(), &WebBrowser::documentComplete);
     click(*importer, u"cancelButton"_s);
     ASSERT_TRUE(complete.wait(20000)); // the stopped load reports in after the dialog has closed
     ASSERT_EQ(finished.size(), 1);
@@ -341,8 +341,8 @@ TEST_F(WebImporterTest, TheShippedStartPageLinksToBookSitesAndSearchGoesToTheCon
 {
     const QString startPage
         = QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../../resources/share/import-start.html"));
-    auto importer = std::make_unique<CWebImporter>(*doc, QUrl::fromLocalFile(startPage).toString(), QString());
-    QSignalSpy complete(importer->browser(), &CWebBrowser2::documentComplete);
+    auto importer = std::make_unique<WebImporter>(*doc, QUrl::fromLocalFile(startPage).toString(), QString());
+    QSignalSpy complete(importer->browser(), &WebBrowser::documentComplete);
     importer->show();
     ASSERT_TRUE(complete.wait(20000));
     EXPECT_EQ(countLabel(*importer), u"8 Links in this Page(Click 2 Go to Link)"_s);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "bookimport/ImportedBook.h"
+
+#include <QString>
+
+// Reads a book file (EPUB 2 or 3, or a single-page HTML book) into sections.
+// Nothing is written anywhere: the caller decides what becomes of them.
+class BookImporter final
+{
+public:
+    // Larger files are refused before they are read.
+    static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
+
+    static BookImportResult importFile(const QString& path, const BookImportOptions& options = {});
+
+    // True for the file names the importer reads (".epub", ".html", ".htm", ".xhtml").
+    static bool isBookFileName(const QString& path);
+};

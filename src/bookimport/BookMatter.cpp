@@ -1,0 +1,49 @@
+#include "bookimport/BookMatter.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+std::optional<bool> BookMatter::isFrontOrBackByType(const QStringList& types)
+{
+    // EPUB 3 structural semantics and the EPUB 2 guide's reference types.
+    static const QSet<QString> matter {u"cover"_s, u"titlepage"_s, u"title-page"_s, u"halftitlepage"_s, u"seriespage"_s,
+        u"imprint"_s, u"imprimatur"_s, u"colophon"_s, u"copyright-page"_s, u"toc"_s, u"toc-brief"_s, u"index"_s,
+        u"loi"_s, u"lot"_s, u"loa"_s, u"lov"_s, u"landmarks"_s, u"page-list"_s, u"endnotes"_s, u"rearnotes"_s,
+        u"footnotes"_s, u"notes"_s, u"errata"_s, u"other-credits"_s, u"license"_s, u"licence"_s, u"bibliography"_s};
+    static const QSet<QString> body {u"bodymatter"_s, u"chapter"_s, u"part"_s, u"volume"_s, u"text"_s, u"prologue"_s,
+        u"epilogue"_s, u"preface"_s, u"foreword"_s, u"introduction"_s, u"preamble"_s, u"afterword"_s, u"appendix"_s,
+        u"conclusion"_s, u"dedication"_s, u"epigraph"_s};
+    bool isBody = false;
+    for (const QString& type : types) {
+        if (matter.contains(type))
+            return true;
+        isBody = isBody || body.contains(type);
+    }
+    if (isBody)
+        return false;
+    return std::nullopt;
+}
+
+bool BookMatter::isFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation)
+{
+    static const QRegularExpression labels(
+        u"^(?:(the )?(table of )?contents|index|copyright( page| notice)?|colophon|imprint|(half[- ]?)?title( page)?|"
+        "cover( page)?|(.* )?licen[cs]e|about (this|the) (e-?book|edition|electronic edition)|"
+        "list of (illustrations|figures|tables|plates)|also by .*|other books by .*)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trailingStops(u"[.:]+$"_s);
+    const QString cleaned = label.simplified().remove(trailingStops);
+    if (!cleaned.isEmpty() && labels.match(cleaned).hasMatch())
+        return true;
+
+    static const QSet<QString> files {u"cover"_s, u"titlepage"_s, u"title"_s, u"title-page"_s, u"halftitle"_s,
+        u"copyright"_s, u"copyright-page"_s, u"imprint"_s, u"colophon"_s, u"toc"_s, u"contents"_s, u"nav"_s,
+        u"license"_s, u"licence"_s};
+    if (files.contains(QFileInfo(fileName).completeBaseName().toLower()))
+        return true;
+
+    return !inNavigation && words < kFewWords;
+}

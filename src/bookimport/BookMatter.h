@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Decides which parts of a book are not worth hearing: title pages, imprints,
+// colophons, copyright and licence pages, contents, indexes and the like.
+//
+// A book that marks its parts (EPUB 3 epub:type on the document or in the
+// landmarks, the EPUB 2 guide) is taken at its word. For a part without marks:
+//  - its navigation label, as a whole, names such matter ("Contents",
+//    "Copyright", "Title Page", "Colophon", "Index", "... Licence", ...), or
+//  - its file name, as a whole, does ("cover.xhtml", "titlepage.xhtml",
+//    "copyright.html", "toc.xhtml", "nav.xhtml", ...; never a mere prefix, so
+//    "index_split_001.html" stays), or
+//  - it is not in the navigation and holds fewer than kFewWords words (a
+//    half-title, a dedication line under a picture, a blank page).
+class BookMatter final
+{
+public:
+    static constexpr int kFewWords = 15;
+
+    // What the marks say: FrontOrBack, true for body matter, nullopt when they
+    // say nothing either way.
+    static std::optional<bool> isFrontOrBackByType(const QStringList& types);
+
+    // The rule for parts without marks.
+    static bool isFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation);
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+using xmlNodePtr = _xmlNode*;
+
+// A parsed XML or HTML document (libxml2), freed with its owner. Parsing never
+// touches the network and never expands external entities.
+class XmlDocument final
+{
+    Q_DISABLE_COPY(XmlDocument)
+
+public:
+    XmlDocument() = default;
+    XmlDocument(XmlDocument&& other) noexcept;
+    XmlDocument& operator=(XmlDocument&& other) noexcept;
+    ~XmlDocument();
+
+    // Strict XML; an empty document when it is not well-formed.
+    static XmlDocument parseXml(const QByteArray& bytes);
+    // The forgiving HTML parser. `encoding` empty: found from the bytes
+    // (byte-order mark or meta charset), else UTF-8 when the bytes are valid
+    // UTF-8, else Windows-1252.
+    static XmlDocument parseHtml(const QByteArray& bytes, const QByteArray& encoding = {});
+    // XHTML: strict XML first; a malformed document goes to the HTML parser.
+    static XmlDocument parseXhtml(const QByteArray& bytes);
+
+    bool isNull() const { return m_doc == nullptr; }
+    bool isHtml() const { return m_html; }
+    xmlNodePtr root() const;
+
+    // --- helpers over nodes of either parser
+    static bool isElement(xmlNodePtr node);
+    // The element's name without prefix, lower case.
+    static QString name(xmlNodePtr node);
+    // An attribute by its local name (a prefixed "epub:type" from the HTML
+    // parser is found as "type" with prefix "epub").
+    static QString attribute(xmlNodePtr node, const char* name, const char* prefix = nullptr);
+    // The whole text content, blanks collapsed.
+    static QString text(xmlNodePtr node);
+    // Child elements, optionally only those named `name`.
+    static std::vector<xmlNodePtr> children(xmlNodePtr node, const char* tagName = nullptr);
+    // The first descendant element named `name` (depth first), or nullptr.
+    static xmlNodePtr find(xmlNodePtr node, const char* tagName);
+    // The values of epub:type and role, split at blanks, lower case.
+    static QStringList semanticTypes(xmlNodePtr node);
+
+private:
+    explicit XmlDocument(_xmlDoc* doc, bool html);
+
+    _xmlDoc* m_doc = nullptr;
+    bool m_html = false;
+};

@@ -1,0 +1,145 @@
+#include "cli/ImportWebCommand.h"
+
+#include "cli/CommandLibrary.h"
+#include "library/Document.h"
+#include "webimport/WebBrowser.h"
+#include "webimport/WebImporter.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How long a writing command waits for another one to finish.
+// A page that has not come in after this long ends the command.
+constexpr int kPageTimeoutMs = 60000;
+
+QString field(const QString& raw)
+{
+    QString value = raw.trimmed();
+    value.replace(u'\\', u"\\\\"_s).replace(u'\t', u"\\t"_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s);
+    return value;
+}
+
+// The book named by its index or its title, or -1.
+int findBook(const Library& library, const QString& name)
+{
+    bool isNumber = false;
+    const int index = name.toInt(&isNumber);
+    if (isNumber)
+        return index >= 0 && index < int(library.books.size()) ? index : -1;
+    for (int b = 0; b < int(library.books.size()); ++b) {
+        if (library.books[std::size_t(b)].bk_title == name)
+            return b;
+    }
+    return -1;
+}
+
+// Runs the event loop until the browser has finished loading a page; false
+// when none came in time.
+bool waitForPage(WebImporter& importer)
+{
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    QObject::connect(importer.browser(), &WebBrowser::documentComplete, &loop, [&loop] { loop.exit(0); });
+    timeout.start(kPageTimeoutMs);
+    return loop.exec() == 0;
+}
+
+// Runs "Import All Pages" until the dialog closes; false when a page took too long.
+bool importAll(WebImporter& importer)
+{
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    // Every page that comes in gives the next one its full time.
+    QObject::connect(importer.browser(), &WebBrowser::documentComplete, &timeout, [&timeout] { timeout.start(); });
+    QObject::connect(&importer, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
+    timeout.start(kPageTimeoutMs);
+    importer.importAllPages();
+    const bool finished = loop.exec() == 0;
+    if (!finished)
+        importer.reject();
+    return finished;
+}
+
+} // namespace
+
+QString ImportWebCommand::usage()
+{
+    return u"Web import:\n"
+           u"  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
+           u"                                       title); --all also imports every web page it links to\n"_s;
+}
+
+int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption bookOption(u"book"_s, u"The book the chapters go into."_s, u"book"_s);
+    const QCommandLineOption allOption(u"all"_s, u"Also import every page the page links to."_s);
+    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
+    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    parser.addOptions({bookOption, allOption, libraryOption, confOption});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments(); // the first argument is the command
+    if (positional.size() != 1 || !parser.isSet(bookOption)) {
+        err << "Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]\n";
+        return 1;
+    }
+
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
+        return 1;
+    Document& doc = opened.document();
+    const int book = findBook(doc.library(), parser.value(bookOption));
+    if (book < 0) {
+        err << "No book \"" << parser.value(bookOption) << "\": give its index or title as \"list\" prints them.\n";
+        return 1;
+    }
+    doc.setCurrentBookIndex(book);
+    doc.setCurrentChapterIndex(-1);
+    const std::size_t before = doc.currentBook()->chapters.size();
+
+    const QString address = positional.front();
+    WebImporter importer(doc, address, QString());
+    importer.show();
+    if (!waitForPage(importer) || !importer.browser()->lastLoadSucceeded()) {
+        err << "Could not load " << address << ".\n";
+        return 1;
+    }
+    const std::optional<PageDocument> page = importer.browser()->document();
+    if (!page || !page->isHtml) {
+        err << address << " is not a web page: nothing was imported.\n";
+        return 1;
+    }
+    if (parser.isSet(allOption)) {
+        if (!importAll(importer)) {
+            err << "A page did not come in within " << kPageTimeoutMs / 1000 << " seconds; the import stopped.\n";
+            return 1;
+        }
+    } else {
+        QString file; // a file named after the new chapter
+        importer.importPage(file);
+    }
+
+    const std::vector<Chapter>& chapters = doc.library().books[std::size_t(book)].chapters;
+    for (std::size_t c = before; c < chapters.size(); ++c) {
+        out << QStringList {u"C"_s, QString::number(book), QString::number(c), field(chapters[c].ch_title),
+            field(chapters[c].ch_input_url), field(chapters[c].ch_input_txt)}
+                   .join(u'\t')
+            << '\n';
+    }
+    if (opened.prompt().messageCount() > 0 || doc.hasUnsavedChanges() || chapters.size() == before)
+        return 1;
+    return 0;
+}

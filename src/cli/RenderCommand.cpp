@@ -1,0 +1,295 @@
+#include "cli/RenderCommand.h"
+
+#include "cli/CommandLibrary.h"
+#include "library/Document.h"
+#include "library/LibraryCommandLine.h"
+#include "library/PronunciationFiles.h"
+#include "library/RenderStatistics.h"
+#include "speech/RenderFingerprint.h"
+#include "speech/SubtitleSettings.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QThread>
+
+#include <deque>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Task
+{
+    int chapter = -1;
+    QString title;
+    QStringList arguments; // of the worker's speak-file
+};
+
+// Index of a book or chapter as "list" prints it, or -1.
+int parseIndex(const QString& text, int count)
+{
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    return ok && index >= 0 && index < count ? index : -1;
+}
+
+// Decimal text of a slider; text that is not a number counts as `fallback`.
+int number(const QString& text, int fallback, int low, int high)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(value, low, high) : fallback;
+}
+
+// Why a chapter cannot be rendered, or an empty text.
+QString problem(const Chapter& chapter)
+{
+    if (chapter.ch_output_file.isEmpty())
+        return u"it has no audio file name"_s;
+    if (chapter.ch_input_txt.isEmpty())
+        return u"it has no text file name"_s;
+    if (!QFileInfo(chapter.ch_input_txt).isFile())
+        return u"its text file "_s + chapter.ch_input_txt + u" is missing"_s;
+    return {};
+}
+
+std::optional<RenderStatistics> parseStats(const QByteArray& output)
+{
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith("STATS "))
+            continue;
+        const QList<QByteArray> fields = line.mid(6).trimmed().split(' ');
+        if (fields.size() != 7)
+            return std::nullopt;
+        RenderStatistics stats;
+        qint32* targets[] = {&stats.sz_txt, &stats.sz_wav, &stats.wav_start, &stats.wav_end, &stats.sz_mp3,
+            &stats.mp3_start, &stats.mp3_end};
+        for (int i = 0; i < 7; ++i)
+            *targets[i] = fields[i].toInt();
+        return stats;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int RenderCommand::findBook(const Library& library, const QString& text)
+{
+    int bookIndex = parseIndex(text, int(library.books.size()));
+    for (int b = 0; bookIndex < 0 && b < int(library.books.size()); ++b) {
+        if (library.books[size_t(b)].bk_title == text)
+            bookIndex = b;
+    }
+    return bookIndex;
+}
+
+QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
+    const PronunciationRules& rules, const QStringList& subtitles)
+{
+    // The pronunciation rules reach every worker in one file.
+    QTemporaryFile lexicon(QDir::tempPath() + u"/quillomat-rules-XXXXXX.tsv"_s);
+    if (!rules.isEmpty() && (!lexicon.open() || lexicon.write(rules.toTsv()) < 0 || !lexicon.flush())) {
+        err << "The pronunciation rules could not be handed to the workers: " << lexicon.errorString() << '\n';
+        QStringList all;
+        for (const int index : chapters)
+            all << u"%1 \"%2\""_s.arg(index).arg(book.chapters[size_t(index)].ch_title);
+        return all;
+    }
+    QStringList failed;
+    std::deque<Task> tasks;
+    for (const int index : chapters) {
+        const Chapter& chapter = book.chapters[size_t(index)];
+        const QString name = u"%1 \"%2\""_s.arg(index).arg(chapter.ch_title);
+        const QString reason = problem(chapter);
+        if (!reason.isEmpty()) {
+            err << "chapter " << name << " skipped: " << reason << '\n';
+            failed << name;
+            continue;
+        }
+        Task task;
+        task.chapter = index;
+        task.title = name;
+        task.arguments = {u"speak-file"_s, chapter.ch_input_txt, u"--out"_s, chapter.ch_output_file, u"--format"_s,
+            chapter.isMp3() ? u"mp3"_s : u"wav"_s, u"--quality"_s,
+            RenderFingerprint::qualityFor(chapter.ch_voice_quality), u"--speed"_s,
+            QString::number(number(chapter.ch_voice_speed, 0, -10, 10)), u"--volume"_s,
+            QString::number(number(chapter.ch_voice_vol, 100, 0, 100)), u"--stats"_s};
+        if (!chapter.ch_voice_name.isEmpty())
+            task.arguments << u"--voice"_s << chapter.ch_voice_name;
+        if (!rules.isEmpty())
+            task.arguments << u"--lexicon"_s << lexicon.fileName();
+        task.arguments << u"--title"_s << chapter.ch_title << u"--album"_s << book.bk_title << u"--artist"_s
+                       << book.bk_author << u"--track"_s << u"%1/%2"_s.arg(index + 1).arg(book.chapters.size());
+        if (!subtitles.isEmpty())
+            task.arguments << u"--subtitles"_s << subtitles.join(u',');
+        tasks.push_back(task);
+    }
+
+    // Up to `jobs` worker processes at once; the event loop waits for them.
+    const int total = int(tasks.size());
+    if (total == 0)
+        return failed;
+    int finished = 0;
+    std::map<QProcess*, std::pair<Task, qint64>> running;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    std::function<void()> startMore;
+    startMore = [&] {
+        while (int(running.size()) < jobs && !tasks.empty()) {
+            Task task = tasks.front();
+            tasks.pop_front();
+            auto* process = new QProcess;
+            process->setProgram(QCoreApplication::applicationFilePath());
+            process->setArguments(task.arguments);
+            process->setStandardInputFile(QProcess::nullDevice());
+            QObject::connect(process, &QProcess::finished, &loop, [&, process] {
+                auto [done, started] = running.at(process);
+                running.erase(process);
+                ++finished;
+                const double seconds = double(clock.elapsed() - started) / 1000.0;
+                const std::optional<RenderStatistics> stats = parseStats(process->readAllStandardOutput());
+                const QString messages = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+                if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 && stats) {
+                    stats->storeInChapter(book.chapters[size_t(done.chapter)]);
+                    err << "[" << finished << "/" << total << "] chapter " << done.title << " done in "
+                        << QString::number(seconds, 'f', 1) << " s\n";
+                } else {
+                    failed << done.title;
+                    err << "[" << finished << "/" << total << "] chapter " << done.title << " failed"
+                        << (messages.isEmpty() ? QString() : u": "_s + messages) << '\n';
+                }
+                err.flush();
+                process->deleteLater();
+                startMore();
+                if (running.empty() && tasks.empty())
+                    loop.quit();
+            });
+            QObject::connect(process, &QProcess::errorOccurred, &loop, [&, process](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                auto [done, started] = running.at(process);
+                Q_UNUSED(started);
+                running.erase(process);
+                ++finished;
+                failed << done.title;
+                err << "chapter " << done.title << " failed: " << process->errorString() << '\n';
+                process->deleteLater();
+                startMore();
+                if (running.empty() && tasks.empty())
+                    loop.quit();
+            });
+            running.emplace(process, std::make_pair(task, clock.elapsed()));
+            process->start();
+        }
+    };
+    startMore();
+    if (!running.empty())
+        loop.exec();
+    return failed;
+}
+
+int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
+    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
+    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    const QCommandLineOption changedOption(u"changed-only"_s, u"Skip the chapters whose audio is up to date."_s);
+    const QCommandLineOption subtitlesOption(
+        u"subtitles"_s, u"Subtitle files to write beside each audio file: srt, vtt, lrc."_s, u"formats"_s);
+    parser.addOptions({jobsOption, libraryOption, confOption, changedOption, subtitlesOption});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        err << "Usage: quillomat-cli render BOOK [CHAPTER...] [--changed-only] [--subtitles srt,vtt,lrc] [--jobs N] "
+               "[--library FILE] [--conf FILE]\n";
+        return 1;
+    }
+    QStringList subtitles;
+    if (parser.isSet(subtitlesOption)) {
+        QString error;
+        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
+        if (subtitles.isEmpty()) {
+            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
+            return 1;
+        }
+    }
+    int jobs = QThread::idealThreadCount();
+    if (parser.isSet(jobsOption)) {
+        bool ok = false;
+        jobs = parser.value(jobsOption).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > 64) {
+            err << "--jobs must be a whole number from 1 to 64.\n";
+            return 1;
+        }
+    }
+
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
+        return 1;
+    Document& doc = opened.document();
+    Library& library = doc.library();
+    const int bookIndex = findBook(library, positional.front());
+    if (bookIndex < 0) {
+        err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
+        return 1;
+    }
+    Book& book = library.books[size_t(bookIndex)];
+    std::vector<int> chapters;
+    for (const QString& text : positional.mid(1)) {
+        const int index = parseIndex(text, int(book.chapters.size()));
+        if (index < 0) {
+            err << "Book " << bookIndex << " has no chapter " << text << ".\n";
+            return 1;
+        }
+        chapters.push_back(index);
+    }
+    if (chapters.empty()) {
+        for (int c = 0; c < int(book.chapters.size()); ++c)
+            chapters.push_back(c);
+    }
+
+    // The book's and the global pronunciation rules, checked before anything is spoken.
+    QString rulesError;
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &rulesError);
+    if (!rules) {
+        err << rulesError << '\n';
+        return 1;
+    }
+    if (parser.isSet(changedOption)) {
+        std::vector<int> changed;
+        for (const int index : chapters) {
+            const Chapter& chapter = book.chapters[size_t(index)];
+            if (RenderFingerprint::isUpToDate(chapter, rules->fingerprint(), subtitles))
+                err << "chapter " << index << " \"" << chapter.ch_title << "\" is up to date, skipped\n";
+            else
+                changed.push_back(index);
+        }
+        chapters = changed;
+    }
+    const QStringList failed = renderChapters(book, chapters, jobs, err, *rules, subtitles);
+    const int total = int(chapters.size());
+    if (total > 0 && !doc.writeDataFile()) {
+        err << "The library data file could not be saved.\n";
+        return 1;
+    }
+    if (!failed.isEmpty()) {
+        err << "Failed: " << failed.join(u", "_s) << '\n';
+        return 1;
+    }
+    out << "Rendered " << total << " chapter(s) of book " << bookIndex << ".\n";
+    return 0;
+}

@@ -1,0 +1,280 @@
+#include "cli/SpeechCommandLine.h"
+
+#include "cli/RenderCommand.h"
+
+#include "app/AtomicSave.h"
+#include "library/PronunciationFiles.h"
+#include "speech/AudioFileJob.h"
+#include "speech/AudioFormat.h"
+#include "speech/JobChannel.h"
+#include "speech/Mp3Encoder.h"
+#include "speech/PlaybackStream.h"
+#include "speech/SpeechService.h"
+#include "speech/SubtitleSettings.h"
+#include "speech/TextFileCodec.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int voices(QTextStream& out, QTextStream& err)
+{
+    QString error;
+    const std::unique_ptr<SpeechService> service = SpeechService::create(&error);
+    if (!service) {
+        err << error << '\n';
+        return 1;
+    }
+    for (const auto& voice : service->voices())
+        out << voice->name << '\t' << voice->language << '\n';
+    return 0;
+}
+
+QString qualityList()
+{
+    QStringList texts;
+    for (const AudioQualityRow& row : audioQualityTable())
+        texts << u"  "_s + QLatin1String(row.text);
+    return texts.join(u'\n');
+}
+
+// Parses a decimal option within [low, high].
+bool numberOption(
+    const QCommandLineParser& parser, const QString& name, int low, int high, int& value, QTextStream& err)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    value = parser.value(name).trimmed().toInt(&ok);
+    if (!ok || value < low || value > high) {
+        err << "--" << name << " must be a whole number from " << low << " to " << high << ", not \""
+            << parser.value(name) << "\".\n";
+        return false;
+    }
+    return true;
+}
+
+// The voice named `name`: the exact name, else the first whose name begins
+// with it (as a chapter names its voice), else the synthesiser's file name.
+const VoiceToken* findVoice(const SpeechService& service, const QString& name)
+{
+    if (const VoiceToken* exact = service.voiceByName(name))
+        return exact;
+    for (const auto& voice : service.voices()) {
+        if (voice->name.startsWith(name, Qt::CaseInsensitive))
+            return voice.get();
+    }
+    return service.voiceById(name);
+}
+
+// The rules of `lexicon`, which must exist, or else the global rules.
+std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& error)
+{
+    if (lexicon.isEmpty())
+        return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
+    if (!QFileInfo(lexicon).isFile()) {
+        error = u"The pronunciation rules "_s + lexicon + u" do not exist."_s;
+        return std::nullopt;
+    }
+    return PronunciationRules::load(lexicon, &error);
+}
+
+// "n" or "n/N", 1 <= n (<= N).
+bool parseTrack(const QString& text, AudioTags& tags)
+{
+    const QStringList parts = text.trimmed().split(u'/');
+    bool ok = parts.size() <= 2;
+    const int track = ok ? parts.front().toInt(&ok) : 0;
+    const int count = ok && parts.size() == 2 ? parts.back().toInt(&ok) : 0;
+    if (!ok || track < 1 || (parts.size() == 2 && count < track))
+        return false;
+    tags.track = track;
+    tags.trackCount = count;
+    return true;
+}
+
+int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption outOption(u"out"_s, u"Audio file to write (.wav or .mp3)."_s, u"file"_s);
+    const QCommandLineOption voiceOption(u"voice"_s, u"Voice name as \"voices\" lists it."_s, u"name"_s);
+    const QCommandLineOption qualityOption(u"quality"_s, u"Audio quality, e.g. \"24kHz 16 Bit Mono\"."_s, u"text"_s);
+    const QCommandLineOption speedOption(u"speed"_s, u"Speed -10..10 (0 is normal)."_s, u"n"_s);
+    const QCommandLineOption volumeOption(u"volume"_s, u"Volume 0..100."_s, u"n"_s);
+    const QCommandLineOption wordsOption(u"words"_s, u"Write each word event to this file."_s, u"file.tsv"_s);
+    const QCommandLineOption formatOption(u"format"_s, u"wav or mp3 (default: from the extension)."_s, u"format"_s);
+    const QCommandLineOption statsOption(u"stats"_s, u"Print what the creation measured."_s);
+    const QCommandLineOption lexiconOption(
+        u"lexicon"_s, u"Pronunciation rules to use instead of the global ones."_s, u"file.tsv"_s);
+    const QCommandLineOption titleOption(u"title"_s, u"Title tag (the chapter's title)."_s, u"text"_s);
+    const QCommandLineOption albumOption(u"album"_s, u"Album tag (the book's title)."_s, u"text"_s);
+    const QCommandLineOption artistOption(u"artist"_s, u"Artist tag (the book's author)."_s, u"text"_s);
+    const QCommandLineOption trackOption(u"track"_s, u"Track tag: n or n/N."_s, u"n/N"_s);
+    const QCommandLineOption subtitlesOption(
+        u"subtitles"_s, u"Subtitle files to write beside the audio: srt, vtt, lrc."_s, u"formats"_s);
+    parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption,
+        statsOption, titleOption, albumOption, artistOption, trackOption, subtitlesOption, lexiconOption});
+    parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 || !parser.isSet(outOption)) {
+        err << "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
+               "[--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] "
+               "[--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]\n";
+        return 1;
+    }
+    int speed = 0;
+    int volume = 100;
+    if (!numberOption(parser, u"speed"_s, -10, 10, speed, err)
+        || !numberOption(parser, u"volume"_s, 0, 100, volume, err))
+        return 1;
+    AudioTags tags;
+    tags.title = parser.value(titleOption);
+    tags.album = parser.value(albumOption);
+    tags.artist = parser.value(artistOption);
+    if (parser.isSet(trackOption) && !parseTrack(parser.value(trackOption), tags)) {
+        err << "--track must be n or n/N with whole numbers from 1, not \"" << parser.value(trackOption) << "\".\n";
+        return 1;
+    }
+    QStringList subtitles;
+    if (parser.isSet(subtitlesOption)) {
+        QString error;
+        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
+        if (subtitles.isEmpty()) {
+            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
+            return 1;
+        }
+    }
+    const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
+    const std::optional<int> row = audioQualityRowByText(qualityText);
+    if (!row) {
+        err << "Unknown quality \"" << qualityText << "\". The qualities are:\n" << qualityList() << '\n';
+        return 1;
+    }
+    const AudioQualityRow& quality = audioQualityTable()[size_t(*row)];
+    QFile textFile(positional.front());
+    if (!textFile.open(QIODevice::ReadOnly)) {
+        err << "Cannot read the text file " << textFile.fileName() << ": " << textFile.errorString() << '\n';
+        return 1;
+    }
+    const QString text = decodeEditorText(textFile.readAll());
+    textFile.close();
+    QString rulesError;
+    const std::optional<PronunciationRules> rules
+        = loadRules(parser.isSet(lexiconOption) ? parser.value(lexiconOption) : QString(), rulesError);
+    if (!rules) {
+        err << rulesError << '\n';
+        return 1;
+    }
+
+    QString error;
+    const std::unique_ptr<SpeechService> service = SpeechService::create(&error);
+    if (!service) {
+        err << error << '\n';
+        return 1;
+    }
+    if (parser.isSet(voiceOption)) {
+        const VoiceToken* voice = findVoice(*service, parser.value(voiceOption));
+        if (voice == nullptr) {
+            err << "Unknown voice \"" << parser.value(voiceOption) << "\"; \"quillomat-cli voices\" lists them.\n";
+            return 1;
+        }
+        service->setVoice(voice);
+    }
+    service->setRate(speed);
+    service->setVolume(volume);
+
+    const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
+    // The word events are collected and saved once the audio exists, so that
+    // a failed run leaves no words file and a full disk is reported.
+    QString wordLines;
+    QTextStream words(&wordLines);
+    if (parser.isSet(wordsOption)) {
+        service->setInterest(true, false);
+        const int rate = quality.sampleRate;
+        SpeechService* raw = service.get();
+        service->setNotifyCallback([raw, rate, &words, &text] {
+            while (const std::optional<SpeechEvent> event = raw->takeEvent()) {
+                words << (event->streamFrame * 1000 / quint64(rate)) << '\t' << event->wordPos << '\t' << event->wordLen
+                      << '\t' << text.mid(event->wordPos, event->wordLen) << '\n';
+            }
+        });
+    } else {
+        service->setInterest(false, false);
+    }
+
+    AudioJobParams params;
+    params.text = text;
+    params.audioFile = outPath;
+    params.mp3 = parser.isSet(formatOption) ? parser.value(formatOption).compare(u"mp3"_s, Qt::CaseInsensitive) == 0
+                                            : outPath.endsWith(u".mp3"_s, Qt::CaseInsensitive);
+    params.encoder = Mp3Encoder::encoderProgram();
+    params.helpAddress = Mp3Encoder::helpAddress();
+    params.service = service.get();
+    params.format = AudioFormat(quality.sampleRate, quality.channels);
+    if (!rules->isEmpty())
+        params.rules = std::make_shared<const PronunciationRules>(*rules);
+    params.tags = tags;
+    params.subtitles = subtitles;
+    JobChannel channel;
+    QObject::connect(&channel, &JobChannel::message, &channel,
+        [&err](const QString& message, const QString&, PromptIcon) { err << message.trimmed() << '\n'; });
+    const AudioJobResult result = AudioFileJob::run(params, channel);
+    service->setNotifyCallback({});
+    words.flush();
+    if (!result.created)
+        return 1;
+    if (parser.isSet(wordsOption)) {
+        const QString wordsPath = QFileInfo(parser.value(wordsOption)).absoluteFilePath();
+        if (!saveFileAtomically(wordsPath, wordLines.toUtf8())) {
+            err << "File Write Error: Could not access " << wordsPath << '\n';
+            return 1;
+        }
+    }
+    if (parser.isSet(statsOption)) {
+        const RenderStatistics& stats = result.stats;
+        out << "STATS " << stats.sz_txt << ' ' << stats.sz_wav << ' ' << stats.wav_start << ' ' << stats.wav_end << ' '
+            << stats.sz_mp3 << ' ' << stats.mp3_start << ' ' << stats.mp3_end << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+bool SpeechCommandLine::isSpeechCommand(const QString& command)
+{
+    return command == u"voices"_s || command == u"speak-file"_s || command == u"render"_s;
+}
+
+QString SpeechCommandLine::usage()
+{
+    return u"Speech commands:\n"
+           u"  voices                      list the voices: name<TAB>language\n"
+           u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
+           u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
+           u"             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
+           u"             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file\n"
+           u"             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
+           u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
+           u"         [--changed-only]               only the chapters whose audio is missing or out of date\n"
+           u"         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n"_s;
+}
+
+int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.front() == u"voices"_s)
+        return voices(out, err);
+    if (arguments.front() == u"render"_s)
+        return RenderCommand::run(arguments, out, err);
+    return speakFile(arguments, out, err);
+}

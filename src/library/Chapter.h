@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// One chapter of a book: where its text comes from, how it is spoken, where its
+// audio goes and what the last audio creation measured. Every field is text;
+// the members carry the names of their keys in the library data file.
+struct Chapter
+{
+    QString ch_num; // carried unchanged, nothing sets it
+    QString ch_title;
+    QString ch_desc; // carried unchanged, nothing sets it
+    QString ch_voice_name;
+    QString ch_voice_quality; // display text of the audio format
+    QString ch_voice_speed; // decimal integer text
+    QString ch_voice_vol; // decimal integer text, 0 to 100
+    QString ch_input_url;
+    QString ch_input_txt; // full path of the chapter's text file
+    QString ch_input_file; // carried unchanged, nothing sets it
+    QString ch_output_file; // full path of the .wav or .mp3 file
+    QString ch_output_format; // exactly "mp3" for MP3, anything else is WAV
+    QString ch_stat_sz_txt;
+    QString ch_stat_sz_wav;
+    QString ch_stat_sz_mp3;
+    QString ch_stat_time_wav;
+    QString ch_stat_ttc_wav;
+    QString ch_stat_time_mp3;
+    QString ch_stat_ttc_mp3;
+
+    // True when the audio goes to an MP3 file (the comparison is exact).
+    bool isMp3() const { return ch_output_format == QLatin1String("mp3"); }
+
+    struct Field
+    {
+        const char* key;
+        QString Chapter::*member;
+    };
+    static constexpr int kFieldCount = 19;
+
+    // The nineteen fields with their keys, in data file order.
+    static constexpr std::array<Field, kFieldCount> fields()
+    {
+        return {{
+            {"ch_num", &Chapter::ch_num},
+            {"ch_title", &Chapter::ch_title},
+            {"ch_desc", &Chapter::ch_desc},
+            {"ch_voice_name", &Chapter::ch_voice_name},
+            {"ch_voice_quality", &Chapter::ch_voice_quality},
+            {"ch_voice_speed", &Chapter::ch_voice_speed},
+            {"ch_voice_vol", &Chapter::ch_voice_vol},
+            {"ch_input_url", &Chapter::ch_input_url},
+            {"ch_input_txt", &Chapter::ch_input_txt},
+            {"ch_input_file", &Chapter::ch_input_file},
+            {"ch_output_file", &Chapter::ch_output_file},
+            {"ch_output_format", &Chapter::ch_output_format},
+            {"ch_stat_sz_txt", &Chapter::ch_stat_sz_txt},
+            {"ch_stat_sz_wav", &Chapter::ch_stat_sz_wav},
+            {"ch_stat_sz_mp3", &Chapter::ch_stat_sz_mp3},
+            {"ch_stat_time_wav", &Chapter::ch_stat_time_wav},
+            {"ch_stat_ttc_wav", &Chapter::ch_stat_ttc_wav},
+            {"ch_stat_time_mp3", &Chapter::ch_stat_time_mp3},
+            {"ch_stat_ttc_mp3", &Chapter::ch_stat_ttc_mp3},
+        }};
+    }
+
+    friend bool operator==(const Chapter&, const Chapter&) = default;
+};

@@ -1,0 +1,127 @@
+#include "library/Configuration.h"
+
+#include "app/AtomicSave.h"
+#include "app/ProgramFiles.h"
+#include "app/Prompt.h"
+#include "app/TaggedText.h"
+#include "library/TextLines.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ConfField
+{
+    const char* key;
+    QString Configuration::*member;
+};
+
+// The fields in file order, which is also the order in which a line is tested.
+constexpr std::array<ConfField, 7> kConfFields = {{
+    {"cnf_dir", &Configuration::cnf_dir},
+    {"cnf_out_fmt", &Configuration::cnf_out_fmt},
+    {"cnf_user", &Configuration::cnf_user},
+    {"cnf_voice_name", &Configuration::cnf_voice_name},
+    {"cnf_voice_quality", &Configuration::cnf_voice_quality},
+    {"cnf_voice_speed", &Configuration::cnf_voice_speed},
+    {"cnf_voice_vol", &Configuration::cnf_voice_vol},
+}};
+
+} // namespace
+
+QString currentUserName()
+{
+    // getpwuid_r keeps this safe whatever else in the process looks users up.
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    std::vector<char> buffer(std::size_t(size), '\0');
+    passwd entry {};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || result == nullptr
+        || result->pw_name == nullptr)
+        return {};
+    return QString::fromLocal8Bit(result->pw_name);
+}
+
+Configuration::Configuration()
+    : cnf_dir(getBooksFolderDefault())
+    , cnf_user(currentUserName())
+    , cnf_voice_vol(u"100"_s)
+{
+}
+
+bool Configuration::parseConf(QStringView content)
+{
+    bool setFolder = false;
+    LineCursor lines(content);
+    QStringView view;
+    while (lines.next(view)) {
+        for (const ConfField& field : kConfFields) {
+            QString line = view.toString();
+            if (readTaggedValue(line, QLatin1String(field.key))) {
+                this->*field.member = line;
+                setFolder = setFolder || field.member == &Configuration::cnf_dir;
+                break;
+            }
+        }
+    }
+    return setFolder;
+}
+
+QByteArray Configuration::formatConf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeTextLine(buffer, u"<conf>"_s);
+    QString version = u"1.0"_s;
+    writeTaggedValue(buffer, u"cnf_KelVersion"_s, version, 1);
+    for (const ConfField& field : kConfFields)
+        writeTaggedValue(buffer, QLatin1String(field.key), this->*field.member, 1);
+    writeTextLine(buffer, u"</conf>"_s);
+    buffer.close();
+    return bytes;
+}
+
+bool Configuration::readConfFile(Prompt& prompt, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return writeConfFile(prompt, path);
+
+    makeSureDirectoryPathExists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompt.message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        prompt.message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        return false;
+    }
+    if (parseConf(decodeTextFile(bytes)))
+        makeSureDirectoryPathExists(cnf_dir);
+    return true;
+}
+
+bool Configuration::writeConfFile(Prompt& prompt, const QString& path)
+{
+    if (!saveFileAtomically(path, formatConf())) {
+        prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        return false;
+    }
+    // Only read back what was written: reading a file that could not be made
+    // would try to make it again, without end.
+    return readConfFile(prompt, path);
+}

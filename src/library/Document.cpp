@@ -1,0 +1,660 @@
+#include "library/Document.h"
+
+#include "app/AtomicSave.h"
+#include "app/ProgramFiles.h"
+#include "app/Prompt.h"
+#include "library/AbstractPreferenceDialogs.h"
+#include "library/AudioCompanionFiles.h"
+#include "library/BookPageLink.h"
+#include "library/ChapterPageLink.h"
+#include "library/CommandIds.h"
+#include "library/DocumentView.h"
+#include "library/HtmlExport.h"
+#include "library/LibraryDataFile.h"
+#include "library/LibraryTreeSink.h"
+#include "library/SafeFileName.h"
+#include "library/TableOfContents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Deleting files never reports errors: a missing file, an empty path or a
+// file in use is left alone.
+void removeFileQuietly(const QString& path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+// Writing the data file gives empty values a space, as the file holds them;
+// reading a value trims it and gives an empty prefix the default one. The views
+// keep the library in memory rather than reading the file back after each
+// save, so memory is given what a reload would give.
+void asReadBack(Library& library)
+{
+    const auto trim = [](QString& value) {
+        if (value == u" "_s)
+            value.clear();
+    };
+    for (Book& book : library.books) {
+        for (QString* text : {&book.bk_title, &book.bk_author, &book.bk_dir, &book.chNamePrefix})
+            trim(*text);
+        if (book.chNamePrefix.isEmpty())
+            book.chNamePrefix = book.bk_title + u"_Chapter_"_s;
+        for (Chapter& chapter : book.chapters) {
+            for (const Chapter::Field& field : Chapter::fields())
+                trim(chapter.*field.member);
+        }
+    }
+}
+
+// A chapter text file's content: UTF-8, every line ended by CR LF.
+QByteArray chapterFileBytes(const QString& text)
+{
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s);
+    lines.replace(u'\r', u'\n');
+    if (!lines.endsWith(u'\n'))
+        lines += u'\n';
+    lines.replace(u"\n"_s, u"\r\n"_s);
+    return lines.toUtf8();
+}
+
+} // namespace
+
+Document::Document(Prompt& prompt, std::unique_ptr<AbstractVoiceEngine> engine, DocumentPaths paths)
+    : m_prompt(prompt)
+    , m_paths(std::move(paths))
+{
+    reloadConf();
+    m_engine = std::move(engine);
+}
+
+Document::~Document()
+{
+    // A library that never came from the file (it could not be read) is not
+    // written over the file at exit.
+    if (m_libraryLoaded)
+        writeDataFile();
+    m_library.clear();
+    m_engine.reset();
+    m_conf.reset();
+}
+
+QString Document::dataFilePath() const
+{
+    return m_paths.dataFile.isEmpty() ? getDataFilePath() : m_paths.dataFile;
+}
+
+QString Document::confFilePath() const
+{
+    return m_paths.confFile.isEmpty() ? getConfFilePath() : m_paths.confFile;
+}
+
+// ---------------------------------------------------------------- views
+
+void Document::addView(DocumentView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void Document::removeView(DocumentView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void Document::updateAllViews(DocumentView* sender, int hint, qintptr index)
+{
+    // A view may add or remove views while it handles the update.
+    const std::vector<DocumentView*> views = m_views;
+    for (DocumentView* view : views) {
+        if (view == sender || std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+            continue;
+        view->onUpdate(sender, hint, index);
+    }
+}
+
+int Document::chapterCount() const
+{
+    const Book* book = m_library.currentBook();
+    return book ? int(book->chapters.size()) : 0;
+}
+
+// ---------------------------------------------------------------- data file
+
+Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
+{
+    if (m_unsavedChanges) {
+        // The file holds an older library than memory: show memory, lose nothing.
+        LibraryDataFile::fillTree(m_library, tree);
+        return ReadOutcome::Read;
+    }
+
+    const QString path = dataFilePath();
+    if (!QFileInfo::exists(path)) {
+        makeSureDirectoryPathExists(path);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_prompt.message(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+            return ReadOutcome::Failed;
+        }
+        file.close();
+        m_libraryLoaded = true;
+        return ReadOutcome::Created;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, m_library, tree)) {
+        m_prompt.message(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        return ReadOutcome::Failed;
+    }
+    m_libraryLoaded = true;
+    return ReadOutcome::Read;
+}
+
+bool Document::writeDataFile()
+{
+    const QString path = dataFilePath();
+    const bool written
+        = saveFileAtomically(path, [this](QIODevice& file) { return LibraryDataFile::write(file, m_library); });
+    asReadBack(m_library);
+    if (!written) {
+        m_unsavedChanges = true;
+        m_prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        return false;
+    }
+    m_unsavedChanges = false;
+    m_libraryLoaded = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- editing operations
+
+void Document::saveAndNotify()
+{
+    writeDataFile();
+    // The pages write their edits straight into the current records.
+    if (m_library.currentBook())
+        emit bookChanged(m_library.currentBookIndex);
+    if (m_library.currentChapter())
+        emit chapterChanged(m_library.currentBookIndex, m_library.currentChapterIndex);
+    if (m_library.currentChapterIndex != -1)
+        updateAllViews(nullptr, ID_SEL_CHAPTER_SAVED, m_library.currentChapterIndex);
+    else if (m_library.currentBookIndex != -1)
+        updateAllViews(nullptr, ID_SEL_BOOK, m_library.currentBookIndex);
+}
+
+void Document::addBook(const Book& prepared)
+{
+    m_library.books.push_back(prepared.copyWithoutChapters());
+    const int position = int(m_library.books.size()) - 1;
+    m_library.currentBookIndex = position;
+    writeDataFile();
+    m_library.currentChapterIndex = -1;
+    emit bookAdded(position);
+    updateAllViews(nullptr, ID_SEL_BOOK, position);
+}
+
+void Document::appendChapter(const Chapter& prepared)
+{
+    Book* book = currentBook();
+    if (!book)
+        return;
+    book->chapters.push_back(prepared);
+    m_library.currentChapterIndex = int(book->chapters.size()) - 1;
+    writeDataFile();
+    emit chapterAdded(m_library.currentBookIndex, m_library.currentChapterIndex);
+    updateAllViews(nullptr, ID_SEL_CHAPTER, m_library.currentChapterIndex);
+}
+
+void Document::insertChapterAt(int position, const Chapter& prepared)
+{
+    Book* book = currentBook();
+    if (!book)
+        return;
+    position = std::clamp(position, 0, int(book->chapters.size()));
+    book->chapters.insert(book->chapters.begin() + position, prepared);
+    m_library.currentChapterIndex = position;
+    writeDataFile();
+    emit chapterAdded(m_library.currentBookIndex, position);
+    updateAllViews(nullptr, ID_SEL_CHAPTER, position);
+}
+
+void Document::deleteChapterAt(int bookIndex, int chapterIndex)
+{
+    Book* book = m_library.bookAt(bookIndex);
+    const bool removed = book && chapterIndex >= 0 && std::size_t(chapterIndex) < book->chapters.size();
+    if (removed)
+        book->chapters.erase(book->chapters.begin() + chapterIndex);
+    m_library.currentChapterIndex = -1;
+    if (removed)
+        emit chapterRemoved(bookIndex, chapterIndex);
+    saveAndNotify();
+}
+
+void Document::deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles)
+{
+    if (!m_library.bookAt(bookIndex))
+        return;
+    deleteBookFiles(bookIndex, deleteTextFiles, deleteAudioFiles);
+    m_library.books.erase(m_library.books.begin() + bookIndex);
+    m_library.currentChapterIndex = -1;
+    emit bookRemoved(bookIndex);
+    // The current book index still names the removed position, so the views
+    // show the book that moved into it, if any.
+    saveAndNotify();
+}
+
+void Document::deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles)
+{
+    const Book* book = m_library.bookAt(bookIndex);
+    if (!book)
+        return;
+    for (const Chapter& chapter : book->chapters) {
+        if (deleteTextFiles)
+            removeFileQuietly(chapter.ch_input_txt);
+        if (deleteAudioFiles && !chapter.ch_output_file.isEmpty()) {
+            removeFileQuietly(chapter.ch_output_file);
+            for (const QString& companion : AudioCompanionFiles::all(chapter.ch_output_file))
+                removeFileQuietly(companion);
+        }
+    }
+}
+
+void Document::clearLibrary()
+{
+    m_library.clear();
+    emit libraryReset();
+}
+
+void Document::notifyLibraryReset()
+{
+    emit libraryReset();
+}
+
+int Document::addImportedBook(const Book& prepared, const std::vector<ChapterText>& chapters, const QString& sourceFile,
+    const ImportProgress& progress)
+{
+    if (chapters.empty())
+        return -1;
+    const int previousBook = m_library.currentBookIndex;
+    const int previousChapter = m_library.currentChapterIndex;
+    m_library.books.push_back(prepared.copyWithoutChapters());
+    const int position = int(m_library.books.size()) - 1;
+    // The folder and the audio file names follow the new book.
+    m_library.currentBookIndex = position;
+
+    std::vector<Chapter> made;
+    QStringList written;
+    for (const ChapterText& source : chapters) {
+        Chapter chapter;
+        chapter.ch_title = source.title;
+        prepareChapter(chapter, int(made.size()));
+        chapter.ch_input_txt = freeTextFilePath(source.title, written);
+        chapter.ch_input_url = sourceFile;
+        if (!saveFileAtomically(chapter.ch_input_txt, chapterFileBytes(source.text))) {
+            written.removeLast();
+            for (const QString& path : std::as_const(written))
+                removeFileQuietly(path);
+            m_library.books.pop_back();
+            m_library.currentBookIndex = previousBook;
+            m_library.currentChapterIndex = previousChapter;
+            m_prompt.message(
+                u"File Write Error:\nCould not access %1"_s.arg(chapter.ch_input_txt), {}, PromptIcon::Warning);
+            return -1;
+        }
+        made.push_back(std::move(chapter));
+        if (progress)
+            progress(int(made.size()), int(chapters.size()));
+    }
+    m_library.books.back().chapters = std::move(made);
+    writeDataFile();
+    m_library.currentChapterIndex = -1;
+    emit bookAdded(position);
+    updateAllViews(nullptr, ID_SEL_BOOK, position);
+    return position;
+}
+
+// ---------------------------------------------------------------- naming
+
+QString Document::newBookTitle() const
+{
+    return u"Book_%1"_s.arg(m_library.books.size() + 1);
+}
+
+QString Document::newChapterTitle()
+{
+    Book* book = currentBook();
+    if (!book)
+        return u"Chapter0"_s;
+    if (book->chNamePrefix.isEmpty())
+        book->chNamePrefix = u"Chapter"_s;
+    return book->chNamePrefix + QString::number(book->chapters.size());
+}
+
+QString Document::audioFileStem(int chapterPosition) const
+{
+    const int bookNumber = m_library.currentBook() ? m_library.currentBookIndex + 1 : 1;
+    return u"Book_%1Chapter_%2"_s.arg(bookNumber).arg(qMax(0, chapterPosition));
+}
+
+QString Document::bookFolder() const
+{
+    return folderOfBook(m_library.currentBook());
+}
+
+QString Document::folderOfBook(const Book* book) const
+{
+    QString folder = (book && !book->bk_dir.isEmpty()) ? book->bk_dir : m_conf->cnf_dir;
+    // No folder at all would put the files at the top of the file system.
+    if (folder.isEmpty())
+        folder = getBooksFolderDefault();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    makeSureDirectoryPathExists(folder);
+    return folder;
+}
+
+QString Document::chapterTextFilePath(const QString& title) const
+{
+    return bookFolder() + sanitiseFileName(title, u".txt"_s);
+}
+
+QString Document::chapterAudioFilePath(int chapterPosition, const QString& format) const
+{
+    const QString extension = format == u"mp3"_s ? u".mp3"_s : u".wav"_s;
+    return bookFolder() + audioFileStem(chapterPosition) + extension;
+}
+
+bool Document::writeTableOfContents(const Book& book, Chapter& chapter)
+{
+    const QString path = TableOfContents::filePath(book, bookFolder());
+    chapter.ch_input_txt = path;
+    if (!saveFileAtomically(path, TableOfContents::format(book))) {
+        m_prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool Document::isCommandEnabled(int id) const
+{
+    switch (id) {
+    case CommandId::SaveData:
+    case CommandId::NewBook:
+    case CommandId::DeleteBook:
+    case CommandId::NewChapter:
+    case CommandId::InsertNewChapter:
+    case CommandId::DeleteChapter:
+    case CommandId::Play:
+    case CommandId::Stop:
+    case CommandId::CreateTableOfContents:
+    case CommandId::ExportToHtml:
+        return true;
+    case CommandId::PreferencesNewBooks:
+    case CommandId::PreferencesCurrentBook:
+        return m_preferenceDialogs != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool Document::onCommand(int id)
+{
+    if (!isCommandEnabled(id))
+        return false;
+    switch (id) {
+    case CommandId::SaveData:
+        onSaveData();
+        break;
+    case CommandId::NewBook:
+        onNewBook();
+        break;
+    case CommandId::DeleteBook:
+        onDeleteBook();
+        break;
+    case CommandId::NewChapter:
+        onNewChapter();
+        break;
+    case CommandId::InsertNewChapter:
+        onInsertNewChapter();
+        break;
+    case CommandId::DeleteChapter:
+        onDeleteChapter();
+        break;
+    case CommandId::Play:
+        onPlay();
+        break;
+    case CommandId::Stop:
+        onStop();
+        break;
+    case CommandId::PreferencesNewBooks:
+        m_preferenceDialogs->showNewBookPreferences();
+        break;
+    case CommandId::PreferencesCurrentBook:
+        m_preferenceDialogs->showCurrentBookPreferences();
+        break;
+    case CommandId::CreateTableOfContents:
+        onCreateTableOfContents();
+        break;
+    case CommandId::ExportToHtml:
+        onExportToHtml();
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void Document::onSaveData()
+{
+    if (m_activeBookPage)
+        m_activeBookPage->storeToBook();
+    if (m_activeChapterPage)
+        m_activeChapterPage->storeToChapter();
+    saveAndNotify();
+}
+
+void Document::onNewBook()
+{
+    Book book;
+    book.bk_title = newBookTitle();
+    book.bk_author = m_conf->cnf_user;
+    book.bk_dir = m_conf->cnf_dir;
+    addBook(book);
+}
+
+void Document::prepareChapter(Chapter& chapter, int position)
+{
+    chapter.ch_input_txt = chapterTextFilePath(chapter.ch_title);
+    chapter.ch_voice_name = m_conf->cnf_voice_name;
+    chapter.ch_voice_quality = m_conf->cnf_voice_quality;
+    chapter.ch_voice_speed = m_conf->cnf_voice_speed;
+    chapter.ch_voice_vol = m_conf->cnf_voice_vol;
+    chapter.ch_output_format = m_conf->cnf_out_fmt;
+    chapter.ch_output_file = chapterAudioFilePath(position, chapter.ch_output_format);
+}
+
+QString Document::freeTextFilePath(const QString& title, QStringList& taken) const
+{
+    const QString folder = bookFolder();
+    QString path = folder + sanitiseFileName(title, u".txt"_s);
+    // Books share the default folder, and chapters of one book may share a
+    // title: a number keeps every text apart.
+    for (int number = 2; taken.contains(path) || QFileInfo::exists(path); ++number)
+        path = folder + sanitiseFileName(title, u" (%1).txt"_s.arg(number)); // a long title cannot cut the number
+    taken.append(path);
+    return path;
+}
+
+void Document::onNewChapter()
+{
+    if (!currentBook()) {
+        m_prompt.message(u"Please Select a book the new chapter will belong to."_s);
+        return;
+    }
+    Chapter chapter;
+    chapter.ch_title = newChapterTitle();
+    prepareChapter(chapter, chapterCount());
+    appendChapter(chapter);
+}
+
+void Document::onInsertNewChapter()
+{
+    if (!currentBook()) {
+        m_prompt.message(u"Please Select a book the new chapter will belong to."_s);
+        return;
+    }
+    const int position = std::clamp(m_library.currentChapterIndex, 0, chapterCount());
+    Chapter chapter;
+    chapter.ch_title = newChapterTitle();
+    prepareChapter(chapter, position);
+    insertChapterAt(position, chapter);
+}
+
+void Document::onDeleteChapter()
+{
+    if (m_library.currentBookIndex == -1 || m_library.currentChapterIndex == -1) {
+        m_prompt.message(u"Please Select a book  and chapter to be deleted."_s);
+        return;
+    }
+    const Chapter* chapter = currentChapter();
+    if (!chapter)
+        return;
+
+    DeleteFilesRequest request;
+    request.scope = DeleteFilesRequest::Scope::Chapter;
+    request.textFile = chapter->ch_input_txt;
+    request.audioFile = chapter->ch_output_file;
+    if (const std::optional<DeleteFilesChoice> choice = m_prompt.askDeleteFiles(request)) {
+        if (choice->deleteText)
+            removeFileQuietly(request.textFile);
+        if (choice->deleteAudio) {
+            removeFileQuietly(request.audioFile);
+            if (!request.audioFile.isEmpty()) {
+                for (const QString& companion : AudioCompanionFiles::all(request.audioFile))
+                    removeFileQuietly(companion);
+            }
+        }
+        deleteChapterAt(m_library.currentBookIndex, m_library.currentChapterIndex);
+    }
+    m_library.currentChapterIndex = -1;
+}
+
+void Document::onDeleteBook()
+{
+    if (m_library.currentBookIndex == -1) {
+        m_prompt.message(u"Please Select a book to be deleted."_s);
+        return;
+    }
+    DeleteFilesRequest request;
+    request.scope = DeleteFilesRequest::Scope::Book;
+    const std::optional<DeleteFilesChoice> choice = m_prompt.askDeleteFiles(request);
+    if (!choice)
+        return;
+    deleteBookAt(m_library.currentBookIndex, choice->deleteText, choice->deleteAudio);
+    m_library.currentBookIndex = -1;
+    m_library.currentChapterIndex = -1;
+}
+
+void Document::onPlay()
+{
+    if (m_activeChapterPage)
+        m_activeChapterPage->postPlay();
+}
+
+void Document::onStop()
+{
+    if (m_engine)
+        m_engine->stop();
+}
+
+void Document::onCreateTableOfContents()
+{
+    Book* book = currentBook();
+    if (!book || book->chapters.empty())
+        return;
+    if (!TableOfContents::hasTableOfContents(*book)) {
+        Chapter contents;
+        contents.ch_title = TableOfContents::title();
+        writeTableOfContents(*book, contents);
+        // Inserted even when the file could not be written, so it can be written later.
+        insertChapterAt(0, contents);
+    } else {
+        writeTableOfContents(*book, book->chapters.front());
+    }
+}
+
+void Document::onExportToHtml()
+{
+    FileDialogRequest request;
+    request.title = u"Export To Html"_s;
+    request.filter = u"Html Files (*.html *.htm)"_s;
+    request.defaultSuffix = u"html"_s;
+    const std::optional<QString> path = m_prompt.saveFile(request);
+    if (!path || path->isEmpty())
+        return;
+    if (!saveFileAtomically(*path, HtmlExport::format(m_library)))
+        m_prompt.message(u"File Write Error:\nCould not access %1"_s.arg(*path), {}, PromptIcon::Warning);
+}
+
+// ---------------------------------------------------------------- configuration
+
+void Document::getDefaultFolderAndFormat(QString& folder, QString& format) const
+{
+    folder = m_conf->cnf_dir;
+    format = m_conf->cnf_out_fmt;
+}
+
+void Document::getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const
+{
+    name = m_conf->cnf_voice_name;
+    quality = m_conf->cnf_voice_quality;
+    speed = m_conf->cnf_voice_speed;
+    volume = m_conf->cnf_voice_vol;
+}
+
+void Document::setDefaultFolder(const QString& folder)
+{
+    m_conf->cnf_dir = folder;
+}
+
+void Document::setDefaultFormat(const QString& format)
+{
+    m_conf->cnf_out_fmt = format;
+}
+
+void Document::setDefaultAuthor(const QString& author)
+{
+    m_conf->cnf_user = author;
+}
+
+void Document::setDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume)
+{
+    m_conf->cnf_voice_name = name;
+    m_conf->cnf_voice_quality = quality;
+    m_conf->cnf_voice_speed = speed;
+    m_conf->cnf_voice_vol = volume;
+}
+
+bool Document::saveConf()
+{
+    return m_conf->writeConfFile(m_prompt, confFilePath());
+}
+
+void Document::reloadConf()
+{
+    m_conf = std::make_unique<Configuration>();
+    m_conf->readConfFile(m_prompt, confFilePath());
+    saveConf();
+}

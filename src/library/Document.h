@@ -1,0 +1,194 @@
+#pragma once
+
+#include "library/AbstractVoiceEngine.h"
+#include "library/ChapterText.h"
+#include "library/Configuration.h"
+#include "library/Library.h"
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BookPageLink;
+class ChapterPageLink;
+class LibraryTreeSink;
+class AbstractPreferenceDialogs;
+class Prompt;
+class DocumentView;
+
+// Where the document keeps its files. Empty means the location in the
+// per-user profile (asked again each time).
+struct DocumentPaths
+{
+    QString dataFile;
+    QString confFile;
+};
+
+// The one document of the process: owns the library, the configuration and the
+// voice engine from start-up to exit, and carries the commands that change the
+// library. It is the single owner of the library in memory: every change
+// updates the records, writes the data file and is announced by a typed signal
+// naming what changed, so the views update the affected items only (they never
+// read the data file to refresh). The update broadcast to the views then tells
+// which record is current.
+class Document final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Document)
+
+public:
+    enum class ReadOutcome { Read, Created, Failed };
+
+    Document(Prompt& prompt, std::unique_ptr<AbstractVoiceEngine> engine, DocumentPaths paths = {});
+    // Writes the data file one last time.
+    ~Document();
+
+    AbstractVoiceEngine* voiceEngine() const { return m_engine.get(); }
+    Prompt& prompt() const { return m_prompt; }
+
+    QString dataFilePath() const;
+    QString confFilePath() const;
+
+    // --- views and their broadcast
+    void addView(DocumentView* view);
+    void removeView(DocumentView* view);
+    // Calls onUpdate of every registered view except `sender`.
+    void updateAllViews(DocumentView* sender, int hint, qintptr index);
+
+    // --- the library
+    Library& library() { return m_library; }
+    const Library& library() const { return m_library; }
+    Book* currentBook() { return m_library.currentBook(); }
+    Chapter* currentChapter() { return m_library.currentChapter(); }
+    int currentBookIndex() const { return m_library.currentBookIndex; }
+    int currentChapterIndex() const { return m_library.currentChapterIndex; }
+    void setCurrentBookIndex(int index) { m_library.currentBookIndex = index; }
+    void setCurrentChapterIndex(int index) { m_library.currentChapterIndex = index; }
+    // Number of chapters of the current book, 0 when there is none.
+    int chapterCount() const;
+
+    // --- pages that may hold edits not yet stored in the current records
+    void setActiveBookPage(BookPageLink* page) { m_activeBookPage = page; }
+    BookPageLink* activeBookPage() const { return m_activeBookPage; }
+    void setActiveChapterPage(ChapterPageLink* page) { m_activeChapterPage = page; }
+    ChapterPageLink* activeChapterPage() const { return m_activeChapterPage; }
+    void setPreferenceDialogs(AbstractPreferenceDialogs* dialogs) { m_preferenceDialogs = dialogs; }
+
+    // --- the library data file
+    // Rebuilds the library from the data file and fills the emptied tree,
+    // re-selecting the current item. After a save that failed, the tree is
+    // filled from the library in memory instead, so no unsaved work is lost.
+    ReadOutcome readDataFile(LibraryTreeSink& tree);
+    // Writes the whole library atomically; false (already reported) when it failed.
+    bool writeDataFile();
+    // True while the library in memory holds changes that could not be written.
+    bool hasUnsavedChanges() const { return m_unsavedChanges; }
+
+    // --- editing operations
+    // Writes the data file and tells the views which record is current.
+    void saveAndNotify();
+    void addBook(const Book& prepared);
+    void appendChapter(const Chapter& prepared);
+    void insertChapterAt(int position, const Chapter& prepared);
+    void deleteChapterAt(int bookIndex, int chapterIndex);
+    void deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
+    // Deletes the book's text and/or audio files; the records stay.
+    void deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
+    void clearLibrary();
+    // Announces that any record may have changed (after the library was
+    // changed from outside the document's operations).
+    void notifyLibraryReset();
+
+    // Adds `prepared` as a new book at the end of the library with one chapter
+    // per text, each text first written into its own file in the book folder
+    // (UTF-8, CR LF; names from the titles, never over an existing file). The
+    // chapters take the default voice and output format and name `sourceFile`
+    // as where they came from. When a text file cannot be written, the files
+    // already written are removed and nothing is added (the user is told).
+    // Returns the new book's index, or -1. `progress` (when given) hears after
+    // each text file how many of them are written.
+    using ImportProgress = std::function<void(int written, int total)>;
+    int addImportedBook(const Book& prepared, const std::vector<ChapterText>& chapters, const QString& sourceFile,
+        const ImportProgress& progress = {});
+
+signals:
+    // The library was replaced or emptied: everything is to be shown anew.
+    void libraryReset();
+    void bookAdded(int book);
+    void bookRemoved(int book);
+    // The book's own texts (title, author, ...) may have changed.
+    void bookChanged(int book);
+    void chapterAdded(int book, int chapter);
+    void chapterRemoved(int book, int chapter);
+    void chapterChanged(int book, int chapter);
+
+public:
+    // --- naming
+    QString newBookTitle() const;
+    // The current book's prefix and its chapter count; an empty prefix becomes "Chapter" in the book.
+    QString newChapterTitle();
+    QString audioFileStem(int chapterPosition = 0) const;
+    // The current book's folder (or the default one) ending in '/', created on disk.
+    QString bookFolder() const;
+    // The same for `book` (the default folder for none).
+    QString folderOfBook(const Book* book) const;
+    // Path of a chapter's text file named after `title`, inside the book folder.
+    QString chapterTextFilePath(const QString& title) const;
+    // Path of the audio file of the chapter at `chapterPosition` in `format`.
+    QString chapterAudioFilePath(int chapterPosition, const QString& format) const;
+
+    // Sets the chapter's text file path and writes the table of contents of `book` into it.
+    bool writeTableOfContents(const Book& book, Chapter& chapter);
+
+    // --- commands (ids in CommandIds.h)
+    // Runs the command; false when the document does not handle it.
+    bool onCommand(int id);
+    bool isCommandEnabled(int id) const;
+
+    void onSaveData();
+    void onNewBook();
+    void onDeleteBook();
+    void onNewChapter();
+    void onInsertNewChapter();
+    void onDeleteChapter();
+    void onPlay();
+    void onStop();
+    void onCreateTableOfContents();
+    void onExportToHtml();
+
+    // --- the configuration
+    const Configuration& conf() const { return *m_conf; }
+    void getDefaultFolderAndFormat(QString& folder, QString& format) const;
+    void getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
+    void setDefaultFolder(const QString& folder);
+    void setDefaultFormat(const QString& format);
+    void setDefaultAuthor(const QString& author);
+    void setDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume);
+    // Writes the configuration file and reads it back.
+    bool saveConf();
+    // Replaces the record with a fresh one read from the file, then saves it.
+    void reloadConf();
+
+private:
+    void prepareChapter(Chapter& chapter, int position);
+    // A text file path in the book folder named after `title` that is neither
+    // on disk nor in `taken`, which receives it.
+    QString freeTextFilePath(const QString& title, QStringList& taken) const;
+
+    Prompt& m_prompt;
+    DocumentPaths m_paths;
+    std::unique_ptr<Configuration> m_conf;
+    std::unique_ptr<AbstractVoiceEngine> m_engine;
+    Library m_library;
+    std::vector<DocumentView*> m_views;
+    BookPageLink* m_activeBookPage = nullptr;
+    ChapterPageLink* m_activeChapterPage = nullptr;
+    AbstractPreferenceDialogs* m_preferenceDialogs = nullptr;
+    bool m_unsavedChanges = false;
+    bool m_libraryLoaded = false; // the library came from the file or was written to it
+};

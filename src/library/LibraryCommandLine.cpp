@@ -1,0 +1,313 @@
+#include "library/LibraryCommandLine.h"
+
+#include "app/ProgramFiles.h"
+#include "app/SingleInstance.h"
+#include "library/ConsolePrompt.h"
+#include "library/Document.h"
+#include "library/LibraryDataFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How long a writing command waits for another one to finish.
+constexpr int kLockWaitMs = 2000;
+
+struct Arguments
+{
+    QString command;
+    QStringList positional;
+    QString library;
+    QString conf;
+    bool text = false;
+    bool audio = false;
+};
+
+struct CommandShape
+{
+    const char* name;
+    int positionals;
+    bool fileFlags; // takes --text and --audio
+};
+
+constexpr CommandShape kCommands[] = {
+    {"list", 0, false},
+    {"new-book", 0, false},
+    {"new-chapter", 1, false},
+    {"insert-chapter", 2, false},
+    {"delete-chapter", 2, true},
+    {"delete-book", 1, true},
+    {"toc", 1, false},
+    {"export-html", 1, false},
+};
+
+const CommandShape* findCommand(const QString& name)
+{
+    for (const CommandShape& shape : kCommands) {
+        if (name == QLatin1String(shape.name))
+            return &shape;
+    }
+    return nullptr;
+}
+
+// Parses the arguments; an error text when they are not right.
+std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
+{
+    parsed.command = arguments.value(0);
+    const CommandShape* shape = findCommand(parsed.command);
+    if (!shape)
+        return u"unknown command \"%1\""_s.arg(parsed.command);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString* target = nullptr;
+        QString value;
+        if (argument == u"--library"_s || argument == u"--conf"_s) {
+            if (i + 1 >= arguments.size())
+                return u"%1 needs a file"_s.arg(argument);
+            target = argument == u"--library"_s ? &parsed.library : &parsed.conf;
+            value = arguments[++i];
+        } else if (argument.startsWith(u"--library="_s)) {
+            target = &parsed.library;
+            value = argument.mid(10);
+        } else if (argument.startsWith(u"--conf="_s)) {
+            target = &parsed.conf;
+            value = argument.mid(7);
+        } else if (shape->fileFlags && argument == u"--text"_s) {
+            parsed.text = true;
+            continue;
+        } else if (shape->fileFlags && argument == u"--audio"_s) {
+            parsed.audio = true;
+            continue;
+        } else if (argument.startsWith(u"--"_s) && argument.size() > 2) {
+            return u"%1 does not take %2"_s.arg(parsed.command, argument);
+        } else {
+            parsed.positional.append(argument);
+            continue;
+        }
+        if (value.isEmpty())
+            return u"%1 needs a file"_s.arg(argument.section(u'=', 0, 0));
+        *target = QFileInfo(value).absoluteFilePath();
+    }
+    if (parsed.positional.size() != shape->positionals)
+        return u"%1 takes %2 argument(s)\n%3"_s.arg(parsed.command)
+            .arg(shape->positionals)
+            .arg(LibraryCommandLine::usage());
+    return std::nullopt;
+}
+
+} // namespace
+
+QString LibraryCommandLine::profileDataFile()
+{
+    const QString stored = openProfile()->value(u"FILES/FNAME_DATA"_s).toString();
+    if (!stored.isEmpty() && stored != u"quill.dat"_s)
+        return stored;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quillomat/quill.dat"_s;
+}
+
+namespace {
+
+// A value as a reload reads it back (trimmed), with the characters that would
+// break the line written as escapes.
+QString escape(const QString& raw)
+{
+    const QString value = raw.trimmed();
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += u"\\\\"_s;
+            break;
+        case u'\t':
+            escaped += u"\\t"_s;
+            break;
+        case u'\r':
+            escaped += u"\\r"_s;
+            break;
+        case u'\n':
+            escaped += u"\\n"_s;
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString bookLine(const Book& book, int bookIndex)
+{
+    return QStringList {u"B"_s, QString::number(bookIndex), escape(book.bk_title), escape(book.bk_author),
+        escape(book.bk_dir), escape(book.chNamePrefix)}
+        .join(u'\t');
+}
+
+QString chapterLine(const Chapter& chapter, int bookIndex, int chapterIndex)
+{
+    QStringList fields {u"C"_s, QString::number(bookIndex), QString::number(chapterIndex)};
+    for (const Chapter::Field& field : Chapter::fields())
+        fields.append(escape(chapter.*field.member));
+    return fields.join(u'\t');
+}
+
+// Reads the library without creating or changing anything. Nothing (and no
+// error) when the file does not exist.
+std::optional<Library> readLibrary(const QString& path, QTextStream& err)
+{
+    Library library;
+    if (!QFileInfo::exists(path))
+        return library;
+    QFile file(path);
+    NullTreeSink tree;
+    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library, tree)) {
+        err << "File Read Error: Could not access " << path << '\n';
+        return std::nullopt;
+    }
+    return library;
+}
+
+std::optional<int> parseIndex(const QString& text, int count, const char* what, QTextStream& err)
+{
+    bool ok = false;
+    const int index = text.toInt(&ok);
+    if (!ok || index < 0 || index >= count) {
+        err << "No " << what << ' ' << text << ": there " << (count == 1 ? "is " : "are ") << count << ' ' << what
+            << (count == 1 ? "" : "s") << " (indices start at 0, as \"list\" prints them)\n";
+        return std::nullopt;
+    }
+    return index;
+}
+
+int list(const QString& path, QTextStream& out, QTextStream& err)
+{
+    const std::optional<Library> library = readLibrary(path, err);
+    if (!library)
+        return 1;
+    for (std::size_t b = 0; b < library->books.size(); ++b) {
+        const Book& book = library->books[b];
+        out << bookLine(book, int(b)) << '\n';
+        for (std::size_t c = 0; c < book.chapters.size(); ++c)
+            out << chapterLine(book.chapters[c], int(b), int(c)) << '\n';
+    }
+    return 0;
+}
+
+int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTextStream& err)
+{
+    const SingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
+    if (!lock.isOnlyInstance()) {
+        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+        return 1;
+    }
+
+    // Check the indices against the file before anything is written.
+    const std::optional<Library> before = readLibrary(dataPath, err);
+    if (!before)
+        return 1;
+    int book = -1;
+    int chapter = -1;
+    if (args.command != u"new-book"_s && args.command != u"export-html"_s) {
+        const std::optional<int> index = parseIndex(args.positional[0], int(before->books.size()), "book", err);
+        if (!index)
+            return 1;
+        book = *index;
+        if (args.positional.size() > 1) {
+            const int chapters = int(before->books[std::size_t(book)].chapters.size());
+            const std::optional<int> chapterIndex = parseIndex(args.positional[1], chapters, "chapter", err);
+            if (!chapterIndex)
+                return 1;
+            chapter = *chapterIndex;
+        }
+    }
+
+    ConsolePrompt prompt(err);
+    Document doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
+    NullTreeSink tree;
+    if (doc.readDataFile(tree) == Document::ReadOutcome::Failed)
+        return 1;
+    // As a click in the library tree: the record becomes current.
+    doc.setCurrentBookIndex(book);
+    doc.setCurrentChapterIndex(chapter);
+
+    QString made;
+    if (args.command == u"new-book"_s) {
+        doc.onNewBook();
+        if (const Book* current = doc.currentBook())
+            made = bookLine(*current, doc.currentBookIndex());
+    } else if (args.command == u"new-chapter"_s || args.command == u"insert-chapter"_s) {
+        if (args.command == u"new-chapter"_s)
+            doc.onNewChapter();
+        else
+            doc.onInsertNewChapter();
+        if (const Chapter* current = doc.currentChapter())
+            made = chapterLine(*current, book, doc.currentChapterIndex());
+    } else if (args.command == u"delete-chapter"_s) {
+        made = u"deleted\t"_s + chapterLine(*doc.currentChapter(), book, chapter);
+        prompt.setDeleteFiles(DeleteFilesChoice {args.text, args.audio});
+        doc.onDeleteChapter();
+    } else if (args.command == u"delete-book"_s) {
+        made = u"deleted\t"_s + bookLine(*doc.currentBook(), book);
+        prompt.setDeleteFiles(DeleteFilesChoice {args.text, args.audio});
+        doc.onDeleteBook();
+    } else if (args.command == u"toc"_s) {
+        if (doc.chapterCount() == 0) {
+            err << "Book " << book << " has no chapters: no table of contents is made.\n";
+            return 0;
+        }
+        doc.onCreateTableOfContents();
+        made = chapterLine(doc.currentBook()->chapters.front(), book, 0);
+    } else if (args.command == u"export-html"_s) {
+        const QString path = QFileInfo(args.positional[0]).absoluteFilePath();
+        prompt.setSavePath(path);
+        doc.onExportToHtml();
+        made = path;
+    }
+    if (prompt.messageCount() > 0 || doc.hasUnsavedChanges())
+        return 1;
+    out << made << '\n';
+    return 0;
+}
+
+} // namespace
+
+bool LibraryCommandLine::isLibraryCommand(const QString& command)
+{
+    return findCommand(command) != nullptr;
+}
+
+QString LibraryCommandLine::usage()
+{
+    return u"Library commands (indices start at 0, as \"list\" prints them):\n"
+           "  list                                   print every book (B) and chapter (C), tab-separated\n"
+           "  new-book                               add a book\n"
+           "  new-chapter BOOK                       add a chapter at the end of a book\n"
+           "  insert-chapter BOOK CHAPTER            insert a chapter in that chapter's place\n"
+           "  delete-chapter BOOK CHAPTER [--text] [--audio]   delete a chapter (and its files)\n"
+           "  delete-book BOOK [--text] [--audio]    delete a book (and its chapters' files)\n"
+           "  toc BOOK                               create or rewrite the book's table of contents\n"
+           "  export-html FILE                       write the library as an HTML page\n"
+           "Options: --library FILE (the library data file), --conf FILE (the configuration file)\n"_s;
+}
+
+int LibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    Arguments args;
+    if (const std::optional<QString> error = parse(arguments, args)) {
+        err << *error << '\n';
+        err.flush();
+        return 1;
+    }
+    const QString dataPath = args.library.isEmpty() ? profileDataFile() : args.library;
+    const int status = args.command == u"list"_s ? list(dataPath, out, err) : change(args, dataPath, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The library commands of the command-line tool: "list" prints the library
+// data file; "new-book", "new-chapter", "insert-chapter", "delete-chapter",
+// "delete-book", "toc" and "export-html" run the same document operations as
+// the desktop program's commands and print what they made. Commands that
+// write refuse while the desktop program runs, and never write at the same
+// time as one another.
+class LibraryCommandLine final
+{
+public:
+    // True when `command` (the first argument) is one of the library commands.
+    static bool isLibraryCommand(const QString& command);
+
+    // Runs a library command; `arguments` start with the command's name.
+    // Returns the exit status.
+    static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+    // The usage text of the library commands.
+    static QString usage();
+
+    // The data file the profile names, found without creating or storing anything.
+    static QString profileDataFile();
+};

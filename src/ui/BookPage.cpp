@@ -1,0 +1,408 @@
+#include "ui/BookPage.h"
+
+#include "app/Prompt.h"
+#include "library/Book.h"
+#include "library/BookCover.h"
+#include "library/Document.h"
+#include "library/PronunciationFiles.h"
+#include "library/SafeFileName.h"
+#include "speech/AudiobookExporter.h"
+#include "speech/BatchRunner.h"
+#include "speech/RenderFingerprint.h"
+#include "speech/SubtitleSettings.h"
+#include "ui/AudiobookExportDialog.h"
+#include "ui/ImportBookDialog.h"
+#include "ui/PageControls.h"
+#include "ui/PageSheet.h"
+#include "webimport/WebImportSettings.h"
+#include "webimport/WebImporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct StatisticsColumn
+{
+    const char* header;
+    int width;
+    QString Chapter::*field;
+};
+
+// The statistics list shows these chapter texts exactly as stored.
+const std::array<StatisticsColumn, 8> kStatisticsColumns {{
+    {"ChapterName", 120, &Chapter::ch_title},
+    {"TextSize", 80, &Chapter::ch_stat_sz_txt},
+    {"WaveSize", 80, &Chapter::ch_stat_sz_wav},
+    {"MP3Size", 80, &Chapter::ch_stat_sz_mp3},
+    {"Wav Created", 120, &Chapter::ch_stat_time_wav},
+    {"Wav Time Taken", 120, &Chapter::ch_stat_ttc_wav},
+    {"MP3 Created", 120, &Chapter::ch_stat_time_mp3},
+    {"MP3 Time Taken", 120, &Chapter::ch_stat_ttc_mp3},
+}};
+
+QLineEdit* addLabelledEdit(
+    QGridLayout* grid, int row, const QString& label, const QString& objectName, const QString& accessibleName)
+{
+    auto* caption = new QLabel(label);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(accessibleName);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row * 2, 0, 1, 2);
+    grid->addWidget(edit, row * 2 + 1, 0);
+    return edit;
+}
+
+} // namespace
+
+BookPage::BookPage(Document& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_batch(new BatchRunner(this))
+{
+    setObjectName(u"PageBook"_s);
+    setAccessibleName(u"Audio Book"_s);
+    PageSheet::applyDialogColours(this);
+    buildControls();
+    enableBookControls(false);
+}
+
+void BookPage::buildControls()
+{
+    auto* properties = new QGroupBox(u"Book Properties"_s);
+    auto* grid = new QGridLayout(properties);
+    m_bookName = addLabelledEdit(grid, 0, u"Book &Name"_s, u"BookName"_s, u"Book Name"_s);
+    m_author = addLabelledEdit(grid, 1, u"Book &Author"_s, u"BookAuthor"_s, u"Book Author"_s);
+    m_prefix = addLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s, u"Chapter Name Prefix"_s);
+    m_folder = addLabelledEdit(grid, 3, u"F&older where text and Audio Files will be stored."_s, u"BookFolder"_s,
+        u"Folder where text and Audio Files will be stored."_s);
+    m_browse = makePageButton(u"&Browse..."_s, u"Browse"_s);
+    grid->addWidget(m_browse, 7, 1);
+    grid->setColumnStretch(0, 1);
+
+    auto* batch = new QGroupBox(u"Batch Functions"_s);
+    auto* batchLayout = new QVBoxLayout(batch);
+    m_importBook = makePageButton(tr("I&mport Book\u2026"), u"ImportBook"_s);
+    m_batchImport = makePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
+    m_batchCreate = makePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
+    m_createChanged = makePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
+    m_exportAudiobook = makePageButton(tr("E&xport Audiobook…"), u"ExportAudiobook"_s);
+    m_readAll = makePageButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
+    m_deleteText = makePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
+    m_deleteAudio = makePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
+    batchLayout->addStretch(1);
+    for (QPushButton* button : {m_importBook, m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook,
+             m_readAll, m_deleteText, m_deleteAudio}) {
+        batchLayout->addWidget(button);
+        batchLayout->addStretch(1);
+    }
+
+    auto* statisticsLabel = new QLabel(u"Book &Statistics"_s);
+    m_statistics = new QTreeWidget;
+    m_statistics->setObjectName(u"BookStatistics"_s);
+    m_statistics->setAccessibleName(u"Book Statistics"_s);
+    m_statistics->setRootIsDecorated(false);
+    m_statistics->setUniformRowHeights(true);
+    m_statistics->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_statistics->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_statistics->setAllColumnsShowFocus(true);
+    m_statistics->setColumnCount(int(kStatisticsColumns.size()));
+    QStringList headers;
+    for (const StatisticsColumn& column : kStatisticsColumns)
+        headers.append(QString::fromLatin1(column.header));
+    m_statistics->setHeaderLabels(headers);
+    for (int column = 0; column < int(kStatisticsColumns.size()); ++column)
+        m_statistics->setColumnWidth(column, kStatisticsColumns[std::size_t(column)].width);
+    m_statistics->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_statistics->header()->setStretchLastSection(false);
+    statisticsLabel->setBuddy(m_statistics);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(properties, 3);
+    top->addWidget(batch, 1);
+    top->addStretch(0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(statisticsLabel);
+    layout->addWidget(m_statistics, 1);
+
+    for (QLineEdit* edit : {m_bookName, m_author, m_prefix, m_folder}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::returnPressed, this, &BookPage::confirm);
+    }
+    connect(m_browse, &QPushButton::clicked, this, &BookPage::browse);
+    connect(m_importBook, &QPushButton::clicked, this, &BookPage::importBook);
+    connect(m_batchImport, &QPushButton::clicked, this, &BookPage::batchImportFromWeb);
+    connect(m_batchCreate, &QPushButton::clicked, this, &BookPage::batchCreateAudio);
+    connect(m_createChanged, &QPushButton::clicked, this, &BookPage::createChangedAudio);
+    connect(m_exportAudiobook, &QPushButton::clicked, this, &BookPage::exportAudiobook);
+    connect(m_readAll, &QPushButton::clicked, this, &BookPage::readAllChapters);
+    connect(m_deleteText, &QPushButton::clicked, this, &BookPage::deleteAllTextFiles);
+    connect(m_deleteAudio, &QPushButton::clicked, this, &BookPage::deleteAllAudioFiles);
+}
+
+BookPage::~BookPage()
+{
+    if (m_document.activeBookPage() == this)
+        m_document.setActiveBookPage(nullptr);
+}
+
+bool BookPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every loss of the focus stores the book, changed or not (a menu popping
+    // up over the box is no loss).
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        storeToBook();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BookPage::loadFromBook(const Book& book)
+{
+    enableBookControls(true);
+    m_author->setText(book.bk_author);
+    m_bookName->setText(book.bk_title);
+    m_folder->setText(book.bk_dir);
+    m_prefix->setText(book.chNamePrefix);
+    fillStatistics();
+}
+
+void BookPage::storeToBook()
+{
+    m_document.setActiveBookPage(this);
+    Book* book = m_document.currentBook();
+    if (!book)
+        return;
+    // The book's pronunciation rules are filed under its title.
+    if (book->bk_title != m_bookName->text())
+        PronunciationFiles::renameBook(m_document.dataFilePath(), book->bk_title, m_bookName->text());
+    book->bk_title = m_bookName->text();
+    book->bk_author = m_author->text();
+    book->chNamePrefix = m_prefix->text();
+    book->bk_dir = m_folder->text();
+}
+
+void BookPage::enableBookControls(bool enable)
+{
+    for (QWidget* control : std::initializer_list<QWidget*> {m_author, m_folder, m_bookName, m_prefix, m_batchImport,
+             m_batchCreate, m_createChanged, m_exportAudiobook, m_deleteAudio, m_deleteText, m_browse, m_readAll})
+        control->setEnabled(enable);
+}
+
+bool BookPage::areBookControlsEnabled() const
+{
+    return m_bookName->isEnabled();
+}
+
+void BookPage::fillStatistics()
+{
+    m_statistics->clear();
+    const Book* book = m_document.currentBook();
+    if (!book)
+        return;
+    QList<QTreeWidgetItem*> rows;
+    for (const Chapter& chapter : book->chapters) {
+        auto* row = new QTreeWidgetItem;
+        for (int column = 0; column < int(kStatisticsColumns.size()); ++column)
+            row->setText(column, chapter.*(kStatisticsColumns[std::size_t(column)].field));
+        rows.append(row);
+    }
+    m_statistics->addTopLevelItems(rows);
+}
+
+void BookPage::onSetActive()
+{
+    fillStatistics();
+}
+
+void BookPage::confirm()
+{
+    if (m_bookName->text().isEmpty())
+        return;
+    m_document.setActiveChapterPage(nullptr);
+    m_document.setCurrentChapterIndex(-1);
+    storeToBook();
+    m_document.saveAndNotify();
+}
+
+void BookPage::browse()
+{
+    const QString currentFolder = QDir::currentPath();
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(u"Choose folder"_s, m_folder->text());
+    if (chosen)
+        m_folder->setText(*chosen);
+    QDir::setCurrent(currentFolder);
+}
+
+void BookPage::importBook()
+{
+    ImportBookDialog::chooseAndOpen(m_document, window());
+}
+
+void BookPage::batchImportFromWeb()
+{
+    // What the user imports goes into the library inside the dialog; no
+    // nested event loop waits for it to close.
+    auto* importer = new WebImporter(m_document, defaultImportStartPage(), QString(), window());
+    importer->setAttribute(Qt::WA_DeleteOnClose);
+    ImportBookDialog::offerFromBrowser(m_document, *importer);
+    importer->open();
+}
+
+void BookPage::batchCreateAudio()
+{
+    runBatch(BatchJob::CreateAudio);
+}
+
+void BookPage::createChangedAudio()
+{
+    runBatch(BatchJob::CreateChangedAudio);
+}
+
+void BookPage::exportAudiobook()
+{
+    if (!m_document.currentBook() || m_batch->isRunning())
+        return;
+    storeToBook();
+    Prompt& prompt = m_document.prompt();
+    if (m_document.currentBook()->chapters.empty()) {
+        prompt.message(tr("The book has no chapters."));
+        return;
+    }
+    FileDialogRequest request;
+    request.title = tr("Export Audiobook");
+    request.initialPath = m_document.bookFolder() + sanitiseFileName(m_document.currentBook()->bk_title, u".m4b"_s);
+    request.filter = tr("Audiobooks (*.m4b)");
+    request.defaultSuffix = u"m4b"_s;
+    const std::optional<QString> chosen = prompt.saveFile(request);
+    if (!chosen)
+        return;
+
+    // The audio first; a cancelled creation ends the export.
+    const int bookIndex = m_document.currentBookIndex();
+    m_batch->setBatchCancelled(false);
+    runBatch(BatchJob::CreateChangedAudio);
+    const Book* book = m_document.currentBook();
+    if (m_batch->batchCancelled() || book == nullptr || m_document.currentBookIndex() != bookIndex)
+        return;
+    QStringList missing;
+    AudiobookParams params;
+    params.title = book->bk_title;
+    params.author = book->bk_author;
+    for (const Chapter& chapter : book->chapters) {
+        if (chapter.ch_output_file.isEmpty() || !QFileInfo(chapter.ch_output_file).isFile())
+            missing << chapter.ch_title;
+        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
+    }
+    if (!missing.isEmpty()) {
+        prompt.message(tr("These chapters have no audio, so no audiobook was made:\n%1").arg(missing.join(u'\n')),
+            tr("Export Audiobook"), PromptIcon::Warning);
+        return;
+    }
+    params.coverImage = BookCover::find(m_document.bookFolder(), *book);
+    params.outFile = *chosen;
+    params.ffmpeg = AudiobookExporter::ffmpegProgram();
+    params.ffprobe = AudiobookExporter::ffprobeProgram();
+    AudiobookExportDialog dialog(params, window());
+    const AudiobookResult result = dialog.run();
+    switch (result.outcome) {
+    case AudiobookResult::Outcome::Exported:
+        prompt.message(
+            tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(*chosen)), tr("Export Audiobook"));
+        break;
+    case AudiobookResult::Outcome::ToolMissing:
+    case AudiobookResult::Outcome::Failed:
+        prompt.message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
+        break;
+    case AudiobookResult::Outcome::Cancelled:
+        break;
+    }
+}
+
+void BookPage::readAllChapters()
+{
+    runBatch(BatchJob::ReadAloud);
+}
+
+void BookPage::runBatch(BatchJob job)
+{
+    PageSheet* const current = m_sheet;
+    if (current == nullptr)
+        return;
+    current->setBatchCancelled(false);
+    const QPointer<PageSheet> sheet = current;
+    const int book = m_document.currentBookIndex();
+    BatchRunner::Filter filter;
+    if (job == BatchJob::CreateChangedAudio) {
+        // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
+        const Book* currentBook = m_document.currentBook();
+        const QByteArray rules = PronunciationFiles::rulesForBook(
+            m_document.dataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
+                                     .value_or(PronunciationRules())
+                                     .fingerprint();
+        filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
+            const Book* shown = m_document.currentBook();
+            return shown != nullptr && index < int(shown->chapters.size())
+                && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
+        };
+    }
+    m_batch->run(
+        m_document.library(),
+        [this, sheet, job, book](int index) {
+            PageSheet* target = sheet.data();
+            // The window stays usable between the steps: a batch whose book is no
+            // longer the current one ends there.
+            if (target == nullptr || m_document.currentBookIndex() != book) {
+                m_batch->setBatchCancelled(true);
+                return;
+            }
+            switch (job) {
+            case BatchJob::CreateAudio:
+            case BatchJob::CreateChangedAudio:
+                target->createAudioForChapter(index);
+                break;
+            case BatchJob::ReadAloud:
+                target->readChapterAloud(index);
+                break;
+            }
+            // The sheet goes only with the window, which the running job keeps.
+            const PageSheet* after = sheet.data();
+            if (after == nullptr || after->isBatchCancelled())
+                m_batch->setBatchCancelled(true);
+        },
+        filter);
+}
+
+void BookPage::deleteAllAudioFiles()
+{
+    if (!m_document.currentBook())
+        return;
+    m_document.deleteBookFiles(m_document.currentBookIndex(), false, true);
+    m_document.prompt().message(u"All audio files releated to this book has been deleted."_s);
+}
+
+void BookPage::deleteAllTextFiles()
+{
+    if (!m_document.currentBook())
+        return;
+    m_document.deleteBookFiles(m_document.currentBookIndex(), true, false);
+    m_document.prompt().message(u"All text files releated to this book has been deleted."_s);
+}

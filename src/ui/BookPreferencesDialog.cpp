@@ -1,0 +1,79 @@
+#include "ui/BookPreferencesDialog.h"
+
+#include "library/Document.h"
+#include "ui/VoicePreferencesGroup.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The Chapter page's naming rule: an audio file name whose extension does not
+// fit the output format is made anew from the book's folder and the stem.
+void fitAudioFileName(Document& document, Chapter& chapter, int position)
+{
+    const QString extension = chapter.isMp3() ? u".mp3"_s : u".wav"_s;
+    if (!chapter.ch_output_file.toLower().endsWith(extension))
+        chapter.ch_output_file = document.chapterAudioFilePath(position, chapter.ch_output_format);
+}
+
+} // namespace
+
+BookPreferencesDialog::BookPreferencesDialog(Document& document, QWidget* parent)
+    : QDialog(parent)
+    , m_document(document)
+{
+    setObjectName(u"dialog1589"_s);
+    setWindowTitle(u"Preferences for current book"_s);
+
+    m_voice = new VoicePreferencesGroup(u"Voice Configuration for all chapters in this book"_s, this);
+
+    auto* cancel = new QPushButton(u"Cancel"_s);
+    cancel->setObjectName(u"button2"_s);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* ok = new QPushButton(u"OK"_s);
+    ok->setObjectName(u"button1"_s);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &BookPreferencesDialog::onOk);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_voice);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    m_voice->showValues();
+    m_voice->initialiseFromConfiguration(m_document);
+}
+
+void BookPreferencesDialog::onOk()
+{
+    m_voice->takeValues();
+    const QString format = m_voice->formatText();
+    const QString voice = m_voice->voiceText();
+    const QString quality = m_voice->qualityText();
+    const QString speed = m_voice->speedText();
+    const QString volume = m_voice->volumeText();
+
+    m_document.setDefaultVoice(voice, quality, speed, volume);
+    if (Book* book = m_document.currentBook()) {
+        for (int position = 0; position < int(book->chapters.size()); ++position) {
+            Chapter& chapter = book->chapters[size_t(position)];
+            chapter.ch_voice_name = voice;
+            chapter.ch_voice_quality = quality;
+            chapter.ch_voice_speed = speed;
+            chapter.ch_voice_vol = volume;
+            chapter.ch_output_format = format;
+            fitAudioFileName(m_document, chapter, position);
+        }
+    }
+    m_document.saveConf();
+    accept();
+    m_document.saveAndNotify();
+}

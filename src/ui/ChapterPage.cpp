@@ -1,0 +1,712 @@
+#include "ui/ChapterPage.h"
+
+#include "app/ProgramFiles.h"
+#include "app/Prompt.h"
+#include "library/Book.h"
+#include "library/Chapter.h"
+#include "library/Document.h"
+#include "library/PronunciationFiles.h"
+#include "speech/SubtitleSettings.h"
+#include "ui/ChapterTextEdit.h"
+#include "ui/ExternalEditor.h"
+#include "ui/ImportBookDialog.h"
+#include "ui/JobProgressDialog.h"
+#include "ui/PageControls.h"
+#include "ui/PageSheet.h"
+#include "ui/VoiceEngine.h"
+#include "ui/VoiceEngineFor.h"
+#include "webimport/WebImportSettings.h"
+#include "webimport/WebImporter.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTextFileFilter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
+
+// Integer value of a decimal text; text that is not a number counts as 0.
+int numberOf(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+// Selects the first item that begins with `text` (any case); false when none does.
+bool selectByPrefix(QComboBox* list, const QString& text)
+{
+    for (int item = 0; item < list->count(); ++item) {
+        if (list->itemText(item).startsWith(text, Qt::CaseInsensitive)) {
+            const QSignalBlocker blocker(list);
+            list->setCurrentIndex(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ChapterPage::ChapterPage(Document& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    setObjectName(u"PageChapter"_s);
+    setAccessibleName(u"Chapter"_s);
+    PageSheet::applyDialogColours(this);
+    buildControls();
+    connectControls();
+    showValues();
+    m_editor->setPlainText(defaultText());
+}
+
+QString ChapterPage::defaultText()
+{
+    return u"Please type your text here."_s;
+}
+
+void ChapterPage::buildControls()
+{
+    auto* titleGroup = new QGroupBox(u"Chapter Title"_s);
+    m_title = makePageEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
+    auto* titleLayout = new QVBoxLayout(titleGroup);
+    titleLayout->addWidget(m_title);
+
+    auto* filesGroup = new QGroupBox(u"Files"_s);
+    m_inputFile = makePageEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
+    m_saveTextAs = makePageButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
+    m_url = makePageEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
+    m_importWeb = makePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
+    m_importText = makePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
+    m_format = makePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
+    m_format->addItems({u"wave"_s, u"mp3"_s});
+    m_format->setMinimumContentsLength(5);
+    m_audioFile = makePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
+    m_saveAudioAs = makePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
+    m_generate = makePageButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
+    m_play = makePageButton(u"&Play"_s, u"Play"_s);
+    m_play->setEnabled(false);
+
+    auto* files = new QGridLayout(filesGroup);
+    files->addWidget(
+        makePageLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
+    files->addWidget(m_inputFile, 1, 0, 1, 4);
+    files->addWidget(m_saveTextAs, 1, 4, 1, 2);
+    files->addWidget(makePageLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
+    files->addWidget(m_url, 3, 0, 1, 3);
+    files->addWidget(m_importWeb, 3, 3);
+    files->addWidget(m_importText, 3, 4, 1, 2);
+    files->addWidget(makePageLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
+    files->addWidget(makePageLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
+    files->addWidget(m_format, 5, 0);
+    files->addWidget(m_audioFile, 5, 1);
+    files->addWidget(m_saveAudioAs, 5, 2);
+    files->addWidget(m_generate, 5, 3);
+    files->addWidget(m_play, 5, 4);
+    files->setColumnStretch(1, 1);
+
+    auto* voiceGroup = new QGroupBox(u"Voice"_s);
+    m_voice = makePageList(u"VoiceList"_s, u"Voice"_s);
+    m_quality = makePageList(u"AudioQuality"_s, u"Audio Quality"_s);
+    m_speedValue = makePageValueBox(u"SpeedValue"_s, u"Speed value"_s);
+    m_speedSlider = makePageSlider(u"SpeedSlider"_s, u"Speed"_s);
+    m_volumeValue = makePageValueBox(u"VolumeValue"_s, u"Volume value"_s);
+    m_volumeSlider = makePageSlider(u"VolumeSlider"_s, u"Volume"_s);
+    auto* voice = new QGridLayout(voiceGroup);
+    voice->addWidget(makePageLabel(u"&Voice"_s, m_voice), 0, 0);
+    voice->addWidget(makePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
+    auto* speedLine = new QHBoxLayout;
+    speedLine->addWidget(makePageLabel(u"&Speed"_s, m_speedSlider));
+    speedLine->addWidget(m_speedValue);
+    speedLine->addStretch(1);
+    auto* volumeLine = new QHBoxLayout;
+    volumeLine->addWidget(makePageLabel(u"Vo&lume"_s, m_volumeSlider));
+    volumeLine->addWidget(m_volumeValue);
+    volumeLine->addStretch(1);
+    voice->addLayout(speedLine, 0, 2);
+    voice->addLayout(volumeLine, 0, 3);
+    voice->addWidget(m_voice, 1, 0);
+    voice->addWidget(m_quality, 1, 1);
+    voice->addWidget(m_speedSlider, 1, 2);
+    voice->addWidget(m_volumeSlider, 1, 3);
+    for (int column = 0; column < 4; ++column)
+        voice->setColumnStretch(column, 1);
+
+    m_refresh = makePageButton(u"&Refresh"_s, u"Refresh"_s);
+    m_speak = makePageButton(u"Spea&k"_s, u"Speak"_s);
+    m_speakFromCursor = makePageButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
+    m_stop = makePageButton(u"S&top"_s, u"Stop"_s);
+    m_externalEditor = makePageButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* button : {m_refresh, m_speak, m_speakFromCursor, m_stop, m_externalEditor})
+        actions->addWidget(button, 1);
+
+    m_editor = new ChapterTextEdit;
+    m_editor->setObjectName(u"ChapterText"_s);
+    m_editor->setAccessibleName(u"Chapter text"_s);
+
+    // In a sheet smaller than the controls need, the page scrolls rather than
+    // squeezing them over each other.
+    auto* contents = new QWidget;
+    PageSheet::applyDialogColours(contents);
+    auto* layout = new QVBoxLayout(contents);
+    layout->addWidget(titleGroup);
+    layout->addWidget(filesGroup);
+    layout->addWidget(voiceGroup);
+    layout->addLayout(actions);
+    layout->addWidget(m_editor, 1);
+    m_editor->setMinimumHeight(120);
+
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(u"ChapterScroller"_s);
+    scroller->setAccessibleName(u"Chapter"_s);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(contents);
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroller);
+}
+
+void ChapterPage::connectControls()
+{
+    for (QLineEdit* edit : {m_title, m_inputFile, m_audioFile, m_url}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::returnPressed, this, &ChapterPage::confirm);
+    }
+    connect(m_format, &QComboBox::currentIndexChanged, this, &ChapterPage::onFormatChanged);
+    connect(m_voice, &QComboBox::currentIndexChanged, this, &ChapterPage::onVoiceChanged);
+    connect(m_quality, &QComboBox::currentIndexChanged, this, &ChapterPage::onQualityChanged);
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
+    connect(m_speak, &QPushButton::clicked, this, &ChapterPage::speak);
+    connect(m_speakFromCursor, &QPushButton::clicked, this, &ChapterPage::speakFromCursor);
+    connect(m_stop, &QPushButton::clicked, this, &ChapterPage::stop);
+    connect(m_play, &QPushButton::clicked, this, &ChapterPage::play);
+    connect(m_generate, &QPushButton::clicked, this, &ChapterPage::generateAudio);
+    connect(m_saveAudioAs, &QPushButton::clicked, this, &ChapterPage::saveAudioAs);
+    connect(m_saveTextAs, &QPushButton::clicked, this, &ChapterPage::saveTextAs);
+    connect(m_importText, &QPushButton::clicked, this, &ChapterPage::importTextFile);
+    connect(m_refresh, &QPushButton::clicked, this, &ChapterPage::refresh);
+    connect(m_externalEditor, &QPushButton::clicked, this, &ChapterPage::useExternalEditor);
+    connect(m_importWeb, &QPushButton::clicked, this, &ChapterPage::importFromWeb);
+}
+
+ChapterPage::~ChapterPage()
+{
+    if (m_document.activeChapterPage() == this)
+        m_document.setActiveChapterPage(nullptr);
+}
+
+// Out of line: tests reach them through guarded pointers, which the
+// optimiser cannot see through.
+QPlainTextEdit* ChapterPage::editor() const
+{
+    return m_editor;
+}
+
+QLineEdit* ChapterPage::titleEdit() const
+{
+    return m_title;
+}
+
+bool ChapterPage::isLoaded() const
+{
+    return m_loaded;
+}
+
+bool ChapterPage::isBatchMode() const
+{
+    return m_batchMode;
+}
+
+VoiceControls ChapterPage::voiceControls() const
+{
+    VoiceControls controls;
+    controls.window = const_cast<ChapterPage*>(this);
+    controls.voiceList = m_voice;
+    controls.qualityList = m_quality;
+    controls.speedSlider = m_speedSlider;
+    controls.volumeSlider = m_volumeSlider;
+    controls.speedValue = m_speedValue;
+    controls.volumeValue = m_volumeValue;
+    controls.editor = m_editor;
+    controls.buttons = {m_speak, m_generate, m_play};
+    return controls;
+}
+
+bool ChapterPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every loss of the focus stores the chapter, changed or not (a menu
+    // popping up over the box is no loss).
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        storeToChapter();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChapterPage::takeValues()
+{
+    m_titleText = m_title->text();
+    m_inputFileText = m_inputFile->text();
+    m_urlText = m_url->text();
+    m_formatIndex = qMax(0, m_format->currentIndex());
+    m_audioFileText = m_audioFile->text();
+}
+
+void ChapterPage::showValues()
+{
+    m_title->setText(m_titleText);
+    m_inputFile->setText(m_inputFileText);
+    m_url->setText(m_urlText);
+    {
+        const QSignalBlocker blocker(m_format);
+        m_format->setCurrentIndex(m_formatIndex);
+    }
+    m_audioFile->setText(m_audioFileText);
+    m_speedValue->setText(m_speedText);
+    m_volumeValue->setText(m_volumeText);
+}
+
+void ChapterPage::enableButtons(bool on)
+{
+    for (QPushButton* button : {m_speak, m_generate, m_play})
+        button->setEnabled(on);
+}
+
+void ChapterPage::loadFromChapter()
+{
+    // The page may have shown another chapter before: it starts over as a new page would.
+    m_retired = false;
+    m_loaded = false;
+    ++m_loadCount;
+    m_document.setActiveChapterPage(this);
+    const Chapter* chapter = m_document.currentChapter();
+    m_engine = &voiceEngineFor(m_document, voiceControls());
+    if (!chapter)
+        return;
+
+    m_titleText = chapter->ch_title;
+    m_inputFileText = chapter->ch_input_txt;
+    m_audioFileText = chapter->ch_output_file;
+    m_play->setEnabled(!m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+
+    m_speedText = chapter->ch_voice_speed;
+    {
+        const QSignalBlocker blocker(m_speedSlider);
+        m_speedSlider->setValue(numberOf(m_speedText));
+    }
+    m_engine->onHScroll(voiceControls(), m_speedSlider);
+    // The volume is shown; the voice keeps its own until the slider moves.
+    m_volumeText = chapter->ch_voice_vol;
+    {
+        const QSignalBlocker blocker(m_volumeSlider);
+        m_volumeSlider->setValue(numberOf(m_volumeText));
+    }
+
+    m_formatIndex = 0;
+    for (int item = 0; item < m_format->count(); ++item) {
+        if (m_format->itemText(item).startsWith(chapter->ch_output_format, Qt::CaseInsensitive)) {
+            m_formatIndex = item;
+            break;
+        }
+    }
+    // An empty name names no item: the engine's own choice stays.
+    if (!chapter->ch_voice_name.isEmpty())
+        selectByPrefix(m_voice, chapter->ch_voice_name);
+    if (!chapter->ch_voice_quality.isEmpty())
+        selectByPrefix(m_quality, chapter->ch_voice_quality);
+
+    m_urlText = chapter->ch_input_url;
+    showValues();
+
+    // Text that could not be saved into this file stays on show; the file still
+    // holds the old text.
+    if (m_unsavedTextFile.isEmpty() || m_unsavedTextFile != m_inputFileText) {
+        m_unsavedTextFile.clear();
+        m_editor->setPlainText(defaultText());
+        if (!m_inputFileText.isEmpty())
+            m_engine->loadTextFile(m_editor, m_inputFileText);
+    }
+
+    m_engine->stop();
+    m_engine->applyVoice(voiceControls());
+    m_engine->applyAudioQuality(voiceControls());
+    m_loaded = true;
+}
+
+void ChapterPage::storeToChapter()
+{
+    storeChapterAndText();
+}
+
+bool ChapterPage::storeChapterAndText()
+{
+    if (m_batchMode || m_retired)
+        return true;
+    takeValues();
+    Chapter* chapter = m_document.currentChapter();
+    if (!chapter) {
+        showValues();
+        return true;
+    }
+    bool saved = true;
+    chapter->ch_title = m_titleText;
+    chapter->ch_output_format = m_format->currentText();
+
+    const QString extension = m_audioFileText.right(4).toLower();
+    const QString stem = m_document.audioFileStem(m_document.currentChapterIndex());
+    if (chapter->ch_output_format != u"mp3"_s && extension != u".wav"_s)
+        m_audioFileText = m_document.bookFolder() + stem + u".wav"_s;
+    else if (chapter->ch_output_format == u"mp3"_s && extension != u".mp3"_s)
+        m_audioFileText = m_document.bookFolder() + stem + u".mp3"_s;
+
+    chapter->ch_voice_name = m_voice->currentText();
+    chapter->ch_voice_quality = m_quality->currentText();
+    chapter->ch_voice_speed = m_speedText;
+    chapter->ch_voice_vol = m_volumeText;
+    chapter->ch_input_url = m_urlText;
+    chapter->ch_output_file = m_audioFileText;
+
+    m_inputFileText = m_inputFileText.trimmed();
+    if (m_inputFileText.isEmpty()) {
+        m_inputFileText = m_document.chapterTextFilePath(chapter->ch_title);
+        makeSureDirectoryPathExists(m_inputFileText);
+        showValues();
+    }
+    chapter->ch_input_txt = m_inputFileText;
+    if (m_engine)
+        saved = m_engine->saveTextFile(m_editor, m_inputFileText);
+    m_unsavedTextFile = saved ? QString() : m_inputFileText;
+    showValues();
+    return saved;
+}
+
+void ChapterPage::retire()
+{
+    m_retired = true;
+    m_batchMode = true;
+    m_loaded = false;
+    if (m_document.activeChapterPage() == this)
+        m_document.setActiveChapterPage(nullptr);
+}
+
+void ChapterPage::showNoChapter()
+{
+    m_titleText.clear();
+    m_inputFileText.clear();
+    m_urlText.clear();
+    m_formatIndex = 0;
+    m_audioFileText.clear();
+    m_speedText.clear();
+    m_volumeText.clear();
+    showValues();
+    m_editor->setPlainText(defaultText());
+    m_play->setEnabled(false);
+}
+
+void ChapterPage::postPlay()
+{
+    QMetaObject::invokeMethod(this, &ChapterPage::play, Qt::QueuedConnection);
+}
+
+void ChapterPage::confirm()
+{
+    takeValues();
+    if (m_titleText.isEmpty()) {
+        m_document.prompt().message(u"Please Enter a Title for the chapter"_s);
+        return;
+    }
+    // The page is rebuilt from the files below: with the text not saved, the
+    // editor would lose it. It stays on show for another try.
+    if (m_engine && !m_engine->saveTextFile(m_editor, m_inputFileText))
+        return;
+    storeToChapter();
+    m_document.setActiveChapterPage(nullptr);
+    // The sheet rebuilds the Chapter page from the saved record.
+    m_document.saveAndNotify();
+}
+
+void ChapterPage::onFormatChanged()
+{
+    storeToChapter();
+}
+
+void ChapterPage::onVoiceChanged()
+{
+    if (m_engine)
+        m_engine->applyVoice(voiceControls());
+}
+
+void ChapterPage::onQualityChanged()
+{
+    if (m_engine)
+        m_engine->applyAudioQuality(voiceControls());
+}
+
+void ChapterPage::onSliderMoved(QSlider* slider)
+{
+    if (!m_engine)
+        return;
+    m_engine->onHScroll(voiceControls(), slider);
+    // Only the slider that moved takes the engine's value: the other keeps the
+    // chapter's, which the voice may not have yet.
+    if (slider == m_speedSlider)
+        m_speedText = m_engine->speedText();
+    else
+        m_volumeText = m_engine->volumeText();
+    m_speedValue->setText(m_speedText);
+    m_volumeValue->setText(m_volumeText);
+}
+
+void ChapterPage::applyPronunciationRules()
+{
+    // Read each time, so that rules edited meanwhile are used at once.
+    const Book* book = m_document.currentBook();
+    QString error;
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(m_document.dataFilePath(), book ? book->bk_title : QString(), &error);
+    if (!rules)
+        m_document.prompt().message(error + u"\n\n"_s + tr("The text is spoken without pronunciation rules."));
+    m_engine->setPronunciationRules(rules.value_or(PronunciationRules()));
+}
+
+void ChapterPage::speak()
+{
+    if (!m_engine)
+        return;
+    applyPronunciationRules();
+    m_engine->applyVoice(voiceControls());
+    m_engine->speakAll(m_editor);
+}
+
+void ChapterPage::speakFromCursor()
+{
+    if (!m_engine)
+        return;
+    applyPronunciationRules();
+    m_engine->applyVoice(voiceControls());
+    m_engine->speakFromCursor(m_editor);
+}
+
+void ChapterPage::stop()
+{
+    if (m_engine)
+        m_engine->stop();
+}
+
+void ChapterPage::play()
+{
+    if (!m_engine)
+        return;
+    takeValues();
+    if (m_formatIndex == 1)
+        m_document.prompt().openWithDesktop(m_audioFileText);
+    else
+        m_engine->playWave(m_audioFileText);
+}
+
+void ChapterPage::generateAudio()
+{
+    runJob(Job::CreateAudio, 0, 1, false);
+}
+
+bool ChapterPage::runCreateAudioJob(int jobIndex, int jobCount)
+{
+    return runJob(Job::CreateAudio, jobIndex, jobCount, true);
+}
+
+bool ChapterPage::runReadAloudJob(int jobIndex, int jobCount)
+{
+    return runJob(Job::ReadAloud, jobIndex, jobCount, true);
+}
+
+AudioTags ChapterPage::tagsOfCurrentChapter() const
+{
+    AudioTags tags;
+    const Book* book = m_document.library().currentBook();
+    const int index = m_document.currentChapterIndex();
+    if (book == nullptr || index < 0 || index >= int(book->chapters.size()))
+        return tags;
+    tags.title = m_titleText.isEmpty() ? book->chapters[size_t(index)].ch_title : m_titleText;
+    tags.album = book->bk_title;
+    tags.artist = book->bk_author;
+    tags.track = index + 1;
+    tags.trackCount = int(book->chapters.size());
+    return tags;
+}
+
+bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
+{
+    if (!m_engine)
+        return false;
+    takeValues();
+    applyPronunciationRules();
+    if (job == Job::CreateAudio) {
+        if (m_audioFileText.isEmpty() || m_inputFileText.isEmpty()) {
+            m_document.prompt().message(u"Either the Audio file or the Input text file is empty. Please enter a "
+                                        u"valid file name for both"_s);
+            return false;
+        }
+        m_engine->saveTextFile(m_editor, m_inputFileText);
+        m_engine->stop();
+        if (m_engine->speakText(u"Starting The Book Creation"_s) < 0)
+            return false;
+    }
+
+    VoiceEngine* engine = m_engine;
+    JobProgressDialog dialog(jobIndex, jobCount, *engine, window());
+    engine->setProgressDialog(&dialog);
+    engine->applyVoice(voiceControls());
+    engine->setJob(voiceControls(), m_editor, m_audioFileText, m_formatIndex == 1 ? 1 : 0);
+    engine->setAudioTags(tagsOfCurrentChapter());
+    engine->setSubtitleFormats(SubtitleSettings::formats());
+    switch (job) {
+    case Job::CreateAudio:
+        engine->createAudioFile();
+        break;
+    case Job::ReadAloud:
+        engine->readAloud();
+        break;
+    }
+    // The dialog is application modal: the selection cannot move while the job runs.
+    const int result = dialog.exec();
+    if (result != QDialog::Accepted && batch && m_sheet)
+        m_sheet->setBatchCancelled(true);
+
+    switch (job) {
+    case Job::CreateAudio:
+        enableButtons(true);
+        // A failed or cancelled creation left the old audio file, so its figures stay.
+        if (engine->audioCreated())
+            engine->stats().storeInCurrentChapter(m_document.library());
+        break;
+    case Job::ReadAloud:
+        // Reading aloud measures nothing: the chapter keeps the figures of its
+        // last audio creation.
+        enableButtons(true);
+        break;
+    }
+    return true;
+}
+
+void ChapterPage::saveAudioAs()
+{
+    if (!m_engine)
+        return;
+    takeValues();
+    QString path = m_audioFileText;
+    if (m_engine->chooseAudioFile(path) == 1) {
+        m_audioFileText = path;
+        showValues();
+    }
+}
+
+void ChapterPage::saveTextAs()
+{
+    takeValues();
+    FileDialogRequest request;
+    request.title = u"Save As"_s;
+    request.initialPath = m_inputFileText;
+    request.filter = kTextFileFilter;
+    const std::optional<QString> chosen = m_document.prompt().saveFile(request);
+    if (!chosen)
+        return;
+    m_inputFileText = *chosen;
+    showValues();
+    confirm();
+}
+
+void ChapterPage::importTextFile()
+{
+    if (!m_engine)
+        return;
+    takeValues();
+    QString path = m_inputFileText;
+    if (m_engine->chooseTextFile(m_editor, path) == 1) {
+        m_inputFileText = path;
+        showValues();
+    }
+}
+
+void ChapterPage::refresh()
+{
+    if (!m_engine)
+        return;
+    takeValues();
+    m_engine->loadTextFile(m_editor, m_inputFileText);
+    m_editor->viewport()->update();
+    repaint();
+}
+
+void ChapterPage::useExternalEditor()
+{
+    if (!m_engine)
+        return;
+    // The outside editor works on the file: what was typed here goes into it
+    // first, or the reload afterwards would throw it away.
+    if (m_batchMode) {
+        takeValues();
+        if (!m_inputFileText.isEmpty() && !m_engine->saveTextFile(m_editor, m_inputFileText))
+            return;
+    } else if (!storeChapterAndText()) {
+        return; // the editor would open, and bring back, the old text
+    }
+    // The wait runs the event loop: should the page be given another chapter
+    // meanwhile, the file edited is no longer the one on show.
+    const int load = m_loadCount;
+    ExternalEditor editor(window());
+    const ExternalEditor::Outcome outcome = editor.run(m_inputFileText);
+    if (load != m_loadCount)
+        return;
+    switch (outcome) {
+    case ExternalEditor::Outcome::Closed:
+        break;
+    case ExternalEditor::Outcome::NotStarted:
+        m_document.prompt().message(editor.program().isEmpty()
+                ? u"No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS."_s
+                : u"The text editor %1 could not be started."_s.arg(editor.program()));
+        break;
+    }
+    refresh();
+}
+
+void ChapterPage::importFromWeb()
+{
+    takeValues();
+    if (m_inputFileText.trimmed().isEmpty()) {
+        QString folder = m_document.conf().cnf_dir;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        makeSureDirectoryPathExists(folder);
+        m_inputFileText = VoiceEngine::makeTempFileName(folder);
+        if (m_inputFileText.isEmpty()) {
+            m_document.prompt().message(u"File Write Error:\nCould not access %1"_s.arg(folder));
+            return;
+        }
+    }
+    if (m_urlText.isEmpty())
+        m_urlText = defaultImportStartPage();
+    // No nested event loop: what the dialog imports is saved and announced
+    // while it is open, and the page goes on once it has closed.
+    auto* importer = new WebImporter(m_document, m_urlText, m_inputFileText, window());
+    importer->setAttribute(Qt::WA_DeleteOnClose);
+    ImportBookDialog::offerFromBrowser(m_document, *importer);
+    // The dialog may have rewritten the current chapter: the page is loaded again from it.
+    connect(importer, &QDialog::finished, this, [this] { m_document.saveAndNotify(); });
+    importer->open();
+}

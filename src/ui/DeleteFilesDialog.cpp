@@ -1,0 +1,74 @@
+#include "ui/DeleteFilesDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QString& name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return label;
+}
+
+void addPath(QVBoxLayout* layout, const QString& path, const QString& name)
+{
+    auto* edit = new QLineEdit(path);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(360);
+    layout->addWidget(edit);
+}
+
+QCheckBox* addYes(QVBoxLayout* layout, const QString& name)
+{
+    auto* box = new QCheckBox(u"Yes"_s);
+    box->setObjectName(name);
+    box->setChecked(false);
+    layout->addWidget(box);
+    return box;
+}
+
+} // namespace
+
+DeleteFilesDialog::DeleteFilesDialog(const DeleteFilesRequest& request, QWidget* parent)
+    : QDialog(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    switch (request.scope) {
+    case DeleteFilesRequest::Scope::Chapter:
+        setWindowTitle(u"Delete Files Associated with the Chapter"_s);
+        addLabel(layout, u"Do you want to delete the  following text file?"_s, u"label1600"_s);
+        addPath(layout, request.textFile, u"edit1034"_s);
+        m_deleteText = addYes(layout, u"check1029"_s);
+        addLabel(layout, u"Do you want to delete the  following audio file?"_s, u"label1601"_s);
+        addPath(layout, request.audioFile, u"edit1035"_s);
+        m_deleteAudio = addYes(layout, u"check1031"_s);
+        break;
+    case DeleteFilesRequest::Scope::Book:
+        setWindowTitle(u"Delete Files Associated with the Book?"_s);
+        addLabel(layout, u"Do you want to delete all the imported text files for this Book?"_s, u"label1600"_s);
+        m_deleteText = addYes(layout, u"check1029"_s);
+        addLabel(layout, u"Do you want to delete all the created audio files for this Book?"_s, u"label1601"_s);
+        m_deleteAudio = addYes(layout, u"check1031"_s);
+        break;
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+DeleteFilesChoice DeleteFilesDialog::choice() const
+{
+    return DeleteFilesChoice {m_deleteText->isChecked(), m_deleteAudio->isChecked()};
+}

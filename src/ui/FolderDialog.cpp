@@ -1,0 +1,61 @@
+#include "ui/FolderDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+FolderDialog::FolderDialog(QString& folder, QWidget* parent)
+    : QFileDialog(parent)
+    , m_folder(folder)
+{
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::ShowDirsOnly, true);
+    setFileMode(QFileDialog::Directory);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setWindowTitle(u"Choose folder"_s);
+    setLabelText(QFileDialog::Accept, u"OK"_s);
+
+    const QFileInfo start(folder);
+    if (!folder.isEmpty() && start.isDir())
+        setDirectory(start.absoluteFilePath());
+    else if (!folder.isEmpty() && start.absoluteDir().exists())
+        setDirectory(start.absolutePath());
+
+    // Only folders are chosen here: no file name box and no file types.
+    for (const char* name : {"fileNameEdit", "fileNameLabel", "fileTypeCombo", "fileTypeLabel"}) {
+        if (QWidget* part = findChild<QWidget*>(QLatin1String(name)))
+            part->hide();
+    }
+}
+
+QString FolderDialog::chosenFolder() const
+{
+    const QString shown = directory().absolutePath();
+    const QStringList selected = selectedFiles();
+    if (!selected.isEmpty()) {
+        const QFileInfo choice(selected.constFirst());
+        if (choice.isDir())
+            return QDir::cleanPath(choice.absoluteFilePath());
+    }
+    return QDir::cleanPath(shown);
+}
+
+void FolderDialog::accept()
+{
+    m_folder = chosenFolder();
+    QDialog::accept();
+}
+
+int FolderDialog::run()
+{
+    // The dialog never moves the current directory, but callers that keep
+    // relative paths must find it where it was, so it is put back regardless.
+    const QString currentDirectory = QDir::currentPath();
+    const int result = exec() == QDialog::Accepted ? 1 : 2;
+    QDir::setCurrent(currentDirectory);
+    return result;
+}

@@ -1,0 +1,99 @@
+#include "ui/JobProgressDialog.h"
+
+#include "speech/JobChannel.h"
+#include "ui/VoiceEngine.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+JobProgressDialog::JobProgressDialog(int jobIndex, int jobCount, VoiceEngine& engine, QWidget* parent)
+    : QDialog(parent)
+    , m_engine(engine)
+    , m_jobNumber(jobIndex + 1)
+    , m_jobCount(jobCount)
+    , m_jobText(u"Executing Job %1 of %2 Jobs"_s.arg(jobIndex + 1).arg(jobCount))
+{
+    setWindowTitle(u"Quillomat"_s + QString(52, u' ') + u"Audio Is Being Created."_s);
+    setModal(true);
+
+    auto* overallGroup = new QGroupBox(u"Overall Progress Of All Jobs"_s, this);
+    m_jobLabel = new QLabel(m_jobText, overallGroup);
+    m_overallBar = new QProgressBar(overallGroup);
+    m_overallBar->setRange(0, 100);
+    m_overallBar->setValue(0);
+    auto* overallLayout = new QVBoxLayout(overallGroup);
+    overallLayout->addWidget(m_jobLabel);
+    overallLayout->addWidget(m_overallBar);
+
+    auto* jobGroup = new QGroupBox(u"Current Job"_s, this);
+    m_percentLabel = new QLabel(u"Audio is being Created"_s, jobGroup);
+    m_jobBar = new QProgressBar(jobGroup);
+    m_jobBar->setRange(0, 100);
+    m_jobBar->setValue(0);
+    auto* jobLayout = new QVBoxLayout(jobGroup);
+    jobLayout->addWidget(m_percentLabel);
+    jobLayout->addWidget(m_jobBar);
+
+    m_ok = new QPushButton(u"OK"_s, this);
+    m_ok->setEnabled(false);
+    m_cancel = new QPushButton(u"Cancel"_s, this);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &JobProgressDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(overallGroup);
+    layout->addWidget(jobGroup);
+    layout->addLayout(buttons);
+    resize(420, 190);
+}
+
+JobProgressDialog::~JobProgressDialog()
+{
+    if (m_engine.progressDialog() == this)
+        m_engine.setProgressDialog(nullptr);
+}
+
+void JobProgressDialog::setJob(JobChannel* job)
+{
+    m_job = job;
+    connect(job, &JobChannel::progress, this, [this, job](int percent) {
+        if (!job->isCancelled())
+            setJobProgress(percent);
+    });
+    connect(job, &JobChannel::closeDialog, this, [this, job] {
+        if (!job->isCancelled())
+            accept();
+    });
+}
+
+void JobProgressDialog::setJobProgress(int percent)
+{
+    m_overallBar->setValue(m_jobCount > 0 ? m_jobNumber * 100 / m_jobCount : 0);
+    if (percent == 100) {
+        m_cancel->setEnabled(false);
+        m_ok->setEnabled(true);
+    }
+    m_jobBar->setValue(percent);
+    m_percentLabel->setText(u"Current job is %1 % Complete"_s.arg(percent));
+}
+
+void JobProgressDialog::reject()
+{
+    // Once the job is complete (Cancel disabled) Escape no longer cancels it.
+    if (!m_cancel->isEnabled())
+        return;
+    m_engine.cancelJob(m_job);
+    if (m_engine.progressDialog() == this)
+        m_engine.setProgressDialog(nullptr);
+    QDialog::reject();
+}

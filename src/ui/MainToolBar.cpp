@@ -1,0 +1,122 @@
+#include "ui/MainToolBar.h"
+
+#include "ui/CustomizeToolbarDialog.h"
+#include "ui/MenuResources.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+MainToolBar::MainToolBar(ActionSource actions, QWidget* parent)
+    : QToolBar(u"Toolbar"_s, parent)
+    , m_actions(std::move(actions))
+    , m_customizeAction(new QAction(u"Customize..."_s, this))
+{
+    setObjectName(u"MainToolBar"_s);
+    setAccessibleName(u"Toolbar"_s);
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(24, 24));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_customizeAction->setStatusTip(u"Add, remove or reorder the toolbar buttons"_s);
+    connect(m_customizeAction, &QAction::triggered, this, &MainToolBar::customize);
+    // The toolbar's own first child, the button that shows the buttons that do
+    // not fit, has no text for a screen reader to read.
+    if (auto* more = findChild<QToolButton*>(u"qt_toolbar_ext_button"_s))
+        more->setAccessibleName(tr("More toolbar buttons"));
+    resetLayout();
+}
+
+const QList<ToolbarButtonDef>& MainToolBar::buttonTable()
+{
+    static const QList<ToolbarButtonDef> table {
+        {0, FrameCommand::NewBook, true},
+        {-1, kSeparator, true},
+        {1, FrameCommand::DeleteBook, true},
+        {-1, kSeparator, true},
+        {2, FrameCommand::NewChapter, true},
+        {-1, kSeparator, true},
+        {3, FrameCommand::DeleteChapter, true},
+        {-1, kSeparator, true},
+        {4, FrameCommand::SaveData, true},
+        {-1, kSeparator, true},
+        {5, FrameCommand::Play, true},
+        {-1, kSeparator, true},
+        {6, FrameCommand::Stop, true},
+        {-1, kSeparator, true},
+        {7, FrameCommand::ImportBook, true},
+        {-1, kSeparator, true},
+    };
+    return table;
+}
+
+bool MainToolBar::isTableCommand(int command)
+{
+    for (const ToolbarButtonDef& entry : buttonTable()) {
+        if (entry.command == command)
+            return true;
+    }
+    return false;
+}
+
+void MainToolBar::setLayout(const QList<int>& commands)
+{
+    QList<int> layout;
+    for (int command : commands) {
+        if (command != kSeparator && (!isTableCommand(command) || layout.contains(command)))
+            continue;
+        layout.append(command);
+    }
+    clear();
+    for (int command : std::as_const(layout)) {
+        if (command == kSeparator) {
+            addSeparator();
+        } else if (QAction* action = m_actions(command)) {
+            addAction(action);
+            // Named after the label under its image, without the mnemonic.
+            if (QWidget* button = widgetForAction(action))
+                button->setAccessibleName(QString(action->iconText()).remove(u'&'));
+        }
+    }
+    m_layout = layout;
+    emit layoutChanged();
+}
+
+void MainToolBar::resetLayout()
+{
+    QList<int> layout;
+    for (const ToolbarButtonDef& entry : buttonTable()) {
+        if (entry.shownInitially)
+            layout.append(entry.command);
+    }
+    setLayout(layout);
+}
+
+QList<int> MainToolBar::hiddenButtons() const
+{
+    QList<int> hidden;
+    for (const ToolbarButtonDef& entry : buttonTable()) {
+        if (entry.command != kSeparator && !m_layout.contains(entry.command))
+            hidden.append(entry.command);
+    }
+    return hidden;
+}
+
+void MainToolBar::customize()
+{
+    CustomizeToolbarDialog dialog(*this, window());
+    dialog.exec();
+}
+
+void MainToolBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Double-clicking the bar outside its buttons opens the customise dialog.
+    if (event->button() == Qt::LeftButton && !actionAt(event->position().toPoint())) {
+        customize();
+        return;
+    }
+    QToolBar::mouseDoubleClickEvent(event);
+}

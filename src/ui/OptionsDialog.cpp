@@ -1,0 +1,138 @@
+#include "ui/OptionsDialog.h"
+
+#include "app/Prompt.h"
+#include "library/Document.h"
+#include "speech/SubtitleSettings.h"
+#include "ui/VoicePreferencesGroup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
+    : QDialog(parent)
+    , m_document(document)
+{
+    setObjectName(u"dialog1583"_s);
+    setWindowTitle(u"Options"_s);
+
+    const Configuration& conf = m_document.conf();
+    m_author = conf.cnf_user;
+    m_folder = conf.cnf_dir;
+
+    auto* authorGroup = new QGroupBox(u"Default Author"_s);
+    m_authorEdit = new QLineEdit;
+    m_authorEdit->setObjectName(u"edit1588"_s);
+    auto* authorLabel = new QLabel(u"Author"_s);
+    authorLabel->setObjectName(u"label1597"_s);
+    authorLabel->setBuddy(m_authorEdit);
+    auto* authorLayout = new QVBoxLayout(authorGroup);
+    authorLayout->addWidget(authorLabel);
+    authorLayout->addWidget(m_authorEdit);
+
+    auto* folderGroup = new QGroupBox(u"Default Folders where files are kept"_s);
+    m_folderEdit = new QLineEdit;
+    m_folderEdit->setObjectName(u"edit1026"_s);
+    m_folderEdit->setReadOnly(true);
+    m_folderEdit->setMinimumWidth(320);
+    auto* folderLabel = new QLabel(u"Folder where text and Audio Files will be stored."_s);
+    folderLabel->setObjectName(u"label1600"_s);
+    folderLabel->setBuddy(m_folderEdit);
+    auto* browse = new QPushButton(u"Browse..."_s);
+    browse->setObjectName(u"button1027"_s);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &OptionsDialog::onBrowse);
+    auto* folderLayout = new QGridLayout(folderGroup);
+    folderLayout->addWidget(folderLabel, 0, 0, 1, 2);
+    folderLayout->addWidget(m_folderEdit, 1, 0);
+    folderLayout->addWidget(browse, 1, 1);
+
+    m_voice = new VoicePreferencesGroup(u"Default Voice Configuration"_s, this);
+
+    auto* subtitleGroup = new QGroupBox(tr("Subtitles written with each audio file"));
+    m_srt = new QCheckBox(tr("&SRT subtitles"));
+    m_vtt = new QCheckBox(tr("&WebVTT subtitles with word times"));
+    m_lrc = new QCheckBox(tr("&LRC lyrics with word times"));
+    const QStringList subtitles = SubtitleSettings::formats();
+    m_srt->setChecked(subtitles.contains(u"srt"_s));
+    m_vtt->setChecked(subtitles.contains(u"vtt"_s));
+    m_lrc->setChecked(subtitles.contains(u"lrc"_s));
+    auto* subtitleLayout = new QHBoxLayout(subtitleGroup);
+    for (QCheckBox* box : {m_srt, m_vtt, m_lrc})
+        subtitleLayout->addWidget(box);
+
+    auto* ok = new QPushButton(u"OK"_s);
+    ok->setObjectName(u"button1"_s);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::onOk);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(authorGroup);
+    layout->addWidget(folderGroup);
+    layout->addWidget(m_voice);
+    layout->addWidget(subtitleGroup);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    // The held values go into the controls first; then the engine fills the
+    // voice controls and the configured voice is selected in them.
+    showValues();
+    m_voice->initialiseFromConfiguration(m_document);
+}
+
+void OptionsDialog::takeValues()
+{
+    m_author = m_authorEdit->text();
+    m_folder = m_folderEdit->text();
+    m_voice->takeValues();
+}
+
+void OptionsDialog::showValues()
+{
+    m_authorEdit->setText(m_author);
+    m_folderEdit->setText(m_folder);
+    m_voice->showValues();
+}
+
+void OptionsDialog::onOk()
+{
+    takeValues();
+    // Nothing is checked: an empty author or folder is stored empty.
+    m_document.setDefaultFolder(m_folder);
+    m_document.setDefaultFormat(m_voice->formatText());
+    m_document.setDefaultAuthor(m_author);
+    m_document.setDefaultVoice(
+        m_voice->voiceText(), m_voice->qualityText(), m_voice->speedText(), m_voice->volumeText());
+    QStringList subtitles;
+    for (const auto& [box, format] : {std::pair {m_srt, u"srt"_s}, {m_vtt, u"vtt"_s}, {m_lrc, u"lrc"_s}}) {
+        if (box->isChecked())
+            subtitles << format;
+    }
+    SubtitleSettings::setFormats(subtitles);
+    // A failed write has been reported; the dialog closes all the same.
+    m_document.saveConf();
+    accept();
+}
+
+void OptionsDialog::onBrowse()
+{
+    takeValues();
+    const QString currentFolder = QDir::currentPath();
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(u"Choose folder"_s, m_folder);
+    if (chosen) {
+        m_folder = *chosen;
+        showValues();
+    }
+    QDir::setCurrent(currentFolder);
+}

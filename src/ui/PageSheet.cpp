@@ -1,0 +1,206 @@
+#include "ui/PageSheet.h"
+
+#include "library/Document.h"
+#include "ui/BookPage.h"
+#include "ui/ChapterPage.h"
+
+#include <QHBoxLayout>
+#include <QSizeGrip>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kDialogBackground(152, 152, 104);
+
+} // namespace
+
+void PageSheet::applyDialogColours(QWidget* widget)
+{
+    QPalette colours = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Window, kDialogBackground);
+        colours.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    colours.setColor(QPalette::Disabled, QPalette::Window, kDialogBackground);
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
+}
+
+PageSheet::PageSheet(Document& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    setObjectName(u"RightSheet"_s);
+    setAccessibleName(u"Pages"_s);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(u"SheetTabs"_s);
+    m_tabs->setAccessibleName(u"Pages"_s);
+    m_tabs->setDocumentMode(false);
+    m_tabs->setUsesScrollButtons(false);
+
+    m_sizeGrip = new QSizeGrip(this);
+    m_sizeGrip->setAccessibleName(u"Size grip"_s);
+
+    auto* gripRow = new QHBoxLayout;
+    gripRow->setContentsMargins(0, 0, 0, 0);
+    gripRow->addStretch(1);
+    gripRow->addWidget(m_sizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(gripRow);
+
+    // Moving into the sheet lands on its tabs; the arrow keys then turn the pages.
+    setFocusProxy(m_tabs);
+
+    addBookPage();
+    m_tabs->setCurrentIndex(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &PageSheet::onCurrentPageChanged);
+}
+
+PageSheet::~PageSheet()
+{
+    // The pages go with the sheet; their links to the document go with them.
+    if (m_pageChapter)
+        m_pageChapter->retire();
+}
+
+ChapterPage* PageSheet::pageChapter() const
+{
+    return m_pageChapter && m_tabs->indexOf(m_pageChapter) >= 0 ? m_pageChapter : nullptr;
+}
+
+int PageSheet::pageCount() const
+{
+    return m_tabs->count();
+}
+
+QWidget* PageSheet::activePage() const
+{
+    return m_tabs->currentWidget();
+}
+
+void PageSheet::addBookPage()
+{
+    if (!m_pageBook)
+        m_pageBook = new BookPage(m_document);
+    m_pageBook->setSheet(nullptr);
+    if (m_tabs->indexOf(m_pageBook) < 0)
+        m_tabs->insertTab(0, m_pageBook, u"Audio Book"_s);
+    m_pageBook->setSheet(this);
+}
+
+void PageSheet::addChapterPage()
+{
+    // The sheet owns the page also while it is out of the tabs.
+    if (!m_pageChapter)
+        m_pageChapter = new ChapterPage(m_document, this);
+    if (m_tabs->indexOf(m_pageChapter) < 0)
+        m_tabs->addTab(m_pageChapter, u"Chapter"_s);
+    m_pageChapter->setSheet(this);
+}
+
+void PageSheet::removeChapterPage()
+{
+    if (!m_pageChapter || m_tabs->indexOf(m_pageChapter) < 0)
+        return;
+    // Nothing the leaving page does (its edit boxes lose the focus as it
+    // goes) may reach the record that is current now.
+    m_pageChapter->retire();
+    m_tabs->removeTab(m_tabs->indexOf(m_pageChapter));
+    m_pageChapter->hide();
+}
+
+void PageSheet::disableBookPageControls()
+{
+    m_pageBook->enableBookControls(false);
+}
+
+void PageSheet::showBook(int index)
+{
+    removeChapterPage();
+    m_document.setCurrentBookIndex(index);
+    m_tabs->setCurrentWidget(m_pageBook);
+    if (const Book* book = m_document.currentBook())
+        m_pageBook->loadFromBook(*book);
+}
+
+void PageSheet::showChapter(int index)
+{
+    removeChapterPage();
+    m_bothPagesShown = true;
+    showBook(m_document.currentBookIndex());
+    m_document.setCurrentChapterIndex(index);
+    addChapterPage();
+    m_pageChapter->setBatchMode(false);
+    m_tabs->setCurrentWidget(m_pageChapter);
+    // The Book page already has the sheet's size: the tab widget lays out a
+    // page when it comes forward and the sheet's resize covers the one behind.
+    if (m_document.currentChapter())
+        m_pageChapter->loadFromChapter();
+    else
+        m_pageChapter->showNoChapter();
+}
+
+void PageSheet::createAudioForChapter(int index)
+{
+    runBatchStep(index, BatchJob::CreateAudio);
+}
+
+void PageSheet::readChapterAloud(int index)
+{
+    runBatchStep(index, BatchJob::ReadAloud);
+}
+
+void PageSheet::runBatchStep(int index, BatchJob job)
+{
+    removeChapterPage();
+    m_bothPagesShown = true;
+    showBook(m_document.currentBookIndex());
+    m_document.setCurrentChapterIndex(index);
+    const int chapterCount = m_document.chapterCount();
+    addChapterPage();
+    m_tabs->setCurrentWidget(m_pageChapter);
+    m_pageChapter->setBatchMode(true);
+    m_document.setCurrentChapterIndex(index);
+    ChapterPage* page = m_pageChapter;
+    if (!m_document.currentChapter()) {
+        page->showNoChapter();
+        return;
+    }
+    page->loadFromChapter();
+    switch (job) {
+    case BatchJob::CreateAudio:
+        page->runCreateAudioJob(index, chapterCount);
+        break;
+    case BatchJob::ReadAloud:
+        page->runReadAloudJob(index, chapterCount);
+        break;
+    }
+}
+
+void PageSheet::onCurrentPageChanged(int index)
+{
+    if (m_pageBook && m_tabs->widget(index) == m_pageBook)
+        m_pageBook->onSetActive();
+}
+
+void PageSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The tab widget sizes only the page in front; the page behind follows
+    // too, so it is already laid out when it comes forward.
+    const QWidget* front = m_tabs->currentWidget();
+    if (!front || !m_bothPagesShown || m_tabs->count() < 2)
+        return;
+    for (int page = 0; page < m_tabs->count(); ++page) {
+        if (QWidget* widget = m_tabs->widget(page); widget != front)
+            widget->setGeometry(front->geometry());
+    }
+}

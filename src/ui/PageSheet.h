@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QWidget>
+#include <QtGlobal>
+
+class BookPage;
+class ChapterPage;
+class Document;
+class QSizeGrip;
+class QTabWidget;
+
+// The page sheet of the right-hand view: the "Audio Book" page, always there,
+// and the "Chapter" page while a chapter is shown. Both pages live as long as
+// the sheet: a change of selection takes the Chapter page out of the tabs or
+// loads another chapter into it, but never destroys it, so a page command that
+// waits for a dialog (while imports and saves reach the views) always returns
+// to a living page. The sheet also brings the chapters of the current book into
+// the Chapter page one by one for the Book page's batch functions.
+class PageSheet final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageSheet)
+
+public:
+    explicit PageSheet(Document& document, QWidget* parent = nullptr);
+    ~PageSheet() override;
+
+    // Shows the Book page alone with the book at `index` (-1: none; the page
+    // is then left as it was).
+    void showBook(int index);
+    // Shows the current book and, in front of it, the chapter at `index` on the Chapter page.
+    void showChapter(int index);
+
+    // One step of the Book page's batches: shows the chapter at `index` in
+    // batch mode and runs its job (job `index` of the book's chapter count).
+    void createAudioForChapter(int index);
+    void readChapterAloud(int index);
+
+    void addBookPage();
+    void addChapterPage();
+    // Takes the Chapter page out of the tabs (it is kept for the next chapter).
+    void removeChapterPage();
+    // Disables the Book page's editable controls (nothing is selected).
+    void disableBookPageControls();
+
+    // Set by the Chapter page when the user cancels a job; cleared by the
+    // Book page when a batch starts.
+    bool isBatchCancelled() const { return m_batchCancelled; }
+    void setBatchCancelled(bool cancelled) { m_batchCancelled = cancelled; }
+
+    // True once a chapter has been shown.
+    bool bothPagesShown() const { return m_bothPagesShown; }
+
+    BookPage* pageBook() const { return m_pageBook; }
+    // The Chapter page while it is among the tabs, else nullptr.
+    ChapterPage* pageChapter() const;
+    QTabWidget* tabs() const { return m_tabs; }
+    QSizeGrip* sizeGrip() const { return m_sizeGrip; }
+    int pageCount() const;
+    QWidget* activePage() const;
+
+    // The background and text colours every dialog and page of the program shares.
+    static void applyDialogColours(QWidget* widget);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class BatchJob { CreateAudio, ReadAloud };
+    void runBatchStep(int index, BatchJob job);
+    void onCurrentPageChanged(int index);
+
+    Document& m_document;
+    QTabWidget* m_tabs = nullptr;
+    QSizeGrip* m_sizeGrip = nullptr;
+    BookPage* m_pageBook = nullptr;
+    ChapterPage* m_pageChapter = nullptr;
+    bool m_bothPagesShown = false;
+    bool m_batchCancelled = false;
+};

@@ -1,0 +1,587 @@
+#include "ui/VoiceEngine.h"
+
+#include "app/AtomicSave.h"
+#include "app/ProgramFiles.h"
+#include "app/Prompt.h"
+#include "library/Document.h"
+#include "speech/AudioFormat.h"
+#include "speech/JobChannel.h"
+#include "speech/JobRunner.h"
+#include "speech/Mp3Encoder.h"
+#include "speech/PlaybackStream.h"
+#include "speech/SpeechService.h"
+#include "speech/TextFileCodec.h"
+#include "ui/JobProgressDialog.h"
+
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kErrorCaption = u"Errors Occured"_s;
+const QString kObject = u"VoiceEngine"_s;
+
+// Voices never offered in the list.
+bool isHiddenVoice(const QString& name)
+{
+    return name.compare(u"Sample TTS Voice"_s, Qt::CaseInsensitive) == 0
+        || name.compare(u"Microsoft Simplified Chinese"_s, Qt::CaseInsensitive) == 0;
+}
+
+// Text of a selection as the synthesiser should read it: the editor's
+// paragraph and line separators become line feeds (one unit each, so offsets
+// stay those of the editor).
+QString plainSelection(const QTextCursor& cursor)
+{
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+} // namespace
+
+// Controls of a window, held weakly: windows come and go while the engine lives.
+struct VoiceEngine::Controls
+{
+    explicit Controls(const VoiceControls& controls)
+        : window(controls.window)
+        , voiceList(controls.voiceList)
+        , qualityList(controls.qualityList)
+        , speedSlider(controls.speedSlider)
+        , volumeSlider(controls.volumeSlider)
+        , speedValue(controls.speedValue)
+        , volumeValue(controls.volumeValue)
+        , editor(controls.editor)
+    {
+        for (QWidget* button : controls.buttons)
+            buttons.append(button);
+    }
+
+    VoiceControls get() const
+    {
+        VoiceControls controls;
+        controls.window = window;
+        controls.voiceList = voiceList;
+        controls.qualityList = qualityList;
+        controls.speedSlider = speedSlider;
+        controls.volumeSlider = volumeSlider;
+        controls.speedValue = speedValue;
+        controls.volumeValue = volumeValue;
+        controls.editor = editor;
+        for (const QPointer<QWidget>& button : buttons) {
+            if (button)
+                controls.buttons.append(button);
+        }
+        return controls;
+    }
+
+    QPointer<QWidget> window;
+    QPointer<QComboBox> voiceList;
+    QPointer<QComboBox> qualityList;
+    QPointer<QAbstractSlider> speedSlider;
+    QPointer<QAbstractSlider> volumeSlider;
+    QPointer<QWidget> speedValue;
+    QPointer<QWidget> volumeValue;
+    QPointer<QPlainTextEdit> editor;
+    QList<QPointer<QWidget>> buttons;
+};
+
+namespace {
+
+// The engines alive (user-interface thread), so that a window finds the one its
+// document owns without casting the document's interface back.
+std::vector<VoiceEngine*>& liveEngines()
+{
+    static std::vector<VoiceEngine*> engines;
+    return engines;
+}
+
+} // namespace
+
+VoiceEngine::VoiceEngine()
+    : m_jobs(std::make_unique<JobRunner>())
+{
+    liveEngines().push_back(this);
+}
+
+VoiceEngine::VoiceEngine(Prompt& prompt)
+    : m_prompt(&prompt)
+    , m_log(&prompt)
+    , m_jobs(std::make_unique<JobRunner>())
+{
+    liveEngines().push_back(this);
+}
+
+VoiceEngine* VoiceEngine::ofDocument(const Document& document)
+{
+    const AbstractVoiceEngine* owned = document.voiceEngine();
+    for (VoiceEngine* engine : liveEngines()) {
+        if (owned != nullptr && static_cast<const AbstractVoiceEngine*>(engine) == owned)
+            return engine;
+    }
+    return nullptr;
+}
+
+void VoiceEngine::setPrompt(Prompt& prompt)
+{
+    m_prompt = &prompt;
+    m_log = EventLog(&prompt);
+}
+
+void VoiceEngine::showMessage(const QString& text, const QString& caption, PromptIcon icon) const
+{
+    if (m_prompt != nullptr)
+        m_prompt->message(text, caption, icon);
+    else
+        qWarning().noquote() << text;
+}
+
+bool VoiceEngine::openWithDesktop(const QString& address) const
+{
+    return m_prompt != nullptr && m_prompt->openWithDesktop(address);
+}
+
+VoiceEngine::~VoiceEngine()
+{
+    std::erase(liveEngines(), this);
+    if (m_service)
+        m_service->purge();
+    m_jobs.reset(); // joins a worker still finishing
+    m_service.reset();
+    m_audioDevice.reset();
+}
+
+QEvent::Type VoiceEngine::speechNotifyEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType(QEvent::User + 1));
+    return type;
+}
+
+int VoiceEngine::createSpeechVoice()
+{
+    if (m_service)
+        return kSpeechOk;
+    m_service = SpeechService::create();
+    if (!m_service)
+        return kSpeechFailed;
+    m_audioDevice = PlaybackStream::createDefault(AudioFormat(m_service->nativeSampleRate(), 1));
+    // One notification per queued event, handled on this object's thread.
+    m_service->setNotifyCallback([this] { QCoreApplication::postEvent(this, new QEvent(speechNotifyEventType())); });
+    return kSpeechOk;
+}
+
+int VoiceEngine::failSetup()
+{
+    showMessage(u"Error starting the speech engines."_s, kErrorCaption, PromptIcon::Information);
+    return 0;
+}
+
+void VoiceEngine::setValueText(QWidget* box, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(box))
+        label->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->setText(text);
+}
+
+int VoiceEngine::initVoiceControls(const VoiceControls& controls)
+{
+    if (controls.qualityList != nullptr) {
+        // Every window is set up once, right after it is made: the list is not emptied.
+        const QSignalBlocker blocker(controls.qualityList);
+        for (const AudioQualityRow& row : audioQualityTable())
+            controls.qualityList->addItem(QLatin1String(row.text), row.formatNumber);
+        controls.qualityList->setCurrentIndex(
+            controls.qualityList->count() - kAudioQualityCount + kDefaultAudioQualityRow);
+    }
+    if (!m_service)
+        return failSetup();
+    const std::shared_ptr<AudioStream> output = m_service->defaultOutput();
+    if (!output || !output->format().isValid())
+        return failSetup();
+
+    if (controls.voiceList != nullptr) {
+        const QSignalBlocker blocker(controls.voiceList);
+        controls.voiceList->clear();
+        for (const auto& voice : m_service->voices()) {
+            if (!isHiddenVoice(voice->name))
+                controls.voiceList->addItem(voice->name, voice->id);
+        }
+        controls.voiceList->setCurrentIndex(controls.voiceList->count() > 0 ? 0 : -1);
+    }
+    if (!m_audioDevice)
+        m_audioDevice = PlaybackStream::createDefault(output->format());
+    applyVoice(controls);
+    m_service->setInterest(true, true);
+
+    m_rate = m_service->rate();
+    if (controls.speedSlider != nullptr) {
+        const QSignalBlocker blocker(controls.speedSlider);
+        controls.speedSlider->setRange(-10, 10);
+        controls.speedSlider->setValue(m_rate);
+        controls.speedSlider->setPageStep(1);
+    }
+    m_speedText = QString::number(m_rate);
+    setValueText(controls.speedValue, m_speedText);
+
+    m_volume = m_service->volume();
+    if (controls.volumeSlider != nullptr) {
+        const QSignalBlocker blocker(controls.volumeSlider);
+        controls.volumeSlider->setRange(0, 100);
+        controls.volumeSlider->setValue(m_volume);
+        controls.volumeSlider->setPageStep(5);
+        controls.volumeSlider->setSingleStep(5);
+        if (auto* slider = qobject_cast<QSlider*>(controls.volumeSlider))
+            slider->setTickInterval(5);
+    }
+    m_volumeText = QString::number(m_volume);
+    setValueText(controls.volumeValue, m_volumeText);
+    return 1;
+}
+
+void VoiceEngine::applyVoice(const VoiceControls& controls)
+{
+    if (!m_service)
+        return;
+    const VoiceToken* token = nullptr;
+    if (controls.voiceList != nullptr && controls.voiceList->currentIndex() >= 0)
+        token = m_service->voiceById(controls.voiceList->currentData().toString());
+    if (token == m_service->voice())
+        return;
+    m_service->purge();
+    m_service->setVoice(token);
+}
+
+void VoiceEngine::applyAudioQuality(const VoiceControls& controls)
+{
+    if (!m_service || controls.qualityList == nullptr || controls.qualityList->currentIndex() < 0)
+        return;
+    const std::optional<AudioFormat> format
+        = AudioFormat::fromFormatNumber(controls.qualityList->currentData().toInt());
+    if (format)
+        setAudioFormat(*format);
+}
+
+bool VoiceEngine::setAudioFormat(AudioFormat format)
+{
+    return m_audioDevice && m_audioDevice->setFormat(format);
+}
+
+AudioFormat VoiceEngine::audioFormat() const
+{
+    return m_audioDevice ? m_audioDevice->format() : AudioFormat();
+}
+
+void VoiceEngine::onHScroll(const VoiceControls& controls, QAbstractSlider* slider)
+{
+    if (slider == nullptr)
+        return;
+    const int position = slider->value();
+    bool ok = true;
+    if (slider == controls.volumeSlider) {
+        ok = m_service && m_service->setVolume(position);
+        m_volume = position;
+        m_volumeText = QString::number(position);
+        setValueText(controls.volumeValue, m_volumeText);
+    } else if (slider == controls.speedSlider) {
+        ok = m_service && m_service->setRate(position);
+        m_rate = position;
+        m_speedText = QString::number(position);
+        setValueText(controls.speedValue, m_speedText);
+    } else {
+        return;
+    }
+    if (!ok)
+        m_log.logEvent(kObject, u"OnHScroll"_s, u"Errr changing the volume"_s);
+}
+
+int VoiceEngine::speakPrepared(const QString& text, const HighlightTarget& target)
+{
+    const qint64 request = m_service ? m_service->speak(text, m_audioDevice, m_rules) : kSpeechFailed;
+    if (request < 0) {
+        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        return int(request);
+    }
+    if (target.editor)
+        m_highlights[request] = target;
+    const int resumed = m_service->resume();
+    if (resumed < 0)
+        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+    return resumed;
+}
+
+int VoiceEngine::speakAll(QPlainTextEdit* editor)
+{
+    if (editor == nullptr)
+        return kSpeechFailed;
+    editor->setFocus();
+    QTextCursor cursor(editor->document());
+    cursor.select(QTextCursor::Document);
+    editor->setTextCursor(cursor);
+    const QString text = plainSelection(cursor);
+    m_stats.sz_txt = qint32(text.size());
+    const int result = speakPrepared(text, {editor, 0});
+    editor->setFocus();
+    return result;
+}
+
+int VoiceEngine::speakFromCursor(QPlainTextEdit* editor)
+{
+    if (editor == nullptr)
+        return kSpeechFailed;
+    editor->setFocus();
+    QTextCursor cursor = editor->textCursor();
+    const int offset = cursor.selectionStart();
+    cursor.setPosition(offset);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    const int result = speakPrepared(plainSelection(cursor), {editor, offset});
+    editor->setFocus();
+    return result;
+}
+
+void VoiceEngine::setPronunciationRules(const PronunciationRules& rules)
+{
+    // Shared with the requests already queued, which keep the rules they were given.
+    m_rules = rules.isEmpty() ? nullptr : std::make_shared<const PronunciationRules>(rules);
+}
+
+int VoiceEngine::speakText(const QString& text)
+{
+    return speakPrepared(text, {});
+}
+
+void VoiceEngine::stop()
+{
+    enableButtons(true);
+    if (m_service)
+        m_service->purge();
+    else
+        m_log.logEvent(kObject, u"Stop"_s, u"Errr Stopping the device"_s);
+    m_highlights.clear();
+    m_stoppedBeforeJob = true;
+    // Stopping speech also stops the job this engine started last, if it still runs.
+    if (m_currentJob)
+        m_currentJob->cancel();
+}
+
+void VoiceEngine::playWave(const QString& path)
+{
+    if (!m_service || m_service->speakWaveFile(path, m_audioDevice) < 0)
+        m_log.logEvent(kObject, u"PlayWave"_s, u"Error stopping the speech engines."_s);
+}
+
+void VoiceEngine::handleSpeechEvent()
+{
+    if (!m_service)
+        return;
+    const std::optional<SpeechEvent> event = m_service->takeEvent();
+    if (!event)
+        return;
+    const auto target = m_highlights.find(qint64(event->itemId));
+    switch (event->id) {
+    case SpeechEventId::EndInputStream:
+        if (target != m_highlights.end())
+            m_highlights.erase(target);
+        emit speechEvent(int(event->id), 0, 0);
+        return;
+    case SpeechEventId::WordBoundary: {
+        const int offset = target != m_highlights.end() ? target->second.offset : 0;
+        const int start = offset + event->wordPos;
+        const int end = start + event->wordLen;
+        if (target != m_highlights.end() && target->second.editor) {
+            QPlainTextEdit* editor = target->second.editor;
+            const int last = editor->document()->characterCount() - 1;
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(std::clamp(start, 0, last));
+            cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+        }
+        emit speechEvent(int(event->id), start, event->wordLen);
+        return;
+    }
+    }
+}
+
+void VoiceEngine::customEvent(QEvent* event)
+{
+    if (event->type() != speechNotifyEventType()) {
+        QObject::customEvent(event);
+        return;
+    }
+    handleSpeechEvent();
+}
+
+void VoiceEngine::enableButtons(bool on)
+{
+    if (!m_owner)
+        return;
+    for (const QPointer<QWidget>& button : m_owner->buttons) {
+        if (button)
+            button->setEnabled(on);
+    }
+}
+
+void VoiceEngine::loadTextFile(QPlainTextEdit* editor, const QString& path)
+{
+    if (editor == nullptr || path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        return;
+    }
+    editor->setPlainText(decodeEditorText(bytes));
+}
+
+bool VoiceEngine::saveTextFile(QPlainTextEdit* editor, const QString& path)
+{
+    if (path.isEmpty()) {
+        showMessage(u"Please enter a file Name to save the text to!"_s, {}, PromptIcon::Information);
+        return false;
+    }
+    if (editor == nullptr)
+        return false;
+    if (!saveFileAtomically(path, encodeEditorText(editor->toPlainText()))) {
+        showMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+int VoiceEngine::chooseTextFile(QPlainTextEdit* editor, QString& path)
+{
+    FileDialogRequest request;
+    request.title = u"Open"_s;
+    request.initialPath = path;
+    request.filter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
+    const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->openFile(request) : std::nullopt;
+    if (!chosen)
+        return 2;
+    path = *chosen;
+    loadTextFile(editor, path);
+    return 1;
+}
+
+int VoiceEngine::chooseAudioFile(QString& path)
+{
+    FileDialogRequest request;
+    request.title = u"Save As"_s;
+    request.initialPath = path;
+    request.filter = u"Audio Files (*.wav);;Mp3 Files (*.mp3)"_s;
+    request.defaultSuffix = u"wav"_s;
+    const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->saveFile(request) : std::nullopt;
+    if (!chosen)
+        return 2;
+    path = QFileInfo(*chosen).absoluteFilePath();
+    return 1;
+}
+
+void VoiceEngine::setJob(const VoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
+{
+    m_owner = std::make_unique<Controls>(owner);
+    m_jobEditor = editor;
+    m_audioFile = audioFile;
+    m_outputFormat = outputFormat;
+}
+
+void VoiceEngine::setProgressDialog(JobProgressDialog* dialog)
+{
+    m_progressDialog = dialog;
+}
+
+JobProgressDialog* VoiceEngine::progressDialog() const
+{
+    return m_progressDialog;
+}
+
+JobChannel* VoiceEngine::makeChannel()
+{
+    auto* channel = new JobChannel;
+    m_currentJob = channel;
+    // The dialog of this job: a later job's dialog never hears from this worker,
+    // and nothing reaches a dialog after its Cancel.
+    if (JobProgressDialog* dialog = m_progressDialog)
+        dialog->setJob(channel);
+    connect(channel, &JobChannel::message, this,
+        [this](const QString& text, const QString& caption, PromptIcon icon) { showMessage(text, caption, icon); });
+    connect(channel, &JobChannel::openAddress, this, [this](const QString& address) { openWithDesktop(address); });
+    connect(channel, &JobChannel::statsChanged, this, [this](const RenderStatistics& stats) { m_stats = stats; });
+    connect(channel, &JobChannel::finished, this, [this](bool created) { m_audioCreated = created; });
+    return channel;
+}
+
+void VoiceEngine::createAudioFile()
+{
+    enableButtons(false);
+    JobChannel* channel = makeChannel();
+    // Unless the user stopped speech since the last job (as the Chapter page
+    // does first), the start is shown.
+    if (!m_stoppedBeforeJob)
+        emit channel->progress(5);
+    m_stoppedBeforeJob = false;
+
+    AudioJobParams params;
+    if (QPlainTextEdit* editor = m_jobEditor) {
+        QTextCursor cursor(editor->document());
+        cursor.select(QTextCursor::Document);
+        editor->setTextCursor(cursor);
+        params.text = editor->toPlainText();
+    }
+    params.audioFile = m_audioFile;
+    params.mp3 = m_outputFormat == 1;
+    params.encoder = Mp3Encoder::encoderProgram();
+    params.helpAddress = Mp3Encoder::helpAddress();
+    params.service = m_service.get();
+    params.format = audioFormat();
+    params.rules = m_rules;
+    params.tags = m_audioTags;
+    params.subtitles = m_subtitleFormats;
+    m_audioCreated = false;
+    m_stats.reset();
+    m_stats.sz_txt = qint32(params.text.size());
+    m_jobs->startCreateAudioFile(channel, std::move(params));
+}
+
+void VoiceEngine::readAloud()
+{
+    JobChannel* channel = makeChannel();
+    m_stoppedBeforeJob = false;
+    // The words are highlighted as they are heard, through the speech events.
+    if (QPlainTextEdit* editor = m_jobEditor)
+        speakAll(editor);
+    m_jobs->startReadAloud(channel, m_service.get());
+}
+
+void VoiceEngine::cancelJob(JobChannel* job)
+{
+    if (job != nullptr)
+        job->cancel();
+    stop();
+}
+
+void VoiceEngine::waitForJobs()
+{
+    m_jobs->wait();
+}

@@ -1,0 +1,232 @@
+#include "ui/BookPage.h"
+
+#include "PageTestSupport.h"
+#include "speech/BatchRunner.h"
+
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void loseFocus(QWidget* edit)
+{
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &event);
+}
+
+class BookPageTest : public PageFixture
+{
+protected:
+    // Follows the progress dialogs of a batch: the job texts in order, and the
+    // overall bar as each job reached its end.
+    struct BatchLog
+    {
+        QStringList jobTexts;
+        std::vector<int> overall;
+    };
+
+    std::unique_ptr<ModalWatcher> watchBatch(BatchLog& log, int cancelJob = 0)
+    {
+        return std::make_unique<ModalWatcher>([&log, cancelJob](QWidget* modal) {
+            auto* dialog = qobject_cast<JobProgressDialog*>(modal);
+            if (!dialog)
+                return;
+            if (log.jobTexts.isEmpty() || log.jobTexts.last() != dialog->jobText()) {
+                log.jobTexts.append(dialog->jobText());
+                log.overall.push_back(-1);
+            }
+            log.overall.back() = dialog->overallBar()->value();
+            if (dialog->jobNumber() == cancelJob && dialog->jobBar()->value() >= 10)
+                dialog->cancelButton()->click();
+        });
+    }
+};
+
+TEST_F(BookPageTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
+{
+    makeBook({u"One."_s, u"Two."_s, u"Three."_s});
+    chapter(1).ch_stat_sz_wav = u"1,234"_s;
+    sheet().showBook(0);
+    EXPECT_TRUE(bookPage().areBookControlsEnabled());
+    EXPECT_TRUE(bookPage().batchCreateButton()->isEnabled());
+    EXPECT_EQ(bookPage().bookNameEdit()->text(), u"Tales"_s);
+    EXPECT_EQ(bookPage().authorEdit()->text(), u"Reader"_s);
+    EXPECT_EQ(bookPage().prefixEdit()->text(), u"Tale_"_s);
+    EXPECT_EQ(bookPage().folderEdit()->text(), bookFolder());
+
+    QTreeWidget* list = bookPage().statisticsList();
+    const QStringList headers {u"ChapterName"_s, u"TextSize"_s, u"WaveSize"_s, u"MP3Size"_s, u"Wav Created"_s,
+        u"Wav Time Taken"_s, u"MP3 Created"_s, u"MP3 Time Taken"_s};
+    const int widths[] = {120, 80, 80, 80, 120, 120, 120, 120};
+    ASSERT_EQ(list->columnCount(), 8);
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(list->headerItem()->text(column), headers.at(column));
+        EXPECT_EQ(list->columnWidth(column), widths[column]);
+    }
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), u"Tale_1"_s);
+    EXPECT_EQ(list->topLevelItem(1)->text(2), u"1,234"_s);
+    // Never rendered: the title and nothing else.
+    for (int column = 1; column < 8; ++column)
+        EXPECT_TRUE(list->topLevelItem(2)->text(column).isEmpty());
+
+    view->onUpdate(nullptr, 1016, 0);
+    EXPECT_FALSE(bookPage().areBookControlsEnabled());
+    EXPECT_FALSE(bookPage().deleteAudioButton()->isEnabled());
+}
+
+TEST_F(BookPageTest, EditsReachTheBookOnFocusLossAndConfirmSaves)
+{
+    makeBook({u"One."_s});
+    bookPage().authorEdit()->setText(u"Someone"_s);
+    loseFocus(bookPage().authorEdit());
+    EXPECT_EQ(document->library().books.at(0).bk_author, u"Someone"_s);
+    EXPECT_EQ(document->activeBookPage(), &bookPage());
+
+    // Confirm with an empty name does nothing, not even store the other boxes.
+    bookPage().bookNameEdit()->clear();
+    bookPage().prefixEdit()->setText(u"Part_"_s);
+    bookPage().confirm();
+    EXPECT_EQ(document->library().books.at(0).chNamePrefix, u"Tale_"_s);
+    EXPECT_FALSE(QFileInfo::exists(document->dataFilePath()));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    bookPage().bookNameEdit()->setText(u"Stories"_s);
+    document->setCurrentChapterIndex(0);
+    QTest::keyClick(bookPage().bookNameEdit(), Qt::Key_Return);
+    EXPECT_EQ(document->library().books.at(0).bk_title, u"Stories"_s);
+    EXPECT_EQ(document->library().books.at(0).chNamePrefix, u"Part_"_s);
+    EXPECT_EQ(document->currentChapterIndex(), -1);
+    EXPECT_TRUE(readFileBytes(document->dataFilePath()).contains("Stories"));
+}
+
+TEST_F(BookPageTest, BrowseFillsTheFolderBoxOnly)
+{
+    makeBook({u"One."_s});
+    const QString chosen = folderPath(u"chosen"_s);
+    prompt.queuePath(chosen);
+    bookPage().browseButton()->click();
+    EXPECT_EQ(bookPage().folderEdit()->text(), chosen);
+    EXPECT_EQ(prompt.records.value(0).kind, u"folder"_s);
+    EXPECT_EQ(document->library().books.at(0).bk_dir, bookFolder());
+    // Cancelled: the box keeps its text.
+    bookPage().browseButton()->click();
+    EXPECT_EQ(bookPage().folderEdit()->text(), chosen);
+}
+
+TEST_F(BookPageTest, DeleteAllFilesDeletesAndReportsEvenWhenNothingWasThere)
+{
+    makeBook({u"One."_s, u"Two."_s});
+    for (int i = 0; i < 2; ++i)
+        writeFileBytes(chapter(i).ch_output_file, "RIFF");
+    struct Case
+    {
+        QPushButton* button;
+        QString message;
+        QString Chapter::*deleted;
+        QString Chapter::*kept;
+    };
+    const Case cases[] = {
+        {bookPage().deleteAudioButton(), u"All audio files releated to this book has been deleted."_s,
+            &Chapter::ch_output_file, &Chapter::ch_input_txt},
+        {bookPage().deleteAudioButton(), u"All audio files releated to this book has been deleted."_s,
+            &Chapter::ch_output_file, &Chapter::ch_input_txt},
+        {bookPage().deleteTextButton(), u"All text files releated to this book has been deleted."_s,
+            &Chapter::ch_input_txt, &Chapter::ch_output_file},
+    };
+    for (const Case& test : cases) {
+        prompt.records.clear();
+        test.button->click();
+        EXPECT_EQ(prompt.texts(), QStringList {test.message});
+        for (int i = 0; i < 2; ++i)
+            EXPECT_FALSE(QFileInfo::exists(chapter(i).*test.deleted));
+    }
+    EXPECT_EQ(document->library().books.at(0).chapters.size(), 2u);
+}
+
+TEST_F(BookPageTest, BatchCreateAudioRendersEveryChapterAndTheStatisticsShowIt)
+{
+    makeBook({u"First tale."_s, u"Second tale."_s, u"Third tale."_s});
+    bookPage().batchRunner().setPause(50);
+    BatchLog log;
+    {
+        const auto watcher = watchBatch(log);
+        bookPage().batchCreateButton()->click();
+    }
+    EXPECT_EQ(log.jobTexts,
+        (QStringList {u"Executing Job 1 of 3 Jobs"_s, u"Executing Job 2 of 3 Jobs"_s, u"Executing Job 3 of 3 Jobs"_s}));
+    EXPECT_EQ(log.overall, (std::vector<int> {33, 66, 100}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(QFileInfo(chapter(i).ch_output_file).size() > 44) << i;
+        EXPECT_FALSE(chapter(i).ch_stat_sz_wav.isEmpty()) << i;
+    }
+    // The last chapter stays shown, in batch mode; the record's fields are untouched.
+    EXPECT_EQ(document->currentChapterIndex(), 2);
+    EXPECT_TRUE(chapterPage().isBatchMode());
+    EXPECT_EQ(chapter(2).ch_voice_speed, u"5"_s);
+
+    sheet().tabs()->setCurrentWidget(&bookPage());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bookPage().statisticsList()->topLevelItem(i)->text(2), chapter(i).ch_stat_sz_wav);
+}
+
+TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
+{
+    QString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += u"The river ran past the old mill while the bells rang twice. "_s;
+    makeBook({u"First tale."_s, longText, u"Third tale."_s});
+    bookPage().batchRunner().setPause(50);
+    BatchLog log;
+    {
+        const auto watcher = watchBatch(log, 2);
+        bookPage().batchCreateButton()->click();
+    }
+    engine().waitForJobs();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.jobTexts.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(chapter(0).ch_output_file));
+    EXPECT_FALSE(QFileInfo::exists(chapter(1).ch_output_file));
+    EXPECT_FALSE(QFileInfo::exists(chapter(2).ch_output_file));
+    EXPECT_TRUE(prompt.texts().contains(u"Aborted the process"_s));
+    // The second chapter stays shown; the document already names the third.
+    EXPECT_EQ(chapterPage().titleEdit()->text(), u"Tale_1"_s);
+    EXPECT_EQ(document->currentChapterIndex(), 2);
+    EXPECT_TRUE(sheet().isBatchCancelled());
+}
+
+TEST_F(BookPageTest, ReadAllChaptersReadsEachChapterOnce)
+{
+    makeBook({u"One."_s, u"Two."_s});
+    const Chapter before = chapter(0);
+    bookPage().batchRunner().setPause(50);
+    BatchLog log;
+    {
+        const auto watcher = watchBatch(log);
+        bookPage().readAllButton()->click();
+    }
+    EXPECT_EQ(log.jobTexts, (QStringList {u"Executing Job 1 of 2 Jobs"_s, u"Executing Job 2 of 2 Jobs"_s}));
+    // Reading aloud makes no file and leaves the chapter as it was.
+    EXPECT_FALSE(QFileInfo::exists(chapter(0).ch_output_file));
+    EXPECT_EQ(chapter(0), before);
+}
+
+TEST_F(BookPageTest, BatchButtonsOnABookWithoutChaptersDoNothing)
+{
+    makeBook({});
+    bookPage().batchCreateButton()->click();
+    bookPage().readAllButton()->click();
+    EXPECT_EQ(sheet().pageCount(), 1);
+    EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+} // namespace

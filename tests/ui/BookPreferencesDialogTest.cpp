@@ -1,0 +1,141 @@
+#include "PreferencesFixture.h"
+
+#include "library/CommandIds.h"
+#include "library/LibraryDataFile.h"
+#include "ui/BookPreferencesDialog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using BookPreferencesDialogTest = PreferencesTest;
+
+// The library as the data file on disk holds it.
+Library libraryOnDisk(const Document& doc)
+{
+    QFile file(doc.dataFilePath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    Library library;
+    NullTreeSink tree;
+    LibraryDataFile::read(file.readAll(), library, tree);
+    return library;
+}
+
+TEST_F(BookPreferencesDialogTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsTheDefaultFormat)
+{
+    doc->setDefaultFormat(u"wave"_s);
+    ASSERT_TRUE(doc->saveConf());
+    makeBook(3);
+    Book& book = *doc->currentBook();
+    ASSERT_EQ(book.chapters.size(), 3u);
+    book.chapters[1].ch_output_file = u"/elsewhere/Custom.MP3"_s;
+    hints.hints.clear();
+
+    BookPreferencesDialog dialog(*doc, nullptr);
+    choose(dialog, "combo1033", u"mp3"_s);
+    auto* voices = child<QComboBox>(dialog, "combo1045");
+    voices->setCurrentIndex(voices->count() - 1);
+    const QString voice = voices->currentText();
+    choose(dialog, "combo1049", u"24kHz 16 Bit Mono"_s);
+    move(dialog, "slider1025", 2);
+    move(dialog, "slider1053", 60);
+    click(dialog, "button1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    const Library stored = libraryOnDisk(*doc);
+    ASSERT_EQ(stored.books.size(), 1u);
+    ASSERT_EQ(stored.books[0].chapters.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Chapter& chapter = stored.books[0].chapters[size_t(i)];
+        EXPECT_EQ(chapter.ch_voice_name, voice);
+        EXPECT_EQ(chapter.ch_voice_quality, u"24kHz 16 Bit Mono"_s);
+        EXPECT_EQ(chapter.ch_voice_speed, u"2"_s);
+        EXPECT_EQ(chapter.ch_voice_vol, u"60"_s);
+        EXPECT_EQ(chapter.ch_output_format, u"mp3"_s);
+        EXPECT_TRUE(chapter.ch_output_file.endsWith(u".mp3"_s, Qt::CaseInsensitive))
+            << qPrintable(chapter.ch_output_file);
+    }
+    // An MP3 name is kept; a WAV name is made anew for the new format.
+    EXPECT_EQ(stored.books[0].chapters[1].ch_output_file, u"/elsewhere/Custom.MP3"_s);
+    EXPECT_EQ(QFileInfo(stored.books[0].chapters[2].ch_output_file).fileName(), u"Book_1Chapter_2.mp3"_s);
+
+    const Configuration conf = confOnDisk();
+    EXPECT_EQ(conf.cnf_voice_name, voice);
+    EXPECT_EQ(conf.cnf_voice_quality, u"24kHz 16 Bit Mono"_s);
+    EXPECT_EQ(conf.cnf_voice_speed, u"2"_s);
+    EXPECT_EQ(conf.cnf_voice_vol, u"60"_s);
+    EXPECT_EQ(conf.cnf_out_fmt, u"wave"_s);
+
+    // The pages are told to show the current chapter again.
+    ASSERT_EQ(hints.hints.size(), 1u);
+    EXPECT_EQ(hints.hints[0], std::make_pair(ID_SEL_CHAPTER_SAVED, qintptr(2)));
+}
+
+TEST_F(BookPreferencesDialogTest, StartsFromTheConfiguredDefaultsNotFromTheChapters)
+{
+    makeBook(1);
+    doc->currentBook()->chapters[0].ch_voice_quality = u"8kHz 16 Bit Mono"_s;
+    doc->currentBook()->chapters[0].ch_voice_speed = u"9"_s;
+    doc->setDefaultFormat(u"mp3"_s);
+    doc->setDefaultVoice(QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
+
+    BookPreferencesDialog dialog(*doc, nullptr);
+    EXPECT_EQ(selected(dialog, "combo1033"), u"mp3"_s);
+    EXPECT_EQ(selected(dialog, "combo1049"), u"32kHz 16 Bit Stereo"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), -2);
+    EXPECT_EQ(text(dialog, "edit1056"), u"-2"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1053")->value(), 35);
+    EXPECT_EQ(text(dialog, "edit1057"), u"35"_s);
+}
+
+TEST_F(BookPreferencesDialogTest, WithoutCurrentBookOkStillWritesTheConfiguration)
+{
+    makeBook(2);
+    const Book before = *doc->currentBook();
+    doc->setCurrentBookIndex(-1);
+    doc->setCurrentChapterIndex(-1);
+    hints.hints.clear();
+
+    BookPreferencesDialog dialog(*doc, nullptr);
+    move(dialog, "slider1025", 7);
+    click(dialog, "button1");
+
+    EXPECT_EQ(confOnDisk().cnf_voice_speed, u"7"_s);
+    const Library stored = libraryOnDisk(*doc);
+    ASSERT_EQ(stored.books.size(), 1u);
+    ASSERT_EQ(stored.books[0].chapters.size(), before.chapters.size());
+    for (size_t i = 0; i < before.chapters.size(); ++i) {
+        for (const Chapter::Field& field : Chapter::fields()) {
+            EXPECT_EQ(
+                (stored.books[0].chapters[i].*field.member).trimmed(), (before.chapters[i].*field.member).trimmed())
+                << field.key;
+        }
+    }
+    EXPECT_TRUE(hints.hints.empty());
+}
+
+TEST_F(BookPreferencesDialogTest, CancelStoresNothingButTheVoiceKeepsSliderChanges)
+{
+    makeBook(1);
+    const Book before = *doc->currentBook();
+    const Configuration confBefore = doc->conf();
+    hints.hints.clear();
+
+    BookPreferencesDialog dialog(*doc, nullptr);
+    choose(dialog, "combo1033", u"mp3"_s);
+    move(dialog, "slider1053", 30);
+    click(dialog, "button2");
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(*doc->currentBook(), before);
+    EXPECT_EQ(doc->conf(), confBefore);
+    EXPECT_EQ(confOnDisk(), confBefore);
+    EXPECT_TRUE(hints.hints.empty());
+    EXPECT_EQ(engine->service()->volume(), 30);
+}
+
+} // namespace

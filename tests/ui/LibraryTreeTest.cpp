@@ -1,0 +1,356 @@
+#include "ui/LibraryTree.h"
+
+#include "ViewTestSupport.h"
+#include "library/CommandIds.h"
+#include "ui/BookPage.h"
+#include "ui/ChapterPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList childTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; item && i < item->childCount(); ++i)
+        texts.append(item->child(i)->text(0));
+    return texts;
+}
+
+QByteArray dataFileBytes(const Document& document)
+{
+    QFile file(document.dataFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A right button press and release on `item`, straight to the tree's viewport
+// (no context menu pops up).
+void rightClick(LibraryTree& tree, QTreeWidgetItem* item)
+{
+    const QPoint at = tree.visualItemRect(item).center();
+    const QPointF global = tree.viewport()->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &release);
+}
+
+void leftClick(LibraryTree& tree, QTreeWidgetItem* item)
+{
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
+}
+
+QAction* menuAction(QMenu& menu, int command)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->data().toInt() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(LibraryTree, FirstStartWithoutDataFileMakesBookOneWithItsChapter)
+{
+    ViewFixture fixture;
+    ASSERT_FALSE(QFile::exists(fixture.document->dataFilePath()));
+    fixture.start();
+
+    // The new book and chapter are posted: they run once the start-up has finished.
+    EXPECT_EQ(fixture.tree->topLevelItemCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return fixture.chapterItem(0, 0) != nullptr; }));
+
+    ASSERT_EQ(fixture.tree->topLevelItemCount(), 1);
+    EXPECT_EQ(fixture.root()->text(0), u"Audio Library"_s);
+    EXPECT_EQ(childTexts(fixture.root()), QStringList {u"Book_1"_s});
+    EXPECT_EQ(childTexts(fixture.bookItem(0)), QStringList {u"Book_1_Chapter_0"_s});
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.chapterItem(0, 0));
+    EXPECT_TRUE(fixture.bookItem(0)->isExpanded());
+    EXPECT_EQ(LibraryTree::imageOf(fixture.root()), LibraryTreeSink::kImageRoot);
+    EXPECT_EQ(LibraryTree::dataOf(fixture.root()), -1);
+
+    // Saved, and the chapter shown on the right.
+    const QByteArray saved = dataFileBytes(*fixture.document);
+    EXPECT_TRUE(saved.contains("<bk_title>Book_1</bk_title>"));
+    EXPECT_TRUE(saved.contains("<ch_title>Book_1_Chapter_0</ch_title>"));
+    EXPECT_EQ(fixture.sheet().pageCount(), 2);
+    ASSERT_NE(fixture.sheet().pageChapter(), nullptr);
+    EXPECT_EQ(fixture.sheet().pageChapter()->titleEdit()->text(), u"Book_1_Chapter_0"_s);
+    EXPECT_TRUE(fixture.prompt.records.isEmpty());
+}
+
+TEST(LibraryTree, EmptyDataFileShowsOnlyTheRootAndCreatesNothing)
+{
+    ViewFixture fixture;
+    fixture.writeEmptyDataFile();
+    fixture.start();
+    QTest::qWait(50);
+
+    ASSERT_EQ(fixture.tree->topLevelItemCount(), 1);
+    EXPECT_EQ(fixture.root()->text(0), u"Audio Library"_s);
+    EXPECT_EQ(fixture.root()->childCount(), 0);
+    EXPECT_TRUE(fixture.document->library().books.empty());
+    EXPECT_TRUE(dataFileBytes(*fixture.document).isEmpty());
+}
+
+TEST(LibraryTree, ItemsFollowTheFileAndSameTitlesStayApart)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Twin"_s, 2), makeBook(u"Twin"_s, 1), makeBook(u"Third"_s, 0)});
+    fixture.start();
+
+    EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Twin"_s, u"Twin"_s, u"Third"_s}));
+    EXPECT_EQ(childTexts(fixture.bookItem(0)), (QStringList {u"Twin_Chapter_0"_s, u"Twin_Chapter_1"_s}));
+    for (int book = 0; book < 3; ++book) {
+        EXPECT_EQ(LibraryTree::dataOf(fixture.bookItem(book)), book);
+        EXPECT_EQ(LibraryTree::imageOf(fixture.bookItem(book)), LibraryTreeSink::kImageBook);
+    }
+    EXPECT_EQ(LibraryTree::dataOf(fixture.chapterItem(0, 1)), 1);
+    EXPECT_EQ(LibraryTree::imageOf(fixture.chapterItem(0, 1)), LibraryTreeSink::kImageChapter);
+    // Nothing current: every book can be seen, no chapter list is open.
+    EXPECT_TRUE(fixture.root()->isExpanded());
+    EXPECT_FALSE(fixture.bookItem(0)->isExpanded());
+
+    // Picking the second "Twin" makes book 1 current, not book 0.
+    fixture.tree->setCurrentItem(fixture.root()); // the first notification, ignored
+    fixture.tree->setCurrentItem(fixture.bookItem(1));
+    EXPECT_EQ(fixture.document->currentBookIndex(), 1);
+    EXPECT_EQ(fixture.sheet().pageBook()->authorEdit()->text(), u"Reader"_s);
+}
+
+TEST(LibraryTree, FirstSelectionChangeIsIgnoredLaterOnesLoadThePages)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 2), makeBook(u"Beta"_s, 1)});
+    fixture.start();
+    fixture.tree->setFocus();
+
+    QTest::keyClick(fixture.tree, Qt::Key_Down); // onto the root: ignored
+    QTest::keyClick(fixture.tree, Qt::Key_Down); // onto "Alpha"
+    ASSERT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    EXPECT_EQ(fixture.document->currentBookIndex(), 0);
+    EXPECT_EQ(fixture.document->currentChapterIndex(), -1);
+    EXPECT_EQ(fixture.sheet().pageCount(), 1);
+    EXPECT_TRUE(fixture.sheet().pageBook()->areBookControlsEnabled());
+    EXPECT_EQ(fixture.sheet().pageBook()->bookNameEdit()->text(), u"Alpha"_s);
+
+    QTest::keyClick(fixture.tree, Qt::Key_Right); // open the book
+    QTest::keyClick(fixture.tree, Qt::Key_Down); // onto its first chapter
+    ASSERT_EQ(fixture.tree->currentItem(), fixture.chapterItem(0, 0));
+    EXPECT_EQ(fixture.tree->selectedBookIndex(), 0);
+    EXPECT_EQ(fixture.tree->selectedChapterIndex(), 0);
+    EXPECT_EQ(fixture.document->currentChapterIndex(), 0);
+    EXPECT_EQ(fixture.sheet().pageCount(), 2);
+    EXPECT_EQ(fixture.sheet().activePage(), fixture.sheet().pageChapter());
+
+    // Back on the root: nothing selected, the Book page greyed.
+    fixture.tree->setCurrentItem(fixture.root());
+    EXPECT_EQ(fixture.document->currentBookIndex(), -1);
+    EXPECT_EQ(fixture.tree->selectedBookIndex(), -1);
+    EXPECT_EQ(fixture.sheet().pageCount(), 1);
+    EXPECT_FALSE(fixture.sheet().pageBook()->areBookControlsEnabled());
+}
+
+TEST(LibraryTree, FirstClickOnAnItemStillLoadsIt)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 1)});
+    fixture.start();
+
+    // The press changes the selection (the ignored first notification), the
+    // click announces it.
+    leftClick(*fixture.tree, fixture.bookItem(0));
+    EXPECT_EQ(fixture.document->currentBookIndex(), 0);
+    EXPECT_EQ(fixture.sheet().pageBook()->bookNameEdit()->text(), u"Alpha"_s);
+}
+
+TEST(LibraryTree, ClickOnTheSelectedItemAnnouncesItAgain)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 2)});
+    fixture.start();
+    fixture.tree->setCurrentItem(fixture.root());
+    fixture.tree->expandItem(fixture.bookItem(0));
+    fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
+    const QPointer<ChapterPage> firstPage = fixture.sheet().pageChapter();
+    ASSERT_FALSE(firstPage.isNull());
+
+    fixture.document->setCurrentChapterIndex(-1);
+    leftClick(*fixture.tree, fixture.chapterItem(0, 1));
+    flushDeletes();
+
+    EXPECT_EQ(fixture.document->currentChapterIndex(), 1);
+    ASSERT_NE(fixture.sheet().pageChapter(), nullptr);
+    EXPECT_EQ(fixture.sheet().pageChapter(), firstPage.data()); // loaded again, not made anew
+    EXPECT_EQ(fixture.sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_1"_s);
+}
+
+TEST(LibraryTree, SaveReselectsTheSameChapterOrBook)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 3), makeBook(u"Beta"_s, 3), makeBook(u"Gamma"_s, 1)});
+    fixture.start();
+    fixture.tree->setCurrentItem(fixture.root());
+    fixture.tree->expandItem(fixture.bookItem(1));
+    fixture.tree->setCurrentItem(fixture.chapterItem(1, 2));
+
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
+
+    // A rebuilt tree: new items, the same chapter selected and shown.
+    ASSERT_NE(fixture.tree->currentItem(), nullptr);
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.chapterItem(1, 2));
+    EXPECT_EQ(fixture.tree->currentItem()->text(0), u"Beta_Chapter_2"_s);
+    EXPECT_TRUE(fixture.bookItem(1)->isExpanded());
+    EXPECT_FALSE(fixture.bookItem(0)->isExpanded());
+    EXPECT_EQ(fixture.document->currentBookIndex(), 1);
+    EXPECT_EQ(fixture.document->currentChapterIndex(), 2);
+    ASSERT_NE(fixture.sheet().pageChapter(), nullptr);
+    EXPECT_TRUE(fixture.sheet().pageChapter()->isLoaded());
+    EXPECT_EQ(fixture.sheet().pageChapter()->titleEdit()->text(), u"Beta_Chapter_2"_s);
+
+    // With a book selected, the book comes back and every book can be seen.
+    fixture.tree->setCurrentItem(fixture.bookItem(2));
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(2));
+    EXPECT_TRUE(fixture.root()->isExpanded());
+    EXPECT_EQ(fixture.sheet().pageCount(), 1);
+    EXPECT_EQ(fixture.sheet().pageBook()->bookNameEdit()->text(), u"Gamma"_s);
+}
+
+TEST(LibraryTree, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 3), makeBook(u"Beta"_s, 2)});
+    fixture.start();
+    fixture.tree->setCurrentItem(fixture.root());
+    fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
+    QTreeWidgetItem* beta = fixture.bookItem(1);
+    QTreeWidgetItem* alphaFirst = fixture.chapterItem(0, 0);
+    // From now on the file says something else: the tree must not show it.
+    ASSERT_TRUE(QFile::remove(fixture.document->dataFilePath()));
+    ASSERT_TRUE(QDir().mkpath(fixture.document->dataFilePath()));
+
+    // Insert New Chapter: one item in its place, the ones after it renumbered.
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::InsertNewChapter));
+    EXPECT_EQ(childTexts(fixture.bookItem(0)),
+        (QStringList {u"Alpha_Chapter_0"_s, u"Alpha_Chapter_3"_s, u"Alpha_Chapter_1"_s, u"Alpha_Chapter_2"_s}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(LibraryTree::dataOf(fixture.chapterItem(0, i)), i);
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.chapterItem(0, 1));
+    EXPECT_EQ(fixture.bookItem(1), beta);
+    EXPECT_EQ(fixture.chapterItem(0, 0), alphaFirst);
+
+    // A renamed chapter is saved: its label follows.
+    fixture.document->currentChapter()->ch_title = u"Renamed"_s;
+    fixture.document->saveAndNotify();
+    EXPECT_EQ(fixture.chapterItem(0, 1)->text(0), u"Renamed"_s);
+
+    // New Book, then Delete Book on the first: Beta keeps its item and becomes book 0.
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::NewBook));
+    EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Alpha"_s, u"Beta"_s, u"Book_3"_s}));
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(2));
+    fixture.tree->setCurrentItem(fixture.bookItem(0));
+    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::DeleteBook));
+    EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Beta"_s, u"Book_3"_s}));
+    EXPECT_EQ(fixture.bookItem(0), beta);
+    EXPECT_EQ(LibraryTree::dataOf(beta), 0);
+    EXPECT_EQ(LibraryTree::dataOf(fixture.bookItem(1)), 1);
+    for (const QString& text : fixture.prompt.texts())
+        EXPECT_TRUE(text.startsWith(u"File Write Error"_s)) << text.toStdString();
+}
+
+TEST(LibraryTree, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 1)});
+    fixture.start();
+    fixture.tree->setCurrentItem(fixture.root());
+    fixture.tree->setCurrentItem(fixture.bookItem(0));
+    ASSERT_EQ(fixture.document->currentBookIndex(), 0);
+
+    rightClick(*fixture.tree, fixture.bookItem(1));
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    EXPECT_EQ(fixture.document->currentBookIndex(), 0);
+
+    std::unique_ptr<QMenu> menu(fixture.tree->createContextMenu(nullptr));
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(texts,
+        (QStringList {u"New Book"_s, u"Delete Book"_s, u"Create Table of Contents"_s, u"-"_s, u"New Chapter"_s,
+            u"Insert New Chapter"_s, u"Delete Chapter"_s, u"-"_s, u"Save Data"_s, u"-"_s, u"Export To Html"_s}));
+
+    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {});
+    QAction* deleteBook = menuAction(*menu, CommandId::DeleteBook);
+    ASSERT_NE(deleteBook, nullptr);
+    deleteBook->trigger();
+
+    EXPECT_EQ(childTexts(fixture.root()), QStringList {u"Beta"_s});
+    EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Beta</bk_title>"));
+    EXPECT_FALSE(dataFileBytes(*fixture.document).contains("<bk_title>Alpha</bk_title>"));
+}
+
+TEST(LibraryTree, MenuKeyOpensTheContextMenuAtTheCurrentItem)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 1)});
+    fixture.start();
+    fixture.tree->setCurrentItem(fixture.bookItem(1));
+
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), fixture.tree->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(fixture.tree, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QRect item = fixture.tree->visualItemRect(fixture.bookItem(1));
+    EXPECT_EQ(menu->pos(), fixture.tree->viewport()->mapToGlobal(item.bottomLeft()));
+    EXPECT_NE(menuAction(*menu, CommandId::DeleteBook), nullptr);
+    menu->close();
+}
+
+TEST(LibraryTree, ContextMenuCommandsTakeTheCommandRoute)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 1)});
+    fixture.start();
+    QList<int> ran;
+    fixture.tree->setCommandRoute(
+        [&ran](int command) {
+            ran.append(command);
+            return true;
+        },
+        [](int command) { return command != CommandId::ExportToHtml; });
+
+    std::unique_ptr<QMenu> menu(fixture.tree->createContextMenu(nullptr));
+    EXPECT_FALSE(menuAction(*menu, CommandId::ExportToHtml)->isEnabled());
+    EXPECT_TRUE(menuAction(*menu, CommandId::SaveData)->isEnabled());
+    menuAction(*menu, CommandId::NewChapter)->trigger();
+    EXPECT_EQ(ran, QList<int> {CommandId::NewChapter});
+}
+
+TEST(LibraryTree, UnreadableDataFileLeavesTheTreeEmptyAndPostsNothing)
+{
+    ViewFixture fixture;
+    // A folder where the data file should be cannot be read as one, whoever runs the test.
+    const QString path = fixture.document->dataFilePath();
+    ASSERT_TRUE(QDir().mkpath(path));
+    fixture.start();
+    QTest::qWait(50);
+
+    EXPECT_EQ(fixture.tree->topLevelItemCount(), 0);
+    EXPECT_EQ(fixture.prompt.texts(), QStringList {u"File Read Error:\nCould not access %1"_s.arg(path)});
+    EXPECT_TRUE(fixture.document->library().books.empty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "PreferencesFixture.h"
+
+#include "speech/SubtitleSettings.h"
+#include "ui/OptionsDialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using OptionsDialogTest = PreferencesTest;
+
+TEST_F(OptionsDialogTest, OnlyMp3SelectsMp3AndAnythingElseStoresWave)
+{
+    const std::vector<std::pair<QString, QString>> cases {
+        {u"mp3"_s, u"mp3"_s},
+        {QString(), u"wave"_s},
+        {u"wave"_s, u"wave"_s},
+        {u"ogg"_s, u"wave"_s},
+    };
+    for (const auto& [configured, expected] : cases) {
+        SCOPED_TRACE(qPrintable(configured));
+        doc->setDefaultFormat(configured);
+        ASSERT_TRUE(doc->saveConf());
+        OptionsDialog dialog(*doc, nullptr);
+        EXPECT_EQ(selected(dialog, "combo1033"), expected);
+        click(dialog, "button1");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(doc->conf().cnf_out_fmt, expected);
+        EXPECT_EQ(confOnDisk().cnf_out_fmt, expected);
+    }
+}
+
+TEST_F(OptionsDialogTest, EmptySpeedPlacesSliderAtZeroAndShowsEmptyTextUntilMoved)
+{
+    doc->setDefaultVoice(QString(), QString(), QString(), u"100"_s);
+    OptionsDialog dialog(*doc, nullptr);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), 0);
+    EXPECT_EQ(text(dialog, "edit1056"), QString());
+    EXPECT_EQ(child<QSlider>(dialog, "slider1053")->value(), 100);
+    EXPECT_EQ(text(dialog, "edit1057"), u"100"_s);
+
+    // The volume slider applies to the shared voice at once; the speed text stays.
+    move(dialog, "slider1053", 80);
+    EXPECT_EQ(text(dialog, "edit1057"), u"80"_s);
+    EXPECT_EQ(engine->service()->volume(), 80);
+    EXPECT_EQ(text(dialog, "edit1056"), QString());
+
+    move(dialog, "slider1025", -3);
+    EXPECT_EQ(text(dialog, "edit1056"), u"-3"_s);
+    EXPECT_EQ(engine->service()->rate(), -3);
+}
+
+TEST_F(OptionsDialogTest, MovingOneSliderKeepsTheOtherConfiguredValue)
+{
+    // The voice speaks at another rate than the configured one; moving the
+    // volume must not store the voice's rate as the default speed.
+    ASSERT_NE(engine->service()->rate(), 5);
+    doc->setDefaultVoice(QString(), QString(), u"5"_s, u"100"_s);
+    OptionsDialog dialog(*doc, nullptr);
+    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), 5);
+    move(dialog, "slider1053", 45);
+    EXPECT_EQ(text(dialog, "edit1056"), u"5"_s);
+    click(dialog, "button1");
+    EXPECT_EQ(confOnDisk().cnf_voice_speed, u"5"_s);
+    EXPECT_EQ(confOnDisk().cnf_voice_vol, u"45"_s);
+}
+
+TEST_F(OptionsDialogTest, TypedAuthorSurvivesSliderMoveAndOkStoresEveryValue)
+{
+    OptionsDialog dialog(*doc, nullptr);
+    child<QLineEdit>(dialog, "edit1588")->setText(u"Jane Reader"_s);
+    choose(dialog, "combo1033", u"mp3"_s);
+    choose(dialog, "combo1049", u"16kHz 16 Bit Mono"_s);
+    move(dialog, "slider1025", 4);
+    EXPECT_EQ(text(dialog, "edit1588"), u"Jane Reader"_s);
+    EXPECT_EQ(selected(dialog, "combo1033"), u"mp3"_s);
+    const QString voice = selected(dialog, "combo1045");
+    EXPECT_FALSE(voice.isEmpty());
+
+    click(dialog, "button1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const Configuration stored = confOnDisk();
+    EXPECT_EQ(stored.cnf_user, u"Jane Reader"_s);
+    EXPECT_EQ(stored.cnf_out_fmt, u"mp3"_s);
+    EXPECT_EQ(stored.cnf_voice_name, voice);
+    EXPECT_EQ(stored.cnf_voice_quality, u"16kHz 16 Bit Mono"_s);
+    EXPECT_EQ(stored.cnf_voice_speed, u"4"_s);
+    EXPECT_EQ(stored.cnf_voice_vol, doc->conf().cnf_voice_vol);
+    EXPECT_EQ(stored, doc->conf());
+}
+
+TEST_F(OptionsDialogTest, SelectsConfiguredVoiceAndQualityOrKeepsTheEngineChoice)
+{
+    const auto& voices = engine->service()->voices();
+    ASSERT_GE(voices.size(), 2u);
+    OptionsDialog probe(*doc, nullptr);
+    const auto* list = child<QComboBox>(probe, "combo1045");
+    ASSERT_GE(list->count(), 2);
+    const QString second = list->itemText(1);
+
+    struct Case
+    {
+        QString voice;
+        QString quality;
+        QString expectedVoice;
+        QString expectedQuality;
+    };
+    const std::vector<Case> cases {
+        {second, u"16kHz 16 Bit Stereo"_s, second, u"16kHz 16 Bit Stereo"_s},
+        // A prefix selects the first item that begins with it.
+        {second.left(3), u"44kHz"_s, list->itemText(list->findText(second.left(3), Qt::MatchStartsWith)),
+            u"44kHz 16 Bit Mono"_s},
+        {u"Zz No Such Voice"_s, u"96kHz"_s, list->itemText(0), u"48kHz 16 Bit Stereo"_s},
+        {QString(), QString(), list->itemText(0), u"48kHz 16 Bit Stereo"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.voice + u" / "_s + c.quality));
+        doc->setDefaultVoice(c.voice, c.quality, u"0"_s, u"100"_s);
+        OptionsDialog dialog(*doc, nullptr);
+        EXPECT_EQ(selected(dialog, "combo1045"), c.expectedVoice);
+        EXPECT_EQ(selected(dialog, "combo1049"), c.expectedQuality);
+        EXPECT_EQ(child<QComboBox>(dialog, "combo1049")->count(), 12);
+    }
+}
+
+TEST_F(OptionsDialogTest, BrowseThenCloseBoxLeavesFolderUnchanged)
+{
+    const QString before = doc->conf().cnf_dir;
+    const QString cwd = QDir::currentPath();
+    QTemporaryDir chosen;
+    prompt.queuePath(chosen.path());
+
+    OptionsDialog dialog(*doc, nullptr);
+    dialog.show();
+    EXPECT_EQ(text(dialog, "edit1026"), before);
+    click(dialog, "button1027");
+    EXPECT_EQ(text(dialog, "edit1026"), chosen.path());
+    EXPECT_EQ(QDir::currentPath(), cwd);
+    dialog.close();
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(doc->conf().cnf_dir, before);
+    EXPECT_EQ(confOnDisk().cnf_dir, before);
+}
+
+TEST_F(OptionsDialogTest, BrowseStartsAtTheFolderAndOkStoresTheChosenOne)
+{
+    QTemporaryDir chosen;
+    prompt.queueCancel();
+    prompt.queuePath(chosen.path());
+    OptionsDialog dialog(*doc, nullptr);
+    const QString before = text(dialog, "edit1026");
+
+    click(dialog, "button1027");
+    EXPECT_EQ(text(dialog, "edit1026"), before);
+    ASSERT_FALSE(prompt.records.isEmpty());
+    EXPECT_EQ(prompt.records.last().kind, u"folder"_s);
+    EXPECT_EQ(prompt.records.last().request.initialPath, before);
+
+    click(dialog, "button1027");
+    click(dialog, "button1");
+    EXPECT_EQ(confOnDisk().cnf_dir, chosen.path());
+}
+
+TEST_F(OptionsDialogTest, EmptyAuthorIsStoredEmpty)
+{
+    OptionsDialog dialog(*doc, nullptr);
+    child<QLineEdit>(dialog, "edit1588")->clear();
+    click(dialog, "button1");
+    EXPECT_EQ(confOnDisk().cnf_user, QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OptionsDialogTest, SubtitleFormatsAreShownAndStoredInTheProfile)
+{
+    SubtitleSettings::setFormats({u"vtt"_s});
+    {
+        OptionsDialog dialog(*doc, nullptr);
+        EXPECT_FALSE(dialog.srtCheck()->isChecked());
+        EXPECT_TRUE(dialog.vttCheck()->isChecked());
+        EXPECT_FALSE(dialog.lrcCheck()->isChecked());
+        dialog.srtCheck()->setChecked(true);
+        dialog.lrcCheck()->setChecked(true);
+        // Closed without OK: nothing stored.
+    }
+    EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"vtt"_s});
+    OptionsDialog dialog(*doc, nullptr);
+    dialog.srtCheck()->setChecked(true);
+    dialog.vttCheck()->setChecked(false);
+    click(dialog, "button1");
+    EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"srt"_s});
+}
+
+} // namespace

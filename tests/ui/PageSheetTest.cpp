@@ -1,0 +1,222 @@
+#include "ui/PageSheet.h"
+
+#include "ViewTestSupport.h"
+#include "library/CommandIds.h"
+#include "ui/BookPage.h"
+#include "ui/ChapterPage.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSizeGrip>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList tabTexts(const PageSheet& sheet)
+{
+    QStringList texts;
+    for (int i = 0; i < sheet.tabs()->count(); ++i)
+        texts.append(sheet.tabs()->tabText(i));
+    return texts;
+}
+
+class PageSheetTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture.writeLibrary({makeBook(u"Alpha"_s, 3), makeBook(u"Beta"_s, 2)});
+        fixture.start();
+    }
+
+    PageSheet& sheet() { return fixture.sheet(); }
+    Document& document() { return *fixture.document; }
+
+    ViewFixture fixture;
+};
+
+TEST_F(PageSheetTest, StartsWithTheBookPageAloneAndGreyed)
+{
+    EXPECT_EQ(tabTexts(sheet()), QStringList {u"Audio Book"_s});
+    EXPECT_EQ(sheet().activePage(), sheet().pageBook());
+    EXPECT_FALSE(sheet().pageBook()->areBookControlsEnabled());
+    EXPECT_EQ(sheet().pageChapter(), nullptr);
+    EXPECT_EQ(document().currentBookIndex(), -1);
+    EXPECT_NE(sheet().sizeGrip(), nullptr);
+}
+
+TEST_F(PageSheetTest, FocusMovedToTheViewLandsOnTheTabsAndEveryControlIsNamed)
+{
+    document().setCurrentBookIndex(0);
+    sheet().showChapter(0);
+    fixture.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
+    fixture.right->setFocus(Qt::TabFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(sheet().tabs()->isAncestorOf(focus) || focus == sheet().tabs());
+
+    int named = 0;
+    for (QWidget* page : {static_cast<QWidget*>(sheet().pageBook()), static_cast<QWidget*>(sheet().pageChapter())}) {
+        for (const QWidget* control : page->findChildren<QWidget*>()) {
+            const bool scrollAreaPart = control->parentWidget()->inherits("QAbstractScrollArea");
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(page) || scrollAreaPart)
+                continue;
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 10);
+}
+
+TEST_F(PageSheetTest, ChapterThenBookThenAnotherChapter)
+{
+    document().setCurrentBookIndex(0);
+    sheet().showChapter(1);
+    EXPECT_EQ(tabTexts(sheet()), (QStringList {u"Audio Book"_s, u"Chapter"_s}));
+    ASSERT_NE(sheet().pageChapter(), nullptr);
+    EXPECT_EQ(sheet().activePage(), sheet().pageChapter());
+    EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_1"_s);
+    EXPECT_EQ(document().activeChapterPage(), sheet().pageChapter());
+    EXPECT_TRUE(sheet().bothPagesShown());
+    // The Book page shows the chapter's book with one statistics row per chapter.
+    EXPECT_EQ(sheet().pageBook()->bookNameEdit()->text(), u"Alpha"_s);
+    EXPECT_EQ(sheet().pageBook()->statisticsList()->topLevelItemCount(), 3);
+    EXPECT_EQ(sheet().pageBook()->statisticsList()->topLevelItem(2)->text(1), u"300"_s);
+
+    const QPointer<ChapterPage> chapterPage = sheet().pageChapter();
+    sheet().showBook(1);
+    EXPECT_EQ(tabTexts(sheet()), QStringList {u"Audio Book"_s});
+    EXPECT_EQ(sheet().pageChapter(), nullptr);
+    EXPECT_EQ(document().activeChapterPage(), nullptr);
+    EXPECT_EQ(sheet().pageBook()->bookNameEdit()->text(), u"Beta"_s);
+    flushDeletes();
+    ASSERT_FALSE(chapterPage.isNull()); // kept for the next chapter
+    EXPECT_EQ(sheet().tabs()->indexOf(chapterPage), -1);
+
+    sheet().showChapter(0);
+    EXPECT_EQ(sheet().activePage(), sheet().pageChapter());
+    EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Beta_Chapter_0"_s);
+    EXPECT_EQ(document().currentBookIndex(), 1);
+    EXPECT_EQ(document().currentChapterIndex(), 0);
+}
+
+TEST_F(PageSheetTest, EachChapterIsLoadedIntoTheOnePageAfresh)
+{
+    document().setCurrentBookIndex(0);
+    sheet().showChapter(2);
+    const QPointer<ChapterPage> first = sheet().pageChapter();
+    first->editor()->setPlainText(u"left on the old page"_s);
+    sheet().pageChapter()->setBatchMode(true);
+    sheet().showChapter(2);
+    flushDeletes();
+    const QPointer<ChapterPage> second = sheet().pageChapter();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(sheet().pageCount(), 2);
+    EXPECT_TRUE(second->isLoaded());
+    EXPECT_FALSE(second->isBatchMode());
+    EXPECT_EQ(second->titleEdit()->text(), u"Alpha_Chapter_2"_s);
+    EXPECT_NE(second->editor()->toPlainText(), u"left on the old page"_s);
+
+    // A chapter without a text file shows the page's greeting, not the text before.
+    first->editor()->setPlainText(u"typed on chapter 2"_s);
+    sheet().showChapter(1);
+    EXPECT_EQ(sheet().pageChapter(), first.data());
+    EXPECT_EQ(first->editor()->toPlainText(), ChapterPage::defaultText());
+}
+
+TEST_F(PageSheetTest, HintsTurnIntoPageChanges)
+{
+    struct Case
+    {
+        int hint;
+        qintptr index;
+        int pages;
+        bool bookControls;
+    };
+    const Case cases[] = {
+        {ID_SEL_CHAPTER, 1, 2, true},
+        {ID_SEL_BOOK, 0, 1, true},
+        {ID_SEL_CHAPTER_SAVED, 0, 2, true},
+        {ID_SEL_BLANK, 0, 1, false},
+        {0, 0, 1, false},
+    };
+    for (const Case& step : cases) {
+        document().setCurrentBookIndex(0);
+        fixture.right->onUpdate(nullptr, step.hint, step.index);
+        SCOPED_TRACE(step.hint);
+        EXPECT_EQ(sheet().pageCount(), step.pages);
+        EXPECT_EQ(sheet().pageBook()->areBookControlsEnabled(), step.bookControls);
+    }
+    // Nothing selected: no current book, the chapter index left as it was.
+    EXPECT_EQ(document().currentBookIndex(), -1);
+    EXPECT_EQ(document().currentChapterIndex(), 0);
+}
+
+TEST_F(PageSheetTest, ChapterIndexWithoutAChapterShowsAnUnloadedPage)
+{
+    document().setCurrentBookIndex(1);
+    sheet().showChapter(7);
+    ASSERT_NE(sheet().pageChapter(), nullptr);
+    EXPECT_EQ(sheet().pageCount(), 2);
+    EXPECT_FALSE(sheet().pageChapter()->isLoaded());
+    EXPECT_TRUE(sheet().pageChapter()->titleEdit()->text().isEmpty());
+}
+
+TEST_F(PageSheetTest, BatchStepShowsTheChapterInBatchMode)
+{
+    document().setCurrentBookIndex(0);
+    sheet().createAudioForChapter(2);
+    ASSERT_NE(sheet().pageChapter(), nullptr);
+    EXPECT_TRUE(sheet().pageChapter()->isBatchMode());
+    EXPECT_TRUE(sheet().pageChapter()->isLoaded());
+    EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_2"_s);
+    EXPECT_EQ(document().currentChapterIndex(), 2);
+
+    sheet().readChapterAloud(0);
+    EXPECT_TRUE(sheet().pageChapter()->isBatchMode());
+    EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_0"_s);
+
+    // A chapter the book does not have: the page stays empty.
+    sheet().readChapterAloud(9);
+    EXPECT_FALSE(sheet().pageChapter()->isLoaded());
+}
+
+TEST_F(PageSheetTest, SaveDataAfterTheChapterPageLeftDoesNotReachIt)
+{
+    document().setCurrentBookIndex(0);
+    sheet().showChapter(0);
+    sheet().showBook(0);
+    flushDeletes();
+    // The document holds no link to the page that went away.
+    EXPECT_EQ(document().activeChapterPage(), nullptr);
+    sheet().pageBook()->authorEdit()->setText(u"Someone Else"_s);
+    sheet().pageBook()->storeToBook();
+    EXPECT_TRUE(document().onCommand(CommandId::SaveData));
+    EXPECT_EQ(document().library().books.at(0).bk_author, u"Someone Else"_s);
+}
+
+TEST_F(PageSheetTest, SheetEndsTwentyPixelsShortOfTheViewEdges)
+{
+    for (const QSize size : {QSize(640, 480), QSize(333, 211), QSize(900, 700)}) {
+        fixture.right->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet().geometry(), QRect(0, 0, size.width() - 20, size.height() - 20));
+    }
+    // Both pages follow the size and the Chapter page stays in front.
+    document().setCurrentBookIndex(0);
+    sheet().showChapter(0);
+    fixture.right->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet().activePage(), sheet().pageChapter());
+    EXPECT_EQ(sheet().pageBook()->size(), sheet().pageChapter()->size());
+}
+
+} // namespace

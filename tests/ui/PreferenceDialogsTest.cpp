@@ -1,0 +1,58 @@
+#include "PreferencesFixture.h"
+
+#include "library/CommandIds.h"
+#include "ui/PreferenceDialogs.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using PreferenceDialogsTest = PreferencesTest;
+
+// Answers the next modal dialog by clicking its button `button` once it is shown.
+void answerModal(const char* button, QString* seenTitle)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, seenTitle] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *seenTitle = dialog->windowTitle();
+        if (auto* answer = dialog->findChild<QAbstractButton*>(QLatin1String(button)))
+            answer->click();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+TEST_F(PreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
+{
+    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
+    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesCurrentBook));
+
+    PreferenceDialogs dialogs(*doc, nullptr);
+    doc->setPreferenceDialogs(&dialogs);
+    EXPECT_TRUE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
+    EXPECT_TRUE(doc->isCommandEnabled(CommandId::PreferencesCurrentBook));
+
+    QString title;
+    doc->setDefaultAuthor(u"Before"_s);
+    answerModal("button1", &title);
+    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesNewBooks));
+    EXPECT_EQ(title, u"Options"_s);
+    EXPECT_EQ(confOnDisk().cnf_user, u"Before"_s);
+
+    makeBook(1);
+    hints.hints.clear();
+    answerModal("button2", &title);
+    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesCurrentBook));
+    EXPECT_EQ(title, u"Preferences for current book"_s);
+    EXPECT_TRUE(hints.hints.empty());
+    doc->setPreferenceDialogs(nullptr);
+}
+
+} // namespace
