@@ -23,11 +23,11 @@ QLabel* leftLabel(const QString& text, const QString& name)
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(u"dialog100"_s);
+    setObjectName(u"aboutDialog"_s);
     setWindowTitle(u"The Quillomat"_s);
 
     auto* ok = new QPushButton(u"OK"_s);
-    ok->setObjectName(u"button1"_s);
+    ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -62,6 +62,6 @@ AboutDialog::AboutDialog(QWidget* parent)
     layout->addLayout(middle);
     layout->addSpacing(6);
     layout->addWidget(leftLabel(u"Version "_s + QLatin1String(QUILL_VERSION), u"version"_s));
-    layout->addWidget(leftLabel(u"Made by Velmoro for readers and listeners"_s, u"credits1"_s));
-    layout->addWidget(leftLabel(u"Speech by eSpeak NG, MP3 encoding by LAME"_s, u"credits2"_s));
+    layout->addWidget(leftLabel(u"Made by Velmoro for readers and listeners"_s, u"authorCredits"_s));
+    layout->addWidget(leftLabel(u"Speech by eSpeak NG, MP3 encoding by LAME"_s, u"componentCredits"_s));
 }

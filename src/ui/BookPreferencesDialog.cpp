@@ -26,16 +26,16 @@ BookPreferencesDialog::BookPreferencesDialog(Document& document, QWidget* parent
     : QDialog(parent)
     , m_document(document)
 {
-    setObjectName(u"dialog1589"_s);
+    setObjectName(u"bookPreferencesDialog"_s);
     setWindowTitle(u"Preferences for current book"_s);
 
     m_voice = new VoicePreferencesGroup(u"Voice Configuration for all chapters in this book"_s, this);
 
     auto* cancel = new QPushButton(u"Cancel"_s);
-    cancel->setObjectName(u"button2"_s);
+    cancel->setObjectName(u"cancelButton"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* ok = new QPushButton(u"OK"_s);
-    ok->setObjectName(u"button1"_s);
+    ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &BookPreferencesDialog::onOk);
     auto* buttons = new QHBoxLayout;

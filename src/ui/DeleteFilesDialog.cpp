@@ -46,19 +46,19 @@ DeleteFilesDialog::DeleteFilesDialog(const DeleteFilesRequest& request, QWidget*
     switch (request.scope) {
     case DeleteFilesRequest::Scope::Chapter:
         setWindowTitle(u"Delete Files Associated with the Chapter"_s);
-        addLabel(layout, u"Do you want to delete the  following text file?"_s, u"label1600"_s);
-        addPath(layout, request.textFile, u"edit1034"_s);
-        m_deleteText = addYes(layout, u"check1029"_s);
-        addLabel(layout, u"Do you want to delete the  following audio file?"_s, u"label1601"_s);
-        addPath(layout, request.audioFile, u"edit1035"_s);
-        m_deleteAudio = addYes(layout, u"check1031"_s);
+        addLabel(layout, u"Do you want to delete the  following text file?"_s, u"textFileQuestion"_s);
+        addPath(layout, request.textFile, u"textFileEdit"_s);
+        m_deleteText = addYes(layout, u"deleteTextCheck"_s);
+        addLabel(layout, u"Do you want to delete the  following audio file?"_s, u"audioFileQuestion"_s);
+        addPath(layout, request.audioFile, u"audioFileEdit"_s);
+        m_deleteAudio = addYes(layout, u"deleteAudioCheck"_s);
         break;
     case DeleteFilesRequest::Scope::Book:
         setWindowTitle(u"Delete Files Associated with the Book?"_s);
-        addLabel(layout, u"Do you want to delete all the imported text files for this Book?"_s, u"label1600"_s);
-        m_deleteText = addYes(layout, u"check1029"_s);
-        addLabel(layout, u"Do you want to delete all the created audio files for this Book?"_s, u"label1601"_s);
-        m_deleteAudio = addYes(layout, u"check1031"_s);
+        addLabel(layout, u"Do you want to delete all the imported text files for this Book?"_s, u"textFileQuestion"_s);
+        m_deleteText = addYes(layout, u"deleteTextCheck"_s);
+        addLabel(layout, u"Do you want to delete all the created audio files for this Book?"_s, u"audioFileQuestion"_s);
+        m_deleteAudio = addYes(layout, u"deleteAudioCheck"_s);
         break;
     }
 

@@ -21,7 +21,7 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
     : QDialog(parent)
     , m_document(document)
 {
-    setObjectName(u"dialog1583"_s);
+    setObjectName(u"optionsDialog"_s);
     setWindowTitle(u"Options"_s);
 
     const Configuration& conf = m_document.conf();
@@ -30,9 +30,9 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
 
     auto* authorGroup = new QGroupBox(u"Default Author"_s);
     m_authorEdit = new QLineEdit;
-    m_authorEdit->setObjectName(u"edit1588"_s);
+    m_authorEdit->setObjectName(u"authorEdit"_s);
     auto* authorLabel = new QLabel(u"Author"_s);
-    authorLabel->setObjectName(u"label1597"_s);
+    authorLabel->setObjectName(u"authorLabel"_s);
     authorLabel->setBuddy(m_authorEdit);
     auto* authorLayout = new QVBoxLayout(authorGroup);
     authorLayout->addWidget(authorLabel);
@@ -40,14 +40,14 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
 
     auto* folderGroup = new QGroupBox(u"Default Folders where files are kept"_s);
     m_folderEdit = new QLineEdit;
-    m_folderEdit->setObjectName(u"edit1026"_s);
+    m_folderEdit->setObjectName(u"booksFolderEdit"_s);
     m_folderEdit->setReadOnly(true);
     m_folderEdit->setMinimumWidth(320);
     auto* folderLabel = new QLabel(u"Folder where text and Audio Files will be stored."_s);
-    folderLabel->setObjectName(u"label1600"_s);
+    folderLabel->setObjectName(u"booksFolderLabel"_s);
     folderLabel->setBuddy(m_folderEdit);
     auto* browse = new QPushButton(u"Browse..."_s);
-    browse->setObjectName(u"button1027"_s);
+    browse->setObjectName(u"browseButton"_s);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &OptionsDialog::onBrowse);
     auto* folderLayout = new QGridLayout(folderGroup);
@@ -70,7 +70,7 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
         subtitleLayout->addWidget(box);
 
     auto* ok = new QPushButton(u"OK"_s);
-    ok->setObjectName(u"button1"_s);
+    ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::onOk);
     auto* buttons = new QHBoxLayout;

@@ -88,21 +88,21 @@ VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* wind
     : QGroupBox(title)
     , m_window(window)
 {
-    m_format = dropDownList(u"combo1033"_s, u"Output File Format"_s);
+    m_format = dropDownList(u"outputFormatCombo"_s, u"Output File Format"_s);
     m_format->addItems({u"wave"_s, u"mp3"_s});
     m_format->setMinimumContentsLength(6);
-    m_voice = dropDownList(u"combo1045"_s, u"Voice"_s);
-    m_quality = dropDownList(u"combo1049"_s, u"Audio Quality"_s);
-    m_speedValue = valueBox(u"edit1056"_s, u"Speed value"_s);
-    m_volumeValue = valueBox(u"edit1057"_s, u"Volume value"_s);
-    m_speedSlider = slider(u"slider1025"_s, u"Speed"_s);
-    m_volumeSlider = slider(u"slider1053"_s, u"Volume"_s);
+    m_voice = dropDownList(u"voiceCombo"_s, u"Voice"_s);
+    m_quality = dropDownList(u"qualityCombo"_s, u"Audio Quality"_s);
+    m_speedValue = valueBox(u"speedValueEdit"_s, u"Speed value"_s);
+    m_volumeValue = valueBox(u"volumeValueEdit"_s, u"Volume value"_s);
+    m_speedSlider = slider(u"speedSlider"_s, u"Speed"_s);
+    m_volumeSlider = slider(u"volumeSlider"_s, u"Volume"_s);
 
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(16);
-    lists->addWidget(label(u"Output File Format"_s, u"label1044"_s, m_format), 0, 0);
-    lists->addWidget(label(u"Voice"_s, u"label1065"_s, m_voice), 0, 1);
-    lists->addWidget(label(u"Audio Quality"_s, u"label1066"_s, m_quality), 0, 2);
+    lists->addWidget(label(u"Output File Format"_s, u"outputFormatLabel"_s, m_format), 0, 0);
+    lists->addWidget(label(u"Voice"_s, u"voiceLabel"_s, m_voice), 0, 1);
+    lists->addWidget(label(u"Audio Quality"_s, u"qualityLabel"_s, m_quality), 0, 2);
     lists->addWidget(m_format, 1, 0);
     lists->addWidget(m_voice, 1, 1);
     lists->addWidget(m_quality, 1, 2);
@@ -111,9 +111,9 @@ VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* wind
 
     auto* sliders = new QHBoxLayout;
     sliders->setSpacing(24);
-    sliders->addLayout(sliderColumn(label(u"Speed"_s, u"label1068"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
+    sliders->addLayout(sliderColumn(label(u"Speed"_s, u"speedLabel"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
     sliders->addLayout(
-        sliderColumn(label(u"Volume"_s, u"label1067"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
+        sliderColumn(label(u"Volume"_s, u"volumeLabel"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);

@@ -22,10 +22,10 @@ TEST(AboutDialog, ShowsNameVersionAndCredits)
     EXPECT_EQ(dialog.windowTitle(), u"The Quillomat"_s);
     EXPECT_EQ(labelText(dialog, u"productName"_s), u"\n\nThe Quillomat"_s);
     EXPECT_EQ(labelText(dialog, u"version"_s), u"Version 6.3"_s);
-    EXPECT_FALSE(labelText(dialog, u"credits1"_s).isEmpty());
-    EXPECT_FALSE(labelText(dialog, u"credits2"_s).isEmpty());
-    EXPECT_NE(labelText(dialog, u"credits1"_s), labelText(dialog, u"credits2"_s));
-    const auto* ok = dialog.findChild<QPushButton*>(u"button1"_s);
+    EXPECT_FALSE(labelText(dialog, u"authorCredits"_s).isEmpty());
+    EXPECT_FALSE(labelText(dialog, u"componentCredits"_s).isEmpty());
+    EXPECT_NE(labelText(dialog, u"authorCredits"_s), labelText(dialog, u"componentCredits"_s));
+    const auto* ok = dialog.findChild<QPushButton*>(u"okButton"_s);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), u"OK"_s);
     EXPECT_TRUE(ok->isDefault());
@@ -37,7 +37,7 @@ TEST(AboutDialog, ClosesOnOkAndOnCloseBox)
         AboutDialog dialog(nullptr);
         dialog.show();
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.findChild<QPushButton*>(u"button1"_s)->click();
+        dialog.findChild<QPushButton*>(u"okButton"_s)->click();
         ASSERT_EQ(finished.count(), 1);
         EXPECT_EQ(finished.first().first().toInt(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());

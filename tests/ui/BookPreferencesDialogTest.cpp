@@ -35,14 +35,14 @@ TEST_F(BookPreferencesDialogTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsThe
     hints.hints.clear();
 
     BookPreferencesDialog dialog(*doc, nullptr);
-    choose(dialog, "combo1033", u"mp3"_s);
-    auto* voices = child<QComboBox>(dialog, "combo1045");
+    choose(dialog, "outputFormatCombo", u"mp3"_s);
+    auto* voices = child<QComboBox>(dialog, "voiceCombo");
     voices->setCurrentIndex(voices->count() - 1);
     const QString voice = voices->currentText();
-    choose(dialog, "combo1049", u"24kHz 16 Bit Mono"_s);
-    move(dialog, "slider1025", 2);
-    move(dialog, "slider1053", 60);
-    click(dialog, "button1");
+    choose(dialog, "qualityCombo", u"24kHz 16 Bit Mono"_s);
+    move(dialog, "speedSlider", 2);
+    move(dialog, "volumeSlider", 60);
+    click(dialog, "okButton");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     const Library stored = libraryOnDisk(*doc);
@@ -84,12 +84,12 @@ TEST_F(BookPreferencesDialogTest, StartsFromTheConfiguredDefaultsNotFromTheChapt
     doc->setDefaultVoice(QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
 
     BookPreferencesDialog dialog(*doc, nullptr);
-    EXPECT_EQ(selected(dialog, "combo1033"), u"mp3"_s);
-    EXPECT_EQ(selected(dialog, "combo1049"), u"32kHz 16 Bit Stereo"_s);
-    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), -2);
-    EXPECT_EQ(text(dialog, "edit1056"), u"-2"_s);
-    EXPECT_EQ(child<QSlider>(dialog, "slider1053")->value(), 35);
-    EXPECT_EQ(text(dialog, "edit1057"), u"35"_s);
+    EXPECT_EQ(selected(dialog, "outputFormatCombo"), u"mp3"_s);
+    EXPECT_EQ(selected(dialog, "qualityCombo"), u"32kHz 16 Bit Stereo"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "speedSlider")->value(), -2);
+    EXPECT_EQ(text(dialog, "speedValueEdit"), u"-2"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "volumeSlider")->value(), 35);
+    EXPECT_EQ(text(dialog, "volumeValueEdit"), u"35"_s);
 }
 
 TEST_F(BookPreferencesDialogTest, WithoutCurrentBookOkStillWritesTheConfiguration)
@@ -101,8 +101,8 @@ TEST_F(BookPreferencesDialogTest, WithoutCurrentBookOkStillWritesTheConfiguratio
     hints.hints.clear();
 
     BookPreferencesDialog dialog(*doc, nullptr);
-    move(dialog, "slider1025", 7);
-    click(dialog, "button1");
+    move(dialog, "speedSlider", 7);
+    click(dialog, "okButton");
 
     EXPECT_EQ(confOnDisk().cnf_voice_speed, u"7"_s);
     const Library stored = libraryOnDisk(*doc);
@@ -126,9 +126,9 @@ TEST_F(BookPreferencesDialogTest, CancelStoresNothingButTheVoiceKeepsSliderChang
     hints.hints.clear();
 
     BookPreferencesDialog dialog(*doc, nullptr);
-    choose(dialog, "combo1033", u"mp3"_s);
-    move(dialog, "slider1053", 30);
-    click(dialog, "button2");
+    choose(dialog, "outputFormatCombo", u"mp3"_s);
+    move(dialog, "volumeSlider", 30);
+    click(dialog, "cancelButton");
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(*doc->currentBook(), before);

@@ -32,18 +32,18 @@ TEST(DeleteFilesDialog, ChapterDialogShowsBothFilesWithUntickedBoxes)
     DeleteFilesDialog dialog(request);
 
     EXPECT_EQ(dialog.windowTitle(), u"Delete Files Associated with the Chapter"_s);
-    EXPECT_EQ(labelText(dialog, "label1600"), u"Do you want to delete the  following text file?"_s);
-    EXPECT_EQ(labelText(dialog, "label1601"), u"Do you want to delete the  following audio file?"_s);
-    const auto* text = dialog.findChild<QLineEdit*>(u"edit1034"_s);
-    const auto* audio = dialog.findChild<QLineEdit*>(u"edit1035"_s);
+    EXPECT_EQ(labelText(dialog, "textFileQuestion"), u"Do you want to delete the  following text file?"_s);
+    EXPECT_EQ(labelText(dialog, "audioFileQuestion"), u"Do you want to delete the  following audio file?"_s);
+    const auto* text = dialog.findChild<QLineEdit*>(u"textFileEdit"_s);
+    const auto* audio = dialog.findChild<QLineEdit*>(u"audioFileEdit"_s);
     ASSERT_TRUE(text && audio);
     EXPECT_EQ(text->text(), request.textFile);
     EXPECT_EQ(audio->text(), request.audioFile);
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_TRUE(audio->isReadOnly());
 
-    auto* deleteText = dialog.findChild<QCheckBox*>(u"check1029"_s);
-    auto* deleteAudio = dialog.findChild<QCheckBox*>(u"check1031"_s);
+    auto* deleteText = dialog.findChild<QCheckBox*>(u"deleteTextCheck"_s);
+    auto* deleteAudio = dialog.findChild<QCheckBox*>(u"deleteAudioCheck"_s);
     ASSERT_TRUE(deleteText && deleteAudio);
     EXPECT_EQ(deleteText->text(), u"Yes"_s);
     EXPECT_EQ(dialog.choice(), (DeleteFilesChoice {false, false}));
@@ -57,10 +57,10 @@ TEST(DeleteFilesDialog, BookDialogAsksAboutAllFiles)
     request.scope = DeleteFilesRequest::Scope::Book;
     DeleteFilesDialog dialog(request);
     EXPECT_EQ(dialog.windowTitle(), u"Delete Files Associated with the Book?"_s);
-    EXPECT_EQ(labelText(dialog, "label1600"), u"Do you want to delete all the imported text files for this Book?"_s);
-    EXPECT_EQ(labelText(dialog, "label1601"), u"Do you want to delete all the created audio files for this Book?"_s);
+    EXPECT_EQ(labelText(dialog, "textFileQuestion"), u"Do you want to delete all the imported text files for this Book?"_s);
+    EXPECT_EQ(labelText(dialog, "audioFileQuestion"), u"Do you want to delete all the created audio files for this Book?"_s);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(), nullptr);
-    dialog.findChild<QCheckBox*>(u"check1029"_s)->setChecked(true);
+    dialog.findChild<QCheckBox*>(u"deleteTextCheck"_s)->setChecked(true);
     EXPECT_EQ(dialog.choice(), (DeleteFilesChoice {true, false}));
 }
 
@@ -78,7 +78,7 @@ TEST(DeleteFilesDialog, PromptReturnsTheTicksOnOkAndNothingOnCancel)
             auto* dialog = qobject_cast<DeleteFilesDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            dialog->findChild<QCheckBox*>(u"check1031"_s)->setChecked(true);
+            dialog->findChild<QCheckBox*>(u"deleteAudioCheck"_s)->setChecked(true);
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });

@@ -26,8 +26,8 @@ TEST_F(OptionsDialogTest, OnlyMp3SelectsMp3AndAnythingElseStoresWave)
         doc->setDefaultFormat(configured);
         ASSERT_TRUE(doc->saveConf());
         OptionsDialog dialog(*doc, nullptr);
-        EXPECT_EQ(selected(dialog, "combo1033"), expected);
-        click(dialog, "button1");
+        EXPECT_EQ(selected(dialog, "outputFormatCombo"), expected);
+        click(dialog, "okButton");
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(doc->conf().cnf_out_fmt, expected);
         EXPECT_EQ(confOnDisk().cnf_out_fmt, expected);
@@ -38,19 +38,19 @@ TEST_F(OptionsDialogTest, EmptySpeedPlacesSliderAtZeroAndShowsEmptyTextUntilMove
 {
     doc->setDefaultVoice(QString(), QString(), QString(), u"100"_s);
     OptionsDialog dialog(*doc, nullptr);
-    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), 0);
-    EXPECT_EQ(text(dialog, "edit1056"), QString());
-    EXPECT_EQ(child<QSlider>(dialog, "slider1053")->value(), 100);
-    EXPECT_EQ(text(dialog, "edit1057"), u"100"_s);
+    EXPECT_EQ(child<QSlider>(dialog, "speedSlider")->value(), 0);
+    EXPECT_EQ(text(dialog, "speedValueEdit"), QString());
+    EXPECT_EQ(child<QSlider>(dialog, "volumeSlider")->value(), 100);
+    EXPECT_EQ(text(dialog, "volumeValueEdit"), u"100"_s);
 
     // The volume slider applies to the shared voice at once; the speed text stays.
-    move(dialog, "slider1053", 80);
-    EXPECT_EQ(text(dialog, "edit1057"), u"80"_s);
+    move(dialog, "volumeSlider", 80);
+    EXPECT_EQ(text(dialog, "volumeValueEdit"), u"80"_s);
     EXPECT_EQ(engine->service()->volume(), 80);
-    EXPECT_EQ(text(dialog, "edit1056"), QString());
+    EXPECT_EQ(text(dialog, "speedValueEdit"), QString());
 
-    move(dialog, "slider1025", -3);
-    EXPECT_EQ(text(dialog, "edit1056"), u"-3"_s);
+    move(dialog, "speedSlider", -3);
+    EXPECT_EQ(text(dialog, "speedValueEdit"), u"-3"_s);
     EXPECT_EQ(engine->service()->rate(), -3);
 }
 
@@ -61,10 +61,10 @@ TEST_F(OptionsDialogTest, MovingOneSliderKeepsTheOtherConfiguredValue)
     ASSERT_NE(engine->service()->rate(), 5);
     doc->setDefaultVoice(QString(), QString(), u"5"_s, u"100"_s);
     OptionsDialog dialog(*doc, nullptr);
-    EXPECT_EQ(child<QSlider>(dialog, "slider1025")->value(), 5);
-    move(dialog, "slider1053", 45);
-    EXPECT_EQ(text(dialog, "edit1056"), u"5"_s);
-    click(dialog, "button1");
+    EXPECT_EQ(child<QSlider>(dialog, "speedSlider")->value(), 5);
+    move(dialog, "volumeSlider", 45);
+    EXPECT_EQ(text(dialog, "speedValueEdit"), u"5"_s);
+    click(dialog, "okButton");
     EXPECT_EQ(confOnDisk().cnf_voice_speed, u"5"_s);
     EXPECT_EQ(confOnDisk().cnf_voice_vol, u"45"_s);
 }
@@ -72,16 +72,16 @@ TEST_F(OptionsDialogTest, MovingOneSliderKeepsTheOtherConfiguredValue)
 TEST_F(OptionsDialogTest, TypedAuthorSurvivesSliderMoveAndOkStoresEveryValue)
 {
     OptionsDialog dialog(*doc, nullptr);
-    child<QLineEdit>(dialog, "edit1588")->setText(u"Jane Reader"_s);
-    choose(dialog, "combo1033", u"mp3"_s);
-    choose(dialog, "combo1049", u"16kHz 16 Bit Mono"_s);
-    move(dialog, "slider1025", 4);
-    EXPECT_EQ(text(dialog, "edit1588"), u"Jane Reader"_s);
-    EXPECT_EQ(selected(dialog, "combo1033"), u"mp3"_s);
-    const QString voice = selected(dialog, "combo1045");
+    child<QLineEdit>(dialog, "authorEdit")->setText(u"Jane Reader"_s);
+    choose(dialog, "outputFormatCombo", u"mp3"_s);
+    choose(dialog, "qualityCombo", u"16kHz 16 Bit Mono"_s);
+    move(dialog, "speedSlider", 4);
+    EXPECT_EQ(text(dialog, "authorEdit"), u"Jane Reader"_s);
+    EXPECT_EQ(selected(dialog, "outputFormatCombo"), u"mp3"_s);
+    const QString voice = selected(dialog, "voiceCombo");
     EXPECT_FALSE(voice.isEmpty());
 
-    click(dialog, "button1");
+    click(dialog, "okButton");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const Configuration stored = confOnDisk();
     EXPECT_EQ(stored.cnf_user, u"Jane Reader"_s);
@@ -98,7 +98,7 @@ TEST_F(OptionsDialogTest, SelectsConfiguredVoiceAndQualityOrKeepsTheEngineChoice
     const auto& voices = engine->service()->voices();
     ASSERT_GE(voices.size(), 2u);
     OptionsDialog probe(*doc, nullptr);
-    const auto* list = child<QComboBox>(probe, "combo1045");
+    const auto* list = child<QComboBox>(probe, "voiceCombo");
     ASSERT_GE(list->count(), 2);
     const QString second = list->itemText(1);
 
@@ -121,9 +121,9 @@ TEST_F(OptionsDialogTest, SelectsConfiguredVoiceAndQualityOrKeepsTheEngineChoice
         SCOPED_TRACE(qPrintable(c.voice + u" / "_s + c.quality));
         doc->setDefaultVoice(c.voice, c.quality, u"0"_s, u"100"_s);
         OptionsDialog dialog(*doc, nullptr);
-        EXPECT_EQ(selected(dialog, "combo1045"), c.expectedVoice);
-        EXPECT_EQ(selected(dialog, "combo1049"), c.expectedQuality);
-        EXPECT_EQ(child<QComboBox>(dialog, "combo1049")->count(), 12);
+        EXPECT_EQ(selected(dialog, "voiceCombo"), c.expectedVoice);
+        EXPECT_EQ(selected(dialog, "qualityCombo"), c.expectedQuality);
+        EXPECT_EQ(child<QComboBox>(dialog, "qualityCombo")->count(), 12);
     }
 }
 
@@ -136,9 +136,9 @@ TEST_F(OptionsDialogTest, BrowseThenCloseBoxLeavesFolderUnchanged)
 
     OptionsDialog dialog(*doc, nullptr);
     dialog.show();
-    EXPECT_EQ(text(dialog, "edit1026"), before);
-    click(dialog, "button1027");
-    EXPECT_EQ(text(dialog, "edit1026"), chosen.path());
+    EXPECT_EQ(text(dialog, "booksFolderEdit"), before);
+    click(dialog, "browseButton");
+    EXPECT_EQ(text(dialog, "booksFolderEdit"), chosen.path());
     EXPECT_EQ(QDir::currentPath(), cwd);
     dialog.close();
 
@@ -153,24 +153,24 @@ TEST_F(OptionsDialogTest, BrowseStartsAtTheFolderAndOkStoresTheChosenOne)
     prompt.queueCancel();
     prompt.queuePath(chosen.path());
     OptionsDialog dialog(*doc, nullptr);
-    const QString before = text(dialog, "edit1026");
+    const QString before = text(dialog, "booksFolderEdit");
 
-    click(dialog, "button1027");
-    EXPECT_EQ(text(dialog, "edit1026"), before);
+    click(dialog, "browseButton");
+    EXPECT_EQ(text(dialog, "booksFolderEdit"), before);
     ASSERT_FALSE(prompt.records.isEmpty());
     EXPECT_EQ(prompt.records.last().kind, u"folder"_s);
     EXPECT_EQ(prompt.records.last().request.initialPath, before);
 
-    click(dialog, "button1027");
-    click(dialog, "button1");
+    click(dialog, "browseButton");
+    click(dialog, "okButton");
     EXPECT_EQ(confOnDisk().cnf_dir, chosen.path());
 }
 
 TEST_F(OptionsDialogTest, EmptyAuthorIsStoredEmpty)
 {
     OptionsDialog dialog(*doc, nullptr);
-    child<QLineEdit>(dialog, "edit1588")->clear();
-    click(dialog, "button1");
+    child<QLineEdit>(dialog, "authorEdit")->clear();
+    click(dialog, "okButton");
     EXPECT_EQ(confOnDisk().cnf_user, QString());
 }
 
@@ -194,7 +194,7 @@ TEST_F(OptionsDialogTest, SubtitleFormatsAreShownAndStoredInTheProfile)
     OptionsDialog dialog(*doc, nullptr);
     dialog.srtCheck()->setChecked(true);
     dialog.vttCheck()->setChecked(false);
-    click(dialog, "button1");
+    click(dialog, "okButton");
     EXPECT_EQ(SubtitleSettings::formats(), QStringList {u"srt"_s});
 }
 

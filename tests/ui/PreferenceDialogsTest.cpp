@@ -41,14 +41,14 @@ TEST_F(PreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
 
     QString title;
     doc->setDefaultAuthor(u"Before"_s);
-    answerModal("button1", &title);
+    answerModal("okButton", &title);
     EXPECT_TRUE(doc->onCommand(CommandId::PreferencesNewBooks));
     EXPECT_EQ(title, u"Options"_s);
     EXPECT_EQ(confOnDisk().cnf_user, u"Before"_s);
 
     makeBook(1);
     hints.hints.clear();
-    answerModal("button2", &title);
+    answerModal("cancelButton", &title);
     EXPECT_TRUE(doc->onCommand(CommandId::PreferencesCurrentBook));
     EXPECT_EQ(title, u"Preferences for current book"_s);
     EXPECT_TRUE(hints.hints.empty());
