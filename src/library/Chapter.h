@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/OutputFormat.h"
+
 #include <QString>
 
 #include <array>
@@ -30,7 +32,8 @@ struct Chapter
     QString ch_stat_ttc_mp3;
 
     // True when the audio goes to an MP3 file (the comparison is exact).
-    bool isMp3() const { return ch_output_format == QLatin1String("mp3"); }
+    OutputFormat outputFormat() const { return outputFormatFromText(ch_output_format); }
+    bool isMp3() const { return outputFormat() == OutputFormat::Mp3; }
 
     struct Field
     {

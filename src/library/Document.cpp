@@ -370,8 +370,7 @@ QString Document::chapterTextFilePath(const QString& title) const
 
 QString Document::chapterAudioFilePath(int chapterPosition, const QString& format) const
 {
-    const QString extension = format == u"mp3"_s ? u".mp3"_s : u".wav"_s;
-    return bookFolder() + audioFileStem(chapterPosition) + extension;
+    return bookFolder() + audioFileStem(chapterPosition) + outputFormatSuffix(outputFormatFromText(format));
 }
 
 bool Document::writeTableOfContents(const Book& book, Chapter& chapter)

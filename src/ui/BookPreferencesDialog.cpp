@@ -15,7 +15,7 @@ namespace {
 // fit the output format is made anew from the book's folder and the stem.
 void fitAudioFileName(Document& document, Chapter& chapter, int position)
 {
-    const QString extension = chapter.isMp3() ? u".mp3"_s : u".wav"_s;
+    const QString extension = outputFormatSuffix(chapter.outputFormat());
     if (!chapter.ch_output_file.toLower().endsWith(extension))
         chapter.ch_output_file = document.chapterAudioFilePath(position, chapter.ch_output_format);
 }

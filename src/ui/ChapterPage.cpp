@@ -5,6 +5,7 @@
 #include "library/Book.h"
 #include "library/Chapter.h"
 #include "library/Document.h"
+#include "library/OutputFormat.h"
 #include "library/PronunciationFiles.h"
 #include "speech/SubtitleSettings.h"
 #include "ui/ChapterTextEdit.h"
@@ -93,7 +94,7 @@ void ChapterPage::buildControls()
     m_importWeb = makePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
     m_importText = makePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
     m_format = makePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
-    m_format->addItems({u"wave"_s, u"mp3"_s});
+    m_format->addItems(outputFormatTexts());
     m_format->setMinimumContentsLength(5);
     m_audioFile = makePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
     m_saveAudioAs = makePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
@@ -318,6 +319,7 @@ void ChapterPage::loadFromChapter()
         m_volumeSlider->setValue(numberOf(m_volumeText));
     }
 
+    // The list picks its item by prefix in any case, as a typed value would.
     m_formatIndex = 0;
     for (int item = 0; item < m_format->count(); ++item) {
         if (m_format->itemText(item).startsWith(chapter->ch_output_format, Qt::CaseInsensitive)) {
@@ -370,10 +372,9 @@ bool ChapterPage::storeChapterAndText()
 
     const QString extension = m_audioFileText.right(4).toLower();
     const QString stem = m_document.audioFileStem(m_document.currentChapterIndex());
-    if (chapter->ch_output_format != u"mp3"_s && extension != u".wav"_s)
-        m_audioFileText = m_document.bookFolder() + stem + u".wav"_s;
-    else if (chapter->ch_output_format == u"mp3"_s && extension != u".mp3"_s)
-        m_audioFileText = m_document.bookFolder() + stem + u".mp3"_s;
+    const QString suffix = outputFormatSuffix(chapter->outputFormat());
+    if (extension != suffix)
+        m_audioFileText = m_document.bookFolder() + stem + suffix;
 
     chapter->ch_voice_name = m_voice->currentText();
     chapter->ch_voice_quality = m_quality->currentText();

@@ -1,6 +1,7 @@
 #include "ui/VoicePreferencesGroup.h"
 
 #include "library/Document.h"
+#include "library/OutputFormat.h"
 #include "ui/VoiceEngine.h"
 #include "ui/VoiceEngineFor.h"
 
@@ -89,7 +90,7 @@ VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* wind
     , m_window(window)
 {
     m_format = dropDownList(u"outputFormatCombo"_s, u"Output File Format"_s);
-    m_format->addItems({u"wave"_s, u"mp3"_s});
+    m_format->addItems(outputFormatTexts());
     m_format->setMinimumContentsLength(6);
     m_voice = dropDownList(u"voiceCombo"_s, u"Voice"_s);
     m_quality = dropDownList(u"qualityCombo"_s, u"Audio Quality"_s);

@@ -57,8 +57,10 @@ TEST(DeleteFilesDialog, BookDialogAsksAboutAllFiles)
     request.scope = DeleteFilesRequest::Scope::Book;
     DeleteFilesDialog dialog(request);
     EXPECT_EQ(dialog.windowTitle(), u"Delete Files Associated with the Book?"_s);
-    EXPECT_EQ(labelText(dialog, "textFileQuestion"), u"Do you want to delete all the imported text files for this Book?"_s);
-    EXPECT_EQ(labelText(dialog, "audioFileQuestion"), u"Do you want to delete all the created audio files for this Book?"_s);
+    EXPECT_EQ(
+        labelText(dialog, "textFileQuestion"), u"Do you want to delete all the imported text files for this Book?"_s);
+    EXPECT_EQ(
+        labelText(dialog, "audioFileQuestion"), u"Do you want to delete all the created audio files for this Book?"_s);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(), nullptr);
     dialog.findChild<QCheckBox*>(u"deleteTextCheck"_s)->setChecked(true);
     EXPECT_EQ(dialog.choice(), (DeleteFilesChoice {true, false}));
