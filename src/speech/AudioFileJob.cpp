@@ -99,7 +99,7 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
     // A killed job leaves its temporary WAV (often hundreds of MB) behind.
     RenderTempFile::removeStale(QFileInfo(params.audioFile).absolutePath());
     // Removes whatever it holds when the job ends, however it ends.
-    const RenderTempFile temp(params.audioFile);
+    RenderTempFile temp(params.audioFile);
     const QString wavPath = temp.wavPath();
 
     SpeechService* service = params.service;
@@ -192,6 +192,8 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
         writeSubtitles(params, words, frames, channel);
         RenderFingerprint::record(params.audioFile, settingsOf(params));
     }
+    // Nothing of the job is left in the folder by the time it reports.
+    temp.remove();
     // What the job measured; the chapter takes it only when the file was made.
     emit channel.statsChanged(result.stats);
     emit channel.finished(result.created);

@@ -80,12 +80,18 @@ RenderTempFile::RenderTempFile(const QString& audioFile)
 
 RenderTempFile::~RenderTempFile()
 {
+    remove();
+}
+
+void RenderTempFile::remove()
+{
     if (m_lockFd < 0)
         return;
     QFile::remove(mp3Path());
     QFile::remove(m_wavPath);
     // The lock goes last: until here no other job may take these files for leftovers.
     ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 QString RenderTempFile::mp3Path() const

@@ -22,6 +22,9 @@ public:
     ~RenderTempFile();
     Q_DISABLE_COPY_MOVE(RenderTempFile)
 
+    // Removes both files now; afterwards isValid() is false.
+    void remove();
+
     bool isValid() const { return m_lockFd >= 0; }
     QString wavPath() const { return m_wavPath; }
     QString mp3Path() const;
