@@ -31,7 +31,7 @@ struct Chapter
     QString ch_stat_time_mp3;
     QString ch_stat_ttc_mp3;
 
-    // True when the audio goes to an MP3 file (the comparison is exact).
+    // The format the audio goes to; only exactly "mp3" is MP3.
     OutputFormat outputFormat() const { return outputFormatFromText(ch_output_format); }
     bool isMp3() const { return outputFormat() == OutputFormat::Mp3; }
 
