@@ -14,6 +14,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox ffmpeg
   # book import (EPUB archives, XML and HTML parsing)
   libzip-dev libxml2-dev zip unzip
+  # neural voices: model metadata (ONNX over protobuf), voice archives; the tests build a model in Python
+  libonnx-dev libprotobuf-dev libarchive-dev bzip2 python3-onnx python3-numpy
   # desktop integration
   xdg-utils desktop-file-utils
   # tests and benchmarks
@@ -27,15 +29,21 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# npm fetches the neural voice runtime below; a machine with Node.js from
+# elsewhere already has it (and Debian's npm would conflict with that Node.js).
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
 fi
 
-echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+bash "$(dirname "$0")/fetch-neural-runtime.sh"

@@ -33,7 +33,10 @@ int voices(QTextStream& out, QTextStream& err)
         return 1;
     }
     for (const auto& voice : service->voices())
-        out << voice->name << '\t' << voice->language << '\n';
+        out << voice->name << '\t' << voice->language << '\t' << voice->engine << '\n';
+    // Voices that are installed but cannot speak: the list alone would not say.
+    for (const QString& problem : service->problems())
+        err << problem << '\n';
     return 0;
 }
 
@@ -259,7 +262,7 @@ bool SpeechCommandLine::isSpeechCommand(const QString& command)
 QString SpeechCommandLine::usage()
 {
     return u"Speech commands:\n"
-           u"  voices                      list the voices: name<TAB>language\n"
+           u"  voices                      list the voices: name<TAB>language<TAB>engine (espeak-ng or neural)\n"
            u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
            u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
            u"             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"

@@ -3,6 +3,7 @@
 #include "cli/ExportAudiobookCommand.h"
 #include "cli/ImportWebCommand.h"
 #include "cli/SpeechCommandLine.h"
+#include "cli/VoiceCommand.h"
 #include "library/LibraryCommandLine.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ QString usage()
 {
     return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
         + LibraryCommandLine::usage() + u"\n"_s + BookImportCommand::usage() + u"\n"_s + SpeechCommandLine::usage()
-        + u"\n"_s + ImportWebCommand::usage() + u"\n"_s + ExportAudiobookCommand::usage();
+        + u"\n"_s + VoiceCommand::usage() + u"\n"_s + ImportWebCommand::usage() + u"\n"_s
+        + ExportAudiobookCommand::usage();
 }
 
 // The web import runs the embedded browser, which needs a widget application;
@@ -80,6 +82,12 @@ int main(int argc, char* argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return SpeechCommandLine::run(arguments, out, err);
+    }
+
+    if (!arguments.isEmpty() && VoiceCommand::isVoiceCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return VoiceCommand::run(arguments, out, err);
     }
 
     if (!arguments.isEmpty() && ExportAudiobookCommand::isExportCommand(arguments.front())) {

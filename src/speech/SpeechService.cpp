@@ -1,6 +1,7 @@
 #include "speech/SpeechService.h"
 
 #include "speech/EspeakEngine.h"
+#include "speech/NeuralEngine.h"
 #include "speech/PcmPipeline.h"
 #include "speech/PlaybackStream.h"
 
@@ -142,6 +143,7 @@ std::unique_ptr<SpeechService> SpeechService::create(QString* error)
 {
     std::vector<std::unique_ptr<SynthesisEngine>> engines;
     engines.push_back(std::make_unique<EspeakEngine>());
+    engines.push_back(std::make_unique<NeuralEngine>());
     return create(std::move(engines), error);
 }
 
@@ -193,7 +195,9 @@ void SpeechService::startEngines(QString* error)
 {
     for (const auto& engine : m_engines) {
         QString engineError;
-        if (!engine->start(&engineError)) {
+        const bool started = engine->start(&engineError);
+        m_problems << engine->problems();
+        if (!started) {
             if (error->isEmpty())
                 *error = engineError;
             continue;

@@ -6,6 +6,7 @@
 #include "speech/VoiceToken.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <atomic>
@@ -58,6 +59,9 @@ public:
     // Installed voices: the one for the user's language first, then by name.
     const std::vector<std::unique_ptr<VoiceToken>>& voices() const { return m_voices; }
     const VoiceToken* voiceById(const QString& id) const;
+    // Why voices an engine found cannot be used (a voice that fails its
+    // checks, a runtime that does not load), one message each.
+    const QStringList& problems() const { return m_problems; }
     const VoiceToken* voiceByName(const QString& name) const;
     const VoiceToken* voice() const;
     // Takes effect from the next queued text; null selects the default voice.
@@ -122,6 +126,7 @@ private:
     qint64 enqueue(std::unique_ptr<Item> item);
 
     std::vector<std::unique_ptr<VoiceToken>> m_voices;
+    QStringList m_problems; // fixed once started
     int m_nativeRate = 22050;
 
     mutable std::mutex m_mutex;

@@ -3,6 +3,7 @@
 #include "speech/VoiceToken.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
@@ -47,6 +48,9 @@ public:
     virtual bool start(QString* error) = 0;
     // The installed voices (after start()), each with its sample rate.
     virtual std::vector<VoiceToken> voices() const = 0;
+    // What keeps voices the engine found from being used (after start()), one
+    // message each, for the user.
+    virtual QStringList problems() const { return {}; }
     // How much the service slows the audio down after synthesis (1 = not at
     // all, 0.5 = half speed) for `rate` (-10..10: 0 normal, 10 three times as
     // fast, -10 a third), for speeds below what the engine can reach itself.

@@ -80,15 +80,15 @@ TEST_F(CliTest, NoCommandOrAnUnknownOneShowsTheUsageAndFails)
     EXPECT_TRUE(help.out.contains(u"import-web URL --book BOOK [--all]"_s));
 }
 
-TEST_F(CliTest, VoicesListsNameAndLanguage)
+TEST_F(CliTest, VoicesListsNameLanguageAndEngine)
 {
     const Outcome result = runCli({u"voices"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 10);
     for (const QString& line : lines)
-        EXPECT_EQ(line.count(u'\t'), 1) << line.toStdString();
-    EXPECT_TRUE(lines.contains(u"English (America)\ten-us"_s));
+        EXPECT_EQ(line.count(u'\t'), 2) << line.toStdString();
+    EXPECT_TRUE(lines.contains(u"English (America)\ten-us\tespeak-ng"_s));
 }
 
 TEST_F(CliTest, SpeakFileWritesTheQualityAndTheWords)

@@ -1,0 +1,105 @@
+#include "speech/NeuralRuntime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("NeuralRuntime", text);
+}
+
+// Opens a library for good: the runtime does not support being unloaded.
+void* openLibrary(const QString& path, QString* error)
+{
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr && error != nullptr) {
+        const char* reason = dlerror();
+        *error = tr("The neural voice runtime could not be loaded (%1).")
+                     .arg(reason != nullptr ? QString::fromLocal8Bit(reason) : path);
+    }
+    return handle;
+}
+
+template<typename Function>
+bool resolve(void* handle, const char* symbol, Function& function)
+{
+    // POSIX guarantees that a data pointer from dlsym converts to a function pointer.
+    function = reinterpret_cast<Function>(dlsym(handle, symbol));
+    return function != nullptr;
+}
+
+} // namespace
+
+QString NeuralRuntime::expectedVersion()
+{
+    return QStringLiteral(QUILL_NEURAL_RUNTIME_VERSION);
+}
+
+QString NeuralRuntime::defaultFolder()
+{
+    QString binFolder = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
+                                                                 : QFileInfo(u"/proc/self/exe"_s).canonicalPath();
+    return QDir::cleanPath(binFolder + u"/../"_s + QStringLiteral(QUILL_PRIVATE_LIB_SUBDIR));
+}
+
+const NeuralRuntime* NeuralRuntime::instance(QString* error)
+{
+    static std::mutex mutex;
+    static std::unique_ptr<NeuralRuntime> runtime;
+    static QString loadError;
+    static bool tried = false;
+    std::lock_guard lock(mutex);
+    if (!tried) {
+        tried = true;
+        runtime = load(defaultFolder(), &loadError);
+    }
+    if (!runtime && error != nullptr)
+        *error = loadError;
+    return runtime.get();
+}
+
+std::unique_ptr<NeuralRuntime> NeuralRuntime::load(const QString& folder, QString* error)
+{
+    // ONNX Runtime first, from our folder: the C library needs it by its bare
+    // name, which the loader then finds already loaded.
+    if (openLibrary(folder + u"/libonnxruntime.so"_s, error) == nullptr)
+        return nullptr;
+    void* handle = openLibrary(folder + u"/libsherpa-onnx-c-api.so"_s, error);
+    if (handle == nullptr)
+        return nullptr;
+    std::unique_ptr<NeuralRuntime> runtime(new NeuralRuntime);
+    if (!resolve(handle, "SherpaOnnxGetVersionStr", runtime->versionString)) {
+        if (error)
+            *error = tr("The neural voice runtime in %1 does not say its version.").arg(folder);
+        return nullptr;
+    }
+    const QString version = QString::fromUtf8(runtime->versionString());
+    if (version != expectedVersion()) {
+        if (error)
+            *error = tr("The neural voice runtime in %1 is version %2; Quillomat needs version %3.")
+                         .arg(folder, version, expectedVersion());
+        return nullptr;
+    }
+    const bool complete = resolve(handle, "SherpaOnnxCreateOfflineTts", runtime->createTts)
+        && resolve(handle, "SherpaOnnxDestroyOfflineTts", runtime->destroyTts)
+        && resolve(handle, "SherpaOnnxOfflineTtsSampleRate", runtime->sampleRate)
+        && resolve(handle, "SherpaOnnxOfflineTtsNumSpeakers", runtime->speakerCount)
+        && resolve(handle, "SherpaOnnxOfflineTtsGenerateWithCallbackWithArg", runtime->generate)
+        && resolve(handle, "SherpaOnnxDestroyOfflineTtsGeneratedAudio", runtime->destroyAudio);
+    if (!complete) {
+        if (error)
+            *error = tr("The neural voice runtime in %1 lacks functions Quillomat needs.").arg(folder);
+        return nullptr;
+    }
+    return runtime;
+}

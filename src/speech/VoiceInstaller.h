@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Installs neural voices into the voices folder and removes them. A voice
+// comes as a folder or as a downloaded .tar.bz2, .tar.gz, .tar.xz or .zip of
+// one. It is unpacked or copied beside the voices, checked there (the model
+// reads, its tokens fit, and the runtime loads it and speaks with it, in a
+// process of its own, since the runtime ends its process on a broken model),
+// and only then moved into place under its folder's name: a voice that fails
+// leaves nothing behind.
+class VoiceInstaller final
+{
+public:
+    // `checker` is the program that checks a voice folder in a process of its
+    // own (`quillomat-cli probe-voice FOLDER`); empty means the one beside the
+    // running program.
+    explicit VoiceInstaller(QString checker = {});
+
+    // The installed voice's folder name, or empty with `error` filled.
+    QString install(const QString& source, QString* error) const;
+    // Removes the installed voice `id` (its folder name).
+    bool remove(const QString& id, QString* error) const;
+
+private:
+    bool check(const QString& folder, QString* error) const;
+
+    QString m_checker;
+};
