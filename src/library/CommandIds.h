@@ -25,6 +25,8 @@ inline constexpr int HelpTopics = 1649;
 inline constexpr int Pronunciation = 1652;
 inline constexpr int ExportAudiobook = 1651;
 inline constexpr int ImportBook = 1650;
+inline constexpr int InstallVoice = 1653;
+inline constexpr int RemoveVoice = 1654;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 

@@ -289,6 +289,17 @@ void ChapterPage::enableButtons(bool on)
         button->setEnabled(on);
 }
 
+void ChapterPage::refillVoices()
+{
+    const QString chosen = m_voice->currentText();
+    m_engine->initVoiceControls(voiceControls());
+    const int again = m_voice->findText(chosen);
+    if (again >= 0)
+        m_voice->setCurrentIndex(again);
+    m_engine->applyVoice(voiceControls());
+    m_engine->applyAudioQuality(voiceControls());
+}
+
 void ChapterPage::loadFromChapter()
 {
     // The page may have shown another chapter before: it starts over as a new page would.
@@ -298,6 +309,7 @@ void ChapterPage::loadFromChapter()
     m_document.setActiveChapterPage(this);
     const Chapter* chapter = m_document.currentChapter();
     m_engine = &voiceEngineFor(m_document, voiceControls());
+    connect(m_engine, &VoiceEngine::voicesChanged, this, &ChapterPage::refillVoices, Qt::UniqueConnection);
     if (!chapter)
         return;
 

@@ -117,6 +117,8 @@ protected:
 private:
     // The current book's and the global rules go to the voice before it speaks.
     void applyPronunciationRules();
+    // Voices were installed or removed: the list is filled again, keeping the choice.
+    void refillVoices();
     // storeToChapter, telling whether the editor's text reached its file.
     bool storeChapterAndText();
     enum class Job { CreateAudio, ReadAloud };

@@ -12,6 +12,7 @@
 #include "ui/MenuResources.h"
 #include "ui/PronunciationDialog.h"
 #include "ui/ToolBarStrip.h"
+#include "ui/VoiceInstallCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Document& document, QWidget* parent)
     : QMainWindow(parent)
     , m_document(document)
     , m_documentCommands(document)
+    , m_voiceCommands(new VoiceInstallCommands(document, this))
 {
     setObjectName(u"MainFrame"_s);
     if (QApplication::windowIcon().isNull())
@@ -298,6 +300,8 @@ bool MainWindow::hasCommandHandler(int command) const
     case FrameCommand::NextPane:
     case FrameCommand::PrevPane:
     case FrameCommand::ExportAudiobook:
+    case FrameCommand::InstallVoice:
+    case FrameCommand::RemoveVoice:
         return true;
     default:
         return false;
@@ -306,6 +310,8 @@ bool MainWindow::hasCommandHandler(int command) const
 
 bool MainWindow::isCommandEnabled(int command) const
 {
+    if (command == FrameCommand::InstallVoice)
+        return !m_voiceCommands->isInstalling();
     if (command == FrameCommand::ExportAudiobook) {
         const BookPage* page = findChild<BookPage*>();
         return page != nullptr && m_document.currentBook() != nullptr && !page->batchRunner().isRunning();
@@ -329,6 +335,12 @@ void MainWindow::onCommand(int command)
     }
     case FrameCommand::ImportBook:
         ImportBookDialog::chooseAndOpen(m_document, this);
+        break;
+    case FrameCommand::InstallVoice:
+        m_voiceCommands->installVoice();
+        break;
+    case FrameCommand::RemoveVoice:
+        m_voiceCommands->removeVoice();
         break;
     case FrameCommand::NextPane:
         activateNextPane(true);

@@ -24,6 +24,8 @@ class QSplitter;
 // toolbar and keyboard commands are actions carrying a command id; each
 // travels the command route (active pane, document, main window, application)
 // and is disabled while nothing on the route handles it.
+class VoiceInstallCommands;
+
 class MainWindow final : public QMainWindow, public CommandTarget
 {
     Q_OBJECT
@@ -112,4 +114,5 @@ private:
     int m_commandUiTimer = 0;
     bool m_firstShow = true;
     CaptionPainter m_captionPainter;
+    VoiceInstallCommands* m_voiceCommands = nullptr;
 };

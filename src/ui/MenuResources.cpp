@@ -28,6 +28,8 @@ const QHash<int, QString>& stringTable()
         {FrameCommand::EditCut, u"Delete An Audio Chapter\nDelete a audio chapter"_s},
         {FrameCommand::EditPaste, u"Insert Clipboard contents\nPaste"_s},
         {FrameCommand::Pronunciation, u"Say names, abbreviations and numbers your way\nPronunciation"_s},
+        {FrameCommand::InstallVoice, u"Install a natural-sounding neural voice you downloaded\nInstall Voice"_s},
+        {FrameCommand::RemoveVoice, u"Remove an installed neural voice\nRemove Voice"_s},
         {FrameCommand::AppAbout, u"Display program information, version number and copyright\nAbout"_s},
         {FrameCommand::AppExit, u"Quit the application; prompts to save documents\nExit"_s},
     };
@@ -73,6 +75,9 @@ const QList<MenuDef>& mainMenuDefinition()
                 {FrameCommand::PrefsNewBooks, u"Preferences for New Books"_s},
                 {FrameCommand::PrefsCurrentBook, u"Preferences for Current Book"_s},
                 {FrameCommand::Pronunciation, u"Pronunciation…"_s},
+                {0, {}},
+                {FrameCommand::InstallVoice, u"Install Voice…"_s},
+                {FrameCommand::RemoveVoice, u"Remove Voice"_s},
             }},
         {u"&Help"_s,
             {

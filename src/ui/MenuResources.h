@@ -42,6 +42,8 @@ inline constexpr int HelpTopics = CommandId::HelpTopics;
 inline constexpr int Pronunciation = CommandId::Pronunciation;
 inline constexpr int ExportAudiobook = CommandId::ExportAudiobook;
 inline constexpr int ImportBook = CommandId::ImportBook;
+inline constexpr int InstallVoice = CommandId::InstallVoice;
+inline constexpr int RemoveVoice = CommandId::RemoveVoice;
 inline constexpr int NextPane = 57680;
 inline constexpr int PrevPane = 57681;
 } // namespace FrameCommand

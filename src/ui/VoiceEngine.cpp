@@ -186,6 +186,27 @@ int VoiceEngine::createSpeechVoice()
     return kSpeechOk;
 }
 
+bool VoiceEngine::reloadVoices()
+{
+    if (m_currentJob)
+        return false;
+    const int rate = m_service ? m_service->rate() : 0;
+    const int volume = m_service ? m_service->volume() : 100;
+    if (m_service)
+        m_service->purge();
+    m_jobs->wait();
+    m_highlights.clear();
+    m_service.reset();
+    m_audioDevice.reset();
+    if (createSpeechVoice() < 0)
+        return false;
+    m_service->setRate(rate);
+    m_service->setVolume(volume);
+    m_service->setInterest(true, true);
+    emit voicesChanged();
+    return true;
+}
+
 int VoiceEngine::failSetup()
 {
     showMessage(u"Error starting the speech engines."_s, kErrorCaption, PromptIcon::Information);

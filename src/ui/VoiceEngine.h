@@ -69,6 +69,9 @@ public:
     // Starts the speech service; a negative code when it cannot start.
     int createSpeechVoice();
     bool hasVoice() const { return m_service != nullptr; }
+    // Starts the speech service again, so that it lists the voices installed
+    // now, and tells the windows (voicesChanged). Not while a job runs: false then.
+    bool reloadVoices();
     SpeechService* service() const { return m_service.get(); }
 
     // Fills the window's voice and quality lists and sets up its sliders;
@@ -150,6 +153,8 @@ signals:
     // A speech event was handled for the window: a word (offset and length in
     // the editor) or the end of the text.
     void speechEvent(int eventId, int position, int length);
+    // The installed voices changed: windows fill their voice lists again.
+    void voicesChanged();
 
 protected:
     void customEvent(QEvent* event) override;

@@ -57,7 +57,8 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
             u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"-"_s, u"Save Data"_s, u"E&xit "_s},
         {u"Play"_s, u"Stop"_s},
         {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"Delete \tDel"_s},
-        {u"Preferences for New Books"_s, u"Preferences for Current Book"_s, u"Pronunciation…"_s},
+        {u"Preferences for New Books"_s, u"Preferences for Current Book"_s, u"Pronunciation…"_s, u"-"_s,
+            u"Install Voice…"_s, u"Remove Voice"_s},
         {u"&About The Quillomat"_s, u"Help Topics"_s},
     };
     for (int i = 0; i < menus.size(); ++i) {

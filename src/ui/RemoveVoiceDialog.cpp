@@ -1,0 +1,44 @@
+#include "ui/RemoveVoiceDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+RemoveVoiceDialog::RemoveVoiceDialog(const std::vector<NeuralVoice>& voices, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(u"removeVoiceDialog"_s);
+    setWindowTitle(tr("Remove Voice"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(tr("&Installed neural voices:"), this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"voiceList"_s);
+    m_list->setAccessibleName(tr("Installed neural voices"));
+    label->setBuddy(m_list);
+    for (const NeuralVoice& voice : voices) {
+        auto* item = new QListWidgetItem(u"%1 \u2014 %2"_s.arg(voice.name, voice.language), m_list);
+        item->setToolTip(voice.folder);
+    }
+    m_list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    QPushButton* remove = buttons->addButton(tr("&Remove"), QDialogButtonBox::AcceptRole);
+    remove->setObjectName(u"removeButton"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(u"cancelButton"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemActivated, this, &QDialog::accept);
+    layout->addWidget(label);
+    layout->addWidget(m_list);
+    layout->addWidget(buttons);
+}
+
+RemoveVoiceDialog::~RemoveVoiceDialog() = default;
+
+int RemoveVoiceDialog::chosenIndex() const
+{
+    return m_list->currentRow();
+}

@@ -1,0 +1,113 @@
+#include "ui/VoiceInstallCommands.h"
+
+#include "library/Document.h"
+#include "speech/NeuralVoice.h"
+#include "speech/VoiceInstaller.h"
+#include "ui/RemoveVoiceDialog.h"
+#include "ui/VoiceEngine.h"
+
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+VoiceInstallCommands::VoiceInstallCommands(Document& document, QWidget* window)
+    : QObject(window)
+    , m_document(document)
+    , m_window(window)
+{
+}
+
+VoiceInstallCommands::~VoiceInstallCommands()
+{
+    // The window closes: an installation still checking finishes first (it
+    // never leaves half a voice behind, but its thread must not outlive us).
+    if (m_worker != nullptr)
+        m_worker->wait();
+}
+
+void VoiceInstallCommands::installVoice()
+{
+    if (m_installing)
+        return;
+    FileDialogRequest request;
+    request.title = tr("Install Voice");
+    request.filter = tr("Downloaded voices (*.tar.bz2 *.tar.gz *.tar.xz *.zip);;"
+                        "The model in a voice folder (*.onnx);;All files (*)");
+    const std::optional<QString> path = m_document.prompt().openFile(request);
+    if (!path || path->isEmpty())
+        return;
+    // A model file stands for the folder it is in.
+    installFrom(path->endsWith(u".onnx"_s, Qt::CaseInsensitive) ? QFileInfo(*path).absolutePath() : *path);
+}
+
+void VoiceInstallCommands::installFrom(const QString& path)
+{
+    if (m_installing)
+        return;
+    m_installing = true;
+    auto* progress = new QProgressDialog(tr("Checking and installing the voice\u2026"), QString(), 0, 0, m_window);
+    progress->setObjectName(u"voiceInstallProgress"_s);
+    progress->setWindowTitle(tr("Install Voice"));
+    progress->setMinimumDuration(0);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->open();
+    // Parameters in, result out: the worker touches no widget.
+    m_worker = QThread::create([this, path] {
+        QString error;
+        const QString id = VoiceInstaller().install(path, &error);
+        QMetaObject::invokeMethod(this, [this, id, error] { finishInstall(id, error); }, Qt::QueuedConnection);
+    });
+    connect(m_worker, &QThread::finished, progress, &QProgressDialog::close);
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &QThread::finished, this, [this] { m_worker = nullptr; });
+    m_worker->start();
+}
+
+void VoiceInstallCommands::finishInstall(const QString& id, const QString& error)
+{
+    m_installing = false;
+    if (id.isEmpty())
+        m_document.prompt().message(error, tr("Install Voice"), PromptIcon::Warning);
+    else
+        reloadVoices(tr("The voice \"%1\" is installed.").arg(NeuralVoice::readableName(id)));
+    emit installFinished(id, error);
+}
+
+void VoiceInstallCommands::removeVoice()
+{
+    QStringList problems;
+    const std::vector<NeuralVoice> voices = NeuralVoice::installed(&problems);
+    if (voices.empty()) {
+        m_document.prompt().message(
+            tr("No neural voice is installed. Use Install Voice\u2026 to add one."), tr("Remove Voice"));
+        return;
+    }
+    RemoveVoiceDialog dialog(voices, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const NeuralVoice& voice = voices.at(size_t(dialog.chosenIndex()));
+    if (!m_document.prompt().question(tr("Remove the voice \"%1\"? Its files are deleted.").arg(voice.name),
+            tr("Remove Voice"), PromptIcon::Question))
+        return;
+    QString error;
+    if (!VoiceInstaller().remove(voice.id, &error)) {
+        m_document.prompt().message(error, tr("Remove Voice"), PromptIcon::Warning);
+        return;
+    }
+    reloadVoices(tr("The voice \"%1\" is removed.").arg(voice.name));
+}
+
+void VoiceInstallCommands::reloadVoices(const QString& done)
+{
+    VoiceEngine* engine = VoiceEngine::ofDocument(m_document);
+    if (engine != nullptr && !engine->reloadVoices()) {
+        m_document.prompt().message(done + u' '
+                + tr("The voice lists change when the running job has finished and Quillomat is started again."),
+            tr("Voices"));
+        return;
+    }
+    m_document.prompt().message(done, tr("Voices"));
+}

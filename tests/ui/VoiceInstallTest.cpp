@@ -1,0 +1,119 @@
+#include "PageTestSupport.h"
+
+#include "speech/SpeechService.h"
+#include "ui/RemoveVoiceDialog.h"
+#include "ui/VoiceInstallCommands.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <sndfile.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double wavSeconds(const QString& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    if (file == nullptr)
+        return 0.0;
+    sf_close(file);
+    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
+}
+
+const QString kVoiceName = u"en_US test (neural)"_s;
+
+class VoiceInstallTest : public PageFixture
+{
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        makeBook({u"Good morning. The train leaves at nine, from platform two."_s});
+    }
+
+    // A voice folder holding the small test model of the speech tests.
+    QString makeVoice(const QString& name, const QStringList& variant = {}) const
+    {
+        const QString folder = folderPath(u"made/"_s + name);
+        QProcess python;
+        // Debian's Python, which has python3-onnx.
+        python.start(u"/usr/bin/python3"_s,
+            QStringList {QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../speech/data/make_test_voice.py")),
+                            folder}
+                + variant);
+        python.waitForFinished(60000);
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return folder;
+    }
+
+    // Installs as Install Voice… does after the file chooser; the voice's folder name.
+    QString install(VoiceInstallCommands& commands, const QString& folder)
+    {
+        QSignalSpy finished(&commands, &VoiceInstallCommands::installFinished);
+        commands.installFrom(folder);
+        EXPECT_TRUE(commands.isInstalling());
+        if (!finished.wait(120000))
+            return {};
+        return finished.at(0).at(0).toString();
+    }
+};
+
+TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
+{
+    ChapterPage& page = showChapter(0);
+    ASSERT_EQ(page.voiceList()->findText(kVoiceName), -1);
+    VoiceInstallCommands commands(*document, window.get());
+
+    // The model file chosen in its folder stands for the folder.
+    prompt.queuePath(makeVoice(u"en_US-test-medium"_s) + u"/en_US-test-medium.onnx"_s);
+    QSignalSpy finished(&commands, &VoiceInstallCommands::installFinished);
+    commands.installVoice();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(finished.at(0).at(0).toString(), u"en_US-test-medium"_s) << prompt.texts().join(u'|').toStdString();
+    EXPECT_EQ(prompt.texts().last(), u"The voice \"en_US test (neural)\" is installed."_s);
+
+    const int index = page.voiceList()->findText(kVoiceName);
+    ASSERT_GE(index, 0);
+    page.voiceList()->setCurrentIndex(index);
+    prompt.records.clear();
+    page.generateAudio();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
+    EXPECT_GT(wavSeconds(chapter(0).ch_output_file), 0.5);
+    ASSERT_NE(engine().service()->voice(), nullptr);
+    EXPECT_EQ(engine().service()->voice()->engine, u"neural"_s);
+
+    // Remove Voice: pick it in the list, confirm; it leaves the page's list.
+    ModalWatcher watcher([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<RemoveVoiceDialog*>(modal)) {
+            EXPECT_EQ(dialog->voiceList()->count(), 1);
+            dialog->accept();
+        }
+    });
+    prompt.queueAnswer(true);
+    commands.removeVoice();
+    EXPECT_EQ(page.voiceList()->findText(kVoiceName), -1);
+    EXPECT_EQ(prompt.texts().last(), u"The voice \"en_US test (neural)\" is removed."_s);
+    EXPECT_GT(page.voiceList()->count(), 10); // the eSpeak NG voices stay
+}
+
+TEST_F(VoiceInstallTest, ABrokenVoiceIsRefusedWithTheReason)
+{
+    ChapterPage& page = showChapter(0);
+    const int voices = page.voiceList()->count();
+    VoiceInstallCommands commands(*document, window.get());
+    EXPECT_TRUE(install(commands, makeVoice(u"en_US-broken-low"_s, {u"--broken-model"_s})).isEmpty());
+    ASSERT_FALSE(prompt.records.isEmpty());
+    EXPECT_EQ(prompt.records.last().icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompt.records.last().text.contains(u"is not a readable ONNX model"_s))
+        << prompt.records.last().text.toStdString();
+    EXPECT_EQ(page.voiceList()->count(), voices);
+    EXPECT_FALSE(commands.isInstalling());
+}
+
+} // namespace
