@@ -114,3 +114,5 @@ echo "9. Pronunciation rules (1,000 rules over 200,000 words; takes minutes)"
 bash "$HERE/pronunciation.sh" "$BUILD" | sed 's/^/  /'
 echo "10. Audiobook export and renders of what changed"
 bash "$HERE/audiobook.sh" "$BUILD" | sed 's/^/  /'
+echo "11. Neural voices"
+bash "$HERE/neural_voice.sh" "$BUILD" | sed 's/^/  /'
