@@ -48,27 +48,31 @@ void VoiceInstallCommands::installFrom(const QString& path)
     if (m_installing)
         return;
     m_installing = true;
+    // Busy while the voice is copied and checked; no Cancel, as the check is a
+    // few seconds at most and a half-made copy is removed anyway.
     auto* progress = new QProgressDialog(tr("Checking and installing the voice\u2026"), QString(), 0, 0, m_window);
     progress->setObjectName(u"voiceInstallProgress"_s);
     progress->setWindowTitle(tr("Install Voice"));
     progress->setMinimumDuration(0);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->open();
+    m_progress = progress;
     // Parameters in, result out: the worker touches no widget.
     m_worker = QThread::create([this, path] {
         QString error;
         const QString id = VoiceInstaller().install(path, &error);
-        QMetaObject::invokeMethod(this, [this, id, error] { finishInstall(id, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id, error] { finishInstall(id, error); }, Qt::QueuedConnection);
     });
-    connect(m_worker, &QThread::finished, progress, &QProgressDialog::close);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &QThread::finished, this, [this] { m_worker = nullptr; });
     m_worker->start();
 }
 
 void VoiceInstallCommands::finishInstall(const QString& id, const QString& error)
 {
     m_installing = false;
+    m_worker = nullptr; // its last act was to send this; it deletes itself
+    // Gone before any message: a message box would take it as its parent.
+    delete m_progress;
     if (id.isEmpty())
         m_document.prompt().message(error, tr("Install Voice"), PromptIcon::Warning);
     else

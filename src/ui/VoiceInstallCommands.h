@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Document;
+class QProgressDialog;
+class QThread;
 class QWidget;
 
 // Preferences → Install Voice… and Remove Voice: the desktop side of the
@@ -38,4 +41,5 @@ private:
     QWidget* m_window;
     bool m_installing = false;
     QThread* m_worker = nullptr;
+    QPointer<QProgressDialog> m_progress;
 };
