@@ -26,8 +26,9 @@ std::mutex g_instanceMutex;
 SpeechService* g_owner = nullptr; // guarded by g_instanceMutex
 
 // The voice of the user's language first, so that item 0 is a sensible
-// default; then by name.
-void sortVoices(std::vector<std::unique_ptr<VoiceToken>>& voices)
+// default; within a language the engines in their order (installing a voice
+// of another engine never changes the default), then by name.
+void sortVoices(std::vector<std::unique_ptr<VoiceToken>>& voices, const QStringList& engineOrder)
 {
     QString tag = QLocale::system().bcp47Name().toLower();
     if (tag.isEmpty() || tag == u"c"_s)
@@ -47,6 +48,10 @@ void sortVoices(std::vector<std::unique_ptr<VoiceToken>>& voices)
         const int rankB = rank(*b);
         if (rankA != rankB)
             return rankA < rankB;
+        const qsizetype engineA = engineOrder.indexOf(a->engine);
+        const qsizetype engineB = engineOrder.indexOf(b->engine);
+        if (engineA != engineB)
+            return engineA < engineB;
         return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
     });
 }
@@ -205,7 +210,10 @@ void SpeechService::startEngines(QString* error)
         for (const VoiceToken& voice : engine->voices())
             m_voices.push_back(std::make_unique<VoiceToken>(voice));
     }
-    sortVoices(m_voices);
+    QStringList engineOrder;
+    for (const auto& engine : m_engines)
+        engineOrder << engine->name();
+    sortVoices(m_voices, engineOrder);
     if (!m_voices.empty())
         m_nativeRate = m_voices.front()->sampleRate > 0 ? m_voices.front()->sampleRate : m_nativeRate;
     else if (error->isEmpty())

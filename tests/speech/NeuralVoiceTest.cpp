@@ -175,6 +175,8 @@ TEST_F(NeuralVoiceTest, AnInstalledVoiceSpeaksWithWordsInOrderAndExactSentenceSt
     EXPECT_EQ(voice->language, u"en-us"_s);
     EXPECT_EQ(voice->sampleRate, 22050);
     EXPECT_TRUE(service->problems().isEmpty()) << service->problems().join(u'\n').toStdString();
+    // Installing a voice does not change the default one.
+    EXPECT_EQ(service->voices().front()->name, u"English (America)"_s);
     service->setVoice(voice);
 
     // At the voice's own rate, so that frames are the model's samples.
@@ -246,13 +248,14 @@ TEST_F(NeuralVoiceTest, StopEndsSpeechWithinASentence)
 TEST_F(NeuralVoiceTest, VoicesInstallFromArchivesAndRemove)
 {
     ASSERT_TRUE(makeVoice(path(u"pack/en_GB-packed-low"_s)));
-    ASSERT_EQ(run(u"tar"_s, {u"-cjf"_s, path(u"en_GB-packed-low.tar.bz2"_s), u"-C"_s, path(u"pack"_s),
-                                u"en_GB-packed-low"_s})
-                  .status,
+    ASSERT_EQ(
+        run(u"tar"_s, {u"-cjf"_s, path(u"en_GB-packed-low.tar.bz2"_s), u"-C"_s, path(u"pack"_s), u"en_GB-packed-low"_s})
+            .status,
         0);
     ASSERT_TRUE(makeVoice(path(u"flat/model"_s)));
-    ASSERT_EQ(run(u"zip"_s, {u"-jq"_s, path(u"de_DE-zipped-medium.zip"_s), path(u"flat/model/model.onnx"_s),
-                                path(u"flat/model/tokens.txt"_s)})
+    ASSERT_EQ(run(u"zip"_s,
+                  {u"-jq"_s, path(u"de_DE-zipped-medium.zip"_s), path(u"flat/model/model.onnx"_s),
+                      path(u"flat/model/tokens.txt"_s)})
                   .status,
         0);
     QString error;
@@ -305,10 +308,12 @@ TEST_F(NeuralVoiceTest, BadVoicesAreRefusedAndLeaveNothingBehind)
     EXPECT_TRUE(m_installer.install(path(u"voice.txt"_s), &error).isEmpty());
     EXPECT_TRUE(error.contains(u"neither a voice folder nor"_s)) << error.toStdString();
     // An archive whose entries climb out of the folder.
-    ASSERT_EQ(run(kPython, {u"-c"_s,
-                      u"import tarfile,sys\nt=tarfile.open(sys.argv[1],'w:bz2')\nt.add(sys.argv[2],'../escaped.txt')\n"_s,
-                      path(u"evil.tar.bz2"_s), path(u"voice.txt"_s)})
-                  .status,
+    ASSERT_EQ(
+        run(kPython,
+            {u"-c"_s,
+                u"import tarfile,sys\nt=tarfile.open(sys.argv[1],'w:bz2')\nt.add(sys.argv[2],'../escaped.txt')\n"_s,
+                path(u"evil.tar.bz2"_s), path(u"voice.txt"_s)})
+            .status,
         0);
     EXPECT_TRUE(m_installer.install(path(u"evil.tar.bz2"_s), &error).isEmpty());
     EXPECT_TRUE(error.contains(u"holds a file outside its own folder"_s)) << error.toStdString();
@@ -353,8 +358,8 @@ TEST_F(NeuralVoiceTest, TheCommandLineInstallsAndSpeaksWithWords)
 
     const Outcome removed = runCli({u"remove-voice"_s, kTestVoice});
     EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
-    const Outcome gone = runCli({u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(u"again.wav"_s), u"--voice"_s,
-        kTestVoiceName});
+    const Outcome gone = runCli(
+        {u"speak-file"_s, path(u"text.txt"_s), u"--out"_s, path(u"again.wav"_s), u"--voice"_s, kTestVoiceName});
     EXPECT_NE(gone.status, 0);
     EXPECT_FALSE(QFileInfo::exists(path(u"again.wav"_s)));
 }
