@@ -26,7 +26,9 @@ int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
     const QString& command = arguments.front();
     if (arguments.size() != 2) {
         err << "Usage: quillomat-cli " << command
-            << (command == u"remove-voice"_s ? " FOLDER_NAME" : command == u"probe-voice"_s ? " FOLDER" : " PATH")
+            << (command == u"remove-voice"_s         ? " FOLDER_NAME"
+                       : command == u"probe-voice"_s ? " FOLDER"
+                                                     : " PATH")
             << '\n';
         return 2;
     }

@@ -30,8 +30,7 @@ void* openLibrary(const QString& path, QString* error)
     return handle;
 }
 
-template<typename Function>
-bool resolve(void* handle, const char* symbol, Function& function)
+template <typename Function> bool resolve(void* handle, const char* symbol, Function& function)
 {
     // POSIX guarantees that a data pointer from dlsym converts to a function pointer.
     function = reinterpret_cast<Function>(dlsym(handle, symbol));
@@ -48,7 +47,7 @@ QString NeuralRuntime::expectedVersion()
 QString NeuralRuntime::defaultFolder()
 {
     QString binFolder = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
-                                                                 : QFileInfo(u"/proc/self/exe"_s).canonicalPath();
+                                                                : QFileInfo(u"/proc/self/exe"_s).canonicalPath();
     return QDir::cleanPath(binFolder + u"/../"_s + QStringLiteral(QUILL_PRIVATE_LIB_SUBDIR));
 }
 

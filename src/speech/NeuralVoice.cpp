@@ -32,8 +32,7 @@ QString tr(const char* text)
 QString systemPhonemeData()
 {
     static const QStringList candidates {u"/usr/lib/x86_64-linux-gnu/espeak-ng-data"_s,
-        u"/usr/lib/aarch64-linux-gnu/espeak-ng-data"_s, u"/usr/lib/espeak-ng-data"_s,
-        u"/usr/share/espeak-ng-data"_s};
+        u"/usr/lib/aarch64-linux-gnu/espeak-ng-data"_s, u"/usr/lib/espeak-ng-data"_s, u"/usr/share/espeak-ng-data"_s};
     for (const QString& candidate : candidates) {
         if (QFileInfo::exists(candidate + u"/phontab"_s))
             return candidate;
@@ -113,8 +112,9 @@ bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
     try {
         onnx::checker::check_model(model);
     } catch (const std::exception& problem) {
-        *error = tr("The model %1 is damaged (%2).")
-                     .arg(QFileInfo(voice.modelPath).fileName(), QString::fromUtf8(problem.what()).section(u'\n', 0, 0));
+        *error
+            = tr("The model %1 is damaged (%2).")
+                  .arg(QFileInfo(voice.modelPath).fileName(), QString::fromUtf8(problem.what()).section(u'\n', 0, 0));
         return false;
     }
     const auto metadata = metadataOf(model);

@@ -128,9 +128,9 @@ using SherpaOnnxDestroyOfflineTtsFn = void (*)(const SherpaOnnxOfflineTts*);
 using SherpaOnnxOfflineTtsSampleRateFn = int32_t (*)(const SherpaOnnxOfflineTts*);
 using SherpaOnnxOfflineTtsNumSpeakersFn = int32_t (*)(const SherpaOnnxOfflineTts*);
 using SherpaOnnxGeneratedAudioCallbackWithArg = int32_t (*)(const float* samples, int32_t n, void* arg);
-using SherpaOnnxOfflineTtsGenerateWithCallbackWithArgFn = const SherpaOnnxGeneratedAudio* (*)(
-    const SherpaOnnxOfflineTts*, const char* text, int32_t sid, float speed,
-    SherpaOnnxGeneratedAudioCallbackWithArg callback, void* arg);
+using SherpaOnnxOfflineTtsGenerateWithCallbackWithArgFn
+    = const SherpaOnnxGeneratedAudio* (*)(const SherpaOnnxOfflineTts*, const char* text, int32_t sid, float speed,
+        SherpaOnnxGeneratedAudioCallbackWithArg callback, void* arg);
 using SherpaOnnxDestroyOfflineTtsGeneratedAudioFn = void (*)(const SherpaOnnxGeneratedAudio*);
 
 } // extern "C"

@@ -102,7 +102,8 @@ bool unpack(const QString& path, const QString& target, QString* error)
 bool copyFolder(const QString& source, const QString& target, QString* error)
 {
     const QDir from(source);
-    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(
+        source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.isSymLink())
@@ -149,7 +150,8 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         return {};
     }
     if (!info.isDir() && !isArchive(source)) {
-        *error = tr("%1 is neither a voice folder nor a .tar.bz2, .tar.gz, .tar.xz or .zip of one.").arg(info.fileName());
+        *error
+            = tr("%1 is neither a voice folder nor a .tar.bz2, .tar.gz, .tar.xz or .zip of one.").arg(info.fileName());
         return {};
     }
     const QString voices = NeuralVoice::voicesFolder();
@@ -163,8 +165,8 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         *error = tr("The voices folder %1 cannot be written to.").arg(voices);
         return {};
     }
-    const bool copied = info.isDir() ? copyFolder(source, staging.path(), error)
-                                     : unpack(source, staging.path(), error);
+    const bool copied
+        = info.isDir() ? copyFolder(source, staging.path(), error) : unpack(source, staging.path(), error);
     if (!copied)
         return {};
     const QString staged = voiceFolderIn(staging.path());

@@ -44,8 +44,8 @@ protected:
         QProcess python;
         // Debian's Python, which has python3-onnx.
         python.start(u"/usr/bin/python3"_s,
-            QStringList {QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../speech/data/make_test_voice.py")),
-                            folder}
+            QStringList {
+                QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../speech/data/make_test_voice.py")), folder}
                 + variant);
         python.waitForFinished(60000);
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
