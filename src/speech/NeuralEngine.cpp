@@ -4,6 +4,7 @@
 #include "speech/NeuralRuntime.h"
 #include "speech/SentenceSplitter.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QtDebug>
 
@@ -55,6 +56,14 @@ bool NeuralEngine::loadModel(const QString& voiceId)
         m_voices.begin(), m_voices.end(), [&voiceId](const NeuralVoice& known) { return known.id == voiceId; });
     if (voice == m_voices.end())
         return false;
+    // The runtime ends the process on a broken model: only a model unchanged
+    // since its check is loaded, even if it changed after the program started.
+    if (!NeuralVoice::checked(voice->folder)) {
+        qWarning().noquote() << QCoreApplication::translate(
+            "NeuralEngine", "The neural voice \"%1\" has changed since it was installed; install it again.")
+                                    .arg(voice->name);
+        return false;
+    }
     QString error;
     m_model = NeuralModel::load(*voice, std::clamp(QThread::idealThreadCount(), 1, 4), &error);
     if (!m_model)

@@ -215,11 +215,17 @@ std::optional<NeuralVoice> NeuralVoice::inspect(const QString& folder, QString* 
     return voice;
 }
 
+QStringList NeuralVoice::folderNames()
+{
+    // Hidden folders are installations and removals under way.
+    return QDir(voicesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 std::vector<NeuralVoice> NeuralVoice::installed(QStringList* problems)
 {
     std::vector<NeuralVoice> voices;
     const QDir folder(voicesFolder());
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name : folderNames()) {
         std::optional<NeuralVoice> voice = checked(folder.filePath(name));
         if (!voice) {
             if (problems)

@@ -26,6 +26,8 @@ struct NeuralVoice
     // The readable name of a voice folder: "vits-piper-en_US-lessac-medium"
     // gives "en_US lessac (neural)".
     static QString readableName(const QString& folderName);
+    // The folder names of every voice in the voices folder, usable or not.
+    static QStringList folderNames();
     // Reads and checks a voice folder without running the model: one ONNX
     // model of the Piper shape that states its sample rate, a tokens file that
     // parses and fits the model, phoneme data. Null with `error` filled.

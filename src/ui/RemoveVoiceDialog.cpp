@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-RemoveVoiceDialog::RemoveVoiceDialog(const std::vector<NeuralVoice>& voices, QWidget* parent)
+RemoveVoiceDialog::RemoveVoiceDialog(const QStringList& names, const QStringList& tips, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(u"removeVoiceDialog"_s);
@@ -19,9 +19,9 @@ RemoveVoiceDialog::RemoveVoiceDialog(const std::vector<NeuralVoice>& voices, QWi
     m_list->setObjectName(u"voiceList"_s);
     m_list->setAccessibleName(tr("Installed neural voices"));
     label->setBuddy(m_list);
-    for (const NeuralVoice& voice : voices) {
-        auto* item = new QListWidgetItem(u"%1 \u2014 %2"_s.arg(voice.name, voice.language), m_list);
-        item->setToolTip(voice.folder);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(names.at(i), m_list);
+        item->setToolTip(tips.value(i));
     }
     m_list->setCurrentRow(0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);

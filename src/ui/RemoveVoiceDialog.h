@@ -1,10 +1,7 @@
 #pragma once
 
-#include "speech/NeuralVoice.h"
-
 #include <QDialog>
-
-#include <vector>
+#include <QStringList>
 
 class QListWidget;
 
@@ -15,10 +12,11 @@ class RemoveVoiceDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(RemoveVoiceDialog)
 
 public:
-    RemoveVoiceDialog(const std::vector<NeuralVoice>& voices, QWidget* parent = nullptr);
+    // One line per voice: its name, and a tip (its folder).
+    RemoveVoiceDialog(const QStringList& names, const QStringList& tips, QWidget* parent = nullptr);
     ~RemoveVoiceDialog() override;
 
-    // Index into the voices given, or -1.
+    // Index into the names given, or -1.
     int chosenIndex() const;
     QListWidget* voiceList() const { return m_list; }
 

@@ -181,6 +181,9 @@ int VoiceEngine::createSpeechVoice()
     if (!m_service)
         return kSpeechFailed;
     m_audioDevice = PlaybackStream::createDefault(AudioFormat(m_service->nativeSampleRate(), 1));
+    // Installed voices that cannot be used are left out of the lists; the log says why.
+    for (const QString& problem : m_service->problems())
+        m_log.logEvent(kObject, u"Voices"_s, problem);
     // One notification per queued event, handled on this object's thread.
     m_service->setNotifyCallback([this] { QCoreApplication::postEvent(this, new QEvent(speechNotifyEventType())); });
     return kSpeechOk;

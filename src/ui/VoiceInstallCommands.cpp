@@ -82,26 +82,34 @@ void VoiceInstallCommands::finishInstall(const QString& id, const QString& error
 
 void VoiceInstallCommands::removeVoice()
 {
-    QStringList problems;
-    const std::vector<NeuralVoice> voices = NeuralVoice::installed(&problems);
-    if (voices.empty()) {
+    // Every voice folder, so that one that cannot be used can be removed too.
+    const QStringList ids = NeuralVoice::folderNames();
+    if (ids.isEmpty()) {
         m_document.prompt().message(
             tr("No neural voice is installed. Use Install Voice\u2026 to add one."), tr("Remove Voice"));
         return;
     }
-    RemoveVoiceDialog dialog(voices, m_window);
-    if (dialog.exec() != QDialog::Accepted)
+    QStringList names;
+    QStringList tips;
+    for (const QString& id : ids) {
+        const std::optional<NeuralVoice> voice = NeuralVoice::checked(NeuralVoice::voicesFolder() + u'/' + id);
+        names << (voice ? u"%1 \u2014 %2"_s.arg(voice->name, voice->language) : tr("%1 (cannot be used)").arg(id));
+        tips << NeuralVoice::voicesFolder() + u'/' + id;
+    }
+    RemoveVoiceDialog dialog(names, tips, m_window);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenIndex() < 0)
         return;
-    const NeuralVoice& voice = voices.at(size_t(dialog.chosenIndex()));
-    if (!m_document.prompt().question(tr("Remove the voice \"%1\"? Its files are deleted.").arg(voice.name),
-            tr("Remove Voice"), PromptIcon::Question))
+    const QString& id = ids.at(dialog.chosenIndex());
+    const QString name = NeuralVoice::readableName(id);
+    if (!m_document.prompt().question(
+            tr("Remove the voice \"%1\"? Its files are deleted.").arg(name), tr("Remove Voice"), PromptIcon::Question))
         return;
     QString error;
-    if (!VoiceInstaller().remove(voice.id, &error)) {
+    if (!VoiceInstaller().remove(id, &error)) {
         m_document.prompt().message(error, tr("Remove Voice"), PromptIcon::Warning);
         return;
     }
-    reloadVoices(tr("The voice \"%1\" is removed.").arg(voice.name));
+    reloadVoices(tr("The voice \"%1\" is removed.").arg(name));
 }
 
 void VoiceInstallCommands::reloadVoices(const QString& done)

@@ -1,11 +1,13 @@
 #include "PageTestSupport.h"
 
+#include "speech/NeuralVoice.h"
 #include "speech/SpeechService.h"
 #include "ui/RemoveVoiceDialog.h"
 #include "ui/VoiceInstallCommands.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QSignalSpy>
@@ -114,6 +116,19 @@ TEST_F(VoiceInstallTest, ABrokenVoiceIsRefusedWithTheReason)
         << prompt.records.last().text.toStdString();
     EXPECT_EQ(page.voiceList()->count(), voices);
     EXPECT_FALSE(commands.isInstalling());
+
+    // A folder copied in by hand is not offered as a voice, but Remove Voice lists and removes it.
+    const QString copied = NeuralVoice::voicesFolder() + u"/en_US-copied-low"_s;
+    ASSERT_TRUE(QDir().rename(makeVoice(u"en_US-copied-low"_s), copied));
+    ModalWatcher watcher([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<RemoveVoiceDialog*>(modal)) {
+            EXPECT_EQ(dialog->voiceList()->item(0)->text(), u"en_US-copied-low (cannot be used)"_s);
+            dialog->accept();
+        }
+    });
+    prompt.queueAnswer(true);
+    commands.removeVoice();
+    EXPECT_FALSE(QFileInfo::exists(copied));
 }
 
 } // namespace
