@@ -37,11 +37,11 @@ def seconds(name):
     with wave.open(f"{work}/{name}") as w:
         return w.getnframes() / w.getframerate()
 ours, direct = medians("ours"), medians("direct")
-audio = seconds("direct")
+audio = seconds("direct.wav")
 print(f"Neural voice (test model), 5,000 words, {audio:.0f} s of audio")
 print(f"  {'quillomat-cli speak-file (sentences, words, 44.1 kHz)':<58} {ours[0]:6.2f} s wall {ours[1]:6.2f} s cpu {ours[2]:7.1f} MB")
 print(f"  {'runtime called directly (one call, 22.05 kHz)':<58} {direct[0]:6.2f} s wall {direct[1]:6.2f} s cpu {direct[2]:7.1f} MB")
 print(f"  {'processor seconds per second of audio (ours / direct)':<58} {ours[1] / audio:6.4f} / {direct[1] / audio:.4f}")
 print(f"  {'ours / direct (goal <= 1.10)':<58} {ours[0] / direct[0]:6.2f} x wall {ours[1] / direct[1]:5.2f} x cpu")
-print(f"  audio length ours / direct: {seconds('ours') / audio:.3f}")
+print(f"  audio length ours / direct: {seconds('ours.wav') / audio:.3f}")
 PY
