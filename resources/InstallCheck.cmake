@@ -3,7 +3,8 @@
 # files, the menu entry and its icon, and that the installed program resolves
 # its help file and other shipped files inside that prefix.
 #
-# Variables: QUILL_BINARY_DIR, WORK_DIR, BINDIR, DATADIR, DESKTOP_FILE_VALIDATE.
+# Variables: QUILL_BINARY_DIR, WORK_DIR, BINDIR, DATADIR, DESKTOP_FILE_VALIDATE,
+# PRIVATE_LIBDIR, MAKE_TEST_VOICE (the script that builds the tests' small neural voice).
 
 set(prefix "${WORK_DIR}/prefix")
 set(xdg "${WORK_DIR}/xdg")
@@ -93,5 +94,27 @@ endif()
 file(READ "${found_help}" manual)
 if(NOT manual MATCHES "id=\"mp3\"")
   message(FATAL_ERROR "the installed manual has no MP3 encoder section (anchor mp3)")
+endif()
+
+# The neural voice runtime is installed beside the program, and the installed
+# program loads it from there: it installs a voice and lists it.
+foreach(lib libsherpa-onnx-c-api.so libonnxruntime.so)
+  if(NOT EXISTS "${prefix}/${PRIVATE_LIBDIR}/${lib}")
+    message(FATAL_ERROR "the neural voice runtime is not installed: ${prefix}/${PRIVATE_LIBDIR}/${lib}")
+  endif()
+endforeach()
+execute_process(COMMAND /usr/bin/python3 "${MAKE_TEST_VOICE}" "${WORK_DIR}/en_US-installed-low"
+  RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the test voice could not be made:\n${errors}")
+endif()
+set(cli_env "${CMAKE_COMMAND}" -E env "XDG_CONFIG_HOME=${xdg}/config" "XDG_DATA_HOME=${xdg}/data"
+  "XDG_RUNTIME_DIR=${xdg}/runtime")
+execute_process(COMMAND ${cli_env} "${prefix}/${BINDIR}/quillomat-cli" install-voice "${WORK_DIR}/en_US-installed-low"
+  WORKING_DIRECTORY "${xdg}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+execute_process(COMMAND ${cli_env} "${prefix}/${BINDIR}/quillomat-cli" voices
+  WORKING_DIRECTORY "${xdg}" OUTPUT_VARIABLE voices ERROR_VARIABLE voice_errors)
+if(NOT result EQUAL 0 OR NOT voices MATCHES "en_US installed \\(neural\\)\ten-us\tneural")
+  message(FATAL_ERROR "the installed program does not speak neural voices:\n${output}${errors}${voice_errors}")
 endif()
 message(STATUS "installed into ${prefix}; the program finds ${found_help}")
