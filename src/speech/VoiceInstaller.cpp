@@ -1,6 +1,7 @@
 #include "speech/VoiceInstaller.h"
 
 #include "speech/NeuralVoice.h"
+#include "speech/PiperVoiceConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,7 +171,7 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
     if (!copied)
         return {};
     const QString staged = voiceFolderIn(staging.path());
-    if (!NeuralVoice::inspect(staged, error))
+    if (!PiperVoiceConfig::adopt(staged, error) || !NeuralVoice::inspect(staged, error))
         return {};
     if (!check(staged, error))
         return {};

@@ -279,6 +279,28 @@ TEST_F(NeuralVoiceTest, VoicesInstallFromArchivesAndRemove)
     EXPECT_FALSE(runCli({u"voices"_s}).out.contains(u"packed"_s));
 }
 
+TEST_F(NeuralVoiceTest, AVoiceAsPiperPublishesItIsPreparedAndSpeaks)
+{
+    // A model without metadata beside its .onnx.json, no tokens.txt.
+    ASSERT_TRUE(makeVoice(path(u"en_GB-published-medium"_s), {u"--as-published"_s}));
+    ASSERT_FALSE(QFileInfo::exists(path(u"en_GB-published-medium/tokens.txt"_s)));
+    QString error;
+    ASSERT_EQ(m_installer.install(path(u"en_GB-published-medium"_s), &error), u"en_GB-published-medium"_s)
+        << error.toStdString();
+    // The user's folder is left as it was.
+    EXPECT_FALSE(QFileInfo::exists(path(u"en_GB-published-medium/tokens.txt"_s)));
+    const auto service = SpeechService::create();
+    ASSERT_NE(service, nullptr);
+    const VoiceToken* voice = service->voiceByName(u"en_GB published (neural)"_s);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->language, u"en-us"_s);
+    service->setVoice(voice);
+    const std::vector<SpeechEvent> events
+        = renderToFile(*service, u"Mind the gap."_s, path(u"published.wav"_s), AudioFormat(22050, 1));
+    EXPECT_EQ(wordsOf(events).size(), 3u);
+    EXPECT_GT(readWav(path(u"published.wav"_s)).frames, 5000);
+}
+
 TEST_F(NeuralVoiceTest, BadVoicesAreRefusedAndLeaveNothingBehind)
 {
     struct Case

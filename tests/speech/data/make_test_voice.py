@@ -7,8 +7,12 @@ whose length follows the number of phonemes and the speed, at the stated
 sample rate. The tokens are IPA symbols as espeak-ng writes them.
 
 usage: make_test_voice.py FOLDER [--broken-model] [--tokens-beyond-model]
-                                 [--garbage-tokens] [--not-piper]
+                                 [--garbage-tokens] [--not-piper] [--as-published]
+
+--as-published writes the voice as Piper publishes its voices: a model without
+metadata and MODEL.onnx.json (sample rate, espeak voice, phoneme ids), no tokens.txt.
 """
+import json
 import argparse
 import os
 
@@ -20,7 +24,7 @@ SYMBOLS += [chr(c) for c in range(ord("a"), ord("z") + 1)]
 SYMBOLS += list("æçðøħŋœɐɑɒɓɔɕɖɗɘəɚɛɜɝɞɟɠɡɢɣɤɥɦɧɨɪɫɬɭɮɯɰɱɲɳɴɵɶɸɹɺɻɽɾʀʁʂʃʄʈʉʊʋʌʍʎʏʐʑʒʔʕʘʙʛʜʝʟʡʢʲˈˌːˑ˞βθχᵻⱱ")
 
 
-def model(vocabulary, piper=True, sample_rate=22050):
+def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True):
     n = helper.make_node
     nodes = [
         n("Gather", ["embedding", "input"], ["ids3"]),  # [1, T, 1]
@@ -58,6 +62,8 @@ def model(vocabulary, piper=True, sample_rate=22050):
                 "add_blank": "1"}
     if piper:
         metadata.update({"comment": "piper", "model_type": "vits"})
+    if not with_metadata:
+        metadata = {}
     for key, value in metadata.items():
         entry = result.metadata_props.add()
         entry.key, entry.value = key, value
@@ -72,15 +78,22 @@ def main():
     parser.add_argument("--tokens-beyond-model", action="store_true")
     parser.add_argument("--garbage-tokens", action="store_true")
     parser.add_argument("--not-piper", action="store_true")
+    parser.add_argument("--as-published", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     vocabulary = len(SYMBOLS) - (10 if args.tokens_beyond_model else 0)
-    data = model(vocabulary, piper=not args.not_piper).SerializeToString()
+    data = model(vocabulary, piper=not args.not_piper, with_metadata=not args.as_published).SerializeToString()
     if args.broken_model:
         data = data[: len(data) // 3]
     name = os.path.basename(os.path.normpath(args.folder))
     with open(os.path.join(args.folder, name + ".onnx"), "wb") as f:
         f.write(data)
+    if args.as_published:
+        config = {"audio": {"sample_rate": 22050}, "espeak": {"voice": "en-us"}, "language": {"code": "en_US"},
+                  "num_speakers": 1, "phoneme_id_map": {symbol: [i] for i, symbol in enumerate(SYMBOLS)}}
+        with open(os.path.join(args.folder, name + ".onnx.json"), "w", encoding="utf-8") as f:
+            json.dump(config, f, ensure_ascii=False)
+        return
     with open(os.path.join(args.folder, "tokens.txt"), "w", encoding="utf-8") as f:
         if args.garbage_tokens:
             f.write("_ 0\nthis line has no number\n")
