@@ -16,8 +16,9 @@ bool VoiceCommand::isVoiceCommand(const QString& command)
 QString VoiceCommand::usage()
 {
     return u"Neural voice commands:\n"
-           u"  install-voice PATH          install a Piper voice: its folder (model, tokens.txt) or a\n"
-           u"                              downloaded .tar.bz2/.tar.gz/.tar.xz/.zip of it; prints its name\n"
+           u"  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
+           u"                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
+           u"                              .tar.xz or .zip of it; prints its name and folder name\n"
            u"  remove-voice FOLDER_NAME    remove an installed neural voice\n"_s;
 }
 
