@@ -4,6 +4,7 @@
 #include "speech/PiperVoiceConfig.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -129,6 +130,20 @@ QString voiceFolderIn(const QString& staging)
     return folders.size() == 1 ? dir.filePath(folders.front()) : staging;
 }
 
+// What an installation or removal that was killed left behind. An
+// installation takes seconds, so one staged an hour ago is not running.
+void removeLeftovers(const QString& voices)
+{
+    const QDir dir(voices);
+    const QDateTime stale = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList leftovers
+        = dir.entryInfoList({u".install-*"_s, u".remove-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& leftover : leftovers) {
+        if (leftover.fileName().startsWith(u".remove-"_s) || leftover.lastModified() < stale)
+            QDir(leftover.filePath()).removeRecursively();
+    }
+}
+
 bool isPlainName(const QString& id)
 {
     return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && id != u".."_s;
@@ -160,6 +175,7 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         *error = tr("The voices folder %1 cannot be made.").arg(voices);
         return {};
     }
+    removeLeftovers(voices);
     // Staged beside the voices, so that the last step is a rename on one disk.
     QTemporaryDir staging(voices + u"/.install-XXXXXX"_s);
     if (!staging.isValid()) {
@@ -185,8 +201,11 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         *error = tr("A voice named \"%1\" is already installed; remove it first.").arg(id);
         return {};
     }
-    if (!NeuralVoice::markChecked(staged, error))
+    QString reason;
+    if (!NeuralVoice::markChecked(staged, &reason)) {
+        *error = tr("The voice could not be installed in %1: %2").arg(voices, reason);
         return {};
+    }
     if (!QDir().rename(staged, destination)) {
         *error = tr("The voice could not be moved into %1.").arg(voices);
         return {};
