@@ -65,7 +65,8 @@ bool NeuralEngine::loadModel(const QString& voiceId)
         return false;
     }
     QString error;
-    m_model = NeuralModel::load(*voice, std::clamp(QThread::idealThreadCount(), 1, 4), &error);
+    // Half the cores at most: the window, the audio output and other jobs need the rest.
+    m_model = NeuralModel::load(*voice, std::clamp(QThread::idealThreadCount() / 2, 1, 4), &error);
     if (!m_model)
         qWarning().noquote() << error;
     return m_model != nullptr;
@@ -95,7 +96,7 @@ void NeuralEngine::synthesize(const QString& text, const VoiceToken& voice, int 
             sink.wordStarts(segment.words[i].position, segment.words[i].length, spoken + offsets[i]);
         pcm.resize(audio.size());
         std::transform(audio.begin(), audio.end(), pcm.begin(),
-            [](float sample) { return qint16(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); });
+            [](float sample) { return qint16(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); });
         if (!pcm.empty() && !sink.writeAudio(pcm.data(), qsizetype(pcm.size())))
             return;
         spoken += audio.size();

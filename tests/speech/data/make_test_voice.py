@@ -8,6 +8,11 @@ sample rate. The tokens are IPA symbols as espeak-ng writes them.
 
 usage: make_test_voice.py FOLDER [--broken-model] [--tokens-beyond-model]
                                  [--garbage-tokens] [--not-piper] [--as-published]
+                                 [--work N]
+
+--work N passes each block of 256 samples through N matrix products of 256 x
+256, so that synthesis costs processor time as a real voice's does (for the
+benchmark; at the normal speed only).
 
 --as-published writes the voice as Piper publishes its voices: a model without
 metadata and MODEL.onnx.json (sample rate, espeak voice, phoneme ids), no tokens.txt.
@@ -24,7 +29,7 @@ SYMBOLS += [chr(c) for c in range(ord("a"), ord("z") + 1)]
 SYMBOLS += list("æçðøħŋœɐɑɒɓɔɕɖɗɘəɚɛɜɝɞɟɠɡɢɣɤɥɦɧɨɪɫɬɭɮɯɰɱɲɳɴɵɶɸɹɺɻɽɾʀʁʂʃʄʈʉʊʋʌʍʎʏʐʑʒʔʕʘʙʛʜʝʟʡʢʲˈˌːˑ˞βθχᵻⱱ")
 
 
-def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True):
+def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True, work=0):
     n = helper.make_node
     nodes = [
         n("Gather", ["embedding", "input"], ["ids3"]),  # [1, T, 1]
@@ -37,8 +42,14 @@ def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True):
         n("Mul", ["tiled", "frequency"], ["phase"]),
         n("Sin", ["phase"], ["wave"]),
         n("Mul", ["wave", "gain"], ["loud"]),
-        n("Reshape", ["loud", "out_shape"], ["output"]),
     ]
+    last = "loud"
+    if work:
+        nodes.append(n("Reshape", [last, "blocks_shape"], ["block_0"]))
+        for i in range(work):
+            nodes.append(n("MatMul", [f"block_{i}", "mixer"], [f"block_{i + 1}"]))
+        last = f"block_{work}"
+    nodes.append(n("Reshape", [last, "out_shape"], ["output"]))
     initializers = [
         helper.make_tensor("embedding", TensorProto.FLOAT, [vocabulary, 1], [float(i + 1) for i in range(vocabulary)]),
         helper.make_tensor("one", TensorProto.INT64, [], [1]),
@@ -49,6 +60,11 @@ def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True):
         helper.make_tensor("gain", TensorProto.FLOAT, [], [0.5]),
         helper.make_tensor("out_shape", TensorProto.INT64, [3], [1, 1, -1]),
     ]
+    if work:
+        # The identity: the audio stays as it was, the work is done all the same.
+        identity = [1.0 if row == col else 0.0 for row in range(256) for col in range(256)]
+        initializers += [helper.make_tensor("blocks_shape", TensorProto.INT64, [2], [-1, 256]),
+                         helper.make_tensor("mixer", TensorProto.FLOAT, [256, 256], identity)]
     inputs = [
         helper.make_tensor_value_info("input", TensorProto.INT64, [1, "T"]),
         helper.make_tensor_value_info("input_lengths", TensorProto.INT64, [1]),
@@ -79,10 +95,12 @@ def main():
     parser.add_argument("--garbage-tokens", action="store_true")
     parser.add_argument("--not-piper", action="store_true")
     parser.add_argument("--as-published", action="store_true")
+    parser.add_argument("--work", type=int, default=0)
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     vocabulary = len(SYMBOLS) - (10 if args.tokens_beyond_model else 0)
-    data = model(vocabulary, piper=not args.not_piper, with_metadata=not args.as_published).SerializeToString()
+    data = model(vocabulary, piper=not args.not_piper, with_metadata=not args.as_published,
+                 work=args.work).SerializeToString()
     if args.broken_model:
         data = data[: len(data) // 3]
     name = os.path.basename(os.path.normpath(args.folder))
