@@ -120,6 +120,13 @@ void Document::updateAllViews(DocumentView* sender, int hint, qintptr index)
             continue;
         view->onUpdate(sender, hint, index);
     }
+    emit currentChanged();
+}
+
+void Document::setPreferenceDialogs(AbstractPreferenceDialogs* dialogs)
+{
+    m_preferenceDialogs = dialogs;
+    emit commandStatesChanged();
 }
 
 int Document::chapterCount() const

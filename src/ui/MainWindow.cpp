@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTimerEvent>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kAnimationPeriodMs = 1000;
-constexpr int kCommandUiPeriodMs = 250;
 
 // Stands in a pane until the real view is put there.
 QWidget* makeEmptyPane(const QString& name)
@@ -79,8 +79,14 @@ MainWindow::MainWindow(Document& document, QWidget* parent)
     m_captionPainter.install(this, kCaptionPaintMessage, true);
     onUpdateFrameTitle();
 
-    m_commandUiTimer = startTimer(kCommandUiPeriodMs);
+    // The states follow what they depend on: the focused pane, the current
+    // book, the preference dialogs and a running batch (connected in setPanes).
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
+    connect(&m_document, &Document::currentChanged, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::libraryReset, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::bookAdded, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::bookRemoved, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::commandStatesChanged, this, &MainWindow::scheduleCommandUiUpdate);
     updateCommandUi();
     resize(1000, 700);
 }
@@ -92,8 +98,6 @@ MainWindow::~MainWindow()
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
     if (m_animationTimer != 0)
         killTimer(m_animationTimer);
-    if (m_commandUiTimer != 0)
-        killTimer(m_commandUiTimer);
 }
 
 void MainWindow::createActions()
@@ -207,6 +211,9 @@ void MainWindow::setPanes(QWidget* left, QWidget* right)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes(sizes);
+    for (const BookPage* page : findChildren<BookPage*>())
+        connect(&page->batchRunner(), &BatchRunner::runningChanged, this, &MainWindow::scheduleCommandUiUpdate,
+            Qt::UniqueConnection);
     updateCommandUi();
 }
 
@@ -248,6 +255,18 @@ bool MainWindow::executeCommand(int command)
     const bool ran = m_route.execute(command);
     updateCommandUi();
     return ran;
+}
+
+void MainWindow::scheduleCommandUiUpdate()
+{
+    // A burst of changes (a book deleted and another selected) updates once.
+    if (m_commandUiPending)
+        return;
+    m_commandUiPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_commandUiPending = false;
+        updateCommandUi();
+    });
 }
 
 void MainWindow::updateCommandUi()
@@ -365,8 +384,6 @@ void MainWindow::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_animationTimer)
         m_animatedIcon.step(this);
-    else if (event->timerId() == m_commandUiTimer)
-        updateCommandUi();
     else
         QMainWindow::timerEvent(event);
 }
