@@ -36,13 +36,6 @@ namespace {
 const QString kErrorCaption = u"Errors Occured"_s;
 const QString kObject = u"VoiceEngine"_s;
 
-// Voices never offered in the list.
-bool isHiddenVoice(const QString& name)
-{
-    return name.compare(u"Sample TTS Voice"_s, Qt::CaseInsensitive) == 0
-        || name.compare(u"Microsoft Simplified Chinese"_s, Qt::CaseInsensitive) == 0;
-}
-
 // Text of a selection as the synthesiser should read it: the editor's
 // paragraph and line separators become line feeds (one unit each, so offsets
 // stay those of the editor).
@@ -219,10 +212,8 @@ int VoiceEngine::initVoiceControls(const VoiceControls& controls)
     if (controls.voiceList != nullptr) {
         const QSignalBlocker blocker(controls.voiceList);
         controls.voiceList->clear();
-        for (const auto& voice : m_service->voices()) {
-            if (!isHiddenVoice(voice->name))
-                controls.voiceList->addItem(voice->name, voice->id);
-        }
+        for (const auto& voice : m_service->voices())
+            controls.voiceList->addItem(voice->name, voice->id);
         controls.voiceList->setCurrentIndex(controls.voiceList->count() > 0 ? 0 : -1);
     }
     if (!m_audioDevice)
