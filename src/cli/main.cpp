@@ -23,11 +23,11 @@ void printProgramFiles()
 {
     QTextStream out(stdout);
     out << "SHARED_FILES=" << sharedFilesFolder() << '\n';
-    out << "FNAME_HELP=" << getHelpFilePath() << '\n';
-    out << "FNAME_DATA=" << getDataFilePath() << '\n';
-    out << "FNAME_CONF=" << getConfFilePath() << '\n';
-    out << "FNAME_LOG=" << getLogFilePath() << '\n';
-    out << "FNAME_BOOKS=" << getBooksFolderDefault() << '\n';
+    out << "FNAME_HELP=" << helpFilePath() << '\n';
+    out << "FNAME_DATA=" << profileDataFilePath() << '\n';
+    out << "FNAME_CONF=" << profileConfFilePath() << '\n';
+    out << "FNAME_LOG=" << logFilePath() << '\n';
+    out << "FNAME_BOOKS=" << defaultBooksFolder() << '\n';
 }
 
 QString usage()

@@ -55,7 +55,7 @@ QString currentUserName()
 }
 
 Configuration::Configuration()
-    : cnf_dir(getBooksFolderDefault())
+    : cnf_dir(defaultBooksFolder())
     , cnf_user(currentUserName())
     , cnf_voice_vol(u"100"_s)
 {

@@ -90,12 +90,12 @@ Document::~Document()
 
 QString Document::dataFilePath() const
 {
-    return m_paths.dataFile.isEmpty() ? getDataFilePath() : m_paths.dataFile;
+    return m_paths.dataFile.isEmpty() ? profileDataFilePath() : m_paths.dataFile;
 }
 
 QString Document::confFilePath() const
 {
-    return m_paths.confFile.isEmpty() ? getConfFilePath() : m_paths.confFile;
+    return m_paths.confFile.isEmpty() ? profileConfFilePath() : m_paths.confFile;
 }
 
 // ---------------------------------------------------------------- views
@@ -363,7 +363,7 @@ QString Document::folderOfBook(const Book* book) const
     QString folder = (book && !book->bk_dir.isEmpty()) ? book->bk_dir : m_conf->cnf_dir;
     // No folder at all would put the files at the top of the file system.
     if (folder.isEmpty())
-        folder = getBooksFolderDefault();
+        folder = defaultBooksFolder();
     if (!folder.endsWith(u'/'))
         folder += u'/';
     makeSureDirectoryPathExists(folder);
@@ -616,13 +616,13 @@ void Document::onExportToHtml()
 
 // ---------------------------------------------------------------- configuration
 
-void Document::getDefaultFolderAndFormat(QString& folder, QString& format) const
+void Document::defaultFolderAndFormat(QString& folder, QString& format) const
 {
     folder = m_conf->cnf_dir;
     format = m_conf->cnf_out_fmt;
 }
 
-void Document::getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const
+void Document::defaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const
 {
     name = m_conf->cnf_voice_name;
     quality = m_conf->cnf_voice_quality;

@@ -168,8 +168,8 @@ public:
 
     // --- the configuration
     const Configuration& conf() const { return *m_conf; }
-    void getDefaultFolderAndFormat(QString& folder, QString& format) const;
-    void getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
+    void defaultFolderAndFormat(QString& folder, QString& format) const;
+    void defaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
     void setDefaultFolder(const QString& folder);
     void setDefaultFormat(const QString& format);
     void setDefaultAuthor(const QString& author);

@@ -337,7 +337,7 @@ void MainWindow::onCommand(int command)
     switch (command) {
     case FrameCommand::HelpTopics:
         // A missing help file is for the desktop's viewer to report.
-        m_document.prompt().openWithDesktop(getHelpFilePath());
+        m_document.prompt().openWithDesktop(helpFilePath());
         break;
     case FrameCommand::Pronunciation: {
         // Modeless: the rules are read again each time a page speaks.

@@ -144,8 +144,8 @@ void VoicePreferencesGroup::initialiseFromConfiguration(Document& document)
 {
     QString folder;
     Defaults defaults;
-    document.getDefaultFolderAndFormat(folder, defaults.format);
-    document.getDefaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
+    document.defaultFolderAndFormat(folder, defaults.format);
+    document.defaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
     initialise(document, defaults);
 }
 

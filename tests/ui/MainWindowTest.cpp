@@ -303,7 +303,7 @@ TEST_F(MainFrameTest, HelpTopicsAsksTheDesktopToOpenTheHelpFile)
     ASSERT_TRUE(frame->executeCommand(FrameCommand::HelpTopics));
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].kind, u"desktop"_s);
-    EXPECT_EQ(prompt.records[0].text, getHelpFilePath());
+    EXPECT_EQ(prompt.records[0].text, helpFilePath());
 }
 
 TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanes)
