@@ -1,12 +1,12 @@
 #include "cli/RenderCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/SubtitleOption.h"
 #include "library/Document.h"
 #include "library/LibraryCommandLine.h"
 #include "library/PronunciationFiles.h"
 #include "library/RenderStatistics.h"
 #include "speech/RenderFingerprint.h"
-#include "speech/SubtitleSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -204,8 +204,8 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
     const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
     const QCommandLineOption changedOption(u"changed-only"_s, u"Skip the chapters whose audio is up to date."_s);
-    const QCommandLineOption subtitlesOption(
-        u"subtitles"_s, u"Subtitle files to write beside each audio file: srt, vtt, lrc."_s, u"formats"_s);
+    const QCommandLineOption subtitlesOption
+        = SubtitleOption::make(u"Subtitle files to write beside each audio file: srt, vtt, lrc."_s);
     parser.addOptions({jobsOption, libraryOption, confOption, changedOption, subtitlesOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -217,15 +217,10 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
                "[--library FILE] [--conf FILE]\n";
         return 1;
     }
-    QStringList subtitles;
-    if (parser.isSet(subtitlesOption)) {
-        QString error;
-        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
-        if (subtitles.isEmpty()) {
-            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
-            return 1;
-        }
-    }
+    const std::optional<QStringList> subtitleFormats = SubtitleOption::read(parser, subtitlesOption, err);
+    if (!subtitleFormats)
+        return 1;
+    const QStringList& subtitles = *subtitleFormats;
     int jobs = QThread::idealThreadCount();
     if (parser.isSet(jobsOption)) {
         bool ok = false;

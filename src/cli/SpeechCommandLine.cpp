@@ -1,6 +1,7 @@
 #include "cli/SpeechCommandLine.h"
 
 #include "cli/RenderCommand.h"
+#include "cli/SubtitleOption.h"
 
 #include "app/AtomicSave.h"
 #include "library/PronunciationFiles.h"
@@ -10,7 +11,6 @@
 #include "speech/Mp3Encoder.h"
 #include "speech/PlaybackStream.h"
 #include "speech/SpeechService.h"
-#include "speech/SubtitleSettings.h"
 #include "speech/TextFileCodec.h"
 
 #include <QCommandLineParser>
@@ -117,8 +117,8 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption albumOption(u"album"_s, u"Album tag (the book's title)."_s, u"text"_s);
     const QCommandLineOption artistOption(u"artist"_s, u"Artist tag (the book's author)."_s, u"text"_s);
     const QCommandLineOption trackOption(u"track"_s, u"Track tag: n or n/N."_s, u"n/N"_s);
-    const QCommandLineOption subtitlesOption(
-        u"subtitles"_s, u"Subtitle files to write beside the audio: srt, vtt, lrc."_s, u"formats"_s);
+    const QCommandLineOption subtitlesOption
+        = SubtitleOption::make(u"Subtitle files to write beside the audio: srt, vtt, lrc."_s);
     parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption,
         statsOption, titleOption, albumOption, artistOption, trackOption, subtitlesOption, lexiconOption});
     parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
@@ -146,15 +146,10 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "--track must be n or n/N with whole numbers from 1, not \"" << parser.value(trackOption) << "\".\n";
         return 1;
     }
-    QStringList subtitles;
-    if (parser.isSet(subtitlesOption)) {
-        QString error;
-        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
-        if (subtitles.isEmpty()) {
-            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
-            return 1;
-        }
-    }
+    const std::optional<QStringList> subtitleFormats = SubtitleOption::read(parser, subtitlesOption, err);
+    if (!subtitleFormats)
+        return 1;
+    const QStringList& subtitles = *subtitleFormats;
     const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
     const std::optional<int> row = audioQualityRowByText(qualityText);
     if (!row) {
