@@ -2,6 +2,7 @@
 
 #include "cli/CommandLibrary.h"
 #include "library/Document.h"
+#include "library/LibraryCommandLine.h"
 #include "webimport/WebBrowser.h"
 #include "webimport/WebImporter.h"
 
@@ -17,13 +18,6 @@ namespace {
 // How long a writing command waits for another one to finish.
 // A page that has not come in after this long ends the command.
 constexpr int kPageTimeoutMs = 60000;
-
-QString field(const QString& raw)
-{
-    QString value = raw.trimmed();
-    value.replace(u'\\', u"\\\\"_s).replace(u'\t', u"\\t"_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s);
-    return value;
-}
 
 // The book named by its index or its title, or -1.
 int findBook(const Library& library, const QString& name)
@@ -134,8 +128,10 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
 
     const std::vector<Chapter>& chapters = doc.library().books[std::size_t(book)].chapters;
     for (std::size_t c = before; c < chapters.size(); ++c) {
-        out << QStringList {u"C"_s, QString::number(book), QString::number(c), field(chapters[c].ch_title),
-            field(chapters[c].ch_input_url), field(chapters[c].ch_input_txt)}
+        out << QStringList {u"C"_s, QString::number(book), QString::number(c),
+            LibraryCommandLine::listField(chapters[c].ch_title),
+            LibraryCommandLine::listField(chapters[c].ch_input_url),
+            LibraryCommandLine::listField(chapters[c].ch_input_txt)}
                    .join(u'\t')
             << '\n';
     }

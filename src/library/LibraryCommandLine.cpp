@@ -115,38 +115,11 @@ QString LibraryCommandLine::profileDataFile()
 
 namespace {
 
-// A value as a reload reads it back (trimmed), with the characters that would
-// break the line written as escapes.
-QString escape(const QString& raw)
-{
-    const QString value = raw.trimmed();
-    QString escaped;
-    escaped.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'\\':
-            escaped += u"\\\\"_s;
-            break;
-        case u'\t':
-            escaped += u"\\t"_s;
-            break;
-        case u'\r':
-            escaped += u"\\r"_s;
-            break;
-        case u'\n':
-            escaped += u"\\n"_s;
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 QString bookLine(const Book& book, int bookIndex)
 {
-    return QStringList {u"B"_s, QString::number(bookIndex), escape(book.bk_title), escape(book.bk_author),
-        escape(book.bk_dir), escape(book.chNamePrefix)}
+    return QStringList {u"B"_s, QString::number(bookIndex), LibraryCommandLine::listField(book.bk_title),
+        LibraryCommandLine::listField(book.bk_author), LibraryCommandLine::listField(book.bk_dir),
+        LibraryCommandLine::listField(book.chNamePrefix)}
         .join(u'\t');
 }
 
@@ -154,7 +127,7 @@ QString chapterLine(const Chapter& chapter, int bookIndex, int chapterIndex)
 {
     QStringList fields {u"C"_s, QString::number(bookIndex), QString::number(chapterIndex)};
     for (const Chapter::Field& field : Chapter::fields())
-        fields.append(escape(chapter.*field.member));
+        fields.append(LibraryCommandLine::listField(chapter.*field.member));
     return fields.join(u'\t');
 }
 
@@ -310,4 +283,30 @@ int LibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTex
     out.flush();
     err.flush();
     return status;
+}
+
+QString LibraryCommandLine::listField(const QString& raw)
+{
+    const QString value = raw.trimmed();
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += u"\\\\"_s;
+            break;
+        case u'\t':
+            escaped += u"\\t"_s;
+            break;
+        case u'\r':
+            escaped += u"\\r"_s;
+            break;
+        case u'\n':
+            escaped += u"\\n"_s;
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }
