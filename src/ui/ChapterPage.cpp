@@ -16,6 +16,7 @@
 #include "ui/PageSheet.h"
 #include "ui/VoiceEngine.h"
 #include "ui/VoiceEngineFor.h"
+#include "ui/VoiceSettingsWidget.h"
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"
 
@@ -38,27 +39,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTextFileFilter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
-
-// Integer value of a decimal text; text that is not a number counts as 0.
-int numberOf(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-// Selects the first item that begins with `text` (any case); false when none does.
-bool selectByPrefix(QComboBox* list, const QString& text)
-{
-    for (int item = 0; item < list->count(); ++item) {
-        if (list->itemText(item).startsWith(text, Qt::CaseInsensitive)) {
-            const QSignalBlocker blocker(list);
-            list->setCurrentIndex(item);
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -121,31 +101,9 @@ void ChapterPage::buildControls()
     files->setColumnStretch(1, 1);
 
     auto* voiceGroup = new QGroupBox(u"Voice"_s);
-    m_voice = makePageList(u"VoiceList"_s, u"Voice"_s);
-    m_quality = makePageList(u"AudioQuality"_s, u"Audio Quality"_s);
-    m_speedValue = makePageValueBox(u"SpeedValue"_s, u"Speed value"_s);
-    m_speedSlider = makePageSlider(u"SpeedSlider"_s, u"Speed"_s);
-    m_volumeValue = makePageValueBox(u"VolumeValue"_s, u"Volume value"_s);
-    m_volumeSlider = makePageSlider(u"VolumeSlider"_s, u"Volume"_s);
-    auto* voice = new QGridLayout(voiceGroup);
-    voice->addWidget(makePageLabel(u"&Voice"_s, m_voice), 0, 0);
-    voice->addWidget(makePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
-    auto* speedLine = new QHBoxLayout;
-    speedLine->addWidget(makePageLabel(u"&Speed"_s, m_speedSlider));
-    speedLine->addWidget(m_speedValue);
-    speedLine->addStretch(1);
-    auto* volumeLine = new QHBoxLayout;
-    volumeLine->addWidget(makePageLabel(u"Vo&lume"_s, m_volumeSlider));
-    volumeLine->addWidget(m_volumeValue);
-    volumeLine->addStretch(1);
-    voice->addLayout(speedLine, 0, 2);
-    voice->addLayout(volumeLine, 0, 3);
-    voice->addWidget(m_voice, 1, 0);
-    voice->addWidget(m_quality, 1, 1);
-    voice->addWidget(m_speedSlider, 1, 2);
-    voice->addWidget(m_volumeSlider, 1, 3);
-    for (int column = 0; column < 4; ++column)
-        voice->setColumnStretch(column, 1);
+    m_voiceSettings = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Row, this, true);
+    auto* voice = new QVBoxLayout(voiceGroup);
+    voice->addWidget(m_voiceSettings);
 
     m_refresh = makePageButton(u"&Refresh"_s, u"Refresh"_s);
     m_speak = makePageButton(u"Spea&k"_s, u"Speak"_s);
@@ -191,10 +149,8 @@ void ChapterPage::connectControls()
         connect(edit, &QLineEdit::returnPressed, this, &ChapterPage::confirm);
     }
     connect(m_format, &QComboBox::currentIndexChanged, this, &ChapterPage::onFormatChanged);
-    connect(m_voice, &QComboBox::currentIndexChanged, this, &ChapterPage::onVoiceChanged);
-    connect(m_quality, &QComboBox::currentIndexChanged, this, &ChapterPage::onQualityChanged);
-    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
-    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
+    connect(m_voiceSettings->voiceList(), &QComboBox::currentIndexChanged, this, &ChapterPage::onVoiceChanged);
+    connect(m_voiceSettings->qualityList(), &QComboBox::currentIndexChanged, this, &ChapterPage::onQualityChanged);
     connect(m_speak, &QPushButton::clicked, this, &ChapterPage::speak);
     connect(m_speakFromCursor, &QPushButton::clicked, this, &ChapterPage::speakFromCursor);
     connect(m_stop, &QPushButton::clicked, this, &ChapterPage::stop);
@@ -226,6 +182,36 @@ QLineEdit* ChapterPage::titleEdit() const
     return m_title;
 }
 
+QComboBox* ChapterPage::voiceList() const
+{
+    return m_voiceSettings->voiceList();
+}
+
+QComboBox* ChapterPage::qualityList() const
+{
+    return m_voiceSettings->qualityList();
+}
+
+QSlider* ChapterPage::speedSlider() const
+{
+    return m_voiceSettings->speedSlider();
+}
+
+QSlider* ChapterPage::volumeSlider() const
+{
+    return m_voiceSettings->volumeSlider();
+}
+
+QLineEdit* ChapterPage::speedValue() const
+{
+    return m_voiceSettings->speedValue();
+}
+
+QLineEdit* ChapterPage::volumeValue() const
+{
+    return m_voiceSettings->volumeValue();
+}
+
 bool ChapterPage::isLoaded() const
 {
     return m_loaded;
@@ -238,14 +224,7 @@ bool ChapterPage::isBatchMode() const
 
 VoiceControls ChapterPage::voiceControls() const
 {
-    VoiceControls controls;
-    controls.window = const_cast<ChapterPage*>(this);
-    controls.voiceList = m_voice;
-    controls.qualityList = m_quality;
-    controls.speedSlider = m_speedSlider;
-    controls.volumeSlider = m_volumeSlider;
-    controls.speedValue = m_speedValue;
-    controls.volumeValue = m_volumeValue;
+    VoiceControls controls = m_voiceSettings->controls();
     controls.editor = m_editor;
     controls.buttons = {m_speak, m_generate, m_play};
     return controls;
@@ -279,8 +258,7 @@ void ChapterPage::showValues()
         m_format->setCurrentIndex(m_formatIndex);
     }
     m_audioFile->setText(m_audioFileText);
-    m_speedValue->setText(m_speedText);
-    m_volumeValue->setText(m_volumeText);
+    m_voiceSettings->showValues();
 }
 
 void ChapterPage::enableButtons(bool on)
@@ -306,18 +284,11 @@ void ChapterPage::loadFromChapter()
     m_audioFileText = chapter->ch_output_file;
     m_play->setEnabled(!m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
 
-    m_speedText = chapter->ch_voice_speed;
-    {
-        const QSignalBlocker blocker(m_speedSlider);
-        m_speedSlider->setValue(numberOf(m_speedText));
-    }
-    m_engine->onHScroll(voiceControls(), m_speedSlider);
-    // The volume is shown; the voice keeps its own until the slider moves.
-    m_volumeText = chapter->ch_voice_vol;
-    {
-        const QSignalBlocker blocker(m_volumeSlider);
-        m_volumeSlider->setValue(numberOf(m_volumeText));
-    }
+    // The speed is applied to the voice; the volume is shown, and the voice
+    // keeps its own until the slider moves.
+    m_voiceSettings->setEngine(m_engine);
+    m_voiceSettings->setSpeedAndVolume(chapter->ch_voice_speed, chapter->ch_voice_vol);
+    m_engine->onHScroll(voiceControls(), m_voiceSettings->speedSlider());
 
     // The list picks its item by prefix in any case, as a typed value would.
     m_formatIndex = 0;
@@ -328,10 +299,8 @@ void ChapterPage::loadFromChapter()
         }
     }
     // An empty name names no item: the engine's own choice stays.
-    if (!chapter->ch_voice_name.isEmpty())
-        selectByPrefix(m_voice, chapter->ch_voice_name);
-    if (!chapter->ch_voice_quality.isEmpty())
-        selectByPrefix(m_quality, chapter->ch_voice_quality);
+    VoiceSettingsWidget::selectByPrefix(m_voiceSettings->voiceList(), chapter->ch_voice_name);
+    VoiceSettingsWidget::selectByPrefix(m_voiceSettings->qualityList(), chapter->ch_voice_quality);
 
     m_urlText = chapter->ch_input_url;
     showValues();
@@ -376,10 +345,10 @@ bool ChapterPage::storeChapterAndText()
     if (extension != suffix)
         m_audioFileText = m_document.bookFolder() + stem + suffix;
 
-    chapter->ch_voice_name = m_voice->currentText();
-    chapter->ch_voice_quality = m_quality->currentText();
-    chapter->ch_voice_speed = m_speedText;
-    chapter->ch_voice_vol = m_volumeText;
+    chapter->ch_voice_name = m_voiceSettings->voiceList()->currentText();
+    chapter->ch_voice_quality = m_voiceSettings->qualityList()->currentText();
+    chapter->ch_voice_speed = m_voiceSettings->speedText();
+    chapter->ch_voice_vol = m_voiceSettings->volumeText();
     chapter->ch_input_url = m_urlText;
     chapter->ch_output_file = m_audioFileText;
 
@@ -413,8 +382,7 @@ void ChapterPage::showNoChapter()
     m_urlText.clear();
     m_formatIndex = 0;
     m_audioFileText.clear();
-    m_speedText.clear();
-    m_volumeText.clear();
+    m_voiceSettings->clearValues();
     showValues();
     m_editor->setPlainText(defaultText());
     m_play->setEnabled(false);
@@ -457,21 +425,6 @@ void ChapterPage::onQualityChanged()
 {
     if (m_engine)
         m_engine->applyAudioQuality(voiceControls());
-}
-
-void ChapterPage::onSliderMoved(QSlider* slider)
-{
-    if (!m_engine)
-        return;
-    m_engine->onHScroll(voiceControls(), slider);
-    // Only the slider that moved takes the engine's value: the other keeps the
-    // chapter's, which the voice may not have yet.
-    if (slider == m_speedSlider)
-        m_speedText = m_engine->speedText();
-    else
-        m_volumeText = m_engine->volumeText();
-    m_speedValue->setText(m_speedText);
-    m_volumeValue->setText(m_volumeText);
 }
 
 void ChapterPage::applyPronunciationRules()
