@@ -21,6 +21,7 @@
 #include "webimport/WebImporter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -38,7 +39,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTextFileFilter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
+QString textFileFilter()
+{
+    return QCoreApplication::translate("ChapterPage", "Text Files (*.txt);;Rtf Files (*.rtf)");
+}
 
 } // namespace
 
@@ -47,7 +51,7 @@ ChapterPage::ChapterPage(Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(u"PageChapter"_s);
-    setAccessibleName(u"Chapter"_s);
+    setAccessibleName(tr("Chapter"));
     PageSheet::applyDialogColours(this);
     buildControls();
     connectControls();
@@ -57,42 +61,42 @@ ChapterPage::ChapterPage(Document& document, QWidget* parent)
 
 QString ChapterPage::defaultText()
 {
-    return u"Please type your text here."_s;
+    return tr("Please type your text here.");
 }
 
 void ChapterPage::buildControls()
 {
-    auto* titleGroup = new QGroupBox(u"Chapter Title"_s);
-    m_title = makePageEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
+    auto* titleGroup = new QGroupBox(tr("Chapter Title"));
+    m_title = makePageEdit(u"ChapterTitle"_s, tr("Chapter Title"));
     auto* titleLayout = new QVBoxLayout(titleGroup);
     titleLayout->addWidget(m_title);
 
-    auto* filesGroup = new QGroupBox(u"Files"_s);
-    m_inputFile = makePageEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
-    m_saveTextAs = makePageButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
-    m_url = makePageEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
-    m_importWeb = makePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
-    m_importText = makePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
-    m_format = makePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
+    auto* filesGroup = new QGroupBox(tr("Files"));
+    m_inputFile = makePageEdit(u"InputTextFile"_s, tr("Input Text File Name where imported text will be saved to"));
+    m_saveTextAs = makePageButton(tr("Save Te&xt As"), u"SaveTextAs"_s);
+    m_url = makePageEdit(u"ImportUrl"_s, tr("URL To Import Data From"));
+    m_importWeb = makePageButton(tr("Import From &Web"), u"ImportFromWeb"_s);
+    m_importText = makePageButton(tr("&Import TextFile"), u"ImportTextFile"_s);
+    m_format = makePageList(u"OutputFormat"_s, tr("Wav/Mp3"));
     m_format->addItems(outputFormatTexts());
     m_format->setMinimumContentsLength(5);
-    m_audioFile = makePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
-    m_saveAudioAs = makePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
-    m_generate = makePageButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
-    m_play = makePageButton(u"&Play"_s, u"Play"_s);
+    m_audioFile = makePageEdit(u"AudioFile"_s, tr("Wav/Mp3 File Name"));
+    m_saveAudioAs = makePageButton(tr("Save &Audio As"), u"SaveAudioAs"_s);
+    m_generate = makePageButton(tr("&Generate Audio"), u"GenerateAudio"_s);
+    m_play = makePageButton(tr("&Play"), u"Play"_s);
     m_play->setEnabled(false);
 
     auto* files = new QGridLayout(filesGroup);
     files->addWidget(
-        makePageLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
+        makePageLabel(tr("Input Text File &Name  where imported text will be saved to"), m_inputFile), 0, 0, 1, 4);
     files->addWidget(m_inputFile, 1, 0, 1, 4);
     files->addWidget(m_saveTextAs, 1, 4, 1, 2);
-    files->addWidget(makePageLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
+    files->addWidget(makePageLabel(tr("&URL To Import Data From"), m_url), 2, 0, 1, 4);
     files->addWidget(m_url, 3, 0, 1, 3);
     files->addWidget(m_importWeb, 3, 3);
     files->addWidget(m_importText, 3, 4, 1, 2);
-    files->addWidget(makePageLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
-    files->addWidget(makePageLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
+    files->addWidget(makePageLabel(tr("Wav/Mp&3"), m_format), 4, 0);
+    files->addWidget(makePageLabel(tr("Wav/Mp3 File Na&me"), m_audioFile), 4, 1, 1, 3);
     files->addWidget(m_format, 5, 0);
     files->addWidget(m_audioFile, 5, 1);
     files->addWidget(m_saveAudioAs, 5, 2);
@@ -100,23 +104,23 @@ void ChapterPage::buildControls()
     files->addWidget(m_play, 5, 4);
     files->setColumnStretch(1, 1);
 
-    auto* voiceGroup = new QGroupBox(u"Voice"_s);
+    auto* voiceGroup = new QGroupBox(tr("Voice"));
     m_voiceSettings = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Row, this, true);
     auto* voice = new QVBoxLayout(voiceGroup);
     voice->addWidget(m_voiceSettings);
 
-    m_refresh = makePageButton(u"&Refresh"_s, u"Refresh"_s);
-    m_speak = makePageButton(u"Spea&k"_s, u"Speak"_s);
-    m_speakFromCursor = makePageButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
-    m_stop = makePageButton(u"S&top"_s, u"Stop"_s);
-    m_externalEditor = makePageButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
+    m_refresh = makePageButton(tr("&Refresh"), u"Refresh"_s);
+    m_speak = makePageButton(tr("Spea&k"), u"Speak"_s);
+    m_speakFromCursor = makePageButton(tr("Speak From &Cursor"), u"SpeakFromCursor"_s);
+    m_stop = makePageButton(tr("S&top"), u"Stop"_s);
+    m_externalEditor = makePageButton(tr("Use External e&ditor"), u"UseExternalEditor"_s);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {m_refresh, m_speak, m_speakFromCursor, m_stop, m_externalEditor})
         actions->addWidget(button, 1);
 
     m_editor = new ChapterTextEdit;
     m_editor->setObjectName(u"ChapterText"_s);
-    m_editor->setAccessibleName(u"Chapter text"_s);
+    m_editor->setAccessibleName(tr("Chapter text"));
 
     // In a sheet smaller than the controls need, the page scrolls rather than
     // squeezing them over each other.
@@ -132,7 +136,7 @@ void ChapterPage::buildControls()
 
     auto* scroller = new QScrollArea;
     scroller->setObjectName(u"ChapterScroller"_s);
-    scroller->setAccessibleName(u"Chapter"_s);
+    scroller->setAccessibleName(tr("Chapter"));
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
@@ -397,7 +401,7 @@ void ChapterPage::confirm()
 {
     takeValues();
     if (m_titleText.isEmpty()) {
-        m_document.prompt().message(u"Please Enter a Title for the chapter"_s);
+        m_document.prompt().message(tr("Please Enter a Title for the chapter"));
         return;
     }
     // The page is rebuilt from the files below: with the text not saved, the
@@ -512,13 +516,13 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
     applyPronunciationRules();
     if (job == Job::CreateAudio) {
         if (m_audioFileText.isEmpty() || m_inputFileText.isEmpty()) {
-            m_document.prompt().message(u"Either the Audio file or the Input text file is empty. Please enter a "
-                                        u"valid file name for both"_s);
+            m_document.prompt().message(tr("Either the Audio file or the Input text file is empty. Please enter a "
+                                           "valid file name for both"));
             return false;
         }
         m_engine->saveTextFile(m_editor, m_inputFileText);
         m_engine->stop();
-        if (m_engine->speakText(u"Starting The Book Creation"_s) < 0)
+        if (m_engine->speakText(tr("Starting The Book Creation")) < 0)
             return false;
     }
 
@@ -574,9 +578,9 @@ void ChapterPage::saveTextAs()
 {
     takeValues();
     FileDialogRequest request;
-    request.title = u"Save As"_s;
+    request.title = tr("Save As");
     request.initialPath = m_inputFileText;
-    request.filter = kTextFileFilter;
+    request.filter = textFileFilter();
     const std::optional<QString> chosen = m_document.prompt().saveFile(request);
     if (!chosen)
         return;
@@ -632,8 +636,8 @@ void ChapterPage::useExternalEditor()
         break;
     case ExternalEditor::Outcome::NotStarted:
         m_document.prompt().message(editor.program().isEmpty()
-                ? u"No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS."_s
-                : u"The text editor %1 could not be started."_s.arg(editor.program()));
+                ? tr("No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.")
+                : tr("The text editor %1 could not be started.").arg(editor.program()));
         break;
     }
     refresh();
@@ -649,7 +653,7 @@ void ChapterPage::importFromWeb()
         makeSureDirectoryPathExists(folder);
         m_inputFileText = VoiceEngine::makeTempFileName(folder);
         if (m_inputFileText.isEmpty()) {
-            m_document.prompt().message(u"File Write Error:\nCould not access %1"_s.arg(folder));
+            m_document.prompt().message(tr("File Write Error:\nCould not access %1").arg(folder));
             return;
         }
     }

@@ -141,14 +141,14 @@ void MainWindow::createActions()
         if (!inMenu)
             addAction(action);
     }
-    m_actions.value(FrameCommand::NextPane)->setText(u"Next Pane"_s);
-    m_actions.value(FrameCommand::PrevPane)->setText(u"Previous Pane"_s);
+    m_actions.value(FrameCommand::NextPane)->setText(tr("Next Pane"));
+    m_actions.value(FrameCommand::PrevPane)->setText(tr("Previous Pane"));
 }
 
 void MainWindow::createMenus()
 {
     m_menuBar = new QMenuBar;
-    m_menuBar->setAccessibleName(u"Menu bar"_s);
+    m_menuBar->setAccessibleName(tr("Menu bar"));
     m_menuBar->setNativeMenuBar(false);
     for (const MenuDef& def : mainMenuDefinition()) {
         QMenu* menu = m_menuBar->addMenu(def.title);
@@ -170,7 +170,7 @@ void MainWindow::createBands()
 
     m_reBar = new ToolBarStrip;
     m_reBar->addBand(m_menuBar);
-    m_reBar->addBand(m_toolBar, u"Toolbar"_s);
+    m_reBar->addBand(m_toolBar, tr("Toolbar"));
     m_reBar->addContextAction(m_toolBar->customizeAction());
     setMenuWidget(m_reBar);
 }
@@ -178,9 +178,9 @@ void MainWindow::createBands()
 void MainWindow::createStatusBar()
 {
     auto* bar = new QStatusBar(this);
-    bar->setAccessibleName(u"Status bar"_s);
+    bar->setAccessibleName(tr("Status bar"));
     m_messagePane = new QLabel(idleStatusText(), bar);
-    m_messagePane->setAccessibleName(u"Status"_s);
+    m_messagePane->setAccessibleName(tr("Status"));
     m_messagePane->setMinimumWidth(1);
     bar->addWidget(m_messagePane, 1);
     m_indicators = new LockIndicators(bar);
@@ -193,8 +193,8 @@ void MainWindow::createClient()
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(u"PaneSplitter"_s);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(makeEmptyPane(u"Library"_s));
-    m_splitter->addWidget(makeEmptyPane(u"Pages"_s));
+    m_splitter->addWidget(makeEmptyPane(tr("Library")));
+    m_splitter->addWidget(makeEmptyPane(tr("Pages")));
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({kLeftPaneWidth, 2 * kLeftPaneWidth});

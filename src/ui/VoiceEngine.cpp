@@ -33,7 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kErrorCaption = u"Errors Occured"_s;
 const QString kObject = u"VoiceEngine"_s;
 
 // Text of a selection as the synthesiser should read it: the editor's
@@ -181,7 +180,7 @@ int VoiceEngine::createSpeechVoice()
 
 int VoiceEngine::failSetup()
 {
-    showMessage(u"Error starting the speech engines."_s, kErrorCaption, PromptIcon::Information);
+    showMessage(tr("Error starting the speech engines."), tr("Errors Occured"), PromptIcon::Information);
     return 0;
 }
 
@@ -306,14 +305,14 @@ int VoiceEngine::speakPrepared(const QString& text, const HighlightTarget& targe
 {
     const qint64 request = m_service ? m_service->speak(text, m_audioDevice, m_rules) : kSpeechFailed;
     if (request < 0) {
-        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        showMessage(tr("Speaking error\r\n"), {}, PromptIcon::Information);
         return int(request);
     }
     if (target.editor)
         m_highlights[request] = target;
     const int resumed = m_service->resume();
     if (resumed < 0)
-        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        showMessage(tr("Speaking error\r\n"), {}, PromptIcon::Information);
     return resumed;
 }
 
@@ -435,12 +434,12 @@ void VoiceEngine::loadTextFile(QPlainTextEdit* editor, const QString& path)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
         return;
     }
     editor->setPlainText(decodeEditorText(bytes));
@@ -449,13 +448,13 @@ void VoiceEngine::loadTextFile(QPlainTextEdit* editor, const QString& path)
 bool VoiceEngine::saveTextFile(QPlainTextEdit* editor, const QString& path)
 {
     if (path.isEmpty()) {
-        showMessage(u"Please enter a file Name to save the text to!"_s, {}, PromptIcon::Information);
+        showMessage(tr("Please enter a file Name to save the text to!"), {}, PromptIcon::Information);
         return false;
     }
     if (editor == nullptr)
         return false;
     if (!saveFileAtomically(path, encodeEditorText(editor->toPlainText()))) {
-        showMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
         return false;
     }
     return true;
@@ -464,9 +463,9 @@ bool VoiceEngine::saveTextFile(QPlainTextEdit* editor, const QString& path)
 int VoiceEngine::chooseTextFile(QPlainTextEdit* editor, QString& path)
 {
     FileDialogRequest request;
-    request.title = u"Open"_s;
+    request.title = tr("Open");
     request.initialPath = path;
-    request.filter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
+    request.filter = tr("Text Files (*.txt);;Rtf Files (*.rtf)");
     const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->openFile(request) : std::nullopt;
     if (!chosen)
         return 2;
@@ -478,9 +477,9 @@ int VoiceEngine::chooseTextFile(QPlainTextEdit* editor, QString& path)
 int VoiceEngine::chooseAudioFile(QString& path)
 {
     FileDialogRequest request;
-    request.title = u"Save As"_s;
+    request.title = tr("Save As");
     request.initialPath = path;
-    request.filter = u"Audio Files (*.wav);;Mp3 Files (*.mp3)"_s;
+    request.filter = tr("Audio Files (*.wav);;Mp3 Files (*.mp3)");
     request.defaultSuffix = u"wav"_s;
     const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->saveFile(request) : std::nullopt;
     if (!chosen)

@@ -16,12 +16,12 @@ VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* wind
 {
     m_format = new QComboBox;
     m_format->setObjectName(u"outputFormatCombo"_s);
-    m_format->setAccessibleName(u"Output File Format"_s);
+    m_format->setAccessibleName(tr("Output File Format"));
     m_format->setEditable(false);
     m_format->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_format->addItems(outputFormatTexts());
     m_format->setMinimumContentsLength(6);
-    auto* formatLabel = new QLabel(u"Output File Format"_s);
+    auto* formatLabel = new QLabel(tr("Output File Format"));
     formatLabel->setObjectName(u"outputFormatLabel"_s);
     formatLabel->setBuddy(m_format);
 

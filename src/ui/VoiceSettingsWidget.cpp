@@ -96,22 +96,22 @@ VoiceSettingsWidget::VoiceSettingsWidget(
 
 void VoiceSettingsWidget::buildRow()
 {
-    m_voice = makePageList(u"voiceCombo"_s, u"Voice"_s);
-    m_quality = makePageList(u"qualityCombo"_s, u"Audio Quality"_s);
-    m_speedValue = makePageValueBox(u"speedValueEdit"_s, u"Speed value"_s);
-    m_speedSlider = makePageSlider(u"speedSlider"_s, u"Speed"_s);
-    m_volumeValue = makePageValueBox(u"volumeValueEdit"_s, u"Volume value"_s);
-    m_volumeSlider = makePageSlider(u"volumeSlider"_s, u"Volume"_s);
+    m_voice = makePageList(u"voiceCombo"_s, tr("Voice"));
+    m_quality = makePageList(u"qualityCombo"_s, tr("Audio Quality"));
+    m_speedValue = makePageValueBox(u"speedValueEdit"_s, tr("Speed value"));
+    m_speedSlider = makePageSlider(u"speedSlider"_s, tr("Speed"));
+    m_volumeValue = makePageValueBox(u"volumeValueEdit"_s, tr("Volume value"));
+    m_volumeSlider = makePageSlider(u"volumeSlider"_s, tr("Volume"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(makePageLabel(u"&Voice"_s, m_voice), 0, 0);
-    grid->addWidget(makePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
+    grid->addWidget(makePageLabel(tr("&Voice"), m_voice), 0, 0);
+    grid->addWidget(makePageLabel(tr("Audio &Quality"), m_quality), 0, 1);
     auto* speedLine = new QHBoxLayout;
-    speedLine->addWidget(makePageLabel(u"&Speed"_s, m_speedSlider));
+    speedLine->addWidget(makePageLabel(tr("&Speed"), m_speedSlider));
     speedLine->addWidget(m_speedValue);
     speedLine->addStretch(1);
     auto* volumeLine = new QHBoxLayout;
-    volumeLine->addWidget(makePageLabel(u"Vo&lume"_s, m_volumeSlider));
+    volumeLine->addWidget(makePageLabel(tr("Vo&lume"), m_volumeSlider));
     volumeLine->addWidget(m_volumeValue);
     volumeLine->addStretch(1);
     grid->addLayout(speedLine, 0, 2);
@@ -126,18 +126,18 @@ void VoiceSettingsWidget::buildRow()
 
 void VoiceSettingsWidget::buildStacked()
 {
-    m_voice = dialogList(u"voiceCombo"_s, u"Voice"_s);
-    m_quality = dialogList(u"qualityCombo"_s, u"Audio Quality"_s);
-    m_speedValue = dialogValueBox(u"speedValueEdit"_s, u"Speed value"_s);
-    m_volumeValue = dialogValueBox(u"volumeValueEdit"_s, u"Volume value"_s);
-    m_speedSlider = dialogSlider(u"speedSlider"_s, u"Speed"_s);
-    m_volumeSlider = dialogSlider(u"volumeSlider"_s, u"Volume"_s);
+    m_voice = dialogList(u"voiceCombo"_s, tr("Voice"));
+    m_quality = dialogList(u"qualityCombo"_s, tr("Audio Quality"));
+    m_speedValue = dialogValueBox(u"speedValueEdit"_s, tr("Speed value"));
+    m_volumeValue = dialogValueBox(u"volumeValueEdit"_s, tr("Volume value"));
+    m_speedSlider = dialogSlider(u"speedSlider"_s, tr("Speed"));
+    m_volumeSlider = dialogSlider(u"volumeSlider"_s, tr("Volume"));
 
     // Column 0 is for a leading list (the dialogs' output format).
     m_lists = new QGridLayout;
     m_lists->setHorizontalSpacing(16);
-    m_lists->addWidget(dialogLabel(u"Voice"_s, u"voiceLabel"_s, m_voice), 0, 1);
-    m_lists->addWidget(dialogLabel(u"Audio Quality"_s, u"qualityLabel"_s, m_quality), 0, 2);
+    m_lists->addWidget(dialogLabel(tr("Voice"), u"voiceLabel"_s, m_voice), 0, 1);
+    m_lists->addWidget(dialogLabel(tr("Audio Quality"), u"qualityLabel"_s, m_quality), 0, 2);
     m_lists->addWidget(m_voice, 1, 1);
     m_lists->addWidget(m_quality, 1, 2);
     m_lists->setColumnStretch(1, 1);
@@ -146,9 +146,9 @@ void VoiceSettingsWidget::buildStacked()
     auto* sliders = new QHBoxLayout;
     sliders->setSpacing(24);
     sliders->addLayout(
-        sliderColumn(dialogLabel(u"Speed"_s, u"speedLabel"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
+        sliderColumn(dialogLabel(tr("Speed"), u"speedLabel"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
     sliders->addLayout(
-        sliderColumn(dialogLabel(u"Volume"_s, u"volumeLabel"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
+        sliderColumn(dialogLabel(tr("Volume"), u"volumeLabel"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
