@@ -34,6 +34,24 @@ Please use the task bar and switch to it</source>
     </message>
 </context>
 <context>
+    <name>AtomicSave</name>
+    <message>
+        <location filename="../../src/app/AtomicSave.cpp" line="+20"/>
+        <source>No file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Could not create the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Write error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AudioFileJob</name>
     <message>
         <location filename="../../src/speech/AudioFileJob.cpp" line="+80"/>
@@ -623,6 +641,21 @@ Could not access %1</source>
     </message>
 </context>
 <context>
+    <name>Configuration</name>
+    <message>
+        <location filename="../../src/library/Configuration.cpp" line="+106"/>
+        <location line="+6"/>
+        <source>Configuration File Error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File Write Error:
+Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CustomizeToolbarDialog</name>
     <message>
         <location filename="../../src/ui/CustomizeToolbarDialog.cpp" line="+32"/>
@@ -831,6 +864,14 @@ Could not access %1</source>
     <message>
         <location line="+95"/>
         <source>The book holds no text to read aloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EspeakEngine</name>
+    <message>
+        <location filename="../../src/speech/EspeakEngine.cpp" line="+135"/>
+        <source>The speech synthesiser could not be started (no voices installed).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1083,6 +1124,14 @@ Close the editor to go on.</source>
     <message>
         <location line="+42"/>
         <source>Current job is %1 % Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryDataFile</name>
+    <message>
+        <location filename="../../src/library/LibraryDataFile.cpp" line="+289"/>
+        <source>Audio Library</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1791,6 +1840,19 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>SpeechService</name>
+    <message>
+        <location filename="../../src/speech/SpeechService.cpp" line="+164"/>
+        <source>The speech service is already in use in this process.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>The speech synthesiser could not be started (no voices installed).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolBarStrip</name>
     <message>
         <location filename="../../src/ui/ToolBarStrip.cpp" line="+17"/>
@@ -1925,6 +1987,14 @@ Could not access %1</source>
     <message>
         <location line="+4"/>
         <source>Vo&amp;lume</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WavFileStream</name>
+    <message>
+        <location filename="../../src/speech/WavFileStream.cpp" line="+45"/>
+        <source>Unsupported audio format</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
