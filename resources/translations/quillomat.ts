@@ -641,6 +641,21 @@ Could not access %1</source>
     </message>
 </context>
 <context>
+    <name>CommandLineTool</name>
+    <message>
+        <location filename="../../src/cli/main.cpp" line="+35"/>
+        <source>Quillomat command-line tool: turns written text into spoken audio books.
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Configuration</name>
     <message>
         <location filename="../../src/library/Configuration.cpp" line="+106"/>
@@ -1085,6 +1100,29 @@ Close the editor to go on.</source>
     </message>
 </context>
 <context>
+    <name>ImportWebCommand</name>
+    <message>
+        <location filename="../../src/cli/ImportWebCommand.cpp" line="+101"/>
+        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Could not load %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a web page: nothing was imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A page did not come in within %1 seconds; the import stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JobProgressDialog</name>
     <message>
         <location filename="../../src/ui/JobProgressDialog.cpp" line="+20"/>
@@ -1124,6 +1162,71 @@ Close the editor to go on.</source>
     <message>
         <location line="+42"/>
         <source>Current job is %1 % Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryCommandLine</name>
+    <message>
+        <location filename="../../src/library/LibraryCommandLine.cpp" line="+68"/>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+23"/>
+        <source>%1 needs a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>%1 does not take %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 takes %2 argument(s)
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>File Read Error: Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>No %1 %2: there is %3 %1 (indices start at 0, as &quot;list&quot; prints them)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No %1 %2: there are %3 %1s (indices start at 0, as &quot;list&quot; prints them)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Book %1 has no chapters: no table of contents is made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Library commands (indices start at 0, as &quot;list&quot; prints them):
+  list                                   print every book (B) and chapter (C), tab-separated
+  new-book                               add a book
+  new-chapter BOOK                       add a chapter at the end of a book
+  insert-chapter BOOK CHAPTER            insert a chapter in that chapter&apos;s place
+  delete-chapter BOOK CHAPTER [--text] [--audio]   delete a chapter (and its files)
+  delete-book BOOK [--text] [--audio]    delete a book (and its chapters&apos; files)
+  toc BOOK                               create or rewrite the book&apos;s table of contents
+  export-html FILE                       write the library as an HTML page
+Options: --library FILE (the library data file), --conf FILE (the configuration file)
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

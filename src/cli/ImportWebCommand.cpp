@@ -7,6 +7,7 @@
 #include "webimport/WebImporter.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
@@ -97,7 +98,10 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     Document& doc = opened.document();
     const int book = findBook(doc.library(), parser.value(bookOption));
     if (book < 0) {
-        err << "No book \"" << parser.value(bookOption) << "\": give its index or title as \"list\" prints them.\n";
+        err << QCoreApplication::translate(
+            "ImportWebCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
+                   .arg(parser.value(bookOption))
+            << '\n';
         return 1;
     }
     doc.setCurrentBookIndex(book);
@@ -108,17 +112,22 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     WebImporter importer(doc, address, QString());
     importer.show();
     if (!waitForPage(importer) || !importer.browser()->lastLoadSucceeded()) {
-        err << "Could not load " << address << ".\n";
+        err << QCoreApplication::translate("ImportWebCommand", "Could not load %1.").arg(address) << '\n';
         return 1;
     }
     const std::optional<PageDocument> page = importer.browser()->document();
     if (!page || !page->isHtml) {
-        err << address << " is not a web page: nothing was imported.\n";
+        err << QCoreApplication::translate("ImportWebCommand", "%1 is not a web page: nothing was imported.")
+                   .arg(address)
+            << '\n';
         return 1;
     }
     if (parser.isSet(allOption)) {
         if (!importAll(importer)) {
-            err << "A page did not come in within " << kPageTimeoutMs / 1000 << " seconds; the import stopped.\n";
+            err << QCoreApplication::translate(
+                "ImportWebCommand", "A page did not come in within %1 seconds; the import stopped.")
+                       .arg(kPageTimeoutMs / 1000)
+                << '\n';
             return 1;
         }
     } else {

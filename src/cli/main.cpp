@@ -32,7 +32,8 @@ void printProgramFiles()
 
 QString usage()
 {
-    return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
+    return QCoreApplication::translate(
+               "CommandLineTool", "Quillomat command-line tool: turns written text into spoken audio books.\n\n")
         + LibraryCommandLine::usage() + u"\n"_s + BookImportCommand::usage() + u"\n"_s + SpeechCommandLine::usage()
         + u"\n"_s + ImportWebCommand::usage() + u"\n"_s + ExportAudiobookCommand::usage();
 }
@@ -108,7 +109,9 @@ int main(int argc, char* argv[])
     // No command, or one this program does not know: a script must not take it for success.
     QTextStream err(stderr);
     if (!parser.positionalArguments().isEmpty())
-        err << "Unknown command \"" << parser.positionalArguments().front() << "\".\n\n";
+        err << QCoreApplication::translate("CommandLineTool", "Unknown command \"%1\".")
+                   .arg(parser.positionalArguments().front())
+            << "\n\n";
     err << parser.helpText();
     return 2;
 }
