@@ -2075,6 +2075,64 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>SpeechCommandLine</name>
+    <message>
+        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+58"/>
+        <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The pronunciation rules %1 do not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] [--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] [--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>--track must be n or n/N with whole numbers from 1, not &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Unknown quality &quot;%1&quot;. The qualities are:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Cannot read the text file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Unknown voice &quot;%1&quot;; &quot;quillomat-cli voices&quot; lists them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>File Write Error: Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Speech commands:
+  voices                      list the voices: name&lt;TAB&gt;language
+  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]
+             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]
+             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones
+             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file
+             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech
+  render BOOK [CHAPTER...] [--jobs N]   create the chapters&apos; audio files as &quot;Generate Audio&quot; does
+         [--changed-only]               only the chapters whose audio is missing or out of date
+         [--subtitles srt,vtt,lrc]      also each chapter&apos;s subtitle files
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeechService</name>
     <message>
         <location filename="../../src/speech/SpeechService.cpp" line="+164"/>

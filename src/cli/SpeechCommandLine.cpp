@@ -14,6 +14,7 @@
 #include "speech/TextFileCodec.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -54,8 +55,10 @@ bool numberOption(
     bool ok = false;
     value = parser.value(name).trimmed().toInt(&ok);
     if (!ok || value < low || value > high) {
-        err << "--" << name << " must be a whole number from " << low << " to " << high << ", not \""
-            << parser.value(name) << "\".\n";
+        err << QCoreApplication::translate(
+            "SpeechCommandLine", "--%1 must be a whole number from %2 to %3, not \"%4\".")
+                   .arg(name, QString::number(low), QString::number(high), parser.value(name))
+            << '\n';
         return false;
     }
     return true;
@@ -80,7 +83,8 @@ std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& err
     if (lexicon.isEmpty())
         return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
     if (!QFileInfo(lexicon).isFile()) {
-        error = u"The pronunciation rules "_s + lexicon + u" do not exist."_s;
+        error
+            = QCoreApplication::translate("SpeechCommandLine", "The pronunciation rules %1 do not exist.").arg(lexicon);
         return std::nullopt;
     }
     return PronunciationRules::load(lexicon, &error);
@@ -128,9 +132,11 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption)) {
-        err << "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
-               "[--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] "
-               "[--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]\n";
+        err << QCoreApplication::translate("SpeechCommandLine",
+            "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
+            "[--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] "
+            "[--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]")
+            << '\n';
         return 1;
     }
     int speed = 0;
@@ -143,7 +149,10 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     tags.album = parser.value(albumOption);
     tags.artist = parser.value(artistOption);
     if (parser.isSet(trackOption) && !parseTrack(parser.value(trackOption), tags)) {
-        err << "--track must be n or n/N with whole numbers from 1, not \"" << parser.value(trackOption) << "\".\n";
+        err << QCoreApplication::translate(
+            "SpeechCommandLine", "--track must be n or n/N with whole numbers from 1, not \"%1\".")
+                   .arg(parser.value(trackOption))
+            << '\n';
         return 1;
     }
     const std::optional<QStringList> subtitleFormats = SubtitleOption::read(parser, subtitlesOption, err);
@@ -153,13 +162,18 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
     const std::optional<int> row = audioQualityRowByText(qualityText);
     if (!row) {
-        err << "Unknown quality \"" << qualityText << "\". The qualities are:\n" << qualityList() << '\n';
+        err << QCoreApplication::translate("SpeechCommandLine", "Unknown quality \"%1\". The qualities are:")
+                   .arg(qualityText)
+            << '\n'
+            << qualityList() << '\n';
         return 1;
     }
     const AudioQualityRow& quality = audioQualityTable()[size_t(*row)];
     QFile textFile(positional.front());
     if (!textFile.open(QIODevice::ReadOnly)) {
-        err << "Cannot read the text file " << textFile.fileName() << ": " << textFile.errorString() << '\n';
+        err << QCoreApplication::translate("SpeechCommandLine", "Cannot read the text file %1: %2")
+                   .arg(textFile.fileName(), textFile.errorString())
+            << '\n';
         return 1;
     }
     const QString text = decodeEditorText(textFile.readAll());
@@ -181,7 +195,10 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (parser.isSet(voiceOption)) {
         const VoiceToken* voice = findVoice(*service, parser.value(voiceOption));
         if (voice == nullptr) {
-            err << "Unknown voice \"" << parser.value(voiceOption) << "\"; \"quillomat-cli voices\" lists them.\n";
+            err << QCoreApplication::translate(
+                "SpeechCommandLine", "Unknown voice \"%1\"; \"quillomat-cli voices\" lists them.")
+                       .arg(parser.value(voiceOption))
+                << '\n';
             return 1;
         }
         service->setVoice(voice);
@@ -232,7 +249,9 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (parser.isSet(wordsOption)) {
         const QString wordsPath = QFileInfo(parser.value(wordsOption)).absoluteFilePath();
         if (!saveFileAtomically(wordsPath, wordLines.toUtf8())) {
-            err << "File Write Error: Could not access " << wordsPath << '\n';
+            err << QCoreApplication::translate("SpeechCommandLine", "File Write Error: Could not access %1")
+                       .arg(wordsPath)
+                << '\n';
             return 1;
         }
     }
@@ -253,16 +272,17 @@ bool SpeechCommandLine::isSpeechCommand(const QString& command)
 
 QString SpeechCommandLine::usage()
 {
-    return u"Speech commands:\n"
-           u"  voices                      list the voices: name<TAB>language\n"
-           u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
-           u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
-           u"             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
-           u"             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file\n"
-           u"             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
-           u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
-           u"         [--changed-only]               only the chapters whose audio is missing or out of date\n"
-           u"         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n"_s;
+    return QCoreApplication::translate("SpeechCommandLine",
+        "Speech commands:\n"
+        "  voices                      list the voices: name<TAB>language\n"
+        "  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
+        "             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
+        "             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
+        "             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file\n"
+        "             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
+        "  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
+        "         [--changed-only]               only the chapters whose audio is missing or out of date\n"
+        "         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n");
 }
 
 int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
