@@ -202,6 +202,19 @@ For additional instructions, please visit </source>
         <source>left out: %1 (%2 words)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+17"/>
+        <source>Book import:
+  import-book FILE [--all] [--title T] [--level N]
+                                         add an EPUB or single-page HTML book as a new book,
+                                         one chapter per section; prints the book&apos;s index and
+                                         its chapter titles. --all keeps title pages, contents,
+                                         copyright pages and the like; --level N splits at the
+                                         book&apos;s contents entries down to depth N; --title sets
+                                         the book&apos;s title. Takes --library and --conf as above.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BookImporter</name>
@@ -650,7 +663,12 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+68"/>
+        <source>Print where the program&apos;s files are, then exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Unknown command &quot;%1&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -898,7 +916,42 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+20"/>
+        <source>Audiobook:
+  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]
+                                         render the chapters whose audio is missing or out of
+                                         date, then join all chapters into one M4B with a chapter
+                                         mark per chapter and the book&apos;s title, author and cover
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The M4B file to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cover picture (JPEG or PNG).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Chapters rendered at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1166,7 +1219,40 @@ Close the editor to go on.</source>
 <context>
     <name>ImportWebCommand</name>
     <message>
-        <location filename="../../src/cli/ImportWebCommand.cpp" line="+101"/>
+        <location filename="../../src/cli/ImportWebCommand.cpp" line="+72"/>
+        <source>Web import:
+  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or
+                                       title); --all also imports every web page it links to
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The book the chapters go into.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Also import every page the page links to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2034,7 +2120,32 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+22"/>
+        <source>Chapters rendered at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Skip the chapters whose audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Subtitle files to write beside each audio file: srt, vtt, lrc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Usage: quillomat-cli render BOOK [CHAPTER...] [--changed-only] [--subtitles srt,vtt,lrc] [--jobs N] [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2087,7 +2198,82 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+24"/>
+        <source>Audio file to write (.wav or .mp3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Voice name as &quot;voices&quot; lists it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Audio quality, e.g. &quot;24kHz 16 Bit Mono&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Speed -10..10 (0 is normal).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Volume 0..100.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Write each word event to this file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>wav or mp3 (default: from the extension).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print what the creation measured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pronunciation rules to use instead of the global ones.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Title tag (the chapter&apos;s title).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Album tag (the book&apos;s title).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Artist tag (the book&apos;s author).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Track tag: n or n/N.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Subtitle files to write beside the audio: srt, vtt, lrc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The text to speak.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] [--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] [--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]</source>
         <translation type="unfinished"></translation>
     </message>

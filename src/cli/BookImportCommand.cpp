@@ -134,14 +134,15 @@ bool BookImportCommand::isBookImportCommand(const QString& command)
 
 QString BookImportCommand::usage()
 {
-    return u"Book import:\n"
-           "  import-book FILE [--all] [--title T] [--level N]\n"
-           "                                         add an EPUB or single-page HTML book as a new book,\n"
-           "                                         one chapter per section; prints the book's index and\n"
-           "                                         its chapter titles. --all keeps title pages, contents,\n"
-           "                                         copyright pages and the like; --level N splits at the\n"
-           "                                         book's contents entries down to depth N; --title sets\n"
-           "                                         the book's title. Takes --library and --conf as above.\n"_s;
+    return QCoreApplication::translate("BookImportCommand",
+        "Book import:\n"
+        "  import-book FILE [--all] [--title T] [--level N]\n"
+        "                                         add an EPUB or single-page HTML book as a new book,\n"
+        "                                         one chapter per section; prints the book's index and\n"
+        "                                         its chapter titles. --all keeps title pages, contents,\n"
+        "                                         copyright pages and the like; --level N splits at the\n"
+        "                                         book's contents entries down to depth N; --title sets\n"
+        "                                         the book's title. Takes --library and --conf as above.\n");
 }
 
 int BookImportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

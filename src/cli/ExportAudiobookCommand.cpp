@@ -67,21 +67,27 @@ bool ExportAudiobookCommand::isExportCommand(const QString& command)
 
 QString ExportAudiobookCommand::usage()
 {
-    return u"Audiobook:\n"
-           "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n"
-           "                                         render the chapters whose audio is missing or out of\n"
-           "                                         date, then join all chapters into one M4B with a chapter\n"
-           "                                         mark per chapter and the book's title, author and cover\n"_s;
+    return QCoreApplication::translate("ExportAudiobookCommand",
+        "Audiobook:\n"
+        "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n"
+        "                                         render the chapters whose audio is missing or out of\n"
+        "                                         date, then join all chapters into one M4B with a chapter\n"
+        "                                         mark per chapter and the book's title, author and cover\n");
 }
 
 int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption outOption(u"out"_s, u"The M4B file to write."_s, u"file"_s);
-    const QCommandLineOption coverOption(u"cover"_s, u"Cover picture (JPEG or PNG)."_s, u"image"_s);
-    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    const QCommandLineOption outOption(
+        u"out"_s, QCoreApplication::translate("ExportAudiobookCommand", "The M4B file to write."), u"file"_s);
+    const QCommandLineOption coverOption(
+        u"cover"_s, QCoreApplication::translate("ExportAudiobookCommand", "Cover picture (JPEG or PNG)."), u"image"_s);
+    const QCommandLineOption jobsOption(
+        u"jobs"_s, QCoreApplication::translate("ExportAudiobookCommand", "Chapters rendered at once."), u"n"_s);
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("ExportAudiobookCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("ExportAudiobookCommand", "The configuration file."), u"file"_s);
     parser.addOptions({outOption, coverOption, jobsOption, libraryOption, confOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';

@@ -69,18 +69,23 @@ bool importAll(WebImporter& importer)
 
 QString ImportWebCommand::usage()
 {
-    return u"Web import:\n"
-           u"  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
-           u"                                       title); --all also imports every web page it links to\n"_s;
+    return QCoreApplication::translate("ImportWebCommand",
+        "Web import:\n"
+        "  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
+        "                                       title); --all also imports every web page it links to\n");
 }
 
 int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption bookOption(u"book"_s, u"The book the chapters go into."_s, u"book"_s);
-    const QCommandLineOption allOption(u"all"_s, u"Also import every page the page links to."_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    const QCommandLineOption bookOption(
+        u"book"_s, QCoreApplication::translate("ImportWebCommand", "The book the chapters go into."), u"book"_s);
+    const QCommandLineOption allOption(
+        u"all"_s, QCoreApplication::translate("ImportWebCommand", "Also import every page the page links to."));
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("ImportWebCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("ImportWebCommand", "The configuration file."), u"file"_s);
     parser.addOptions({bookOption, allOption, libraryOption, confOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -88,7 +93,9 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     }
     const QStringList positional = parser.positionalArguments(); // the first argument is the command
     if (positional.size() != 1 || !parser.isSet(bookOption)) {
-        err << "Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]\n";
+        err << QCoreApplication::translate("ImportWebCommand",
+            "Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]")
+            << '\n';
         return 1;
     }
 

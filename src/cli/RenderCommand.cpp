@@ -208,12 +208,16 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
 int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
-    const QCommandLineOption changedOption(u"changed-only"_s, u"Skip the chapters whose audio is up to date."_s);
-    const QCommandLineOption subtitlesOption
-        = SubtitleOption::make(u"Subtitle files to write beside each audio file: srt, vtt, lrc."_s);
+    const QCommandLineOption jobsOption(
+        u"jobs"_s, QCoreApplication::translate("RenderCommand", "Chapters rendered at once."), u"n"_s);
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("RenderCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("RenderCommand", "The configuration file."), u"file"_s);
+    const QCommandLineOption changedOption(u"changed-only"_s,
+        QCoreApplication::translate("RenderCommand", "Skip the chapters whose audio is up to date."));
+    const QCommandLineOption subtitlesOption = SubtitleOption::make(
+        QCoreApplication::translate("RenderCommand", "Subtitle files to write beside each audio file: srt, vtt, lrc."));
     parser.addOptions({jobsOption, libraryOption, confOption, changedOption, subtitlesOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';

@@ -107,25 +107,39 @@ bool parseTrack(const QString& text, AudioTags& tags)
 int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption outOption(u"out"_s, u"Audio file to write (.wav or .mp3)."_s, u"file"_s);
-    const QCommandLineOption voiceOption(u"voice"_s, u"Voice name as \"voices\" lists it."_s, u"name"_s);
-    const QCommandLineOption qualityOption(u"quality"_s, u"Audio quality, e.g. \"24kHz 16 Bit Mono\"."_s, u"text"_s);
-    const QCommandLineOption speedOption(u"speed"_s, u"Speed -10..10 (0 is normal)."_s, u"n"_s);
-    const QCommandLineOption volumeOption(u"volume"_s, u"Volume 0..100."_s, u"n"_s);
-    const QCommandLineOption wordsOption(u"words"_s, u"Write each word event to this file."_s, u"file.tsv"_s);
-    const QCommandLineOption formatOption(u"format"_s, u"wav or mp3 (default: from the extension)."_s, u"format"_s);
-    const QCommandLineOption statsOption(u"stats"_s, u"Print what the creation measured."_s);
-    const QCommandLineOption lexiconOption(
-        u"lexicon"_s, u"Pronunciation rules to use instead of the global ones."_s, u"file.tsv"_s);
-    const QCommandLineOption titleOption(u"title"_s, u"Title tag (the chapter's title)."_s, u"text"_s);
-    const QCommandLineOption albumOption(u"album"_s, u"Album tag (the book's title)."_s, u"text"_s);
-    const QCommandLineOption artistOption(u"artist"_s, u"Artist tag (the book's author)."_s, u"text"_s);
-    const QCommandLineOption trackOption(u"track"_s, u"Track tag: n or n/N."_s, u"n/N"_s);
-    const QCommandLineOption subtitlesOption
-        = SubtitleOption::make(u"Subtitle files to write beside the audio: srt, vtt, lrc."_s);
+    const QCommandLineOption outOption(
+        u"out"_s, QCoreApplication::translate("SpeechCommandLine", "Audio file to write (.wav or .mp3)."), u"file"_s);
+    const QCommandLineOption voiceOption(
+        u"voice"_s, QCoreApplication::translate("SpeechCommandLine", "Voice name as \"voices\" lists it."), u"name"_s);
+    const QCommandLineOption qualityOption(u"quality"_s,
+        QCoreApplication::translate("SpeechCommandLine", "Audio quality, e.g. \"24kHz 16 Bit Mono\"."), u"text"_s);
+    const QCommandLineOption speedOption(
+        u"speed"_s, QCoreApplication::translate("SpeechCommandLine", "Speed -10..10 (0 is normal)."), u"n"_s);
+    const QCommandLineOption volumeOption(
+        u"volume"_s, QCoreApplication::translate("SpeechCommandLine", "Volume 0..100."), u"n"_s);
+    const QCommandLineOption wordsOption(u"words"_s,
+        QCoreApplication::translate("SpeechCommandLine", "Write each word event to this file."), u"file.tsv"_s);
+    const QCommandLineOption formatOption(u"format"_s,
+        QCoreApplication::translate("SpeechCommandLine", "wav or mp3 (default: from the extension)."), u"format"_s);
+    const QCommandLineOption statsOption(
+        u"stats"_s, QCoreApplication::translate("SpeechCommandLine", "Print what the creation measured."));
+    const QCommandLineOption lexiconOption(u"lexicon"_s,
+        QCoreApplication::translate("SpeechCommandLine", "Pronunciation rules to use instead of the global ones."),
+        u"file.tsv"_s);
+    const QCommandLineOption titleOption(
+        u"title"_s, QCoreApplication::translate("SpeechCommandLine", "Title tag (the chapter's title)."), u"text"_s);
+    const QCommandLineOption albumOption(
+        u"album"_s, QCoreApplication::translate("SpeechCommandLine", "Album tag (the book's title)."), u"text"_s);
+    const QCommandLineOption artistOption(
+        u"artist"_s, QCoreApplication::translate("SpeechCommandLine", "Artist tag (the book's author)."), u"text"_s);
+    const QCommandLineOption trackOption(
+        u"track"_s, QCoreApplication::translate("SpeechCommandLine", "Track tag: n or n/N."), u"n/N"_s);
+    const QCommandLineOption subtitlesOption = SubtitleOption::make(
+        QCoreApplication::translate("SpeechCommandLine", "Subtitle files to write beside the audio: srt, vtt, lrc."));
     parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption,
         statsOption, titleOption, albumOption, artistOption, trackOption, subtitlesOption, lexiconOption});
-    parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
+    parser.addPositionalArgument(
+        u"text-file"_s, QCoreApplication::translate("SpeechCommandLine", "The text to speak."));
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;

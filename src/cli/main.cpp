@@ -99,7 +99,8 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
+    const QCommandLineOption filesOption(
+        u"files"_s, QCoreApplication::translate("CommandLineTool", "Print where the program's files are, then exit."));
     parser.addOption(filesOption);
     parser.process(*application);
     if (parser.isSet(filesOption)) {
