@@ -219,7 +219,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImporter</name>
     <message>
-        <location filename="../../src/bookimport/BookImporter.cpp" line="+38"/>
+        <location filename="../../src/bookimport/BookImporter.cpp" line="+33"/>
         <source>The book file &quot;%1&quot; cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -837,7 +837,7 @@ Could not access %1</source>
 <context>
     <name>EpubPackage</name>
     <message>
-        <location filename="../../src/bookimport/EpubPackage.cpp" line="+62"/>
+        <location filename="../../src/bookimport/EpubPackage.cpp" line="+57"/>
         <source>The EPUB book has no META-INF/container.xml, so its contents cannot be found.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2332,6 +2332,22 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>SubtitleOption</name>
+    <message>
+        <location filename="../../src/cli/SubtitleOption.cpp" line="+25"/>
+        <source>--subtitles needs one or more of srt, vtt and lrc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSettings</name>
+    <message>
+        <location filename="../../src/speech/SubtitleSettings.cpp" line="+38"/>
+        <source>Unknown subtitle format &quot;%1&quot;: the formats are srt, vtt and lrc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolBarStrip</name>
     <message>
         <location filename="../../src/ui/ToolBarStrip.cpp" line="+17"/>
@@ -2571,7 +2587,7 @@ Could not access %1</source>
 <context>
     <name>ZipArchive</name>
     <message>
-        <location filename="../../src/bookimport/ZipArchive.cpp" line="+39"/>
+        <location filename="../../src/bookimport/ZipArchive.cpp" line="+30"/>
         <source>The file is not a ZIP archive, so it cannot be an EPUB book.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -3,6 +3,7 @@
 #include "speech/SubtitleSettings.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +21,10 @@ std::optional<QStringList> SubtitleOption::read(
     QString error;
     const QStringList formats = SubtitleSettings::parse(parser.value(option), &error);
     if (formats.isEmpty()) {
-        err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
+        err << (error.isEmpty()
+                ? QCoreApplication::translate("SubtitleOption", "--subtitles needs one or more of srt, vtt and lrc.")
+                : error)
+            << '\n';
         return std::nullopt;
     }
     return formats;
