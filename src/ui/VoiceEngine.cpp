@@ -46,56 +46,6 @@ QString plainSelection(const QTextCursor& cursor)
     return text;
 }
 
-} // namespace
-
-// Controls of a window, held weakly: windows come and go while the engine lives.
-struct VoiceEngine::Controls
-{
-    explicit Controls(const VoiceControls& controls)
-        : window(controls.window)
-        , voiceList(controls.voiceList)
-        , qualityList(controls.qualityList)
-        , speedSlider(controls.speedSlider)
-        , volumeSlider(controls.volumeSlider)
-        , speedValue(controls.speedValue)
-        , volumeValue(controls.volumeValue)
-        , editor(controls.editor)
-    {
-        for (QWidget* button : controls.buttons)
-            buttons.append(button);
-    }
-
-    VoiceControls get() const
-    {
-        VoiceControls controls;
-        controls.window = window;
-        controls.voiceList = voiceList;
-        controls.qualityList = qualityList;
-        controls.speedSlider = speedSlider;
-        controls.volumeSlider = volumeSlider;
-        controls.speedValue = speedValue;
-        controls.volumeValue = volumeValue;
-        controls.editor = editor;
-        for (const QPointer<QWidget>& button : buttons) {
-            if (button)
-                controls.buttons.append(button);
-        }
-        return controls;
-    }
-
-    QPointer<QWidget> window;
-    QPointer<QComboBox> voiceList;
-    QPointer<QComboBox> qualityList;
-    QPointer<QAbstractSlider> speedSlider;
-    QPointer<QAbstractSlider> volumeSlider;
-    QPointer<QWidget> speedValue;
-    QPointer<QWidget> volumeValue;
-    QPointer<QPlainTextEdit> editor;
-    QList<QPointer<QWidget>> buttons;
-};
-
-namespace {
-
 // The engines alive (user-interface thread), so that a window finds the one its
 // document owns without casting the document's interface back.
 std::vector<VoiceEngine*>& liveEngines()
@@ -420,9 +370,7 @@ void VoiceEngine::customEvent(QEvent* event)
 
 void VoiceEngine::enableButtons(bool on)
 {
-    if (!m_owner)
-        return;
-    for (const QPointer<QWidget>& button : m_owner->buttons) {
+    for (const QPointer<QWidget>& button : m_ownerButtons) {
         if (button)
             button->setEnabled(on);
     }
@@ -490,7 +438,9 @@ int VoiceEngine::chooseAudioFile(QString& path)
 
 void VoiceEngine::setJob(const VoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
 {
-    m_owner = std::make_unique<Controls>(owner);
+    m_ownerButtons.clear();
+    for (QWidget* button : owner.buttons)
+        m_ownerButtons.append(button);
     m_jobEditor = editor;
     m_audioFile = audioFile;
     m_outputFormat = outputFormat;
