@@ -3,7 +3,7 @@
 #   make test  installs what is missing, builds and runs every test
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test test-asan test-tsan format format-check bench clean
+.PHONY: setup run test test-asan test-tsan format format-check translations bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -33,6 +33,12 @@ format:
 
 format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Collects the texts users see (tr, translate, QT_TRANSLATE_NOOP) from src/
+# into the translation source; no translation is shipped yet.
+LUPDATE ?= /usr/lib/qt6/bin/lupdate
+translations:
+	$(LUPDATE) -silent -locations relative -no-obsolete src -ts resources/translations/quillomat.ts
 
 bench: setup
 	cmake --preset bench

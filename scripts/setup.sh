@@ -10,6 +10,8 @@ PACKAGES=(
   # Qt 6.4
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6
   qt6-multimedia-dev qt6-webengine-dev libgl-dev libxkbcommon-dev
+  # lupdate, which collects the texts to translate (make translations)
+  qt6-l10n-tools
   # speech and audio
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox ffmpeg
   # book import (EPUB archives, XML and HTML parsing)

@@ -2,6 +2,7 @@
 
 #include "app/ProgramFiles.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <unistd.h>
@@ -16,9 +17,9 @@ bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&
         return false;
     };
     if (path.isEmpty())
-        return fail(u"No file name"_s);
+        return fail(QCoreApplication::translate("AtomicSave", "No file name"));
     if (!makeSureDirectoryPathExists(path))
-        return fail(u"Could not create the folder"_s);
+        return fail(QCoreApplication::translate("AtomicSave", "Could not create the folder"));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -28,7 +29,9 @@ bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     const bool written
         = writeContent(file) && file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
     if (!written) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : u"Write error"_s;
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QCoreApplication::translate("AtomicSave", "Write error");
         file.cancelWriting();
         return fail(reason);
     }

@@ -25,7 +25,7 @@ void EventLog::logEvent(const QString& object, const QString& method, const QStr
 
     // Appending a line to a log is not a save that must be atomic; every failure
     // of the log (missing folder, full disk) is swallowed.
-    QFile file(getLogFilePath());
+    QFile file(logFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     writeTextLine(file, line);

@@ -112,27 +112,27 @@ QString resolveProgramFile(const QString& key, const QString& defaultName, const
     return value;
 }
 
-QString getHelpFilePath()
+QString helpFilePath()
 {
     return resolveProgramFile(u"FNAME_HELP"_s, u"quill.html"_s, sharedFilesFolder());
 }
 
-QString getDataFilePath()
+QString profileDataFilePath()
 {
     return resolveProgramFile(u"FNAME_DATA"_s, u"quill.dat"_s, programDataFolder());
 }
 
-QString getConfFilePath()
+QString profileConfFilePath()
 {
     return resolveProgramFile(u"FNAME_CONF"_s, u"quill.cnf"_s, programDataFolder());
 }
 
-QString getLogFilePath()
+QString logFilePath()
 {
     return resolveProgramFile(u"FNAME_LOG"_s, u"quill.log"_s, programDataFolder());
 }
 
-QString getBooksFolderDefault()
+QString defaultBooksFolder()
 {
     return resolveProgramFile(u"FNAME_BOOKS"_s, u"AudioBooks"_s, programDataFolder());
 }

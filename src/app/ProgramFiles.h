@@ -34,11 +34,11 @@ QString sharedFilesFolder();
 // against `baseFolder` and stored.
 QString resolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder);
 
-QString getHelpFilePath();
-QString getDataFilePath();
-QString getConfFilePath();
-QString getLogFilePath();
-QString getBooksFolderDefault();
+QString helpFilePath();
+QString profileDataFilePath();
+QString profileConfFilePath();
+QString logFilePath();
+QString defaultBooksFolder();
 
 // Creates the folder part of `filePath` (everything before the last '/').
 bool makeSureDirectoryPathExists(const QString& filePath);

@@ -12,11 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("BookImporter", text);
-}
-
 bool isHtmlName(const QString& suffix)
 {
     return suffix == u"html"_s || suffix == u"htm"_s || suffix == u"xhtml"_s;

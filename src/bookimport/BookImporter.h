@@ -2,12 +2,15 @@
 
 #include "bookimport/ImportedBook.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // Reads a book file (EPUB 2 or 3, or a single-page HTML book) into sections.
 // Nothing is written anywhere: the caller decides what becomes of them.
 class BookImporter final
 {
+    Q_DECLARE_TR_FUNCTIONS(BookImporter)
+
 public:
     // Larger files are refused before they are read.
     static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;

@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("EpubPackage", text);
-}
-
 const QString kContainer = u"META-INF/container.xml"_s;
 const QString kEncryption = u"META-INF/encryption.xml"_s;
 

@@ -2,6 +2,7 @@
 
 #include "bookimport/ZipArchive.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ struct SpineItem
 // book: metadata, reading order, table of contents and marked matter.
 class EpubPackage final
 {
+    Q_DECLARE_TR_FUNCTIONS(EpubPackage)
+
 public:
     // Reads everything but the content documents; false with `error` set when
     // the book cannot be read (no container, broken package, DRM ...).

@@ -5,15 +5,6 @@
 
 #include <zip.h>
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ZipArchive", text);
-}
-
-} // namespace
-
 ZipArchive::~ZipArchive()
 {
     if (m_zip)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,6 +15,7 @@ struct zip;
 // than filling the memory.
 class ZipArchive final
 {
+    Q_DECLARE_TR_FUNCTIONS(ZipArchive)
     Q_DISABLE_COPY_MOVE(ZipArchive)
 
 public:

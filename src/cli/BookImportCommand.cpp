@@ -29,11 +29,6 @@ struct Arguments
     int level = 0;
 };
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("BookImportCommand", text);
-}
-
 // The value of an option given as "--name value" or "--name=value".
 bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value)
 {
@@ -64,21 +59,26 @@ std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
             bool ok = false;
             parsed.level = value.toInt(&ok);
             if (!ok || parsed.level < 1 || parsed.level > kDeepestLevel)
-                return tr("--level takes a navigation depth from 1 to %1").arg(kDeepestLevel);
+                return QCoreApplication::translate("BookImportCommand", "--level takes a navigation depth from 1 to %1")
+                    .arg(kDeepestLevel);
         } else if (takeValue(arguments, i, u"--library"_s, value) || takeValue(arguments, i, u"--conf"_s, value)) {
             if (value.isEmpty())
-                return tr("%1 needs a file").arg(argument.section(u'=', 0, 0));
+                return QCoreApplication::translate("BookImportCommand", "%1 needs a file")
+                    .arg(argument.section(u'=', 0, 0));
             (argument.startsWith(u"--library"_s) ? parsed.library : parsed.conf) = QFileInfo(value).absoluteFilePath();
         } else if (argument.startsWith(u"--"_s) && argument.size() > 2) {
-            return tr("import-book does not take %1 (or it needs a value)").arg(argument);
+            return QCoreApplication::translate(
+                "BookImportCommand", "import-book does not take %1 (or it needs a value)")
+                .arg(argument);
         } else if (parsed.file.isEmpty()) {
             parsed.file = argument;
         } else {
-            return tr("import-book takes one book file");
+            return QCoreApplication::translate("BookImportCommand", "import-book takes one book file");
         }
     }
     if (parsed.file.isEmpty())
-        return tr("import-book needs a book file\n%1").arg(BookImportCommand::usage());
+        return QCoreApplication::translate("BookImportCommand", "import-book needs a book file\n%1")
+            .arg(BookImportCommand::usage());
     return std::nullopt;
 }
 
@@ -97,7 +97,9 @@ int import(const Arguments& args, QTextStream& out, QTextStream& err)
         book.title = args.title;
     const std::vector<bool> selected = BookIntoLibrary::defaultSelection(book, args.all);
     if (std::find(selected.begin(), selected.end(), true) == selected.end()) {
-        err << tr("Every part of the book is front or back matter; use --all to import it anyway.") << '\n';
+        err << QCoreApplication::translate(
+            "BookImportCommand", "Every part of the book is front or back matter; use --all to import it anyway.")
+            << '\n';
         return 1;
     }
 
@@ -115,7 +117,10 @@ int import(const Arguments& args, QTextStream& out, QTextStream& err)
         out << chapter.ch_title << '\n';
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
         if (!selected[i])
-            err << tr("left out: %1 (%2 words)").arg(book.sections[i].title).arg(book.sections[i].wordCount) << '\n';
+            err << QCoreApplication::translate("BookImportCommand", "left out: %1 (%2 words)")
+                       .arg(book.sections[i].title)
+                       .arg(book.sections[i].wordCount)
+                << '\n';
     }
     return 0;
 }
@@ -129,14 +134,15 @@ bool BookImportCommand::isBookImportCommand(const QString& command)
 
 QString BookImportCommand::usage()
 {
-    return u"Book import:\n"
-           "  import-book FILE [--all] [--title T] [--level N]\n"
-           "                                         add an EPUB or single-page HTML book as a new book,\n"
-           "                                         one chapter per section; prints the book's index and\n"
-           "                                         its chapter titles. --all keeps title pages, contents,\n"
-           "                                         copyright pages and the like; --level N splits at the\n"
-           "                                         book's contents entries down to depth N; --title sets\n"
-           "                                         the book's title. Takes --library and --conf as above.\n"_s;
+    return QCoreApplication::translate("BookImportCommand",
+        "Book import:\n"
+        "  import-book FILE [--all] [--title T] [--level N]\n"
+        "                                         add an EPUB or single-page HTML book as a new book,\n"
+        "                                         one chapter per section; prints the book's index and\n"
+        "                                         its chapter titles. --all keeps title pages, contents,\n"
+        "                                         copyright pages and the like; --level N splits at the\n"
+        "                                         book's contents entries down to depth N; --title sets\n"
+        "                                         the book's title. Takes --library and --conf as above.\n");
 }
 
 int BookImportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

@@ -11,6 +11,7 @@
 #include "speech/RenderFingerprint.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ AudiobookResult runExport(AudiobookParams params, QTextStream& err)
                 if (percent / 10 == shown / 10)
                     return;
                 shown = percent;
-                err << "export: " << percent << "%\n";
+                err << QCoreApplication::translate("ExportAudiobookCommand", "export: %1%").arg(percent) << '\n';
                 err.flush();
             });
         });
@@ -66,21 +67,27 @@ bool ExportAudiobookCommand::isExportCommand(const QString& command)
 
 QString ExportAudiobookCommand::usage()
 {
-    return u"Audiobook:\n"
-           "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n"
-           "                                         render the chapters whose audio is missing or out of\n"
-           "                                         date, then join all chapters into one M4B with a chapter\n"
-           "                                         mark per chapter and the book's title, author and cover\n"_s;
+    return QCoreApplication::translate("ExportAudiobookCommand",
+        "Audiobook:\n"
+        "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n"
+        "                                         render the chapters whose audio is missing or out of\n"
+        "                                         date, then join all chapters into one M4B with a chapter\n"
+        "                                         mark per chapter and the book's title, author and cover\n");
 }
 
 int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption outOption(u"out"_s, u"The M4B file to write."_s, u"file"_s);
-    const QCommandLineOption coverOption(u"cover"_s, u"Cover picture (JPEG or PNG)."_s, u"image"_s);
-    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    const QCommandLineOption outOption(
+        u"out"_s, QCoreApplication::translate("ExportAudiobookCommand", "The M4B file to write."), u"file"_s);
+    const QCommandLineOption coverOption(
+        u"cover"_s, QCoreApplication::translate("ExportAudiobookCommand", "Cover picture (JPEG or PNG)."), u"image"_s);
+    const QCommandLineOption jobsOption(
+        u"jobs"_s, QCoreApplication::translate("ExportAudiobookCommand", "Chapters rendered at once."), u"n"_s);
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("ExportAudiobookCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("ExportAudiobookCommand", "The configuration file."), u"file"_s);
     parser.addOptions({outOption, coverOption, jobsOption, libraryOption, confOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -88,7 +95,9 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
-        err << "Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n";
+        err << QCoreApplication::translate("ExportAudiobookCommand",
+            "Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]")
+            << '\n';
         return 1;
     }
     int jobs = QThread::idealThreadCount();
@@ -96,19 +105,22 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         bool ok = false;
         jobs = parser.value(jobsOption).toInt(&ok);
         if (!ok || jobs < 1 || jobs > 64) {
-            err << "--jobs must be a whole number from 1 to 64.\n";
+            err << QCoreApplication::translate("ExportAudiobookCommand", "--jobs must be a whole number from 1 to 64.")
+                << '\n';
             return 1;
         }
     }
     const QString cover
         = parser.isSet(coverOption) ? QFileInfo(parser.value(coverOption)).absoluteFilePath() : QString();
     if (!cover.isEmpty() && !QFileInfo(cover).isFile()) {
-        err << "The cover picture " << cover << " does not exist.\n";
+        err << QCoreApplication::translate("ExportAudiobookCommand", "The cover picture %1 does not exist.").arg(cover)
+            << '\n';
         return 1;
     }
     const QString outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
     if (!QFileInfo(QFileInfo(outPath).absolutePath()).isDir()) {
-        err << "The folder of " << outPath << " does not exist.\n";
+        err << QCoreApplication::translate("ExportAudiobookCommand", "The folder of %1 does not exist.").arg(outPath)
+            << '\n';
         return 1;
     }
 
@@ -118,12 +130,15 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     Document& doc = opened.document();
     const int bookIndex = RenderCommand::findBook(doc.library(), positional.front());
     if (bookIndex < 0) {
-        err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
+        err << QCoreApplication::translate(
+            "ExportAudiobookCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
+                   .arg(positional.front())
+            << '\n';
         return 1;
     }
     Book& book = doc.library().books[size_t(bookIndex)];
     if (book.chapters.empty()) {
-        err << "Book " << bookIndex << " has no chapters.\n";
+        err << QCoreApplication::translate("ExportAudiobookCommand", "Book %1 has no chapters.").arg(bookIndex) << '\n';
         return 1;
     }
 
@@ -141,14 +156,20 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
             stale.push_back(c);
     }
     if (!stale.empty()) {
-        err << "Rendering " << stale.size() << " chapter(s) whose audio is missing or out of date.\n";
+        err << QCoreApplication::translate(
+            "ExportAudiobookCommand", "Rendering %1 chapter(s) whose audio is missing or out of date.")
+                   .arg(stale.size())
+            << '\n';
         const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, *rules);
         if (!doc.writeDataFile()) {
-            err << "The library data file could not be saved.\n";
+            err << QCoreApplication::translate("ExportAudiobookCommand", "The library data file could not be saved.")
+                << '\n';
             return 1;
         }
         if (!failed.isEmpty()) {
-            err << "Failed: " << failed.join(u", "_s) << "\nNo audiobook was made.\n";
+            err << QCoreApplication::translate("ExportAudiobookCommand", "Failed: %1\nNo audiobook was made.")
+                       .arg(failed.join(u", "_s))
+                << '\n';
             return 1;
         }
     }
@@ -168,14 +189,16 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     case AudiobookResult::Outcome::Exported:
         break;
     case AudiobookResult::Outcome::Cancelled:
-        err << "Cancelled; no audiobook was written.\n";
+        err << QCoreApplication::translate("ExportAudiobookCommand", "Cancelled; no audiobook was written.") << '\n';
         return 130;
     case AudiobookResult::Outcome::ToolMissing:
     case AudiobookResult::Outcome::Failed:
         err << result.message << '\n';
         return 1;
     }
-    out << "Exported book " << bookIndex << " to " << QDir::toNativeSeparators(outPath) << " ("
-        << params.chapters.size() << " chapters, " << clock(result.duration) << ").\n";
+    out << QCoreApplication::translate("ExportAudiobookCommand", "Exported book %1 to %2 (%3 chapters, %4).")
+               .arg(QString::number(bookIndex), QDir::toNativeSeparators(outPath),
+                   QString::number(params.chapters.size()), clock(result.duration))
+        << '\n';
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include "cli/CommandLibrary.h"
 #include "library/Document.h"
+#include "library/LibraryCommandLine.h"
 #include "webimport/WebBrowser.h"
 #include "webimport/WebImporter.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
@@ -17,13 +19,6 @@ namespace {
 // How long a writing command waits for another one to finish.
 // A page that has not come in after this long ends the command.
 constexpr int kPageTimeoutMs = 60000;
-
-QString field(const QString& raw)
-{
-    QString value = raw.trimmed();
-    value.replace(u'\\', u"\\\\"_s).replace(u'\t', u"\\t"_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s);
-    return value;
-}
 
 // The book named by its index or its title, or -1.
 int findBook(const Library& library, const QString& name)
@@ -74,18 +69,23 @@ bool importAll(WebImporter& importer)
 
 QString ImportWebCommand::usage()
 {
-    return u"Web import:\n"
-           u"  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
-           u"                                       title); --all also imports every web page it links to\n"_s;
+    return QCoreApplication::translate("ImportWebCommand",
+        "Web import:\n"
+        "  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
+        "                                       title); --all also imports every web page it links to\n");
 }
 
 int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption bookOption(u"book"_s, u"The book the chapters go into."_s, u"book"_s);
-    const QCommandLineOption allOption(u"all"_s, u"Also import every page the page links to."_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
+    const QCommandLineOption bookOption(
+        u"book"_s, QCoreApplication::translate("ImportWebCommand", "The book the chapters go into."), u"book"_s);
+    const QCommandLineOption allOption(
+        u"all"_s, QCoreApplication::translate("ImportWebCommand", "Also import every page the page links to."));
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("ImportWebCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("ImportWebCommand", "The configuration file."), u"file"_s);
     parser.addOptions({bookOption, allOption, libraryOption, confOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -93,7 +93,9 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     }
     const QStringList positional = parser.positionalArguments(); // the first argument is the command
     if (positional.size() != 1 || !parser.isSet(bookOption)) {
-        err << "Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]\n";
+        err << QCoreApplication::translate("ImportWebCommand",
+            "Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]")
+            << '\n';
         return 1;
     }
 
@@ -103,7 +105,10 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     Document& doc = opened.document();
     const int book = findBook(doc.library(), parser.value(bookOption));
     if (book < 0) {
-        err << "No book \"" << parser.value(bookOption) << "\": give its index or title as \"list\" prints them.\n";
+        err << QCoreApplication::translate(
+            "ImportWebCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
+                   .arg(parser.value(bookOption))
+            << '\n';
         return 1;
     }
     doc.setCurrentBookIndex(book);
@@ -114,17 +119,22 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     WebImporter importer(doc, address, QString());
     importer.show();
     if (!waitForPage(importer) || !importer.browser()->lastLoadSucceeded()) {
-        err << "Could not load " << address << ".\n";
+        err << QCoreApplication::translate("ImportWebCommand", "Could not load %1.").arg(address) << '\n';
         return 1;
     }
     const std::optional<PageDocument> page = importer.browser()->document();
     if (!page || !page->isHtml) {
-        err << address << " is not a web page: nothing was imported.\n";
+        err << QCoreApplication::translate("ImportWebCommand", "%1 is not a web page: nothing was imported.")
+                   .arg(address)
+            << '\n';
         return 1;
     }
     if (parser.isSet(allOption)) {
         if (!importAll(importer)) {
-            err << "A page did not come in within " << kPageTimeoutMs / 1000 << " seconds; the import stopped.\n";
+            err << QCoreApplication::translate(
+                "ImportWebCommand", "A page did not come in within %1 seconds; the import stopped.")
+                       .arg(kPageTimeoutMs / 1000)
+                << '\n';
             return 1;
         }
     } else {
@@ -134,8 +144,10 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
 
     const std::vector<Chapter>& chapters = doc.library().books[std::size_t(book)].chapters;
     for (std::size_t c = before; c < chapters.size(); ++c) {
-        out << QStringList {u"C"_s, QString::number(book), QString::number(c), field(chapters[c].ch_title),
-            field(chapters[c].ch_input_url), field(chapters[c].ch_input_txt)}
+        out << QStringList {u"C"_s, QString::number(book), QString::number(c),
+            LibraryCommandLine::listField(chapters[c].ch_title),
+            LibraryCommandLine::listField(chapters[c].ch_input_url),
+            LibraryCommandLine::listField(chapters[c].ch_input_txt)}
                    .join(u'\t')
             << '\n';
     }

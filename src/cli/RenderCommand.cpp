@@ -1,12 +1,12 @@
 #include "cli/RenderCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/SubtitleOption.h"
 #include "library/Document.h"
 #include "library/LibraryCommandLine.h"
 #include "library/PronunciationFiles.h"
 #include "library/RenderStatistics.h"
 #include "speech/RenderFingerprint.h"
-#include "speech/SubtitleSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -97,7 +97,10 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
     // The pronunciation rules reach every worker in one file.
     QTemporaryFile lexicon(QDir::tempPath() + u"/quillomat-rules-XXXXXX.tsv"_s);
     if (!rules.isEmpty() && (!lexicon.open() || lexicon.write(rules.toTsv()) < 0 || !lexicon.flush())) {
-        err << "The pronunciation rules could not be handed to the workers: " << lexicon.errorString() << '\n';
+        err << QCoreApplication::translate(
+            "RenderCommand", "The pronunciation rules could not be handed to the workers: %1")
+                   .arg(lexicon.errorString())
+            << '\n';
         QStringList all;
         for (const int index : chapters)
             all << u"%1 \"%2\""_s.arg(index).arg(book.chapters[size_t(index)].ch_title);
@@ -110,7 +113,7 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
         const QString name = u"%1 \"%2\""_s.arg(index).arg(chapter.ch_title);
         const QString reason = problem(chapter);
         if (!reason.isEmpty()) {
-            err << "chapter " << name << " skipped: " << reason << '\n';
+            err << QCoreApplication::translate("RenderCommand", "chapter %1 skipped: %2").arg(name, reason) << '\n';
             failed << name;
             continue;
         }
@@ -160,11 +163,14 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
                 const QString messages = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
                 if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 && stats) {
                     stats->storeInChapter(book.chapters[size_t(done.chapter)]);
-                    err << "[" << finished << "/" << total << "] chapter " << done.title << " done in "
-                        << QString::number(seconds, 'f', 1) << " s\n";
+                    err << QCoreApplication::translate("RenderCommand", "[%1/%2] chapter %3 done in %4 s")
+                               .arg(QString::number(finished), QString::number(total), done.title,
+                                   QString::number(seconds, 'f', 1))
+                        << '\n';
                 } else {
                     failed << done.title;
-                    err << "[" << finished << "/" << total << "] chapter " << done.title << " failed"
+                    err << QCoreApplication::translate("RenderCommand", "[%1/%2] chapter %3 failed")
+                               .arg(QString::number(finished), QString::number(total), done.title)
                         << (messages.isEmpty() ? QString() : u": "_s + messages) << '\n';
                 }
                 err.flush();
@@ -181,7 +187,9 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
                 running.erase(process);
                 ++finished;
                 failed << done.title;
-                err << "chapter " << done.title << " failed: " << process->errorString() << '\n';
+                err << QCoreApplication::translate("RenderCommand", "chapter %1 failed: %2")
+                           .arg(done.title, process->errorString())
+                    << '\n';
                 process->deleteLater();
                 startMore();
                 if (running.empty() && tasks.empty())
@@ -200,12 +208,16 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
 int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption jobsOption(u"jobs"_s, u"Chapters rendered at once."_s, u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, u"The library data file."_s, u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, u"The configuration file."_s, u"file"_s);
-    const QCommandLineOption changedOption(u"changed-only"_s, u"Skip the chapters whose audio is up to date."_s);
-    const QCommandLineOption subtitlesOption(
-        u"subtitles"_s, u"Subtitle files to write beside each audio file: srt, vtt, lrc."_s, u"formats"_s);
+    const QCommandLineOption jobsOption(
+        u"jobs"_s, QCoreApplication::translate("RenderCommand", "Chapters rendered at once."), u"n"_s);
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("RenderCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("RenderCommand", "The configuration file."), u"file"_s);
+    const QCommandLineOption changedOption(u"changed-only"_s,
+        QCoreApplication::translate("RenderCommand", "Skip the chapters whose audio is up to date."));
+    const QCommandLineOption subtitlesOption = SubtitleOption::make(
+        QCoreApplication::translate("RenderCommand", "Subtitle files to write beside each audio file: srt, vtt, lrc."));
     parser.addOptions({jobsOption, libraryOption, confOption, changedOption, subtitlesOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -213,25 +225,22 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        err << "Usage: quillomat-cli render BOOK [CHAPTER...] [--changed-only] [--subtitles srt,vtt,lrc] [--jobs N] "
-               "[--library FILE] [--conf FILE]\n";
+        err << QCoreApplication::translate("RenderCommand",
+            "Usage: quillomat-cli render BOOK [CHAPTER...] [--changed-only] [--subtitles srt,vtt,lrc] "
+            "[--jobs N] [--library FILE] [--conf FILE]")
+            << '\n';
         return 1;
     }
-    QStringList subtitles;
-    if (parser.isSet(subtitlesOption)) {
-        QString error;
-        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
-        if (subtitles.isEmpty()) {
-            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
-            return 1;
-        }
-    }
+    const std::optional<QStringList> subtitleFormats = SubtitleOption::read(parser, subtitlesOption, err);
+    if (!subtitleFormats)
+        return 1;
+    const QStringList& subtitles = *subtitleFormats;
     int jobs = QThread::idealThreadCount();
     if (parser.isSet(jobsOption)) {
         bool ok = false;
         jobs = parser.value(jobsOption).toInt(&ok);
         if (!ok || jobs < 1 || jobs > 64) {
-            err << "--jobs must be a whole number from 1 to 64.\n";
+            err << QCoreApplication::translate("RenderCommand", "--jobs must be a whole number from 1 to 64.") << '\n';
             return 1;
         }
     }
@@ -243,7 +252,10 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     Library& library = doc.library();
     const int bookIndex = findBook(library, positional.front());
     if (bookIndex < 0) {
-        err << "No book \"" << positional.front() << "\": give its index or title as \"list\" prints them.\n";
+        err << QCoreApplication::translate(
+            "RenderCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
+                   .arg(positional.front())
+            << '\n';
         return 1;
     }
     Book& book = library.books[size_t(bookIndex)];
@@ -251,7 +263,9 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     for (const QString& text : positional.mid(1)) {
         const int index = parseIndex(text, int(book.chapters.size()));
         if (index < 0) {
-            err << "Book " << bookIndex << " has no chapter " << text << ".\n";
+            err << QCoreApplication::translate("RenderCommand", "Book %1 has no chapter %2.")
+                       .arg(QString::number(bookIndex), text)
+                << '\n';
             return 1;
         }
         chapters.push_back(index);
@@ -274,7 +288,9 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         for (const int index : chapters) {
             const Chapter& chapter = book.chapters[size_t(index)];
             if (RenderFingerprint::isUpToDate(chapter, rules->fingerprint(), subtitles))
-                err << "chapter " << index << " \"" << chapter.ch_title << "\" is up to date, skipped\n";
+                err << QCoreApplication::translate("RenderCommand", "chapter %1 \"%2\" is up to date, skipped")
+                           .arg(QString::number(index), chapter.ch_title)
+                    << '\n';
             else
                 changed.push_back(index);
         }
@@ -283,13 +299,15 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     const QStringList failed = renderChapters(book, chapters, jobs, err, *rules, subtitles);
     const int total = int(chapters.size());
     if (total > 0 && !doc.writeDataFile()) {
-        err << "The library data file could not be saved.\n";
+        err << QCoreApplication::translate("RenderCommand", "The library data file could not be saved.") << '\n';
         return 1;
     }
     if (!failed.isEmpty()) {
-        err << "Failed: " << failed.join(u", "_s) << '\n';
+        err << QCoreApplication::translate("RenderCommand", "Failed: %1").arg(failed.join(u", "_s)) << '\n';
         return 1;
     }
-    out << "Rendered " << total << " chapter(s) of book " << bookIndex << ".\n";
+    out << QCoreApplication::translate("RenderCommand", "Rendered %1 chapter(s) of book %2.")
+               .arg(QString::number(total), QString::number(bookIndex))
+        << '\n';
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "cli/SpeechCommandLine.h"
 
 #include "cli/RenderCommand.h"
+#include "cli/SubtitleOption.h"
 
 #include "app/AtomicSave.h"
 #include "library/PronunciationFiles.h"
@@ -10,10 +11,10 @@
 #include "speech/Mp3Encoder.h"
 #include "speech/PlaybackStream.h"
 #include "speech/SpeechService.h"
-#include "speech/SubtitleSettings.h"
 #include "speech/TextFileCodec.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -57,8 +58,10 @@ bool numberOption(
     bool ok = false;
     value = parser.value(name).trimmed().toInt(&ok);
     if (!ok || value < low || value > high) {
-        err << "--" << name << " must be a whole number from " << low << " to " << high << ", not \""
-            << parser.value(name) << "\".\n";
+        err << QCoreApplication::translate(
+            "SpeechCommandLine", "--%1 must be a whole number from %2 to %3, not \"%4\".")
+                   .arg(name, QString::number(low), QString::number(high), parser.value(name))
+            << '\n';
         return false;
     }
     return true;
@@ -83,7 +86,8 @@ std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& err
     if (lexicon.isEmpty())
         return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
     if (!QFileInfo(lexicon).isFile()) {
-        error = u"The pronunciation rules "_s + lexicon + u" do not exist."_s;
+        error
+            = QCoreApplication::translate("SpeechCommandLine", "The pronunciation rules %1 do not exist.").arg(lexicon);
         return std::nullopt;
     }
     return PronunciationRules::load(lexicon, &error);
@@ -106,34 +110,50 @@ bool parseTrack(const QString& text, AudioTags& tags)
 int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption outOption(u"out"_s, u"Audio file to write (.wav or .mp3)."_s, u"file"_s);
-    const QCommandLineOption voiceOption(u"voice"_s, u"Voice name as \"voices\" lists it."_s, u"name"_s);
-    const QCommandLineOption qualityOption(u"quality"_s, u"Audio quality, e.g. \"24kHz 16 Bit Mono\"."_s, u"text"_s);
-    const QCommandLineOption speedOption(u"speed"_s, u"Speed -10..10 (0 is normal)."_s, u"n"_s);
-    const QCommandLineOption volumeOption(u"volume"_s, u"Volume 0..100."_s, u"n"_s);
-    const QCommandLineOption wordsOption(u"words"_s, u"Write each word event to this file."_s, u"file.tsv"_s);
-    const QCommandLineOption formatOption(u"format"_s, u"wav or mp3 (default: from the extension)."_s, u"format"_s);
-    const QCommandLineOption statsOption(u"stats"_s, u"Print what the creation measured."_s);
-    const QCommandLineOption lexiconOption(
-        u"lexicon"_s, u"Pronunciation rules to use instead of the global ones."_s, u"file.tsv"_s);
-    const QCommandLineOption titleOption(u"title"_s, u"Title tag (the chapter's title)."_s, u"text"_s);
-    const QCommandLineOption albumOption(u"album"_s, u"Album tag (the book's title)."_s, u"text"_s);
-    const QCommandLineOption artistOption(u"artist"_s, u"Artist tag (the book's author)."_s, u"text"_s);
-    const QCommandLineOption trackOption(u"track"_s, u"Track tag: n or n/N."_s, u"n/N"_s);
-    const QCommandLineOption subtitlesOption(
-        u"subtitles"_s, u"Subtitle files to write beside the audio: srt, vtt, lrc."_s, u"formats"_s);
+    const QCommandLineOption outOption(
+        u"out"_s, QCoreApplication::translate("SpeechCommandLine", "Audio file to write (.wav or .mp3)."), u"file"_s);
+    const QCommandLineOption voiceOption(
+        u"voice"_s, QCoreApplication::translate("SpeechCommandLine", "Voice name as \"voices\" lists it."), u"name"_s);
+    const QCommandLineOption qualityOption(u"quality"_s,
+        QCoreApplication::translate("SpeechCommandLine", "Audio quality, e.g. \"24kHz 16 Bit Mono\"."), u"text"_s);
+    const QCommandLineOption speedOption(
+        u"speed"_s, QCoreApplication::translate("SpeechCommandLine", "Speed -10..10 (0 is normal)."), u"n"_s);
+    const QCommandLineOption volumeOption(
+        u"volume"_s, QCoreApplication::translate("SpeechCommandLine", "Volume 0..100."), u"n"_s);
+    const QCommandLineOption wordsOption(u"words"_s,
+        QCoreApplication::translate("SpeechCommandLine", "Write each word event to this file."), u"file.tsv"_s);
+    const QCommandLineOption formatOption(u"format"_s,
+        QCoreApplication::translate("SpeechCommandLine", "wav or mp3 (default: from the extension)."), u"format"_s);
+    const QCommandLineOption statsOption(
+        u"stats"_s, QCoreApplication::translate("SpeechCommandLine", "Print what the creation measured."));
+    const QCommandLineOption lexiconOption(u"lexicon"_s,
+        QCoreApplication::translate("SpeechCommandLine", "Pronunciation rules to use instead of the global ones."),
+        u"file.tsv"_s);
+    const QCommandLineOption titleOption(
+        u"title"_s, QCoreApplication::translate("SpeechCommandLine", "Title tag (the chapter's title)."), u"text"_s);
+    const QCommandLineOption albumOption(
+        u"album"_s, QCoreApplication::translate("SpeechCommandLine", "Album tag (the book's title)."), u"text"_s);
+    const QCommandLineOption artistOption(
+        u"artist"_s, QCoreApplication::translate("SpeechCommandLine", "Artist tag (the book's author)."), u"text"_s);
+    const QCommandLineOption trackOption(
+        u"track"_s, QCoreApplication::translate("SpeechCommandLine", "Track tag: n or n/N."), u"n/N"_s);
+    const QCommandLineOption subtitlesOption = SubtitleOption::make(
+        QCoreApplication::translate("SpeechCommandLine", "Subtitle files to write beside the audio: srt, vtt, lrc."));
     parser.addOptions({outOption, voiceOption, qualityOption, speedOption, volumeOption, wordsOption, formatOption,
         statsOption, titleOption, albumOption, artistOption, trackOption, subtitlesOption, lexiconOption});
-    parser.addPositionalArgument(u"text-file"_s, u"The text to speak."_s);
+    parser.addPositionalArgument(
+        u"text-file"_s, QCoreApplication::translate("SpeechCommandLine", "The text to speak."));
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption)) {
-        err << "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
-               "[--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] "
-               "[--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]\n";
+        err << QCoreApplication::translate("SpeechCommandLine",
+            "Usage: quillomat-cli speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT] "
+            "[--speed N] [--volume N] [--words FILE.tsv] [--title T] [--album A] [--artist A] [--track n/N] "
+            "[--subtitles srt,vtt,lrc] [--lexicon FILE.tsv]")
+            << '\n';
         return 1;
     }
     int speed = 0;
@@ -146,28 +166,31 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     tags.album = parser.value(albumOption);
     tags.artist = parser.value(artistOption);
     if (parser.isSet(trackOption) && !parseTrack(parser.value(trackOption), tags)) {
-        err << "--track must be n or n/N with whole numbers from 1, not \"" << parser.value(trackOption) << "\".\n";
+        err << QCoreApplication::translate(
+            "SpeechCommandLine", "--track must be n or n/N with whole numbers from 1, not \"%1\".")
+                   .arg(parser.value(trackOption))
+            << '\n';
         return 1;
     }
-    QStringList subtitles;
-    if (parser.isSet(subtitlesOption)) {
-        QString error;
-        subtitles = SubtitleSettings::parse(parser.value(subtitlesOption), &error);
-        if (subtitles.isEmpty()) {
-            err << (error.isEmpty() ? u"--subtitles needs one or more of srt, vtt and lrc."_s : error) << '\n';
-            return 1;
-        }
-    }
+    const std::optional<QStringList> subtitleFormats = SubtitleOption::read(parser, subtitlesOption, err);
+    if (!subtitleFormats)
+        return 1;
+    const QStringList& subtitles = *subtitleFormats;
     const QString qualityText = parser.isSet(qualityOption) ? parser.value(qualityOption) : u"48kHz 16 Bit Stereo"_s;
     const std::optional<int> row = audioQualityRowByText(qualityText);
     if (!row) {
-        err << "Unknown quality \"" << qualityText << "\". The qualities are:\n" << qualityList() << '\n';
+        err << QCoreApplication::translate("SpeechCommandLine", "Unknown quality \"%1\". The qualities are:")
+                   .arg(qualityText)
+            << '\n'
+            << qualityList() << '\n';
         return 1;
     }
     const AudioQualityRow& quality = audioQualityTable()[size_t(*row)];
     QFile textFile(positional.front());
     if (!textFile.open(QIODevice::ReadOnly)) {
-        err << "Cannot read the text file " << textFile.fileName() << ": " << textFile.errorString() << '\n';
+        err << QCoreApplication::translate("SpeechCommandLine", "Cannot read the text file %1: %2")
+                   .arg(textFile.fileName(), textFile.errorString())
+            << '\n';
         return 1;
     }
     const QString text = decodeEditorText(textFile.readAll());
@@ -189,7 +212,10 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (parser.isSet(voiceOption)) {
         const VoiceToken* voice = findVoice(*service, parser.value(voiceOption));
         if (voice == nullptr) {
-            err << "Unknown voice \"" << parser.value(voiceOption) << "\"; \"quillomat-cli voices\" lists them.\n";
+            err << QCoreApplication::translate(
+                "SpeechCommandLine", "Unknown voice \"%1\"; \"quillomat-cli voices\" lists them.")
+                       .arg(parser.value(voiceOption))
+                << '\n';
             return 1;
         }
         service->setVoice(voice);
@@ -240,7 +266,9 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (parser.isSet(wordsOption)) {
         const QString wordsPath = QFileInfo(parser.value(wordsOption)).absoluteFilePath();
         if (!saveFileAtomically(wordsPath, wordLines.toUtf8())) {
-            err << "File Write Error: Could not access " << wordsPath << '\n';
+            err << QCoreApplication::translate("SpeechCommandLine", "File Write Error: Could not access %1")
+                       .arg(wordsPath)
+                << '\n';
             return 1;
         }
     }
@@ -261,16 +289,17 @@ bool SpeechCommandLine::isSpeechCommand(const QString& command)
 
 QString SpeechCommandLine::usage()
 {
-    return u"Speech commands:\n"
-           u"  voices                      list the voices: name<TAB>language<TAB>engine (espeak-ng or neural)\n"
-           u"  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
-           u"             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
-           u"             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
-           u"             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file\n"
-           u"             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
-           u"  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
-           u"         [--changed-only]               only the chapters whose audio is missing or out of date\n"
-           u"         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n"_s;
+    return QCoreApplication::translate("SpeechCommandLine",
+        "Speech commands:\n"
+        "  voices                      list the voices: name<TAB>language<TAB>engine (espeak-ng or neural)\n"
+        "  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
+        "             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
+        "             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
+        "             [--title T] [--album A] [--artist A] [--track n/N]   tags of the audio file\n"
+        "             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
+        "  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
+        "         [--changed-only]               only the chapters whose audio is missing or out of date\n"
+        "         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n");
 }
 
 int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

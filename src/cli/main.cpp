@@ -24,16 +24,17 @@ void printProgramFiles()
 {
     QTextStream out(stdout);
     out << "SHARED_FILES=" << sharedFilesFolder() << '\n';
-    out << "FNAME_HELP=" << getHelpFilePath() << '\n';
-    out << "FNAME_DATA=" << getDataFilePath() << '\n';
-    out << "FNAME_CONF=" << getConfFilePath() << '\n';
-    out << "FNAME_LOG=" << getLogFilePath() << '\n';
-    out << "FNAME_BOOKS=" << getBooksFolderDefault() << '\n';
+    out << "FNAME_HELP=" << helpFilePath() << '\n';
+    out << "FNAME_DATA=" << profileDataFilePath() << '\n';
+    out << "FNAME_CONF=" << profileConfFilePath() << '\n';
+    out << "FNAME_LOG=" << logFilePath() << '\n';
+    out << "FNAME_BOOKS=" << defaultBooksFolder() << '\n';
 }
 
 QString usage()
 {
-    return u"Quillomat command-line tool: turns written text into spoken audio books.\n\n"_s
+    return QCoreApplication::translate(
+               "CommandLineTool", "Quillomat command-line tool: turns written text into spoken audio books.\n\n")
         + LibraryCommandLine::usage() + u"\n"_s + BookImportCommand::usage() + u"\n"_s + SpeechCommandLine::usage()
         + u"\n"_s + VoiceCommand::usage() + u"\n"_s + ImportWebCommand::usage() + u"\n"_s
         + ExportAudiobookCommand::usage();
@@ -106,7 +107,8 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption filesOption(u"files"_s, u"Print where the program's files are, then exit."_s);
+    const QCommandLineOption filesOption(
+        u"files"_s, QCoreApplication::translate("CommandLineTool", "Print where the program's files are, then exit."));
     parser.addOption(filesOption);
     parser.process(*application);
     if (parser.isSet(filesOption)) {
@@ -116,7 +118,9 @@ int main(int argc, char* argv[])
     // No command, or one this program does not know: a script must not take it for success.
     QTextStream err(stderr);
     if (!parser.positionalArguments().isEmpty())
-        err << "Unknown command \"" << parser.positionalArguments().front() << "\".\n\n";
+        err << QCoreApplication::translate("CommandLineTool", "Unknown command \"%1\".")
+                   .arg(parser.positionalArguments().front())
+            << "\n\n";
     err << parser.helpText();
     return 2;
 }

@@ -37,9 +37,3 @@ inline constexpr int ID_SEL_CHAPTER = 1007; // chapter position
 inline constexpr int ID_SEL_BOOK = 1010; // book position
 inline constexpr int ID_SEL_BLANK = 1016; // 0: nothing selected
 inline constexpr int ID_SEL_CHAPTER_SAVED = 1602; // chapter position, after a save
-
-// Dialog ids of the delete-files dialogs and the preference dialogs.
-inline constexpr int IDD_DELETE_CHAPTER_FILES = 1585;
-inline constexpr int IDD_DELETE_BOOK_FILES = 1586;
-inline constexpr int IDD_OPTIONS = 1583;
-inline constexpr int IDD_BOOK_PREFERENCES = 1589;

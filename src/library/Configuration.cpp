@@ -7,6 +7,7 @@
 #include "library/TextLines.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,7 +56,7 @@ QString currentUserName()
 }
 
 Configuration::Configuration()
-    : cnf_dir(getBooksFolderDefault())
+    : cnf_dir(defaultBooksFolder())
     , cnf_user(currentUserName())
     , cnf_voice_vol(u"100"_s)
 {
@@ -102,12 +103,14 @@ bool Configuration::readConfFile(Prompt& prompt, const QString& path)
     makeSureDirectoryPathExists(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        prompt.message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        prompt.message(QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path), {},
+            PromptIcon::Warning);
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        prompt.message(u"Configuration File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        prompt.message(QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path), {},
+            PromptIcon::Warning);
         return false;
     }
     if (parseConf(decodeTextFile(bytes)))
@@ -118,7 +121,8 @@ bool Configuration::readConfFile(Prompt& prompt, const QString& path)
 bool Configuration::writeConfFile(Prompt& prompt, const QString& path)
 {
     if (!saveFileAtomically(path, formatConf())) {
-        prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        prompt.message(QCoreApplication::translate("Configuration", "File Write Error:\nCould not access %1").arg(path),
+            {}, PromptIcon::Warning);
         return false;
     }
     // Only read back what was written: reading a file that could not be made

@@ -90,12 +90,12 @@ Document::~Document()
 
 QString Document::dataFilePath() const
 {
-    return m_paths.dataFile.isEmpty() ? getDataFilePath() : m_paths.dataFile;
+    return m_paths.dataFile.isEmpty() ? profileDataFilePath() : m_paths.dataFile;
 }
 
 QString Document::confFilePath() const
 {
-    return m_paths.confFile.isEmpty() ? getConfFilePath() : m_paths.confFile;
+    return m_paths.confFile.isEmpty() ? profileConfFilePath() : m_paths.confFile;
 }
 
 // ---------------------------------------------------------------- views
@@ -120,6 +120,13 @@ void Document::updateAllViews(DocumentView* sender, int hint, qintptr index)
             continue;
         view->onUpdate(sender, hint, index);
     }
+    emit currentChanged();
+}
+
+void Document::setPreferenceDialogs(AbstractPreferenceDialogs* dialogs)
+{
+    m_preferenceDialogs = dialogs;
+    emit commandStatesChanged();
 }
 
 int Document::chapterCount() const
@@ -143,7 +150,7 @@ Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
         makeSureDirectoryPathExists(path);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_prompt.message(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+            m_prompt.message(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
             return ReadOutcome::Failed;
         }
         file.close();
@@ -153,7 +160,7 @@ Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, m_library, tree)) {
-        m_prompt.message(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        m_prompt.message(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return ReadOutcome::Failed;
     }
     m_libraryLoaded = true;
@@ -168,7 +175,7 @@ bool Document::writeDataFile()
     asReadBack(m_library);
     if (!written) {
         m_unsavedChanges = true;
-        m_prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return false;
     }
     m_unsavedChanges = false;
@@ -308,7 +315,7 @@ int Document::addImportedBook(const Book& prepared, const std::vector<ChapterTex
             m_library.currentBookIndex = previousBook;
             m_library.currentChapterIndex = previousChapter;
             m_prompt.message(
-                u"File Write Error:\nCould not access %1"_s.arg(chapter.ch_input_txt), {}, PromptIcon::Warning);
+                tr("File Write Error:\nCould not access %1").arg(chapter.ch_input_txt), {}, PromptIcon::Warning);
             return -1;
         }
         made.push_back(std::move(chapter));
@@ -356,7 +363,7 @@ QString Document::folderOfBook(const Book* book) const
     QString folder = (book && !book->bk_dir.isEmpty()) ? book->bk_dir : m_conf->cnf_dir;
     // No folder at all would put the files at the top of the file system.
     if (folder.isEmpty())
-        folder = getBooksFolderDefault();
+        folder = defaultBooksFolder();
     if (!folder.endsWith(u'/'))
         folder += u'/';
     makeSureDirectoryPathExists(folder);
@@ -378,7 +385,7 @@ bool Document::writeTableOfContents(const Book& book, Chapter& chapter)
     const QString path = TableOfContents::filePath(book, bookFolder());
     chapter.ch_input_txt = path;
     if (!saveFileAtomically(path, TableOfContents::format(book))) {
-        m_prompt.message(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Warning);
+        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return false;
     }
     return true;
@@ -499,7 +506,7 @@ QString Document::freeTextFilePath(const QString& title, QStringList& taken) con
 void Document::onNewChapter()
 {
     if (!currentBook()) {
-        m_prompt.message(u"Please Select a book the new chapter will belong to."_s);
+        m_prompt.message(tr("Please Select a book the new chapter will belong to."));
         return;
     }
     Chapter chapter;
@@ -511,7 +518,7 @@ void Document::onNewChapter()
 void Document::onInsertNewChapter()
 {
     if (!currentBook()) {
-        m_prompt.message(u"Please Select a book the new chapter will belong to."_s);
+        m_prompt.message(tr("Please Select a book the new chapter will belong to."));
         return;
     }
     const int position = std::clamp(m_library.currentChapterIndex, 0, chapterCount());
@@ -524,7 +531,7 @@ void Document::onInsertNewChapter()
 void Document::onDeleteChapter()
 {
     if (m_library.currentBookIndex == -1 || m_library.currentChapterIndex == -1) {
-        m_prompt.message(u"Please Select a book  and chapter to be deleted."_s);
+        m_prompt.message(tr("Please Select a book  and chapter to be deleted."));
         return;
     }
     const Chapter* chapter = currentChapter();
@@ -553,7 +560,7 @@ void Document::onDeleteChapter()
 void Document::onDeleteBook()
 {
     if (m_library.currentBookIndex == -1) {
-        m_prompt.message(u"Please Select a book to be deleted."_s);
+        m_prompt.message(tr("Please Select a book to be deleted."));
         return;
     }
     DeleteFilesRequest request;
@@ -597,25 +604,25 @@ void Document::onCreateTableOfContents()
 void Document::onExportToHtml()
 {
     FileDialogRequest request;
-    request.title = u"Export To Html"_s;
-    request.filter = u"Html Files (*.html *.htm)"_s;
+    request.title = tr("Export To Html");
+    request.filter = tr("Html Files (*.html *.htm)");
     request.defaultSuffix = u"html"_s;
     const std::optional<QString> path = m_prompt.saveFile(request);
     if (!path || path->isEmpty())
         return;
     if (!saveFileAtomically(*path, HtmlExport::format(m_library)))
-        m_prompt.message(u"File Write Error:\nCould not access %1"_s.arg(*path), {}, PromptIcon::Warning);
+        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(*path), {}, PromptIcon::Warning);
 }
 
 // ---------------------------------------------------------------- configuration
 
-void Document::getDefaultFolderAndFormat(QString& folder, QString& format) const
+void Document::defaultFolderAndFormat(QString& folder, QString& format) const
 {
     folder = m_conf->cnf_dir;
     format = m_conf->cnf_out_fmt;
 }
 
-void Document::getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const
+void Document::defaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const
 {
     name = m_conf->cnf_voice_name;
     quality = m_conf->cnf_voice_quality;

@@ -77,7 +77,8 @@ public:
     BookPageLink* activeBookPage() const { return m_activeBookPage; }
     void setActiveChapterPage(ChapterPageLink* page) { m_activeChapterPage = page; }
     ChapterPageLink* activeChapterPage() const { return m_activeChapterPage; }
-    void setPreferenceDialogs(AbstractPreferenceDialogs* dialogs) { m_preferenceDialogs = dialogs; }
+    // The preference commands are enabled while dialogs are set.
+    void setPreferenceDialogs(AbstractPreferenceDialogs* dialogs);
 
     // --- the library data file
     // Rebuilds the library from the data file and fills the emptied tree,
@@ -126,6 +127,10 @@ signals:
     void chapterAdded(int book, int chapter);
     void chapterRemoved(int book, int chapter);
     void chapterChanged(int book, int chapter);
+    // The views were told which record is current (after updateAllViews).
+    void currentChanged();
+    // What isCommandEnabled answers may have changed.
+    void commandStatesChanged();
 
 public:
     // --- naming
@@ -163,8 +168,8 @@ public:
 
     // --- the configuration
     const Configuration& conf() const { return *m_conf; }
-    void getDefaultFolderAndFormat(QString& folder, QString& format) const;
-    void getDefaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
+    void defaultFolderAndFormat(QString& folder, QString& format) const;
+    void defaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
     void setDefaultFolder(const QString& folder);
     void setDefaultFormat(const QString& format);
     void setDefaultAuthor(const QString& author);

@@ -6,6 +6,7 @@
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -64,14 +65,14 @@ std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
     parsed.command = arguments.value(0);
     const CommandShape* shape = findCommand(parsed.command);
     if (!shape)
-        return u"unknown command \"%1\""_s.arg(parsed.command);
+        return QCoreApplication::translate("LibraryCommandLine", "unknown command \"%1\"").arg(parsed.command);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         QString* target = nullptr;
         QString value;
         if (argument == u"--library"_s || argument == u"--conf"_s) {
             if (i + 1 >= arguments.size())
-                return u"%1 needs a file"_s.arg(argument);
+                return QCoreApplication::translate("LibraryCommandLine", "%1 needs a file").arg(argument);
             target = argument == u"--library"_s ? &parsed.library : &parsed.conf;
             value = arguments[++i];
         } else if (argument.startsWith(u"--library="_s)) {
@@ -87,17 +88,20 @@ std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
             parsed.audio = true;
             continue;
         } else if (argument.startsWith(u"--"_s) && argument.size() > 2) {
-            return u"%1 does not take %2"_s.arg(parsed.command, argument);
+            return QCoreApplication::translate("LibraryCommandLine", "%1 does not take %2")
+                .arg(parsed.command, argument);
         } else {
             parsed.positional.append(argument);
             continue;
         }
         if (value.isEmpty())
-            return u"%1 needs a file"_s.arg(argument.section(u'=', 0, 0));
+            return QCoreApplication::translate("LibraryCommandLine", "%1 needs a file")
+                .arg(argument.section(u'=', 0, 0));
         *target = QFileInfo(value).absoluteFilePath();
     }
     if (parsed.positional.size() != shape->positionals)
-        return u"%1 takes %2 argument(s)\n%3"_s.arg(parsed.command)
+        return QCoreApplication::translate("LibraryCommandLine", "%1 takes %2 argument(s)\n%3")
+            .arg(parsed.command)
             .arg(shape->positionals)
             .arg(LibraryCommandLine::usage());
     return std::nullopt;
@@ -115,38 +119,11 @@ QString LibraryCommandLine::profileDataFile()
 
 namespace {
 
-// A value as a reload reads it back (trimmed), with the characters that would
-// break the line written as escapes.
-QString escape(const QString& raw)
-{
-    const QString value = raw.trimmed();
-    QString escaped;
-    escaped.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'\\':
-            escaped += u"\\\\"_s;
-            break;
-        case u'\t':
-            escaped += u"\\t"_s;
-            break;
-        case u'\r':
-            escaped += u"\\r"_s;
-            break;
-        case u'\n':
-            escaped += u"\\n"_s;
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 QString bookLine(const Book& book, int bookIndex)
 {
-    return QStringList {u"B"_s, QString::number(bookIndex), escape(book.bk_title), escape(book.bk_author),
-        escape(book.bk_dir), escape(book.chNamePrefix)}
+    return QStringList {u"B"_s, QString::number(bookIndex), LibraryCommandLine::listField(book.bk_title),
+        LibraryCommandLine::listField(book.bk_author), LibraryCommandLine::listField(book.bk_dir),
+        LibraryCommandLine::listField(book.chNamePrefix)}
         .join(u'\t');
 }
 
@@ -154,7 +131,7 @@ QString chapterLine(const Chapter& chapter, int bookIndex, int chapterIndex)
 {
     QStringList fields {u"C"_s, QString::number(bookIndex), QString::number(chapterIndex)};
     for (const Chapter::Field& field : Chapter::fields())
-        fields.append(escape(chapter.*field.member));
+        fields.append(LibraryCommandLine::listField(chapter.*field.member));
     return fields.join(u'\t');
 }
 
@@ -168,7 +145,8 @@ std::optional<Library> readLibrary(const QString& path, QTextStream& err)
     QFile file(path);
     NullTreeSink tree;
     if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library, tree)) {
-        err << "File Read Error: Could not access " << path << '\n';
+        err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
+            << '\n';
         return std::nullopt;
     }
     return library;
@@ -179,8 +157,12 @@ std::optional<int> parseIndex(const QString& text, int count, const char* what, 
     bool ok = false;
     const int index = text.toInt(&ok);
     if (!ok || index < 0 || index >= count) {
-        err << "No " << what << ' ' << text << ": there " << (count == 1 ? "is " : "are ") << count << ' ' << what
-            << (count == 1 ? "" : "s") << " (indices start at 0, as \"list\" prints them)\n";
+        const QString message = count == 1
+            ? QCoreApplication::translate(
+                "LibraryCommandLine", "No %1 %2: there is %3 %1 (indices start at 0, as \"list\" prints them)")
+            : QCoreApplication::translate(
+                "LibraryCommandLine", "No %1 %2: there are %3 %1s (indices start at 0, as \"list\" prints them)");
+        err << message.arg(QLatin1String(what), text, QString::number(count)) << '\n';
         return std::nullopt;
     }
     return index;
@@ -204,7 +186,9 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
 {
     const SingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
     if (!lock.isOnlyInstance()) {
-        err << "Quillomat is running (or another command is changing the library): close it and try again.\n";
+        err << QCoreApplication::translate("LibraryCommandLine",
+            "Quillomat is running (or another command is changing the library): close it and try again.")
+            << '\n';
         return 1;
     }
 
@@ -259,7 +243,10 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
         doc.onDeleteBook();
     } else if (args.command == u"toc"_s) {
         if (doc.chapterCount() == 0) {
-            err << "Book " << book << " has no chapters: no table of contents is made.\n";
+            err << QCoreApplication::translate(
+                "LibraryCommandLine", "Book %1 has no chapters: no table of contents is made.")
+                       .arg(book)
+                << '\n';
             return 0;
         }
         doc.onCreateTableOfContents();
@@ -285,16 +272,17 @@ bool LibraryCommandLine::isLibraryCommand(const QString& command)
 
 QString LibraryCommandLine::usage()
 {
-    return u"Library commands (indices start at 0, as \"list\" prints them):\n"
-           "  list                                   print every book (B) and chapter (C), tab-separated\n"
-           "  new-book                               add a book\n"
-           "  new-chapter BOOK                       add a chapter at the end of a book\n"
-           "  insert-chapter BOOK CHAPTER            insert a chapter in that chapter's place\n"
-           "  delete-chapter BOOK CHAPTER [--text] [--audio]   delete a chapter (and its files)\n"
-           "  delete-book BOOK [--text] [--audio]    delete a book (and its chapters' files)\n"
-           "  toc BOOK                               create or rewrite the book's table of contents\n"
-           "  export-html FILE                       write the library as an HTML page\n"
-           "Options: --library FILE (the library data file), --conf FILE (the configuration file)\n"_s;
+    return QCoreApplication::translate("LibraryCommandLine",
+        "Library commands (indices start at 0, as \"list\" prints them):\n"
+        "  list                                   print every book (B) and chapter (C), tab-separated\n"
+        "  new-book                               add a book\n"
+        "  new-chapter BOOK                       add a chapter at the end of a book\n"
+        "  insert-chapter BOOK CHAPTER            insert a chapter in that chapter's place\n"
+        "  delete-chapter BOOK CHAPTER [--text] [--audio]   delete a chapter (and its files)\n"
+        "  delete-book BOOK [--text] [--audio]    delete a book (and its chapters' files)\n"
+        "  toc BOOK                               create or rewrite the book's table of contents\n"
+        "  export-html FILE                       write the library as an HTML page\n"
+        "Options: --library FILE (the library data file), --conf FILE (the configuration file)\n");
 }
 
 int LibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -310,4 +298,30 @@ int LibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTex
     out.flush();
     err.flush();
     return status;
+}
+
+QString LibraryCommandLine::listField(const QString& raw)
+{
+    const QString value = raw.trimmed();
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += u"\\\\"_s;
+            break;
+        case u'\t':
+            escaped += u"\\t"_s;
+            break;
+        case u'\r':
+            escaped += u"\\r"_s;
+            break;
+        case u'\n':
+            escaped += u"\\n"_s;
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }

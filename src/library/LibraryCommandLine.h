@@ -24,6 +24,10 @@ public:
     // The usage text of the library commands.
     static QString usage();
 
+    // A value as a field of a printed line: trimmed, as a reload reads it back,
+    // with backslash, tab, CR and LF written as \\, \t, \r and \n.
+    static QString listField(const QString& value);
+
     // The data file the profile names, found without creating or storing anything.
     static QString profileDataFile();
 };

@@ -5,6 +5,7 @@
 #include "library/LineBlockReader.h"
 #include "library/TextLines.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QVarLengthArray>
 
@@ -285,7 +286,8 @@ public:
     void readAll()
     {
         const LibraryTreeSink::Item root
-            = m_tree.insertItem(u"Audio Library"_s, LibraryTreeSink::kImageRoot, LibraryTreeSink::kTopLevel);
+            = m_tree.insertItem(QCoreApplication::translate("LibraryDataFile", "Audio Library"),
+                LibraryTreeSink::kImageRoot, LibraryTreeSink::kTopLevel);
         m_tree.setItemData(root, -1);
         m_library.clear();
 

@@ -10,6 +10,7 @@
 #include "speech/SubtitleWriter.h"
 #include "speech/WavFileStream.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,9 @@ void writeSubtitles(
         }
         const QString content = writer.format(extension, params.tags.title, params.tags.artist, params.tags.album);
         if (!saveFileAtomically(path, content.toUtf8()))
-            emit channel.message(u"File Write Error:\nCould not access %1"_s.arg(path), QString(), PromptIcon::Warning);
+            emit channel.message(
+                QCoreApplication::translate("AudioFileJob", "File Write Error:\nCould not access %1").arg(path),
+                QString(), PromptIcon::Warning);
     }
 }
 
@@ -92,7 +95,8 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
     const auto abort = [&]() {
         result.aborted = true;
         emit channel.statsChanged(result.stats);
-        emit channel.message(u"Aborted the process"_s, QString(), PromptIcon::Information);
+        emit channel.message(
+            QCoreApplication::translate("AudioFileJob", "Aborted the process"), QString(), PromptIcon::Information);
         return result;
     };
 
@@ -121,7 +125,8 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
             result.stats.sz_txt = qint32(params.text.size());
             emit channel.statsChanged(result.stats);
             if (service->speak(params.text, stream, params.rules) < 0)
-                emit channel.message(u"Speaking error\r\n"_s, QString(), PromptIcon::Information);
+                emit channel.message(QCoreApplication::translate("AudioFileJob", "Speaking error\r\n"), QString(),
+                    PromptIcon::Information);
         }
     }
     report(20);
@@ -145,7 +150,8 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
 
     if (!ok) {
         // The audio file and its statistics stay as they were.
-        emit channel.message(u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
+        emit channel.message(QCoreApplication::translate("AudioFileJob", "Audio file could not be Created"),
+            QCoreApplication::translate("AudioFileJob", "Errors Occured"), PromptIcon::Information);
     } else {
         result.stats.sz_wav = fileSize(wavPath);
         result.stats.wav_end = now();
@@ -159,22 +165,23 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
             const Mp3Encoder::Result encoded = Mp3Encoder::encode(params.encoder, wavPath, mp3Path, params.tags);
             switch (encoded.outcome) {
             case Mp3Encoder::Outcome::NotStarted:
-                emit channel.message(u"Mp3 encoder lame is not found in path. Please download and install. \n"
-                                     u"For additional instructions, please visit "_s
+                emit channel.message(QCoreApplication::translate("AudioFileJob",
+                                         "Mp3 encoder lame is not found in path. Please download and install. \n"
+                                         "For additional instructions, please visit ")
                         + params.helpAddress,
                     QString(), PromptIcon::Information);
                 emit channel.openAddress(params.helpAddress);
                 break;
             case Mp3Encoder::Outcome::Failed:
             case Mp3Encoder::Outcome::Crashed:
-                emit channel.message(
-                    u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
+                emit channel.message(QCoreApplication::translate("AudioFileJob", "Audio file could not be Created"),
+                    QCoreApplication::translate("AudioFileJob", "Errors Occured"), PromptIcon::Information);
                 break;
             case Mp3Encoder::Outcome::Encoded:
                 result.created = replaceFile(mp3Path, params.audioFile);
                 if (!result.created)
-                    emit channel.message(
-                        u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
+                    emit channel.message(QCoreApplication::translate("AudioFileJob", "Audio file could not be Created"),
+                        QCoreApplication::translate("AudioFileJob", "Errors Occured"), PromptIcon::Information);
                 break;
             }
             if (result.created) {
@@ -184,8 +191,8 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
         } else {
             result.created = replaceFile(wavPath, params.audioFile);
             if (!result.created)
-                emit channel.message(
-                    u"Audio file could not be Created"_s, u"Errors Occured"_s, PromptIcon::Information);
+                emit channel.message(QCoreApplication::translate("AudioFileJob", "Audio file could not be Created"),
+                    QCoreApplication::translate("AudioFileJob", "Errors Occured"), PromptIcon::Information);
         }
     }
     if (result.created) {

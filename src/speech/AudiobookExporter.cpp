@@ -2,6 +2,7 @@
 
 #include "app/ProgramFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,8 +76,9 @@ bool copiesAsIs(const QString& picture)
 
 QString toolMissingMessage(const QString& program)
 {
-    return u"The audiobook encoder %1 is not found in path. Please install it (Debian package \"ffmpeg\")."_s.arg(
-        program);
+    return QCoreApplication::translate("AudiobookExporter",
+        "The audiobook encoder %1 is not found in path. Please install it (Debian package \"ffmpeg\").")
+        .arg(program);
 }
 
 } // namespace
@@ -126,8 +128,8 @@ AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const 
         result.duration = -1.0;
         if (error) {
             const QString why = tail(process.readAllStandardError());
-            *error = u"The audio file %1 cannot be read%2"_s.arg(
-                QDir::toNativeSeparators(file), why.isEmpty() ? u"."_s : u": "_s + why);
+            *error = QCoreApplication::translate("AudiobookExporter", "The audio file %1 cannot be read%2")
+                         .arg(QDir::toNativeSeparators(file), why.isEmpty() ? u"."_s : u": "_s + why);
         }
     }
     return result;
@@ -181,10 +183,12 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
         return result;
     };
     if (params.chapters.empty())
-        return fail(AudiobookResult::Outcome::Failed, u"The book has no chapters."_s);
+        return fail(AudiobookResult::Outcome::Failed,
+            QCoreApplication::translate("AudiobookExporter", "The book has no chapters."));
     if (!params.coverImage.isEmpty() && !QFileInfo(params.coverImage).isFile())
         return fail(AudiobookResult::Outcome::Failed,
-            u"The cover picture %1 does not exist."_s.arg(QDir::toNativeSeparators(params.coverImage)));
+            QCoreApplication::translate("AudiobookExporter", "The cover picture %1 does not exist.")
+                .arg(QDir::toNativeSeparators(params.coverImage)));
 
     // The lengths first: they place the chapter marks and measure progress.
     std::vector<double> durations;
@@ -197,8 +201,8 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
         const QString& file = params.chapters[size_t(i)].audioFile;
         if (!QFileInfo(file).isFile())
             return fail(AudiobookResult::Outcome::Failed,
-                u"The audio file %1 of chapter \"%2\" does not exist."_s.arg(
-                    QDir::toNativeSeparators(file), params.chapters[size_t(i)].title));
+                QCoreApplication::translate("AudiobookExporter", "The audio file %1 of chapter \"%2\" does not exist.")
+                    .arg(QDir::toNativeSeparators(file), params.chapters[size_t(i)].title));
         QString error;
         const Probe probed = probe(params.ffprobe, file, &error);
         if (probed.duration < 0) {
@@ -218,14 +222,16 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
 
     QTemporaryFile metadata(QDir::tempPath() + u"/quillomat-chapters-XXXXXX.txt"_s);
     if (!metadata.open() || metadata.write(metadataText(params, durations).toUtf8()) < 0 || !metadata.flush())
-        return fail(AudiobookResult::Outcome::Failed, u"A temporary file could not be written."_s);
+        return fail(AudiobookResult::Outcome::Failed,
+            QCoreApplication::translate("AudiobookExporter", "A temporary file could not be written."));
     metadata.close();
 
     const QFileInfo target(params.outFile);
     QTemporaryFile output(target.absolutePath() + u"/."_s + target.completeBaseName() + u"-XXXXXX.part"_s);
     if (!output.open())
         return fail(AudiobookResult::Outcome::Failed,
-            u"The folder %1 cannot be written."_s.arg(QDir::toNativeSeparators(target.absolutePath())));
+            QCoreApplication::translate("AudiobookExporter", "The folder %1 cannot be written.")
+                .arg(QDir::toNativeSeparators(target.absolutePath())));
     output.close();
 
     QStringList arguments {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-nostats"_s, u"-progress"_s,
@@ -287,7 +293,8 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString why = tail(process.readAllStandardError());
         return fail(AudiobookResult::Outcome::Failed,
-            u"The audiobook could not be created%1"_s.arg(why.isEmpty() ? u"."_s : u": "_s + why));
+            QCoreApplication::translate("AudiobookExporter", "The audiobook could not be created%1")
+                .arg(why.isEmpty() ? u"."_s : u": "_s + why));
     }
     if (params.stop.stop_requested())
         return fail(AudiobookResult::Outcome::Cancelled, QString());
@@ -296,7 +303,8 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
             QFile::encodeName(output.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)
         return fail(AudiobookResult::Outcome::Failed,
-            u"File Write Error: Could not access %1"_s.arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+            QCoreApplication::translate("AudiobookExporter", "File Write Error: Could not access %1")
+                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
     output.setAutoRemove(false);
     // QTemporaryFile makes its file private; the audiobook is an ordinary file.
     QFile::setPermissions(target.absoluteFilePath(),

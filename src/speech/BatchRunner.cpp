@@ -17,6 +17,7 @@ int BatchRunner::run(Library& library, const Step& step, const Filter& filter)
         return 0;
     m_running = true;
     m_cancelled = false;
+    emit runningChanged(true);
     // The count is read once: the library is reloaded (and the book replaced)
     // when a job's statistics are saved.
     const int count = int(book->chapters.size());
@@ -32,6 +33,7 @@ int BatchRunner::run(Library& library, const Step& step, const Filter& filter)
         ++steps;
     }
     m_running = false;
+    emit runningChanged(false);
     return steps;
 }
 

@@ -37,6 +37,10 @@ public:
     // The pause before each job (500 ms).
     void setPause(int milliseconds) { m_pauseMs = milliseconds; }
 
+signals:
+    // A batch started (true) or ended (false).
+    void runningChanged(bool running);
+
 private:
     void pause();
 

@@ -1,5 +1,6 @@
 #include "speech/EspeakEngine.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <espeak-ng/speak_lib.h>
@@ -131,7 +132,8 @@ bool EspeakEngine::start(QString* error)
     }
     m_voices = g_voiceList;
     if (m_voices.empty() && error)
-        *error = u"The speech synthesiser could not be started (no voices installed)."_s;
+        *error = QCoreApplication::translate(
+            "EspeakEngine", "The speech synthesiser could not be started (no voices installed).");
     return !m_voices.empty();
 }
 

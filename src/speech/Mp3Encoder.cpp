@@ -29,7 +29,7 @@ QString Mp3Encoder::encoderProgram()
 
 QString Mp3Encoder::helpAddress()
 {
-    QUrl help = QUrl::fromLocalFile(getHelpFilePath());
+    QUrl help = QUrl::fromLocalFile(helpFilePath());
     help.setFragment(u"mp3"_s);
     return toolSetting(u"MP3_HELP"_s, help.toString());
 }

@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<PlaybackStream> createDefault(AudioFormat format);
     static std::shared_ptr<PlaybackStream> createNull(AudioFormat format);
 
-    Kind getKind() const { return m_kind; }
+    Kind kind() const { return m_kind; }
 
     AudioFormat format() const override;
     // Changes the format; false while audio is still waiting to be heard.

@@ -5,6 +5,7 @@
 #include "speech/PcmPipeline.h"
 #include "speech/PlaybackStream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 
@@ -167,7 +168,8 @@ bool SpeechService::start(std::vector<std::unique_ptr<SynthesisEngine>> engines,
         std::lock_guard lock(g_instanceMutex);
         if (g_owner != nullptr) {
             if (error)
-                *error = u"The speech service is already in use in this process."_s;
+                *error = QCoreApplication::translate(
+                    "SpeechService", "The speech service is already in use in this process.");
             return false;
         }
         g_owner = this;
@@ -217,7 +219,8 @@ void SpeechService::startEngines(QString* error)
     if (!m_voices.empty())
         m_nativeRate = m_voices.front()->sampleRate > 0 ? m_voices.front()->sampleRate : m_nativeRate;
     else if (error->isEmpty())
-        *error = u"The speech synthesiser could not be started (no voices installed)."_s;
+        *error = QCoreApplication::translate(
+            "SpeechService", "The speech synthesiser could not be started (no voices installed).");
 }
 
 SpeechService::~SpeechService()

@@ -3,6 +3,7 @@
 #include "app/ProgramFiles.h"
 #include "speech/SubtitleWriter.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <memory>
@@ -34,7 +35,9 @@ QStringList SubtitleSettings::parse(const QString& text, QString* error)
         const QString name = part.trimmed().toLower();
         if (!SubtitleWriter::isFormat(name)) {
             if (error)
-                *error = u"Unknown subtitle format \"%1\": the formats are srt, vtt and lrc."_s.arg(part.trimmed());
+                *error = QCoreApplication::translate(
+                    "SubtitleSettings", "Unknown subtitle format \"%1\": the formats are srt, vtt and lrc.")
+                             .arg(part.trimmed());
             return {};
         }
         if (!formats.contains(name))

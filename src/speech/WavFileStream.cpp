@@ -1,5 +1,6 @@
 #include "speech/WavFileStream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sndfile.h>
@@ -41,7 +42,7 @@ std::shared_ptr<WavFileStream> WavFileStream::create(
 {
     if (!format.isValid()) {
         if (error)
-            *error = u"Unsupported audio format"_s;
+            *error = QCoreApplication::translate("WavFileStream", "Unsupported audio format");
         return nullptr;
     }
     // Plain WAV: libsndfile writes format tag 1 with a 16-byte format chunk for

@@ -26,7 +26,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     setObjectName(u"aboutDialog"_s);
     setWindowTitle(u"The Quillomat"_s);
 
-    auto* ok = new QPushButton(u"OK"_s);
+    auto* ok = new QPushButton(tr("OK"));
     ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
     ok->setAutoDefault(true);
@@ -61,7 +61,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addSpacing(6);
-    layout->addWidget(leftLabel(u"Version "_s + QLatin1String(QUILL_VERSION), u"version"_s));
-    layout->addWidget(leftLabel(u"Made by Velmoro for readers and listeners"_s, u"authorCredits"_s));
-    layout->addWidget(leftLabel(u"Speech by eSpeak NG, MP3 encoding by LAME"_s, u"componentCredits"_s));
+    layout->addWidget(leftLabel(tr("Version ") + QLatin1String(QUILL_VERSION), u"version"_s));
+    layout->addWidget(leftLabel(tr("Made by Velmoro for readers and listeners"), u"authorCredits"_s));
+    layout->addWidget(leftLabel(tr("Speech by eSpeak NG, MP3 encoding by LAME"), u"componentCredits"_s));
 }

@@ -53,7 +53,7 @@ bool Application::isAnotherInstanceRunning(const QString& name, const QString& m
 bool Application::startUp()
 {
     if (isAnotherInstanceRunning(QLatin1String(kSingleInstanceLockName),
-            u"There is already an instance of the applciation running.\nPlease use the task bar and switch to it"_s)) {
+            tr("There is already an instance of the applciation running.\nPlease use the task bar and switch to it"))) {
         return false;
     }
 

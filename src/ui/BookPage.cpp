@@ -48,14 +48,14 @@ struct StatisticsColumn
 
 // The statistics list shows these chapter texts exactly as stored.
 const std::array<StatisticsColumn, 8> kStatisticsColumns {{
-    {"ChapterName", 120, &Chapter::ch_title},
-    {"TextSize", 80, &Chapter::ch_stat_sz_txt},
-    {"WaveSize", 80, &Chapter::ch_stat_sz_wav},
-    {"MP3Size", 80, &Chapter::ch_stat_sz_mp3},
-    {"Wav Created", 120, &Chapter::ch_stat_time_wav},
-    {"Wav Time Taken", 120, &Chapter::ch_stat_ttc_wav},
-    {"MP3 Created", 120, &Chapter::ch_stat_time_mp3},
-    {"MP3 Time Taken", 120, &Chapter::ch_stat_ttc_mp3},
+    {QT_TRANSLATE_NOOP("BookPage", "ChapterName"), 120, &Chapter::ch_title},
+    {QT_TRANSLATE_NOOP("BookPage", "TextSize"), 80, &Chapter::ch_stat_sz_txt},
+    {QT_TRANSLATE_NOOP("BookPage", "WaveSize"), 80, &Chapter::ch_stat_sz_wav},
+    {QT_TRANSLATE_NOOP("BookPage", "MP3Size"), 80, &Chapter::ch_stat_sz_mp3},
+    {QT_TRANSLATE_NOOP("BookPage", "Wav Created"), 120, &Chapter::ch_stat_time_wav},
+    {QT_TRANSLATE_NOOP("BookPage", "Wav Time Taken"), 120, &Chapter::ch_stat_ttc_wav},
+    {QT_TRANSLATE_NOOP("BookPage", "MP3 Created"), 120, &Chapter::ch_stat_time_mp3},
+    {QT_TRANSLATE_NOOP("BookPage", "MP3 Time Taken"), 120, &Chapter::ch_stat_ttc_mp3},
 }};
 
 QLineEdit* addLabelledEdit(
@@ -79,7 +79,7 @@ BookPage::BookPage(Document& document, QWidget* parent)
     , m_batch(new BatchRunner(this))
 {
     setObjectName(u"PageBook"_s);
-    setAccessibleName(u"Audio Book"_s);
+    setAccessibleName(tr("Audio Book"));
     PageSheet::applyDialogColours(this);
     buildControls();
     enableBookControls(false);
@@ -87,27 +87,27 @@ BookPage::BookPage(Document& document, QWidget* parent)
 
 void BookPage::buildControls()
 {
-    auto* properties = new QGroupBox(u"Book Properties"_s);
+    auto* properties = new QGroupBox(tr("Book Properties"));
     auto* grid = new QGridLayout(properties);
-    m_bookName = addLabelledEdit(grid, 0, u"Book &Name"_s, u"BookName"_s, u"Book Name"_s);
-    m_author = addLabelledEdit(grid, 1, u"Book &Author"_s, u"BookAuthor"_s, u"Book Author"_s);
-    m_prefix = addLabelledEdit(grid, 2, u"Chapter Name &Prefix"_s, u"ChapterNamePrefix"_s, u"Chapter Name Prefix"_s);
-    m_folder = addLabelledEdit(grid, 3, u"F&older where text and Audio Files will be stored."_s, u"BookFolder"_s,
-        u"Folder where text and Audio Files will be stored."_s);
-    m_browse = makePageButton(u"&Browse..."_s, u"Browse"_s);
+    m_bookName = addLabelledEdit(grid, 0, tr("Book &Name"), u"BookName"_s, tr("Book Name"));
+    m_author = addLabelledEdit(grid, 1, tr("Book &Author"), u"BookAuthor"_s, tr("Book Author"));
+    m_prefix = addLabelledEdit(grid, 2, tr("Chapter Name &Prefix"), u"ChapterNamePrefix"_s, tr("Chapter Name Prefix"));
+    m_folder = addLabelledEdit(grid, 3, tr("F&older where text and Audio Files will be stored."), u"BookFolder"_s,
+        tr("Folder where text and Audio Files will be stored."));
+    m_browse = makePageButton(tr("&Browse..."), u"Browse"_s);
     grid->addWidget(m_browse, 7, 1);
     grid->setColumnStretch(0, 1);
 
-    auto* batch = new QGroupBox(u"Batch Functions"_s);
+    auto* batch = new QGroupBox(tr("Batch Functions"));
     auto* batchLayout = new QVBoxLayout(batch);
     m_importBook = makePageButton(tr("I&mport Book\u2026"), u"ImportBook"_s);
-    m_batchImport = makePageButton(u"Batch &Import From Web"_s, u"BatchImportFromWeb"_s);
-    m_batchCreate = makePageButton(u"Batch &Create Audio"_s, u"BatchCreateAudio"_s);
+    m_batchImport = makePageButton(tr("Batch &Import From Web"), u"BatchImportFromWeb"_s);
+    m_batchCreate = makePageButton(tr("Batch &Create Audio"), u"BatchCreateAudio"_s);
     m_createChanged = makePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
     m_exportAudiobook = makePageButton(tr("E&xport Audiobook…"), u"ExportAudiobook"_s);
-    m_readAll = makePageButton(u"&Read All Chapters"_s, u"ReadAllChapters"_s);
-    m_deleteText = makePageButton(u"Delete All &Text Files"_s, u"DeleteAllTextFiles"_s);
-    m_deleteAudio = makePageButton(u"Delete All Au&dio Files"_s, u"DeleteAllAudioFiles"_s);
+    m_readAll = makePageButton(tr("&Read All Chapters"), u"ReadAllChapters"_s);
+    m_deleteText = makePageButton(tr("Delete All &Text Files"), u"DeleteAllTextFiles"_s);
+    m_deleteAudio = makePageButton(tr("Delete All Au&dio Files"), u"DeleteAllAudioFiles"_s);
     batchLayout->addStretch(1);
     for (QPushButton* button : {m_importBook, m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook,
              m_readAll, m_deleteText, m_deleteAudio}) {
@@ -115,10 +115,10 @@ void BookPage::buildControls()
         batchLayout->addStretch(1);
     }
 
-    auto* statisticsLabel = new QLabel(u"Book &Statistics"_s);
+    auto* statisticsLabel = new QLabel(tr("Book &Statistics"));
     m_statistics = new QTreeWidget;
     m_statistics->setObjectName(u"BookStatistics"_s);
-    m_statistics->setAccessibleName(u"Book Statistics"_s);
+    m_statistics->setAccessibleName(tr("Book Statistics"));
     m_statistics->setRootIsDecorated(false);
     m_statistics->setUniformRowHeights(true);
     m_statistics->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -127,7 +127,7 @@ void BookPage::buildControls()
     m_statistics->setColumnCount(int(kStatisticsColumns.size()));
     QStringList headers;
     for (const StatisticsColumn& column : kStatisticsColumns)
-        headers.append(QString::fromLatin1(column.header));
+        headers.append(tr(column.header));
     m_statistics->setHeaderLabels(headers);
     for (int column = 0; column < int(kStatisticsColumns.size()); ++column)
         m_statistics->setColumnWidth(column, kStatisticsColumns[std::size_t(column)].width);
@@ -246,7 +246,7 @@ void BookPage::confirm()
 void BookPage::browse()
 {
     const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.prompt().chooseFolder(u"Choose folder"_s, m_folder->text());
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(tr("Choose folder"), m_folder->text());
     if (chosen)
         m_folder->setText(*chosen);
     QDir::setCurrent(currentFolder);
@@ -396,7 +396,7 @@ void BookPage::deleteAllAudioFiles()
     if (!m_document.currentBook())
         return;
     m_document.deleteBookFiles(m_document.currentBookIndex(), false, true);
-    m_document.prompt().message(u"All audio files releated to this book has been deleted."_s);
+    m_document.prompt().message(tr("All audio files releated to this book has been deleted."));
 }
 
 void BookPage::deleteAllTextFiles()
@@ -404,5 +404,5 @@ void BookPage::deleteAllTextFiles()
     if (!m_document.currentBook())
         return;
     m_document.deleteBookFiles(m_document.currentBookIndex(), true, false);
-    m_document.prompt().message(u"All text files releated to this book has been deleted."_s);
+    m_document.prompt().message(tr("All text files releated to this book has been deleted."));
 }

@@ -27,14 +27,14 @@ BookPreferencesDialog::BookPreferencesDialog(Document& document, QWidget* parent
     , m_document(document)
 {
     setObjectName(u"bookPreferencesDialog"_s);
-    setWindowTitle(u"Preferences for current book"_s);
+    setWindowTitle(tr("Preferences for current book"));
 
-    m_voice = new VoicePreferencesGroup(u"Voice Configuration for all chapters in this book"_s, this);
+    m_voice = new VoicePreferencesGroup(tr("Voice Configuration for all chapters in this book"), this);
 
-    auto* cancel = new QPushButton(u"Cancel"_s);
+    auto* cancel = new QPushButton(tr("Cancel"));
     cancel->setObjectName(u"cancelButton"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* ok = new QPushButton(u"OK"_s);
+    auto* ok = new QPushButton(tr("OK"));
     ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &BookPreferencesDialog::onOk);

@@ -16,10 +16,12 @@
 #include "ui/PageSheet.h"
 #include "ui/VoiceEngine.h"
 #include "ui/VoiceEngineFor.h"
+#include "ui/VoiceSettingsWidget.h"
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -37,27 +39,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTextFileFilter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
-
-// Integer value of a decimal text; text that is not a number counts as 0.
-int numberOf(const QString& text)
+QString textFileFilter()
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-// Selects the first item that begins with `text` (any case); false when none does.
-bool selectByPrefix(QComboBox* list, const QString& text)
-{
-    for (int item = 0; item < list->count(); ++item) {
-        if (list->itemText(item).startsWith(text, Qt::CaseInsensitive)) {
-            const QSignalBlocker blocker(list);
-            list->setCurrentIndex(item);
-            return true;
-        }
-    }
-    return false;
+    return QCoreApplication::translate("ChapterPage", "Text Files (*.txt);;Rtf Files (*.rtf)");
 }
 
 } // namespace
@@ -67,7 +51,7 @@ ChapterPage::ChapterPage(Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(u"PageChapter"_s);
-    setAccessibleName(u"Chapter"_s);
+    setAccessibleName(tr("Chapter"));
     PageSheet::applyDialogColours(this);
     buildControls();
     connectControls();
@@ -77,42 +61,42 @@ ChapterPage::ChapterPage(Document& document, QWidget* parent)
 
 QString ChapterPage::defaultText()
 {
-    return u"Please type your text here."_s;
+    return tr("Please type your text here.");
 }
 
 void ChapterPage::buildControls()
 {
-    auto* titleGroup = new QGroupBox(u"Chapter Title"_s);
-    m_title = makePageEdit(u"ChapterTitle"_s, u"Chapter Title"_s);
+    auto* titleGroup = new QGroupBox(tr("Chapter Title"));
+    m_title = makePageEdit(u"ChapterTitle"_s, tr("Chapter Title"));
     auto* titleLayout = new QVBoxLayout(titleGroup);
     titleLayout->addWidget(m_title);
 
-    auto* filesGroup = new QGroupBox(u"Files"_s);
-    m_inputFile = makePageEdit(u"InputTextFile"_s, u"Input Text File Name where imported text will be saved to"_s);
-    m_saveTextAs = makePageButton(u"Save Te&xt As"_s, u"SaveTextAs"_s);
-    m_url = makePageEdit(u"ImportUrl"_s, u"URL To Import Data From"_s);
-    m_importWeb = makePageButton(u"Import From &Web"_s, u"ImportFromWeb"_s);
-    m_importText = makePageButton(u"&Import TextFile"_s, u"ImportTextFile"_s);
-    m_format = makePageList(u"OutputFormat"_s, u"Wav/Mp3"_s);
+    auto* filesGroup = new QGroupBox(tr("Files"));
+    m_inputFile = makePageEdit(u"InputTextFile"_s, tr("Input Text File Name where imported text will be saved to"));
+    m_saveTextAs = makePageButton(tr("Save Te&xt As"), u"SaveTextAs"_s);
+    m_url = makePageEdit(u"ImportUrl"_s, tr("URL To Import Data From"));
+    m_importWeb = makePageButton(tr("Import From &Web"), u"ImportFromWeb"_s);
+    m_importText = makePageButton(tr("&Import TextFile"), u"ImportTextFile"_s);
+    m_format = makePageList(u"OutputFormat"_s, tr("Wav/Mp3"));
     m_format->addItems(outputFormatTexts());
     m_format->setMinimumContentsLength(5);
-    m_audioFile = makePageEdit(u"AudioFile"_s, u"Wav/Mp3 File Name"_s);
-    m_saveAudioAs = makePageButton(u"Save &Audio As"_s, u"SaveAudioAs"_s);
-    m_generate = makePageButton(u"&Generate Audio"_s, u"GenerateAudio"_s);
-    m_play = makePageButton(u"&Play"_s, u"Play"_s);
+    m_audioFile = makePageEdit(u"AudioFile"_s, tr("Wav/Mp3 File Name"));
+    m_saveAudioAs = makePageButton(tr("Save &Audio As"), u"SaveAudioAs"_s);
+    m_generate = makePageButton(tr("&Generate Audio"), u"GenerateAudio"_s);
+    m_play = makePageButton(tr("&Play"), u"Play"_s);
     m_play->setEnabled(false);
 
     auto* files = new QGridLayout(filesGroup);
     files->addWidget(
-        makePageLabel(u"Input Text File &Name  where imported text will be saved to"_s, m_inputFile), 0, 0, 1, 4);
+        makePageLabel(tr("Input Text File &Name  where imported text will be saved to"), m_inputFile), 0, 0, 1, 4);
     files->addWidget(m_inputFile, 1, 0, 1, 4);
     files->addWidget(m_saveTextAs, 1, 4, 1, 2);
-    files->addWidget(makePageLabel(u"&URL To Import Data From"_s, m_url), 2, 0, 1, 4);
+    files->addWidget(makePageLabel(tr("&URL To Import Data From"), m_url), 2, 0, 1, 4);
     files->addWidget(m_url, 3, 0, 1, 3);
     files->addWidget(m_importWeb, 3, 3);
     files->addWidget(m_importText, 3, 4, 1, 2);
-    files->addWidget(makePageLabel(u"Wav/Mp&3"_s, m_format), 4, 0);
-    files->addWidget(makePageLabel(u"Wav/Mp3 File Na&me"_s, m_audioFile), 4, 1, 1, 3);
+    files->addWidget(makePageLabel(tr("Wav/Mp&3"), m_format), 4, 0);
+    files->addWidget(makePageLabel(tr("Wav/Mp3 File Na&me"), m_audioFile), 4, 1, 1, 3);
     files->addWidget(m_format, 5, 0);
     files->addWidget(m_audioFile, 5, 1);
     files->addWidget(m_saveAudioAs, 5, 2);
@@ -120,45 +104,23 @@ void ChapterPage::buildControls()
     files->addWidget(m_play, 5, 4);
     files->setColumnStretch(1, 1);
 
-    auto* voiceGroup = new QGroupBox(u"Voice"_s);
-    m_voice = makePageList(u"VoiceList"_s, u"Voice"_s);
-    m_quality = makePageList(u"AudioQuality"_s, u"Audio Quality"_s);
-    m_speedValue = makePageValueBox(u"SpeedValue"_s, u"Speed value"_s);
-    m_speedSlider = makePageSlider(u"SpeedSlider"_s, u"Speed"_s);
-    m_volumeValue = makePageValueBox(u"VolumeValue"_s, u"Volume value"_s);
-    m_volumeSlider = makePageSlider(u"VolumeSlider"_s, u"Volume"_s);
-    auto* voice = new QGridLayout(voiceGroup);
-    voice->addWidget(makePageLabel(u"&Voice"_s, m_voice), 0, 0);
-    voice->addWidget(makePageLabel(u"Audio &Quality"_s, m_quality), 0, 1);
-    auto* speedLine = new QHBoxLayout;
-    speedLine->addWidget(makePageLabel(u"&Speed"_s, m_speedSlider));
-    speedLine->addWidget(m_speedValue);
-    speedLine->addStretch(1);
-    auto* volumeLine = new QHBoxLayout;
-    volumeLine->addWidget(makePageLabel(u"Vo&lume"_s, m_volumeSlider));
-    volumeLine->addWidget(m_volumeValue);
-    volumeLine->addStretch(1);
-    voice->addLayout(speedLine, 0, 2);
-    voice->addLayout(volumeLine, 0, 3);
-    voice->addWidget(m_voice, 1, 0);
-    voice->addWidget(m_quality, 1, 1);
-    voice->addWidget(m_speedSlider, 1, 2);
-    voice->addWidget(m_volumeSlider, 1, 3);
-    for (int column = 0; column < 4; ++column)
-        voice->setColumnStretch(column, 1);
+    auto* voiceGroup = new QGroupBox(tr("Voice"));
+    m_voiceSettings = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Row, this, true);
+    auto* voice = new QVBoxLayout(voiceGroup);
+    voice->addWidget(m_voiceSettings);
 
-    m_refresh = makePageButton(u"&Refresh"_s, u"Refresh"_s);
-    m_speak = makePageButton(u"Spea&k"_s, u"Speak"_s);
-    m_speakFromCursor = makePageButton(u"Speak From &Cursor"_s, u"SpeakFromCursor"_s);
-    m_stop = makePageButton(u"S&top"_s, u"Stop"_s);
-    m_externalEditor = makePageButton(u"Use External e&ditor"_s, u"UseExternalEditor"_s);
+    m_refresh = makePageButton(tr("&Refresh"), u"Refresh"_s);
+    m_speak = makePageButton(tr("Spea&k"), u"Speak"_s);
+    m_speakFromCursor = makePageButton(tr("Speak From &Cursor"), u"SpeakFromCursor"_s);
+    m_stop = makePageButton(tr("S&top"), u"Stop"_s);
+    m_externalEditor = makePageButton(tr("Use External e&ditor"), u"UseExternalEditor"_s);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {m_refresh, m_speak, m_speakFromCursor, m_stop, m_externalEditor})
         actions->addWidget(button, 1);
 
     m_editor = new ChapterTextEdit;
     m_editor->setObjectName(u"ChapterText"_s);
-    m_editor->setAccessibleName(u"Chapter text"_s);
+    m_editor->setAccessibleName(tr("Chapter text"));
 
     // In a sheet smaller than the controls need, the page scrolls rather than
     // squeezing them over each other.
@@ -174,7 +136,7 @@ void ChapterPage::buildControls()
 
     auto* scroller = new QScrollArea;
     scroller->setObjectName(u"ChapterScroller"_s);
-    scroller->setAccessibleName(u"Chapter"_s);
+    scroller->setAccessibleName(tr("Chapter"));
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
@@ -191,10 +153,8 @@ void ChapterPage::connectControls()
         connect(edit, &QLineEdit::returnPressed, this, &ChapterPage::confirm);
     }
     connect(m_format, &QComboBox::currentIndexChanged, this, &ChapterPage::onFormatChanged);
-    connect(m_voice, &QComboBox::currentIndexChanged, this, &ChapterPage::onVoiceChanged);
-    connect(m_quality, &QComboBox::currentIndexChanged, this, &ChapterPage::onQualityChanged);
-    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
-    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
+    connect(m_voiceSettings->voiceList(), &QComboBox::currentIndexChanged, this, &ChapterPage::onVoiceChanged);
+    connect(m_voiceSettings->qualityList(), &QComboBox::currentIndexChanged, this, &ChapterPage::onQualityChanged);
     connect(m_speak, &QPushButton::clicked, this, &ChapterPage::speak);
     connect(m_speakFromCursor, &QPushButton::clicked, this, &ChapterPage::speakFromCursor);
     connect(m_stop, &QPushButton::clicked, this, &ChapterPage::stop);
@@ -226,6 +186,36 @@ QLineEdit* ChapterPage::titleEdit() const
     return m_title;
 }
 
+QComboBox* ChapterPage::voiceList() const
+{
+    return m_voiceSettings->voiceList();
+}
+
+QComboBox* ChapterPage::qualityList() const
+{
+    return m_voiceSettings->qualityList();
+}
+
+QSlider* ChapterPage::speedSlider() const
+{
+    return m_voiceSettings->speedSlider();
+}
+
+QSlider* ChapterPage::volumeSlider() const
+{
+    return m_voiceSettings->volumeSlider();
+}
+
+QLineEdit* ChapterPage::speedValue() const
+{
+    return m_voiceSettings->speedValue();
+}
+
+QLineEdit* ChapterPage::volumeValue() const
+{
+    return m_voiceSettings->volumeValue();
+}
+
 bool ChapterPage::isLoaded() const
 {
     return m_loaded;
@@ -238,14 +228,7 @@ bool ChapterPage::isBatchMode() const
 
 VoiceControls ChapterPage::voiceControls() const
 {
-    VoiceControls controls;
-    controls.window = const_cast<ChapterPage*>(this);
-    controls.voiceList = m_voice;
-    controls.qualityList = m_quality;
-    controls.speedSlider = m_speedSlider;
-    controls.volumeSlider = m_volumeSlider;
-    controls.speedValue = m_speedValue;
-    controls.volumeValue = m_volumeValue;
+    VoiceControls controls = m_voiceSettings->controls();
     controls.editor = m_editor;
     controls.buttons = {m_speak, m_generate, m_play};
     return controls;
@@ -279,8 +262,7 @@ void ChapterPage::showValues()
         m_format->setCurrentIndex(m_formatIndex);
     }
     m_audioFile->setText(m_audioFileText);
-    m_speedValue->setText(m_speedText);
-    m_volumeValue->setText(m_volumeText);
+    m_voiceSettings->showValues();
 }
 
 void ChapterPage::enableButtons(bool on)
@@ -291,11 +273,12 @@ void ChapterPage::enableButtons(bool on)
 
 void ChapterPage::refillVoices()
 {
-    const QString chosen = m_voice->currentText();
+    QComboBox* voices = voiceList();
+    const QString chosen = voices->currentText();
     m_engine->initVoiceControls(voiceControls());
-    const int again = m_voice->findText(chosen);
+    const int again = voices->findText(chosen);
     if (again >= 0)
-        m_voice->setCurrentIndex(again);
+        voices->setCurrentIndex(again);
     m_engine->applyVoice(voiceControls());
     m_engine->applyAudioQuality(voiceControls());
 }
@@ -318,18 +301,11 @@ void ChapterPage::loadFromChapter()
     m_audioFileText = chapter->ch_output_file;
     m_play->setEnabled(!m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
 
-    m_speedText = chapter->ch_voice_speed;
-    {
-        const QSignalBlocker blocker(m_speedSlider);
-        m_speedSlider->setValue(numberOf(m_speedText));
-    }
-    m_engine->onHScroll(voiceControls(), m_speedSlider);
-    // The volume is shown; the voice keeps its own until the slider moves.
-    m_volumeText = chapter->ch_voice_vol;
-    {
-        const QSignalBlocker blocker(m_volumeSlider);
-        m_volumeSlider->setValue(numberOf(m_volumeText));
-    }
+    // The speed is applied to the voice; the volume is shown, and the voice
+    // keeps its own until the slider moves.
+    m_voiceSettings->setEngine(m_engine);
+    m_voiceSettings->setSpeedAndVolume(chapter->ch_voice_speed, chapter->ch_voice_vol);
+    m_engine->onHScroll(voiceControls(), m_voiceSettings->speedSlider());
 
     // The list picks its item by prefix in any case, as a typed value would.
     m_formatIndex = 0;
@@ -340,10 +316,8 @@ void ChapterPage::loadFromChapter()
         }
     }
     // An empty name names no item: the engine's own choice stays.
-    if (!chapter->ch_voice_name.isEmpty())
-        selectByPrefix(m_voice, chapter->ch_voice_name);
-    if (!chapter->ch_voice_quality.isEmpty())
-        selectByPrefix(m_quality, chapter->ch_voice_quality);
+    VoiceSettingsWidget::selectByPrefix(m_voiceSettings->voiceList(), chapter->ch_voice_name);
+    VoiceSettingsWidget::selectByPrefix(m_voiceSettings->qualityList(), chapter->ch_voice_quality);
 
     m_urlText = chapter->ch_input_url;
     showValues();
@@ -388,10 +362,10 @@ bool ChapterPage::storeChapterAndText()
     if (extension != suffix)
         m_audioFileText = m_document.bookFolder() + stem + suffix;
 
-    chapter->ch_voice_name = m_voice->currentText();
-    chapter->ch_voice_quality = m_quality->currentText();
-    chapter->ch_voice_speed = m_speedText;
-    chapter->ch_voice_vol = m_volumeText;
+    chapter->ch_voice_name = m_voiceSettings->voiceList()->currentText();
+    chapter->ch_voice_quality = m_voiceSettings->qualityList()->currentText();
+    chapter->ch_voice_speed = m_voiceSettings->speedText();
+    chapter->ch_voice_vol = m_voiceSettings->volumeText();
     chapter->ch_input_url = m_urlText;
     chapter->ch_output_file = m_audioFileText;
 
@@ -425,8 +399,7 @@ void ChapterPage::showNoChapter()
     m_urlText.clear();
     m_formatIndex = 0;
     m_audioFileText.clear();
-    m_speedText.clear();
-    m_volumeText.clear();
+    m_voiceSettings->clearValues();
     showValues();
     m_editor->setPlainText(defaultText());
     m_play->setEnabled(false);
@@ -441,7 +414,7 @@ void ChapterPage::confirm()
 {
     takeValues();
     if (m_titleText.isEmpty()) {
-        m_document.prompt().message(u"Please Enter a Title for the chapter"_s);
+        m_document.prompt().message(tr("Please Enter a Title for the chapter"));
         return;
     }
     // The page is rebuilt from the files below: with the text not saved, the
@@ -469,21 +442,6 @@ void ChapterPage::onQualityChanged()
 {
     if (m_engine)
         m_engine->applyAudioQuality(voiceControls());
-}
-
-void ChapterPage::onSliderMoved(QSlider* slider)
-{
-    if (!m_engine)
-        return;
-    m_engine->onHScroll(voiceControls(), slider);
-    // Only the slider that moved takes the engine's value: the other keeps the
-    // chapter's, which the voice may not have yet.
-    if (slider == m_speedSlider)
-        m_speedText = m_engine->speedText();
-    else
-        m_volumeText = m_engine->volumeText();
-    m_speedValue->setText(m_speedText);
-    m_volumeValue->setText(m_volumeText);
 }
 
 void ChapterPage::applyPronunciationRules()
@@ -571,13 +529,13 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
     applyPronunciationRules();
     if (job == Job::CreateAudio) {
         if (m_audioFileText.isEmpty() || m_inputFileText.isEmpty()) {
-            m_document.prompt().message(u"Either the Audio file or the Input text file is empty. Please enter a "
-                                        u"valid file name for both"_s);
+            m_document.prompt().message(tr("Either the Audio file or the Input text file is empty. Please enter a "
+                                           "valid file name for both"));
             return false;
         }
         m_engine->saveTextFile(m_editor, m_inputFileText);
         m_engine->stop();
-        if (m_engine->speakText(u"Starting The Book Creation"_s) < 0)
+        if (m_engine->speakText(tr("Starting The Book Creation")) < 0)
             return false;
     }
 
@@ -633,9 +591,9 @@ void ChapterPage::saveTextAs()
 {
     takeValues();
     FileDialogRequest request;
-    request.title = u"Save As"_s;
+    request.title = tr("Save As");
     request.initialPath = m_inputFileText;
-    request.filter = kTextFileFilter;
+    request.filter = textFileFilter();
     const std::optional<QString> chosen = m_document.prompt().saveFile(request);
     if (!chosen)
         return;
@@ -691,8 +649,8 @@ void ChapterPage::useExternalEditor()
         break;
     case ExternalEditor::Outcome::NotStarted:
         m_document.prompt().message(editor.program().isEmpty()
-                ? u"No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS."_s
-                : u"The text editor %1 could not be started."_s.arg(editor.program()));
+                ? tr("No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.")
+                : tr("The text editor %1 could not be started.").arg(editor.program()));
         break;
     }
     refresh();
@@ -708,7 +666,7 @@ void ChapterPage::importFromWeb()
         makeSureDirectoryPathExists(folder);
         m_inputFileText = VoiceEngine::makeTempFileName(folder);
         if (m_inputFileText.isEmpty()) {
-            m_document.prompt().message(u"File Write Error:\nCould not access %1"_s.arg(folder));
+            m_document.prompt().message(tr("File Write Error:\nCould not access %1").arg(folder));
             return;
         }
     }

@@ -11,6 +11,7 @@
 class ChapterTextEdit;
 class PageSheet;
 class VoiceEngine;
+class VoiceSettingsWidget;
 class Document;
 class QComboBox;
 class QLineEdit;
@@ -92,12 +93,12 @@ public:
     QLineEdit* urlEdit() const { return m_url; }
     QComboBox* formatList() const { return m_format; }
     QLineEdit* audioFileEdit() const { return m_audioFile; }
-    QComboBox* voiceList() const { return m_voice; }
-    QComboBox* qualityList() const { return m_quality; }
-    QSlider* speedSlider() const { return m_speedSlider; }
-    QSlider* volumeSlider() const { return m_volumeSlider; }
-    QLineEdit* speedValue() const { return m_speedValue; }
-    QLineEdit* volumeValue() const { return m_volumeValue; }
+    QComboBox* voiceList() const;
+    QComboBox* qualityList() const;
+    QSlider* speedSlider() const;
+    QSlider* volumeSlider() const;
+    QLineEdit* speedValue() const;
+    QLineEdit* volumeValue() const;
     QPlainTextEdit* editor() const;
     QPushButton* speakButton() const { return m_speak; }
     QPushButton* speakFromCursorButton() const { return m_speakFromCursor; }
@@ -137,7 +138,6 @@ private:
     void onFormatChanged();
     void onVoiceChanged();
     void onQualityChanged();
-    void onSliderMoved(QSlider* slider);
 
     Document& m_document;
     PageSheet* m_sheet = nullptr;
@@ -153,20 +153,13 @@ private:
     QString m_urlText;
     int m_formatIndex = 0;
     QString m_audioFileText;
-    QString m_speedText;
-    QString m_volumeText;
 
     QLineEdit* m_title = nullptr;
     QLineEdit* m_inputFile = nullptr;
     QLineEdit* m_url = nullptr;
     QComboBox* m_format = nullptr;
     QLineEdit* m_audioFile = nullptr;
-    QComboBox* m_voice = nullptr;
-    QComboBox* m_quality = nullptr;
-    QLineEdit* m_speedValue = nullptr;
-    QLineEdit* m_volumeValue = nullptr;
-    QSlider* m_speedSlider = nullptr;
-    QSlider* m_volumeSlider = nullptr;
+    VoiceSettingsWidget* m_voiceSettings = nullptr;
     ChapterTextEdit* m_editor = nullptr;
     QPushButton* m_saveTextAs = nullptr;
     QPushButton* m_importWeb = nullptr;

@@ -29,23 +29,23 @@ CustomizeToolbarDialog::CustomizeToolbarDialog(MainToolBar& toolBar, QWidget* pa
     , m_toolBar(toolBar)
     , m_available(new QListWidget(this))
     , m_current(new QListWidget(this))
-    , m_add(makeButton(u"&Add ->"_s, this))
-    , m_remove(makeButton(u"<- &Remove"_s, this))
-    , m_up(makeButton(u"Move &Up"_s, this))
-    , m_down(makeButton(u"Move &Down"_s, this))
-    , m_reset(makeButton(u"R&eset"_s, this))
-    , m_close(makeButton(u"&Close"_s, this))
+    , m_add(makeButton(tr("&Add ->"), this))
+    , m_remove(makeButton(tr("<- &Remove"), this))
+    , m_up(makeButton(tr("Move &Up"), this))
+    , m_down(makeButton(tr("Move &Down"), this))
+    , m_reset(makeButton(tr("R&eset"), this))
+    , m_close(makeButton(tr("&Close"), this))
 {
-    setWindowTitle(u"Customize Toolbar"_s);
+    setWindowTitle(tr("Customize Toolbar"));
     m_available->setIconSize(QSize(24, 24));
     m_current->setIconSize(QSize(24, 24));
-    m_available->setAccessibleName(u"Available toolbar buttons"_s);
-    m_current->setAccessibleName(u"Current toolbar buttons"_s);
+    m_available->setAccessibleName(tr("Available toolbar buttons"));
+    m_current->setAccessibleName(tr("Current toolbar buttons"));
     m_close->setDefault(true);
 
-    auto* availableLabel = new QLabel(u"A&vailable toolbar buttons:"_s, this);
+    auto* availableLabel = new QLabel(tr("A&vailable toolbar buttons:"), this);
     availableLabel->setBuddy(m_available);
-    auto* currentLabel = new QLabel(u"&Toolbar buttons:"_s, this);
+    auto* currentLabel = new QLabel(tr("&Toolbar buttons:"), this);
     currentLabel->setBuddy(m_current);
 
     auto* middle = new QVBoxLayout;
@@ -89,7 +89,7 @@ QListWidgetItem* CustomizeToolbarDialog::makeItem(int command) const
 {
     auto* item = new QListWidgetItem;
     if (command == MainToolBar::kSeparator) {
-        item->setText(u"Separator"_s);
+        item->setText(tr("Separator"));
     } else {
         const QAction* action = m_toolBar.actionFor(command);
         item->setText(commandTip(command));

@@ -1,6 +1,7 @@
 #include "ui/DeleteFilesDialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ void addPath(QVBoxLayout* layout, const QString& path, const QString& name)
 
 QCheckBox* addYes(QVBoxLayout* layout, const QString& name)
 {
-    auto* box = new QCheckBox(u"Yes"_s);
+    auto* box = new QCheckBox(QCoreApplication::translate("DeleteFilesDialog", "Yes"));
     box->setObjectName(name);
     box->setChecked(false);
     layout->addWidget(box);
@@ -45,19 +46,20 @@ DeleteFilesDialog::DeleteFilesDialog(const DeleteFilesRequest& request, QWidget*
     auto* layout = new QVBoxLayout(this);
     switch (request.scope) {
     case DeleteFilesRequest::Scope::Chapter:
-        setWindowTitle(u"Delete Files Associated with the Chapter"_s);
-        addLabel(layout, u"Do you want to delete the  following text file?"_s, u"textFileQuestion"_s);
+        setWindowTitle(tr("Delete Files Associated with the Chapter"));
+        addLabel(layout, tr("Do you want to delete the  following text file?"), u"textFileQuestion"_s);
         addPath(layout, request.textFile, u"textFileEdit"_s);
         m_deleteText = addYes(layout, u"deleteTextCheck"_s);
-        addLabel(layout, u"Do you want to delete the  following audio file?"_s, u"audioFileQuestion"_s);
+        addLabel(layout, tr("Do you want to delete the  following audio file?"), u"audioFileQuestion"_s);
         addPath(layout, request.audioFile, u"audioFileEdit"_s);
         m_deleteAudio = addYes(layout, u"deleteAudioCheck"_s);
         break;
     case DeleteFilesRequest::Scope::Book:
-        setWindowTitle(u"Delete Files Associated with the Book?"_s);
-        addLabel(layout, u"Do you want to delete all the imported text files for this Book?"_s, u"textFileQuestion"_s);
+        setWindowTitle(tr("Delete Files Associated with the Book?"));
+        addLabel(layout, tr("Do you want to delete all the imported text files for this Book?"), u"textFileQuestion"_s);
         m_deleteText = addYes(layout, u"deleteTextCheck"_s);
-        addLabel(layout, u"Do you want to delete all the created audio files for this Book?"_s, u"audioFileQuestion"_s);
+        addLabel(
+            layout, tr("Do you want to delete all the created audio files for this Book?"), u"audioFileQuestion"_s);
         m_deleteAudio = addYes(layout, u"deleteAudioCheck"_s);
         break;
     }

@@ -94,10 +94,10 @@ ExternalEditor::Outcome ExternalEditor::run(const QString& file)
     // on painting them; neither Escape nor its close button ends the wait.
     QDialog notice(m_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     notice.setObjectName(u"ExternalEditorNotice"_s);
-    notice.setWindowTitle(u"Use External editor"_s);
+    notice.setWindowTitle(tr("Use External editor"));
     notice.setWindowModality(Qt::ApplicationModal);
     auto* text = new QLabel(
-        u"The text file is open in %1.\nClose the editor to go on."_s.arg(QFileInfo(m_program).fileName()), &notice);
+        tr("The text file is open in %1.\nClose the editor to go on.").arg(QFileInfo(m_program).fileName()), &notice);
     auto* layout = new QVBoxLayout(&notice);
     layout->addWidget(text);
     notice.installEventFilter(this);

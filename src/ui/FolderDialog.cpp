@@ -16,8 +16,8 @@ FolderDialog::FolderDialog(QString& folder, QWidget* parent)
     setOption(QFileDialog::ShowDirsOnly, true);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setWindowTitle(u"Choose folder"_s);
-    setLabelText(QFileDialog::Accept, u"OK"_s);
+    setWindowTitle(tr("Choose folder"));
+    setLabelText(QFileDialog::Accept, tr("OK"));
 
     const QFileInfo start(folder);
     if (!folder.isEmpty() && start.isDir())

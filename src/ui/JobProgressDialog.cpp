@@ -17,12 +17,12 @@ JobProgressDialog::JobProgressDialog(int jobIndex, int jobCount, VoiceEngine& en
     , m_engine(engine)
     , m_jobNumber(jobIndex + 1)
     , m_jobCount(jobCount)
-    , m_jobText(u"Executing Job %1 of %2 Jobs"_s.arg(jobIndex + 1).arg(jobCount))
+    , m_jobText(tr("Executing Job %1 of %2 Jobs").arg(jobIndex + 1).arg(jobCount))
 {
-    setWindowTitle(u"Quillomat"_s + QString(52, u' ') + u"Audio Is Being Created."_s);
+    setWindowTitle(u"Quillomat"_s + QString(52, u' ') + tr("Audio Is Being Created."));
     setModal(true);
 
-    auto* overallGroup = new QGroupBox(u"Overall Progress Of All Jobs"_s, this);
+    auto* overallGroup = new QGroupBox(tr("Overall Progress Of All Jobs"), this);
     m_jobLabel = new QLabel(m_jobText, overallGroup);
     m_overallBar = new QProgressBar(overallGroup);
     m_overallBar->setRange(0, 100);
@@ -31,8 +31,8 @@ JobProgressDialog::JobProgressDialog(int jobIndex, int jobCount, VoiceEngine& en
     overallLayout->addWidget(m_jobLabel);
     overallLayout->addWidget(m_overallBar);
 
-    auto* jobGroup = new QGroupBox(u"Current Job"_s, this);
-    m_percentLabel = new QLabel(u"Audio is being Created"_s, jobGroup);
+    auto* jobGroup = new QGroupBox(tr("Current Job"), this);
+    m_percentLabel = new QLabel(tr("Audio is being Created"), jobGroup);
     m_jobBar = new QProgressBar(jobGroup);
     m_jobBar->setRange(0, 100);
     m_jobBar->setValue(0);
@@ -40,9 +40,9 @@ JobProgressDialog::JobProgressDialog(int jobIndex, int jobCount, VoiceEngine& en
     jobLayout->addWidget(m_percentLabel);
     jobLayout->addWidget(m_jobBar);
 
-    m_ok = new QPushButton(u"OK"_s, this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setEnabled(false);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &JobProgressDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -84,7 +84,7 @@ void JobProgressDialog::setJobProgress(int percent)
         m_ok->setEnabled(true);
     }
     m_jobBar->setValue(percent);
-    m_percentLabel->setText(u"Current job is %1 % Complete"_s.arg(percent));
+    m_percentLabel->setText(tr("Current job is %1 % Complete").arg(percent));
 }
 
 void JobProgressDialog::reject()

@@ -35,17 +35,17 @@ struct ContextItem
 
 // The tree's context menu: the library commands.
 constexpr std::array<ContextItem, 11> kContextMenu {{
-    {CommandId::NewBook, "New Book"},
-    {CommandId::DeleteBook, "Delete Book"},
-    {CommandId::CreateTableOfContents, "Create Table of Contents"},
+    {CommandId::NewBook, QT_TRANSLATE_NOOP("LibraryTree", "New Book")},
+    {CommandId::DeleteBook, QT_TRANSLATE_NOOP("LibraryTree", "Delete Book")},
+    {CommandId::CreateTableOfContents, QT_TRANSLATE_NOOP("LibraryTree", "Create Table of Contents")},
     {0, nullptr},
-    {CommandId::NewChapter, "New Chapter"},
-    {CommandId::InsertNewChapter, "Insert New Chapter"},
-    {CommandId::DeleteChapter, "Delete Chapter"},
+    {CommandId::NewChapter, QT_TRANSLATE_NOOP("LibraryTree", "New Chapter")},
+    {CommandId::InsertNewChapter, QT_TRANSLATE_NOOP("LibraryTree", "Insert New Chapter")},
+    {CommandId::DeleteChapter, QT_TRANSLATE_NOOP("LibraryTree", "Delete Chapter")},
     {0, nullptr},
-    {CommandId::SaveData, "Save Data"},
+    {CommandId::SaveData, QT_TRANSLATE_NOOP("LibraryTree", "Save Data")},
     {0, nullptr},
-    {CommandId::ExportToHtml, "Export To Html"},
+    {CommandId::ExportToHtml, QT_TRANSLATE_NOOP("LibraryTree", "Export To Html")},
 }};
 
 int depthOf(const QModelIndex& index)
@@ -68,8 +68,8 @@ LibraryTree::LibraryTree(Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(u"LibraryTree"_s);
-    setAccessibleName(u"Library"_s);
-    setAccessibleDescription(u"Books and their chapters; the context menu key offers the library commands"_s);
+    setAccessibleName(tr("Library"));
+    setAccessibleDescription(tr("Books and their chapters; the context menu key offers the library commands"));
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
@@ -454,13 +454,13 @@ QMenu* LibraryTree::createContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(u"LibraryTreeMenu"_s);
-    menu->setAccessibleName(u"Library commands"_s);
+    menu->setAccessibleName(tr("Library commands"));
     for (const ContextItem& entry : kContextMenu) {
         if (entry.command == 0) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromLatin1(entry.text));
+        QAction* action = menu->addAction(tr(entry.text));
         action->setData(entry.command);
         action->setStatusTip(commandPrompt(entry.command));
         action->setEnabled(isCommandEnabled(entry.command));

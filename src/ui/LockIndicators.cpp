@@ -1,5 +1,6 @@
 #include "ui/LockIndicators.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -26,7 +27,8 @@ QLabel* makePane(const QString& text, const QString& accessibleName, QWidget* pa
 void showState(QLabel* pane, bool on)
 {
     pane->setText(on ? pane->property("indicatorText").toString() : QString());
-    pane->setAccessibleDescription(on ? u"on"_s : u"off"_s);
+    pane->setAccessibleDescription(on ? QCoreApplication::translate("LockIndicators", "on")
+                                      : QCoreApplication::translate("LockIndicators", "off"));
 }
 
 } // namespace
@@ -34,9 +36,9 @@ void showState(QLabel* pane, bool on)
 LockIndicators::LockIndicators(QWidget* parent, const QString& ledsFolder)
     : QWidget(parent)
     , m_ledsFolder(ledsFolder)
-    , m_capsPane(makePane(u"CAP"_s, u"Caps Lock"_s, this))
-    , m_numPane(makePane(u"NUM"_s, u"Num Lock"_s, this))
-    , m_scrollPane(makePane(u"SCRL"_s, u"Scroll Lock"_s, this))
+    , m_capsPane(makePane(tr("CAP"), tr("Caps Lock"), this))
+    , m_numPane(makePane(tr("NUM"), tr("Num Lock"), this))
+    , m_scrollPane(makePane(tr("SCRL"), tr("Scroll Lock"), this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

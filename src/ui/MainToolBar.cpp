@@ -10,18 +10,18 @@
 using namespace Qt::StringLiterals;
 
 MainToolBar::MainToolBar(ActionSource actions, QWidget* parent)
-    : QToolBar(u"Toolbar"_s, parent)
+    : QToolBar(tr("Toolbar"), parent)
     , m_actions(std::move(actions))
-    , m_customizeAction(new QAction(u"Customize..."_s, this))
+    , m_customizeAction(new QAction(tr("Customize..."), this))
 {
     setObjectName(u"MainToolBar"_s);
-    setAccessibleName(u"Toolbar"_s);
+    setAccessibleName(tr("Toolbar"));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setContextMenuPolicy(Qt::DefaultContextMenu);
-    m_customizeAction->setStatusTip(u"Add, remove or reorder the toolbar buttons"_s);
+    m_customizeAction->setStatusTip(tr("Add, remove or reorder the toolbar buttons"));
     connect(m_customizeAction, &QAction::triggered, this, &MainToolBar::customize);
     // The toolbar's own first child, the button that shows the buttons that do
     // not fit, has no text for a screen reader to read.

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTimerEvent>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kAnimationPeriodMs = 1000;
-constexpr int kCommandUiPeriodMs = 250;
 
 // Stands in a pane until the real view is put there.
 QWidget* makeEmptyPane(const QString& name)
@@ -81,8 +81,16 @@ MainWindow::MainWindow(Document& document, QWidget* parent)
     m_captionPainter.install(this, kCaptionPaintMessage, true);
     onUpdateFrameTitle();
 
-    m_commandUiTimer = startTimer(kCommandUiPeriodMs);
+    // The states follow what they depend on: the focused pane, the current
+    // book, the preference dialogs and a running batch (connected in setPanes).
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
+    connect(&m_document, &Document::currentChanged, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::libraryReset, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::bookAdded, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::bookRemoved, this, &MainWindow::scheduleCommandUiUpdate);
+    connect(&m_document, &Document::commandStatesChanged, this, &MainWindow::scheduleCommandUiUpdate);
+    // Install Voice… is off while an installation runs (the command itself starts it).
+    connect(m_voiceCommands, &VoiceInstallCommands::installFinished, this, &MainWindow::scheduleCommandUiUpdate);
     updateCommandUi();
     resize(1000, 700);
 }
@@ -94,8 +102,6 @@ MainWindow::~MainWindow()
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
     if (m_animationTimer != 0)
         killTimer(m_animationTimer);
-    if (m_commandUiTimer != 0)
-        killTimer(m_commandUiTimer);
 }
 
 void MainWindow::createActions()
@@ -139,14 +145,14 @@ void MainWindow::createActions()
         if (!inMenu)
             addAction(action);
     }
-    m_actions.value(FrameCommand::NextPane)->setText(u"Next Pane"_s);
-    m_actions.value(FrameCommand::PrevPane)->setText(u"Previous Pane"_s);
+    m_actions.value(FrameCommand::NextPane)->setText(tr("Next Pane"));
+    m_actions.value(FrameCommand::PrevPane)->setText(tr("Previous Pane"));
 }
 
 void MainWindow::createMenus()
 {
     m_menuBar = new QMenuBar;
-    m_menuBar->setAccessibleName(u"Menu bar"_s);
+    m_menuBar->setAccessibleName(tr("Menu bar"));
     m_menuBar->setNativeMenuBar(false);
     for (const MenuDef& def : mainMenuDefinition()) {
         QMenu* menu = m_menuBar->addMenu(def.title);
@@ -168,7 +174,7 @@ void MainWindow::createBands()
 
     m_reBar = new ToolBarStrip;
     m_reBar->addBand(m_menuBar);
-    m_reBar->addBand(m_toolBar, u"Toolbar"_s);
+    m_reBar->addBand(m_toolBar, tr("Toolbar"));
     m_reBar->addContextAction(m_toolBar->customizeAction());
     setMenuWidget(m_reBar);
 }
@@ -176,9 +182,9 @@ void MainWindow::createBands()
 void MainWindow::createStatusBar()
 {
     auto* bar = new QStatusBar(this);
-    bar->setAccessibleName(u"Status bar"_s);
+    bar->setAccessibleName(tr("Status bar"));
     m_messagePane = new QLabel(idleStatusText(), bar);
-    m_messagePane->setAccessibleName(u"Status"_s);
+    m_messagePane->setAccessibleName(tr("Status"));
     m_messagePane->setMinimumWidth(1);
     bar->addWidget(m_messagePane, 1);
     m_indicators = new LockIndicators(bar);
@@ -191,8 +197,8 @@ void MainWindow::createClient()
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(u"PaneSplitter"_s);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(makeEmptyPane(u"Library"_s));
-    m_splitter->addWidget(makeEmptyPane(u"Pages"_s));
+    m_splitter->addWidget(makeEmptyPane(tr("Library")));
+    m_splitter->addWidget(makeEmptyPane(tr("Pages")));
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({kLeftPaneWidth, 2 * kLeftPaneWidth});
@@ -209,6 +215,9 @@ void MainWindow::setPanes(QWidget* left, QWidget* right)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes(sizes);
+    for (const BookPage* page : findChildren<BookPage*>())
+        connect(&page->batchRunner(), &BatchRunner::runningChanged, this, &MainWindow::scheduleCommandUiUpdate,
+            Qt::UniqueConnection);
     updateCommandUi();
 }
 
@@ -250,6 +259,18 @@ bool MainWindow::executeCommand(int command)
     const bool ran = m_route.execute(command);
     updateCommandUi();
     return ran;
+}
+
+void MainWindow::scheduleCommandUiUpdate()
+{
+    // A burst of changes (a book deleted and another selected) updates once.
+    if (m_commandUiPending)
+        return;
+    m_commandUiPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_commandUiPending = false;
+        updateCommandUi();
+    });
 }
 
 void MainWindow::updateCommandUi()
@@ -324,7 +345,7 @@ void MainWindow::onCommand(int command)
     switch (command) {
     case FrameCommand::HelpTopics:
         // A missing help file is for the desktop's viewer to report.
-        m_document.prompt().openWithDesktop(getHelpFilePath());
+        m_document.prompt().openWithDesktop(helpFilePath());
         break;
     case FrameCommand::Pronunciation: {
         // Modeless: the rules are read again each time a page speaks.
@@ -377,8 +398,6 @@ void MainWindow::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_animationTimer)
         m_animatedIcon.step(this);
-    else if (event->timerId() == m_commandUiTimer)
-        updateCommandUi();
     else
         QMainWindow::timerEvent(event);
 }

@@ -13,6 +13,7 @@
 class LockIndicators;
 class MainToolBar;
 class ToolBarStrip;
+class VoiceInstallCommands;
 class Document;
 class QLabel;
 class QMenuBar;
@@ -23,9 +24,8 @@ class QSplitter;
 // animated window icon and the caption the program paints itself. Menu,
 // toolbar and keyboard commands are actions carrying a command id; each
 // travels the command route (active pane, document, main window, application)
-// and is disabled while nothing on the route handles it.
-class VoiceInstallCommands;
-
+// and is disabled while nothing on the route handles it or its handler says it
+// cannot run now; the states are updated when what they depend on changes.
 class MainWindow final : public QMainWindow, public CommandTarget
 {
     Q_OBJECT
@@ -60,7 +60,8 @@ public:
     // Runs `command` through the route; false when nothing handles it or it is disabled.
     bool executeCommand(int command);
 
-    // Enables and disables every action from the route's answers.
+    // Enables and disables every action from the route's answers. Called when
+    // something the answers depend on changes, and before a menu opens.
     void updateCommandUi();
 
     // Sets the caption's title again (the product name).
@@ -97,6 +98,8 @@ private:
     void createClient();
     CommandTarget* activeView() const;
     int paneWithFocus() const;
+    // Runs updateCommandUi once the current events are handled.
+    void scheduleCommandUiUpdate();
 
     Document& m_document;
     DocumentCommands m_documentCommands;
@@ -111,7 +114,7 @@ private:
     LockIndicators* m_indicators = nullptr;
     AnimatedIcon m_animatedIcon;
     int m_animationTimer = 0;
-    int m_commandUiTimer = 0;
+    bool m_commandUiPending = false;
     bool m_firstShow = true;
     CaptionPainter m_captionPainter;
     VoiceInstallCommands* m_voiceCommands = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/MenuResources.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -9,29 +10,45 @@ namespace {
 const QHash<int, QString>& stringTable()
 {
     static const QHash<int, QString> table {
-        {FrameCommand::NewBook, u"Create New Audio Book\nNew Book"_s},
-        {FrameCommand::DeleteBook, u"Delete Audio Book\nDelete Book"_s},
+        {FrameCommand::NewBook, QCoreApplication::translate("MainWindow", "Create New Audio Book\nNew Book")},
+        {FrameCommand::DeleteBook, QCoreApplication::translate("MainWindow", "Delete Audio Book\nDelete Book")},
         {FrameCommand::ImportBook,
-            u"Make a new audio book of an EPUB or HTML book, one chapter per section\nImport Book"_s},
-        {FrameCommand::NewChapter, u"Create a new Audio Chapter\nNewChapter"_s},
-        {FrameCommand::DeleteChapter, u"Delete Chapter\nDelete Chapter"_s},
-        {FrameCommand::SaveData, u"Save Modified Data\nSave"_s},
-        {FrameCommand::Play, u"Play audio. The Audio File Must have been created already\nPlay"_s},
-        {FrameCommand::Stop, u"Stop Audio\nStop"_s},
-        {FrameCommand::InsertChapter, u"Create a new Audio Chapter at this location \n Insert New Chapter"_s},
-        {FrameCommand::EditClear, u"Delete selected text"_s},
-        {FrameCommand::TableOfContents, u"Create audio Table of Contents"_s},
-        {FrameCommand::ExportHtml, u"Creates a HTML file for use in websites and as book marks"_s},
+            QCoreApplication::translate(
+                "MainWindow", "Make a new audio book of an EPUB or HTML book, one chapter per section\nImport Book")},
+        {FrameCommand::NewChapter, QCoreApplication::translate("MainWindow", "Create a new Audio Chapter\nNewChapter")},
+        {FrameCommand::DeleteChapter, QCoreApplication::translate("MainWindow", "Delete Chapter\nDelete Chapter")},
+        {FrameCommand::SaveData, QCoreApplication::translate("MainWindow", "Save Modified Data\nSave")},
+        {FrameCommand::Play,
+            QCoreApplication::translate(
+                "MainWindow", "Play audio. The Audio File Must have been created already\nPlay")},
+        {FrameCommand::Stop, QCoreApplication::translate("MainWindow", "Stop Audio\nStop")},
+        {FrameCommand::InsertChapter,
+            QCoreApplication::translate(
+                "MainWindow", "Create a new Audio Chapter at this location \n Insert New Chapter")},
+        {FrameCommand::EditClear, QCoreApplication::translate("MainWindow", "Delete selected text")},
+        {FrameCommand::TableOfContents, QCoreApplication::translate("MainWindow", "Create audio Table of Contents")},
+        {FrameCommand::ExportHtml,
+            QCoreApplication::translate("MainWindow", "Creates a HTML file for use in websites and as book marks")},
         {FrameCommand::ExportAudiobook,
-            u"Joins the book's chapters into one audiobook file with chapter marks\nExport Audiobook"_s},
-        {FrameCommand::EditCopy, u"Copy the selection and put it on the Clipboard\nCopy"_s},
-        {FrameCommand::EditCut, u"Delete An Audio Chapter\nDelete a audio chapter"_s},
-        {FrameCommand::EditPaste, u"Insert Clipboard contents\nPaste"_s},
-        {FrameCommand::Pronunciation, u"Say names, abbreviations and numbers your way\nPronunciation"_s},
-        {FrameCommand::InstallVoice, u"Install a natural-sounding neural voice you downloaded\nInstall Voice"_s},
-        {FrameCommand::RemoveVoice, u"Remove an installed neural voice\nRemove Voice"_s},
-        {FrameCommand::AppAbout, u"Display program information, version number and copyright\nAbout"_s},
-        {FrameCommand::AppExit, u"Quit the application; prompts to save documents\nExit"_s},
+            QCoreApplication::translate("MainWindow",
+                "Joins the book's chapters into one audiobook file with chapter marks\nExport Audiobook")},
+        {FrameCommand::EditCopy,
+            QCoreApplication::translate("MainWindow", "Copy the selection and put it on the Clipboard\nCopy")},
+        {FrameCommand::EditCut,
+            QCoreApplication::translate("MainWindow", "Delete An Audio Chapter\nDelete a audio chapter")},
+        {FrameCommand::EditPaste, QCoreApplication::translate("MainWindow", "Insert Clipboard contents\nPaste")},
+        {FrameCommand::Pronunciation,
+            QCoreApplication::translate("MainWindow", "Say names, abbreviations and numbers your way\nPronunciation")},
+        {FrameCommand::InstallVoice,
+            QCoreApplication::translate(
+                "MainWindow", "Install a natural-sounding neural voice you downloaded\nInstall Voice")},
+        {FrameCommand::RemoveVoice,
+            QCoreApplication::translate("MainWindow", "Remove an installed neural voice\nRemove Voice")},
+        {FrameCommand::AppAbout,
+            QCoreApplication::translate(
+                "MainWindow", "Display program information, version number and copyright\nAbout")},
+        {FrameCommand::AppExit,
+            QCoreApplication::translate("MainWindow", "Quit the application; prompts to save documents\nExit")},
     };
     return table;
 }
@@ -41,48 +58,49 @@ const QHash<int, QString>& stringTable()
 const QList<MenuDef>& mainMenuDefinition()
 {
     static const QList<MenuDef> menus {
-        {u"&File"_s,
+        {QCoreApplication::translate("MainWindow", "&File"),
             {
-                {FrameCommand::NewBook, u"New Book"_s},
-                {FrameCommand::DeleteBook, u"Delete Book"_s},
-                {FrameCommand::ImportBook, u"&Import Book\u2026"_s},
+                {FrameCommand::NewBook, QCoreApplication::translate("MainWindow", "New Book")},
+                {FrameCommand::DeleteBook, QCoreApplication::translate("MainWindow", "Delete Book")},
+                {FrameCommand::ImportBook, QCoreApplication::translate("MainWindow", "&Import Book…")},
                 {0, {}},
-                {FrameCommand::NewChapter, u"New Chapter"_s},
-                {FrameCommand::InsertChapter, u"Insert New Chapter"_s},
-                {FrameCommand::DeleteChapter, u"Delete Chapter"_s},
+                {FrameCommand::NewChapter, QCoreApplication::translate("MainWindow", "New Chapter")},
+                {FrameCommand::InsertChapter, QCoreApplication::translate("MainWindow", "Insert New Chapter")},
+                {FrameCommand::DeleteChapter, QCoreApplication::translate("MainWindow", "Delete Chapter")},
                 {0, {}},
-                {FrameCommand::ExportAudiobook, u"Export Audiobook…"_s},
+                {FrameCommand::ExportAudiobook, QCoreApplication::translate("MainWindow", "Export Audiobook…")},
                 {0, {}},
-                {FrameCommand::SaveData, u"Save Data"_s},
-                {FrameCommand::AppExit, u"E&xit "_s},
+                {FrameCommand::SaveData, QCoreApplication::translate("MainWindow", "Save Data")},
+                {FrameCommand::AppExit, QCoreApplication::translate("MainWindow", "E&xit ")},
             }},
-        {u"Audio"_s,
+        {QCoreApplication::translate("MainWindow", "Audio"),
             {
-                {FrameCommand::Play, u"Play"_s},
-                {FrameCommand::Stop, u"Stop"_s},
+                {FrameCommand::Play, QCoreApplication::translate("MainWindow", "Play")},
+                {FrameCommand::Stop, QCoreApplication::translate("MainWindow", "Stop")},
             }},
-        {u"&Edit"_s,
+        {QCoreApplication::translate("MainWindow", "&Edit"),
             {
-                {FrameCommand::EditUndo, u"&Undo\tCtrl+Z"_s},
+                {FrameCommand::EditUndo, QCoreApplication::translate("MainWindow", "&Undo\tCtrl+Z")},
                 {0, {}},
-                {FrameCommand::EditCut, u"Cu&t\tCtrl+X"_s},
-                {FrameCommand::EditCopy, u"&Copy\tCtrl+C"_s},
-                {FrameCommand::EditPaste, u"&Paste\tCtrl+V"_s},
-                {FrameCommand::EditClear, u"Delete \tDel"_s},
+                {FrameCommand::EditCut, QCoreApplication::translate("MainWindow", "Cu&t\tCtrl+X")},
+                {FrameCommand::EditCopy, QCoreApplication::translate("MainWindow", "&Copy\tCtrl+C")},
+                {FrameCommand::EditPaste, QCoreApplication::translate("MainWindow", "&Paste\tCtrl+V")},
+                {FrameCommand::EditClear, QCoreApplication::translate("MainWindow", "Delete \tDel")},
             }},
-        {u"Preferences"_s,
+        {QCoreApplication::translate("MainWindow", "Preferences"),
             {
-                {FrameCommand::PrefsNewBooks, u"Preferences for New Books"_s},
-                {FrameCommand::PrefsCurrentBook, u"Preferences for Current Book"_s},
-                {FrameCommand::Pronunciation, u"Pronunciation…"_s},
+                {FrameCommand::PrefsNewBooks, QCoreApplication::translate("MainWindow", "Preferences for New Books")},
+                {FrameCommand::PrefsCurrentBook,
+                    QCoreApplication::translate("MainWindow", "Preferences for Current Book")},
+                {FrameCommand::Pronunciation, QCoreApplication::translate("MainWindow", "Pronunciation…")},
                 {0, {}},
-                {FrameCommand::InstallVoice, u"Install Voice…"_s},
-                {FrameCommand::RemoveVoice, u"Remove Voice"_s},
+                {FrameCommand::InstallVoice, QCoreApplication::translate("MainWindow", "Install Voice…")},
+                {FrameCommand::RemoveVoice, QCoreApplication::translate("MainWindow", "Remove Voice")},
             }},
-        {u"&Help"_s,
+        {QCoreApplication::translate("MainWindow", "&Help"),
             {
-                {FrameCommand::AppAbout, u"&About The Quillomat"_s},
-                {FrameCommand::HelpTopics, u"Help Topics"_s},
+                {FrameCommand::AppAbout, QCoreApplication::translate("MainWindow", "&About The Quillomat")},
+                {FrameCommand::HelpTopics, QCoreApplication::translate("MainWindow", "Help Topics")},
             }},
     };
     return menus;
@@ -129,5 +147,5 @@ const QList<AcceleratorDef>& acceleratorTable()
 
 QString idleStatusText()
 {
-    return u"Ready"_s;
+    return QCoreApplication::translate("MainWindow", "Ready");
 }

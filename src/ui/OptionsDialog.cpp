@@ -22,31 +22,31 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(u"optionsDialog"_s);
-    setWindowTitle(u"Options"_s);
+    setWindowTitle(tr("Options"));
 
     const Configuration& conf = m_document.conf();
     m_author = conf.cnf_user;
     m_folder = conf.cnf_dir;
 
-    auto* authorGroup = new QGroupBox(u"Default Author"_s);
+    auto* authorGroup = new QGroupBox(tr("Default Author"));
     m_authorEdit = new QLineEdit;
     m_authorEdit->setObjectName(u"authorEdit"_s);
-    auto* authorLabel = new QLabel(u"Author"_s);
+    auto* authorLabel = new QLabel(tr("Author"));
     authorLabel->setObjectName(u"authorLabel"_s);
     authorLabel->setBuddy(m_authorEdit);
     auto* authorLayout = new QVBoxLayout(authorGroup);
     authorLayout->addWidget(authorLabel);
     authorLayout->addWidget(m_authorEdit);
 
-    auto* folderGroup = new QGroupBox(u"Default Folders where files are kept"_s);
+    auto* folderGroup = new QGroupBox(tr("Default Folders where files are kept"));
     m_folderEdit = new QLineEdit;
     m_folderEdit->setObjectName(u"booksFolderEdit"_s);
     m_folderEdit->setReadOnly(true);
     m_folderEdit->setMinimumWidth(320);
-    auto* folderLabel = new QLabel(u"Folder where text and Audio Files will be stored."_s);
+    auto* folderLabel = new QLabel(tr("Folder where text and Audio Files will be stored."));
     folderLabel->setObjectName(u"booksFolderLabel"_s);
     folderLabel->setBuddy(m_folderEdit);
-    auto* browse = new QPushButton(u"Browse..."_s);
+    auto* browse = new QPushButton(tr("Browse..."));
     browse->setObjectName(u"browseButton"_s);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &OptionsDialog::onBrowse);
@@ -55,7 +55,7 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
     folderLayout->addWidget(m_folderEdit, 1, 0);
     folderLayout->addWidget(browse, 1, 1);
 
-    m_voice = new VoicePreferencesGroup(u"Default Voice Configuration"_s, this);
+    m_voice = new VoicePreferencesGroup(tr("Default Voice Configuration"), this);
 
     auto* subtitleGroup = new QGroupBox(tr("Subtitles written with each audio file"));
     m_srt = new QCheckBox(tr("&SRT subtitles"));
@@ -69,7 +69,7 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
     for (QCheckBox* box : {m_srt, m_vtt, m_lrc})
         subtitleLayout->addWidget(box);
 
-    auto* ok = new QPushButton(u"OK"_s);
+    auto* ok = new QPushButton(tr("OK"));
     ok->setObjectName(u"okButton"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::onOk);
@@ -129,7 +129,7 @@ void OptionsDialog::onBrowse()
 {
     takeValues();
     const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.prompt().chooseFolder(u"Choose folder"_s, m_folder);
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(tr("Choose folder"), m_folder);
     if (chosen) {
         m_folder = *chosen;
         showValues();

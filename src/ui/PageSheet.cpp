@@ -34,16 +34,16 @@ PageSheet::PageSheet(Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(u"RightSheet"_s);
-    setAccessibleName(u"Pages"_s);
+    setAccessibleName(tr("Pages"));
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(u"SheetTabs"_s);
-    m_tabs->setAccessibleName(u"Pages"_s);
+    m_tabs->setAccessibleName(tr("Pages"));
     m_tabs->setDocumentMode(false);
     m_tabs->setUsesScrollButtons(false);
 
     m_sizeGrip = new QSizeGrip(this);
-    m_sizeGrip->setAccessibleName(u"Size grip"_s);
+    m_sizeGrip->setAccessibleName(tr("Size grip"));
 
     auto* gripRow = new QHBoxLayout;
     gripRow->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +92,7 @@ void PageSheet::addBookPage()
         m_pageBook = new BookPage(m_document);
     m_pageBook->setSheet(nullptr);
     if (m_tabs->indexOf(m_pageBook) < 0)
-        m_tabs->insertTab(0, m_pageBook, u"Audio Book"_s);
+        m_tabs->insertTab(0, m_pageBook, tr("Audio Book"));
     m_pageBook->setSheet(this);
 }
 
@@ -102,7 +102,7 @@ void PageSheet::addChapterPage()
     if (!m_pageChapter)
         m_pageChapter = new ChapterPage(m_document, this);
     if (m_tabs->indexOf(m_pageChapter) < 0)
-        m_tabs->addTab(m_pageChapter, u"Chapter"_s);
+        m_tabs->addTab(m_pageChapter, tr("Chapter"));
     m_pageChapter->setSheet(this);
 }
 

@@ -13,7 +13,7 @@ PageView::PageView(Document& document, QWidget* parent)
     , m_document(document)
 {
     setObjectName(u"RightView"_s);
-    setAccessibleName(u"Book and chapter"_s);
+    setAccessibleName(tr("Book and chapter"));
     setMinimumSize(120, 120);
     PageSheet::applyDialogColours(this);
 

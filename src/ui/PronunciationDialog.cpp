@@ -6,6 +6,7 @@
 #include "ui/PronunciationTable.h"
 #include "ui/VoiceEngine.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -18,7 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kRuleFileFilter = u"Pronunciation rules (*.tsv);;All files (*)"_s;
+QString ruleFileFilter()
+{
+    return QCoreApplication::translate("PronunciationDialog", "Pronunciation rules (*.tsv);;All files (*)");
+}
 
 // What Listen says for a rule: its pattern, or for a regular expression its
 // replacement without group references.
@@ -164,7 +168,7 @@ void PronunciationDialog::accept()
 void PronunciationDialog::importRules()
 {
     const std::optional<QString> path
-        = m_document.prompt().openFile({tr("Import Pronunciation Rules"), QString(), kRuleFileFilter, u"tsv"_s});
+        = m_document.prompt().openFile({tr("Import Pronunciation Rules"), QString(), ruleFileFilter(), u"tsv"_s});
     if (!path)
         return;
     QString error;
@@ -182,7 +186,7 @@ void PronunciationDialog::exportRules()
     if (!rules)
         return;
     const std::optional<QString> path = m_document.prompt().saveFile(
-        {tr("Export Pronunciation Rules"), u"pronunciation.tsv"_s, kRuleFileFilter, u"tsv"_s});
+        {tr("Export Pronunciation Rules"), u"pronunciation.tsv"_s, ruleFileFilter(), u"tsv"_s});
     QString error;
     if (path && !rules->save(*path, &error)) {
         m_document.prompt().message(

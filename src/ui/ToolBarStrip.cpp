@@ -14,7 +14,7 @@ ToolBarStrip::ToolBarStrip(QWidget* parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    setAccessibleName(QStringLiteral("Menu and toolbar"));
+    setAccessibleName(tr("Menu and toolbar"));
     makeTexture();
 }
 

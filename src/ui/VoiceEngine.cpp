@@ -33,15 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kErrorCaption = u"Errors Occured"_s;
 const QString kObject = u"VoiceEngine"_s;
-
-// Voices never offered in the list.
-bool isHiddenVoice(const QString& name)
-{
-    return name.compare(u"Sample TTS Voice"_s, Qt::CaseInsensitive) == 0
-        || name.compare(u"Microsoft Simplified Chinese"_s, Qt::CaseInsensitive) == 0;
-}
 
 // Text of a selection as the synthesiser should read it: the editor's
 // paragraph and line separators become line feeds (one unit each, so offsets
@@ -53,56 +45,6 @@ QString plainSelection(const QTextCursor& cursor)
     text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
-
-} // namespace
-
-// Controls of a window, held weakly: windows come and go while the engine lives.
-struct VoiceEngine::Controls
-{
-    explicit Controls(const VoiceControls& controls)
-        : window(controls.window)
-        , voiceList(controls.voiceList)
-        , qualityList(controls.qualityList)
-        , speedSlider(controls.speedSlider)
-        , volumeSlider(controls.volumeSlider)
-        , speedValue(controls.speedValue)
-        , volumeValue(controls.volumeValue)
-        , editor(controls.editor)
-    {
-        for (QWidget* button : controls.buttons)
-            buttons.append(button);
-    }
-
-    VoiceControls get() const
-    {
-        VoiceControls controls;
-        controls.window = window;
-        controls.voiceList = voiceList;
-        controls.qualityList = qualityList;
-        controls.speedSlider = speedSlider;
-        controls.volumeSlider = volumeSlider;
-        controls.speedValue = speedValue;
-        controls.volumeValue = volumeValue;
-        controls.editor = editor;
-        for (const QPointer<QWidget>& button : buttons) {
-            if (button)
-                controls.buttons.append(button);
-        }
-        return controls;
-    }
-
-    QPointer<QWidget> window;
-    QPointer<QComboBox> voiceList;
-    QPointer<QComboBox> qualityList;
-    QPointer<QAbstractSlider> speedSlider;
-    QPointer<QAbstractSlider> volumeSlider;
-    QPointer<QWidget> speedValue;
-    QPointer<QWidget> volumeValue;
-    QPointer<QPlainTextEdit> editor;
-    QList<QPointer<QWidget>> buttons;
-};
-
-namespace {
 
 // The engines alive (user-interface thread), so that a window finds the one its
 // document owns without casting the document's interface back.
@@ -212,7 +154,7 @@ bool VoiceEngine::reloadVoices()
 
 int VoiceEngine::failSetup()
 {
-    showMessage(u"Error starting the speech engines."_s, kErrorCaption, PromptIcon::Information);
+    showMessage(tr("Error starting the speech engines."), tr("Errors Occured"), PromptIcon::Information);
     return 0;
 }
 
@@ -243,10 +185,8 @@ int VoiceEngine::initVoiceControls(const VoiceControls& controls)
     if (controls.voiceList != nullptr) {
         const QSignalBlocker blocker(controls.voiceList);
         controls.voiceList->clear();
-        for (const auto& voice : m_service->voices()) {
-            if (!isHiddenVoice(voice->name))
-                controls.voiceList->addItem(voice->name, voice->id);
-        }
+        for (const auto& voice : m_service->voices())
+            controls.voiceList->addItem(voice->name, voice->id);
         controls.voiceList->setCurrentIndex(controls.voiceList->count() > 0 ? 0 : -1);
     }
     if (!m_audioDevice)
@@ -339,14 +279,14 @@ int VoiceEngine::speakPrepared(const QString& text, const HighlightTarget& targe
 {
     const qint64 request = m_service ? m_service->speak(text, m_audioDevice, m_rules) : kSpeechFailed;
     if (request < 0) {
-        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        showMessage(tr("Speaking error\r\n"), {}, PromptIcon::Information);
         return int(request);
     }
     if (target.editor)
         m_highlights[request] = target;
     const int resumed = m_service->resume();
     if (resumed < 0)
-        showMessage(u"Speaking error\r\n"_s, {}, PromptIcon::Information);
+        showMessage(tr("Speaking error\r\n"), {}, PromptIcon::Information);
     return resumed;
 }
 
@@ -454,9 +394,7 @@ void VoiceEngine::customEvent(QEvent* event)
 
 void VoiceEngine::enableButtons(bool on)
 {
-    if (!m_owner)
-        return;
-    for (const QPointer<QWidget>& button : m_owner->buttons) {
+    for (const QPointer<QWidget>& button : m_ownerButtons) {
         if (button)
             button->setEnabled(on);
     }
@@ -468,12 +406,12 @@ void VoiceEngine::loadTextFile(QPlainTextEdit* editor, const QString& path)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        showMessage(u"File Read Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
         return;
     }
     editor->setPlainText(decodeEditorText(bytes));
@@ -482,13 +420,13 @@ void VoiceEngine::loadTextFile(QPlainTextEdit* editor, const QString& path)
 bool VoiceEngine::saveTextFile(QPlainTextEdit* editor, const QString& path)
 {
     if (path.isEmpty()) {
-        showMessage(u"Please enter a file Name to save the text to!"_s, {}, PromptIcon::Information);
+        showMessage(tr("Please enter a file Name to save the text to!"), {}, PromptIcon::Information);
         return false;
     }
     if (editor == nullptr)
         return false;
     if (!saveFileAtomically(path, encodeEditorText(editor->toPlainText()))) {
-        showMessage(u"File Write Error:\nCould not access %1"_s.arg(path), {}, PromptIcon::Error);
+        showMessage(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
         return false;
     }
     return true;
@@ -497,9 +435,9 @@ bool VoiceEngine::saveTextFile(QPlainTextEdit* editor, const QString& path)
 int VoiceEngine::chooseTextFile(QPlainTextEdit* editor, QString& path)
 {
     FileDialogRequest request;
-    request.title = u"Open"_s;
+    request.title = tr("Open");
     request.initialPath = path;
-    request.filter = u"Text Files (*.txt);;Rtf Files (*.rtf)"_s;
+    request.filter = tr("Text Files (*.txt);;Rtf Files (*.rtf)");
     const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->openFile(request) : std::nullopt;
     if (!chosen)
         return 2;
@@ -511,9 +449,9 @@ int VoiceEngine::chooseTextFile(QPlainTextEdit* editor, QString& path)
 int VoiceEngine::chooseAudioFile(QString& path)
 {
     FileDialogRequest request;
-    request.title = u"Save As"_s;
+    request.title = tr("Save As");
     request.initialPath = path;
-    request.filter = u"Audio Files (*.wav);;Mp3 Files (*.mp3)"_s;
+    request.filter = tr("Audio Files (*.wav);;Mp3 Files (*.mp3)");
     request.defaultSuffix = u"wav"_s;
     const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->saveFile(request) : std::nullopt;
     if (!chosen)
@@ -524,7 +462,9 @@ int VoiceEngine::chooseAudioFile(QString& path)
 
 void VoiceEngine::setJob(const VoiceControls& owner, QPlainTextEdit* editor, const QString& audioFile, int outputFormat)
 {
-    m_owner = std::make_unique<Controls>(owner);
+    m_ownerButtons.clear();
+    for (QWidget* button : owner.buttons)
+        m_ownerButtons.append(button);
     m_jobEditor = editor;
     m_audioFile = audioFile;
     m_outputFormat = outputFormat;

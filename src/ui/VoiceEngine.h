@@ -160,7 +160,6 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    struct Controls;
     // Where the words of a request are highlighted.
     struct HighlightTarget
     {
@@ -184,7 +183,8 @@ private:
     QString m_speedText;
     QString m_volumeText;
     std::map<qint64, HighlightTarget> m_highlights; // by request id, until its end
-    std::unique_ptr<Controls> m_owner; // window of the job
+    // The buttons of the job's window, held weakly: windows come and go while the engine lives.
+    QList<QPointer<QWidget>> m_ownerButtons;
     QPointer<QPlainTextEdit> m_jobEditor;
     QString m_audioFile;
     int m_outputFormat = 0;

@@ -6,17 +6,15 @@
 #include <QString>
 #include <QtGlobal>
 
-class VoiceEngine;
 class Document;
-class QAbstractSlider;
 class QComboBox;
-class QLineEdit;
-class QSlider;
+class VoiceSettingsWidget;
 
-// The voice configuration shared by the two preference dialogs: output format,
-// voice, audio quality, speed and volume. The voice engine fills the voice and
-// quality lists and sets up the sliders; the group then shows the configured
-// values. Moving a slider applies it to the shared voice at once.
+// The voice configuration shared by the two preference dialogs: the output
+// format and the voice settings (voice, audio quality, speed and volume). The
+// voice engine fills the voice and quality lists and sets up the sliders; the
+// group then shows the configured values. Moving a slider applies it to the
+// shared voice at once.
 class VoicePreferencesGroup final : public QGroupBox
 {
     Q_OBJECT
@@ -49,8 +47,8 @@ public:
     QString formatText() const;
     QString voiceText() const;
     QString qualityText() const;
-    QString speedText() const { return m_speed; }
-    QString volumeText() const { return m_volume; }
+    QString speedText() const;
+    QString volumeText() const;
 
     // Shows the held values again (format, speed, volume).
     void showValues();
@@ -58,20 +56,7 @@ public:
     void takeValues();
 
 private:
-    void onSliderMoved(QAbstractSlider* slider);
-    static void selectByPrefix(QComboBox* list, const QString& text);
-
-    QWidget* m_window;
-    VoiceEngine* m_engine = nullptr;
     int m_formatIndex = 0;
-    QString m_speed;
-    QString m_volume;
-
     QComboBox* m_format = nullptr;
-    QComboBox* m_voice = nullptr;
-    QComboBox* m_quality = nullptr;
-    QLineEdit* m_speedValue = nullptr;
-    QLineEdit* m_volumeValue = nullptr;
-    QSlider* m_speedSlider = nullptr;
-    QSlider* m_volumeSlider = nullptr;
+    VoiceSettingsWidget* m_voice = nullptr;
 };

@@ -169,7 +169,7 @@ void WebBrowser::onLoadStarted()
 {
     m_loading = true;
     ++m_generation;
-    Q_EMIT statusTextChange(u"Opening page %1 ..."_s.arg(m_page->requestedUrl().toString()));
+    Q_EMIT statusTextChange(tr("Opening page %1 ...").arg(m_page->requestedUrl().toString()));
 }
 
 void WebBrowser::onLoadFinished(bool ok)
@@ -209,6 +209,6 @@ void WebBrowser::onSnapshot(quint64 generation, bool ok, const QVariant& result)
     else
         m_document.reset();
     m_lastLoadOk = ok;
-    Q_EMIT statusTextChange(ok ? u"Done"_s : u"The page could not be loaded completely"_s);
+    Q_EMIT statusTextChange(ok ? tr("Done") : tr("The page could not be loaded completely"));
     Q_EMIT documentComplete();
 }

@@ -87,7 +87,7 @@ void WebImporter::buildControls()
 {
     auto* commands = new QGroupBox(this);
     auto* commandGrid = new QGridLayout(commands);
-    auto* addressLabel = new QLabel(u"Address /URL"_s, commands);
+    auto* addressLabel = new QLabel(tr("Address /URL"), commands);
     m_addressBox = new QComboBox(commands);
     m_addressBox->setObjectName(u"addressBox"_s);
     // Without a name of its own a screen reader reads the box by the address in it.
@@ -102,16 +102,16 @@ void WebImporter::buildControls()
 
     m_goButton = makeButton(u"&Go"_s, u"goButton"_s, commands);
     m_goButton->setDefault(true);
-    auto* searchButton = makeButton(u"Search"_s, u"searchButton"_s, commands);
+    auto* searchButton = makeButton(tr("Search"), u"searchButton"_s, commands);
     auto* backButton = makeButton(u"<< &Back"_s, u"backButton"_s, commands);
     auto* stopButton = makeButton(u"&Stop !"_s, u"stopButton"_s, commands);
     auto* forwardButton = makeButton(u"&Forward >>"_s, u"forwardButton"_s, commands);
-    auto* importPageButton = makeButton(u"Import This Page"_s, u"importPageButton"_s, commands);
-    auto* importAllButton = makeButton(u"Import All Pages"_s, u"importAllButton"_s, commands);
+    auto* importPageButton = makeButton(tr("Import This Page"), u"importPageButton"_s, commands);
+    auto* importAllButton = makeButton(tr("Import All Pages"), u"importAllButton"_s, commands);
     m_importBookButton = makeButton(tr("Import As Book"), u"importBookButton"_s, commands);
     m_importBookButton->setVisible(false);
-    auto* refreshButton = makeButton(u"Refresh"_s, u"refreshButton"_s, commands);
-    auto* cancelButton = makeButton(u"Cancel"_s, u"cancelButton"_s, commands);
+    auto* refreshButton = makeButton(tr("Refresh"), u"refreshButton"_s, commands);
+    auto* cancelButton = makeButton(tr("Cancel"), u"cancelButton"_s, commands);
 
     commandGrid->addWidget(addressLabel, 0, 0);
     commandGrid->addWidget(m_addressBox, 0, 1, 1, 5);
@@ -129,9 +129,9 @@ void WebImporter::buildControls()
 
     auto* pages = new QGroupBox(this);
     auto* pageGrid = new QGridLayout(pages);
-    m_linkCountLabel = new QLabel(u"List of Links in this Page. Click To Go There"_s, pages);
+    m_linkCountLabel = new QLabel(tr("List of Links in this Page. Click To Go There"), pages);
     m_linkCountLabel->setObjectName(u"linkCountLabel"_s);
-    auto* previewLabel = new QLabel(u"Page Preview"_s, pages);
+    auto* previewLabel = new QLabel(tr("Page Preview"), pages);
     m_statusLine = new QLabel(pages);
     m_statusLine->setObjectName(u"statusLine"_s);
     m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -201,7 +201,7 @@ void WebImporter::loadAddressHistory()
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_doc.prompt().message(u"Data File Error: %1"_s.arg(path), {}, PromptIcon::Warning);
+        m_doc.prompt().message(tr("Data File Error: %1").arg(path), {}, PromptIcon::Warning);
         return;
     }
     QStringList addresses;
@@ -299,7 +299,7 @@ void WebImporter::resetLinkTree()
     m_linkTree->clear();
     m_linkList.clear();
     m_linkCount = 0;
-    m_linkRoot = new QTreeWidgetItem(m_linkTree, QStringList {u"Links Available from this page"_s});
+    m_linkRoot = new QTreeWidgetItem(m_linkTree, QStringList {tr("Links Available from this page")});
     m_linkRoot->setData(0, Qt::UserRole, 0);
     m_linkRoot->setExpanded(true);
 }

@@ -13,7 +13,7 @@ namespace {
 
 QByteArray readLog()
 {
-    QFile file(getLogFilePath());
+    QFile file(logFilePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -23,7 +23,7 @@ TEST(EventLog, OffByDefaultWritesAndShowsNothing)
     RecordingPrompt prompt;
     EventLog log(&prompt);
     log.logEvent(u"VoiceEngine"_s, u"OnHScroll"_s, u"Errr changing the volume"_s);
-    EXPECT_FALSE(QFile::exists(getLogFilePath()));
+    EXPECT_FALSE(QFile::exists(logFilePath()));
     EXPECT_TRUE(prompt.records.isEmpty());
 }
 

@@ -30,11 +30,11 @@ struct Getter
 TEST(ProgramFiles, FirstRunStoresAbsolutePathsInProfile)
 {
     const QList<Getter> getters {
-        {"FNAME_DATA", getDataFilePath, dataFolder() + u"/quill.dat"_s},
-        {"FNAME_CONF", getConfFilePath, dataFolder() + u"/quill.cnf"_s},
-        {"FNAME_LOG", getLogFilePath, dataFolder() + u"/quill.log"_s},
-        {"FNAME_BOOKS", getBooksFolderDefault, dataFolder() + u"/AudioBooks"_s},
-        {"FNAME_HELP", getHelpFilePath, sharedFilesFolder() + u"/quill.html"_s},
+        {"FNAME_DATA", profileDataFilePath, dataFolder() + u"/quill.dat"_s},
+        {"FNAME_CONF", profileConfFilePath, dataFolder() + u"/quill.cnf"_s},
+        {"FNAME_LOG", logFilePath, dataFolder() + u"/quill.log"_s},
+        {"FNAME_BOOKS", defaultBooksFolder, dataFolder() + u"/AudioBooks"_s},
+        {"FNAME_HELP", helpFilePath, sharedFilesFolder() + u"/quill.html"_s},
     };
     for (const Getter& getter : getters) {
         SCOPED_TRACE(getter.key);
@@ -52,7 +52,7 @@ TEST(ProgramFiles, StoredValueIsReturnedUnchanged)
 {
     for (const QString& stored : {u"/elsewhere/my library.dat"_s, u"QUILL.DAT"_s, QString()}) {
         openProfile()->setValue(u"FILES/FNAME_DATA"_s, stored);
-        EXPECT_EQ(getDataFilePath(), stored);
+        EXPECT_EQ(profileDataFilePath(), stored);
         EXPECT_EQ(openProfile()->value(u"FILES/FNAME_DATA"_s).toString(), stored);
     }
 }
@@ -60,7 +60,7 @@ TEST(ProgramFiles, StoredValueIsReturnedUnchanged)
 TEST(ProgramFiles, StoredBareDefaultIsResolvedAgain)
 {
     openProfile()->setValue(u"FILES/FNAME_LOG"_s, u"quill.log"_s);
-    EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
+    EXPECT_EQ(logFilePath(), dataFolder() + u"/quill.log"_s);
 }
 
 TEST(ProgramFiles, ResolvesAgainstGivenFolderWithoutDoubleSlash)
@@ -82,7 +82,7 @@ TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
     {
         const FileSizeLimit full(before.size() + 8);
         // The path is still given; only storing it fails.
-        EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
+        EXPECT_EQ(logFilePath(), dataFolder() + u"/quill.log"_s);
     }
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_EQ(profile.readAll(), before);
@@ -90,7 +90,7 @@ TEST(ProgramFiles, AProfileThatCannotBeSavedStaysAsItWas)
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {u"Quillomat.ini"_s});
 
     // With room again it is stored, and the user's own setting kept.
-    EXPECT_EQ(getLogFilePath(), dataFolder() + u"/quill.log"_s);
+    EXPECT_EQ(logFilePath(), dataFolder() + u"/quill.log"_s);
     EXPECT_EQ(openProfile()->value(u"FILES/FNAME_LOG"_s).toString(), dataFolder() + u"/quill.log"_s);
     EXPECT_EQ(openProfile()->value(u"TOOLS/MP3_ENCODER"_s).toString(), u"/opt/the user's own encoder/bin/lame"_s);
 }

@@ -18,7 +18,7 @@ namespace {
 QByteArray expectedFirstStart()
 {
     QByteArray expected = readFixture("first_start.cnf");
-    expected.replace("D:\\Audio\\AudioBooks", getBooksFolderDefault().toUtf8());
+    expected.replace("D:\\Audio\\AudioBooks", defaultBooksFolder().toUtf8());
     const QString user = currentUserName();
     expected.replace("<cnf_user>Reader<", "<cnf_user>" + (user.isEmpty() ? " "_ba : user.toUtf8()) + "<");
     return expected;
@@ -39,7 +39,7 @@ TEST(ConfFile, FirstStartWritesTheDefaults)
     EXPECT_TRUE(prompt.records.isEmpty());
     // Read back: the blanks became empty values again.
     EXPECT_TRUE(conf.cnf_out_fmt.isEmpty());
-    EXPECT_EQ(conf.cnf_dir, getBooksFolderDefault());
+    EXPECT_EQ(conf.cnf_dir, defaultBooksFolder());
 }
 
 TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
@@ -47,7 +47,7 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
     RecordingPrompt prompt;
     {
         Document doc(prompt, nullptr);
-        EXPECT_EQ(readTestFile(getConfFilePath()), expectedFirstStart());
+        EXPECT_EQ(readTestFile(profileConfFilePath()), expectedFirstStart());
         doc.setDefaultFolder(u"/srv/books/"_s);
         doc.setDefaultFormat(u"mp3"_s);
         doc.setDefaultAuthor(u"  Ann  "_s);
@@ -57,8 +57,8 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
     }
     Document doc(prompt, nullptr);
     QString folder, format, name, quality, speed, volume;
-    doc.getDefaultFolderAndFormat(folder, format);
-    doc.getDefaultVoice(name, quality, speed, volume);
+    doc.defaultFolderAndFormat(folder, format);
+    doc.defaultVoice(name, quality, speed, volume);
     EXPECT_EQ(QStringList({folder, format, name, quality, speed, volume}),
         QStringList({u"/srv/books/"_s, u"mp3"_s, u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s}));
     EXPECT_TRUE(prompt.records.isEmpty());
@@ -92,7 +92,7 @@ TEST(ConfFile, ReadsHandEditedFiles)
         EXPECT_TRUE(conf.readConfFile(prompt, path)) << c.name;
         EXPECT_EQ(conf.cnf_voice_vol, c.volume) << c.name;
         EXPECT_EQ(conf.cnf_voice_name, c.voice) << c.name;
-        EXPECT_EQ(conf.cnf_dir, getBooksFolderDefault()) << c.name;
+        EXPECT_EQ(conf.cnf_dir, defaultBooksFolder()) << c.name;
     }
 }
 

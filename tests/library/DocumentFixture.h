@@ -111,7 +111,7 @@ protected:
 
     QString folder() const
     {
-        QString folder = getBooksFolderDefault();
+        QString folder = defaultBooksFolder();
         return folder.endsWith(u'/') ? folder : folder + u'/';
     }
 

@@ -175,7 +175,7 @@ TEST_F(SpeechServiceTest, NullDevicePacesRealTimeAndReleasesWordsWhenHeard)
     const double audioSeconds = readWav(tempPath(u"ref.wav"_s)).seconds();
 
     const std::shared_ptr<PlaybackStream> device = PlaybackStream::createDefault(format);
-    ASSERT_EQ(device->getKind(), PlaybackStream::Kind::Null);
+    ASSERT_EQ(device->kind(), PlaybackStream::Kind::Null);
     struct Heard
     {
         SpeechEventId id;

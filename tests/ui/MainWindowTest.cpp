@@ -1,6 +1,9 @@
 #include "FrameFixture.h"
 
 #include "app/ProgramFiles.h"
+#include "library/AbstractPreferenceDialogs.h"
+#include "speech/BatchRunner.h"
+#include "ui/BookPage.h"
 #include "ui/CommandTarget.h"
 #include "ui/CustomizeToolbarDialog.h"
 #include "ui/LockIndicators.h"
@@ -10,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +156,53 @@ TEST_F(MainFrameTest, ActivePaneIsFirstOnTheRoute)
     EXPECT_EQ(left->ran, QList<int> {FrameCommand::EditCopy});
 }
 
+// The actions follow the document, the preference dialogs and a running batch
+// as soon as the events are handled; nothing polls for them.
+TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
+{
+    class NoDialogs final : public AbstractPreferenceDialogs
+    {
+    public:
+        void showNewBookPreferences() override { }
+        void showCurrentBookPreferences() override { }
+    };
+    auto* bookPage = new BookPage(*document);
+    frame->setPanes(nullptr, bookPage);
+    QAction* exportAudiobook = frame->action(FrameCommand::ExportAudiobook);
+    QAction* preferences = frame->action(CommandId::PreferencesCurrentBook);
+    EXPECT_FALSE(exportAudiobook->isEnabled());
+    EXPECT_FALSE(preferences->isEnabled());
+
+    NoDialogs dialogs;
+    document->setPreferenceDialogs(&dialogs);
+    Book book;
+    book.bk_title = u"Book"_s;
+    document->addBook(book);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(preferences->isEnabled());
+    EXPECT_TRUE(exportAudiobook->isEnabled());
+
+    Chapter chapter;
+    chapter.ch_title = u"One"_s;
+    document->appendChapter(chapter);
+    BatchRunner& batch = bookPage->batchRunner();
+    batch.setPause(0);
+    bool enabledDuringBatch = true;
+    EXPECT_EQ(batch.run(document->library(),
+                  [&](int) {
+                      QCoreApplication::processEvents();
+                      enabledDuringBatch = exportAudiobook->isEnabled();
+                  }),
+        1);
+    EXPECT_FALSE(enabledDuringBatch);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(exportAudiobook->isEnabled());
+
+    document->setPreferenceDialogs(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(preferences->isEnabled());
+}
+
 TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
 {
     QAction* newBook = frame->action(FrameCommand::NewBook);
@@ -253,7 +304,7 @@ TEST_F(MainFrameTest, HelpTopicsAsksTheDesktopToOpenTheHelpFile)
     ASSERT_TRUE(frame->executeCommand(FrameCommand::HelpTopics));
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].kind, u"desktop"_s);
-    EXPECT_EQ(prompt.records[0].text, getHelpFilePath());
+    EXPECT_EQ(prompt.records[0].text, helpFilePath());
 }
 
 TEST_F(MainFrameTest, F6AndShiftF6MoveTheFocusBetweenThePanes)

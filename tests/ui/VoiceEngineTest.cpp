@@ -1,4 +1,4 @@
-#include "SpeechTestSupport.h"
+#include "speech/SpeechTestSupport.h"
 
 #include "speech/AudioFormat.h"
 #include "speech/PlaybackStream.h"

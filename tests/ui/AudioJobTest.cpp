@@ -1,4 +1,4 @@
-#include "SpeechTestSupport.h"
+#include "speech/SpeechTestSupport.h"
 
 #include "app/ProgramFiles.h"
 #include "library/Library.h"

@@ -1,0 +1,241 @@
+#include "ui/VoiceSettingsWidget.h"
+
+#include "ui/PageControls.h"
+#include "ui/VoiceEngine.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The dialogs' controls: wider sliders with ticks on both sides, the values as
+// plain text on the dialog's background.
+QComboBox* dialogList(const QString& name, const QString& accessibleName)
+{
+    auto* list = new QComboBox;
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setEditable(false);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(12);
+    return list;
+}
+
+QLineEdit* dialogValueBox(const QString& name, const QString& accessibleName)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setMaximumWidth(72);
+    box->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
+    return box;
+}
+
+QSlider* dialogSlider(const QString& name, const QString& accessibleName)
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(name);
+    slider->setAccessibleName(accessibleName);
+    slider->setTickPosition(QSlider::TicksBothSides);
+    slider->setMinimumWidth(180);
+    return slider;
+}
+
+QLabel* dialogLabel(const QString& text, const QString& name, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A slider under its label and value.
+QVBoxLayout* sliderColumn(QLabel* label, QLineEdit* value, QSlider* slider)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(label);
+    line->addWidget(value);
+    line->addStretch();
+    auto* column = new QVBoxLayout;
+    column->addLayout(line);
+    column->addWidget(slider);
+    return column;
+}
+
+} // namespace
+
+VoiceSettingsWidget::VoiceSettingsWidget(
+    Arrangement arrangement, QWidget* window, bool engineShowsValues, QWidget* parent)
+    : QWidget(parent)
+    , m_arrangement(arrangement)
+    , m_window(window)
+    , m_engineShowsValues(engineShowsValues)
+{
+    setObjectName(u"voiceSettings"_s);
+    if (arrangement == Arrangement::Row)
+        buildRow();
+    else
+        buildStacked();
+    // A user's move of either slider is the scroll message the engine answers;
+    // the widget's own placing of the sliders happens with signals blocked.
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
+}
+
+void VoiceSettingsWidget::buildRow()
+{
+    m_voice = makePageList(u"voiceCombo"_s, tr("Voice"));
+    m_quality = makePageList(u"qualityCombo"_s, tr("Audio Quality"));
+    m_speedValue = makePageValueBox(u"speedValueEdit"_s, tr("Speed value"));
+    m_speedSlider = makePageSlider(u"speedSlider"_s, tr("Speed"));
+    m_volumeValue = makePageValueBox(u"volumeValueEdit"_s, tr("Volume value"));
+    m_volumeSlider = makePageSlider(u"volumeSlider"_s, tr("Volume"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(makePageLabel(tr("&Voice"), m_voice), 0, 0);
+    grid->addWidget(makePageLabel(tr("Audio &Quality"), m_quality), 0, 1);
+    auto* speedLine = new QHBoxLayout;
+    speedLine->addWidget(makePageLabel(tr("&Speed"), m_speedSlider));
+    speedLine->addWidget(m_speedValue);
+    speedLine->addStretch(1);
+    auto* volumeLine = new QHBoxLayout;
+    volumeLine->addWidget(makePageLabel(tr("Vo&lume"), m_volumeSlider));
+    volumeLine->addWidget(m_volumeValue);
+    volumeLine->addStretch(1);
+    grid->addLayout(speedLine, 0, 2);
+    grid->addLayout(volumeLine, 0, 3);
+    grid->addWidget(m_voice, 1, 0);
+    grid->addWidget(m_quality, 1, 1);
+    grid->addWidget(m_speedSlider, 1, 2);
+    grid->addWidget(m_volumeSlider, 1, 3);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+}
+
+void VoiceSettingsWidget::buildStacked()
+{
+    m_voice = dialogList(u"voiceCombo"_s, tr("Voice"));
+    m_quality = dialogList(u"qualityCombo"_s, tr("Audio Quality"));
+    m_speedValue = dialogValueBox(u"speedValueEdit"_s, tr("Speed value"));
+    m_volumeValue = dialogValueBox(u"volumeValueEdit"_s, tr("Volume value"));
+    m_speedSlider = dialogSlider(u"speedSlider"_s, tr("Speed"));
+    m_volumeSlider = dialogSlider(u"volumeSlider"_s, tr("Volume"));
+
+    // Column 0 is for a leading list (the dialogs' output format).
+    m_lists = new QGridLayout;
+    m_lists->setHorizontalSpacing(16);
+    m_lists->addWidget(dialogLabel(tr("Voice"), u"voiceLabel"_s, m_voice), 0, 1);
+    m_lists->addWidget(dialogLabel(tr("Audio Quality"), u"qualityLabel"_s, m_quality), 0, 2);
+    m_lists->addWidget(m_voice, 1, 1);
+    m_lists->addWidget(m_quality, 1, 2);
+    m_lists->setColumnStretch(1, 1);
+    m_lists->setColumnStretch(2, 1);
+
+    auto* sliders = new QHBoxLayout;
+    sliders->setSpacing(24);
+    sliders->addLayout(
+        sliderColumn(dialogLabel(tr("Speed"), u"speedLabel"_s, m_speedSlider), m_speedValue, m_speedSlider), 1);
+    sliders->addLayout(
+        sliderColumn(dialogLabel(tr("Volume"), u"volumeLabel"_s, m_volumeSlider), m_volumeValue, m_volumeSlider), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_lists);
+    layout->addSpacing(8);
+    layout->addLayout(sliders);
+}
+
+void VoiceSettingsWidget::addLeadingList(QLabel* label, QComboBox* list)
+{
+    if (!m_lists)
+        return;
+    m_lists->addWidget(label, 0, 0);
+    m_lists->addWidget(list, 1, 0);
+}
+
+VoiceControls VoiceSettingsWidget::controls() const
+{
+    VoiceControls controls;
+    controls.window = m_window;
+    controls.voiceList = m_voice;
+    controls.qualityList = m_quality;
+    controls.speedSlider = m_speedSlider;
+    controls.volumeSlider = m_volumeSlider;
+    if (m_engineShowsValues) {
+        controls.speedValue = m_speedValue;
+        controls.volumeValue = m_volumeValue;
+    }
+    return controls;
+}
+
+void VoiceSettingsWidget::setSpeedAndVolume(const QString& speed, const QString& volume)
+{
+    m_speed = speed;
+    m_volume = volume;
+    {
+        const QSignalBlocker speedBlocker(m_speedSlider);
+        const QSignalBlocker volumeBlocker(m_volumeSlider);
+        m_speedSlider->setValue(numberOf(speed));
+        m_volumeSlider->setValue(numberOf(volume));
+    }
+    showValues();
+}
+
+void VoiceSettingsWidget::clearValues()
+{
+    m_speed.clear();
+    m_volume.clear();
+}
+
+void VoiceSettingsWidget::showValues()
+{
+    m_speedValue->setText(m_speed);
+    m_volumeValue->setText(m_volume);
+}
+
+void VoiceSettingsWidget::onSliderMoved(QSlider* slider)
+{
+    if (!m_engine)
+        return;
+    m_engine->onHScroll(controls(), slider);
+    // Only the moved slider's value is taken: the other one keeps what the
+    // widget shows, which the voice may not have yet.
+    if (slider == m_speedSlider)
+        m_speed = m_engine->speedText();
+    else
+        m_volume = m_engine->volumeText();
+    showValues();
+}
+
+bool VoiceSettingsWidget::selectByPrefix(QComboBox* list, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (int item = 0; item < list->count(); ++item) {
+        if (list->itemText(item).startsWith(text, Qt::CaseInsensitive)) {
+            const QSignalBlocker blocker(list);
+            list->setCurrentIndex(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+int VoiceSettingsWidget::numberOf(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
