@@ -604,7 +604,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+281"/>
+        <location line="+294"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -656,14 +656,14 @@ Could not access %1</source>
 <context>
     <name>CommandLineTool</name>
     <message>
-        <location filename="../../src/cli/main.cpp" line="+35"/>
+        <location filename="../../src/cli/main.cpp" line="+36"/>
         <source>Quillomat command-line tool: turns written text into spoken audio books.
 
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+75"/>
         <source>Print where the program&apos;s files are, then exit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1516,7 +1516,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MainWindow.cpp" line="+144"/>
+        <location filename="../../src/ui/MainWindow.cpp" line="+148"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1656,6 +1656,18 @@ Pronunciation</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>Install a natural-sounding neural voice you downloaded
+Install Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Remove an installed neural voice
+Remove Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Display program information, version number and copyright
 About</source>
         <translation type="unfinished"></translation>
@@ -1783,6 +1795,16 @@ Exit</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>Install Voice…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Remove Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1799,6 +1821,128 @@ Exit</source>
     <message>
         <location line="+47"/>
         <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NeuralEngine</name>
+    <message>
+        <location filename="../../src/speech/NeuralEngine.cpp" line="+62"/>
+        <source>The neural voice &quot;%1&quot; has changed since it was installed; install it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NeuralModel</name>
+    <message>
+        <location filename="../../src/speech/NeuralModel.cpp" line="+67"/>
+        <source>The neural voice &quot;%1&quot; could not be loaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>The neural voice &quot;%1&quot; loads but says nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NeuralRuntime</name>
+    <message>
+        <location filename="../../src/speech/NeuralRuntime.cpp" line="+22"/>
+        <source>The neural voice runtime could not be loaded (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>The neural voice runtime in %1 does not say its version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The neural voice runtime in %1 is version %2; Quillomat needs version %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The neural voice runtime in %1 lacks functions Quillomat needs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NeuralVoice</name>
+    <message>
+        <location filename="../../src/speech/NeuralVoice.cpp" line="+51"/>
+        <source>The voice has no readable tokens.txt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Line %1 of the voice&apos;s tokens.txt is not a symbol and a number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The voice&apos;s tokens.txt lists no tokens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>%1 is not a readable ONNX model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The model %1 is damaged (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 is not a Piper (VITS) voice model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The model does not state a usable sample rate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The model names several speakers but takes no speaker number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The voice&apos;s tokens.txt does not fit its model (token %1, but the model knows %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>%1 (neural)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>There is no folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The voice has no model (a .onnx file).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The voice holds %1 models; a voice folder holds one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No espeak-ng data was found to turn text into phonemes (install espeak-ng-data).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The neural voice &quot;%1&quot; cannot be used: it was not installed through Quillomat or has changed since; install it again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1899,6 +2043,29 @@ Exit</source>
     <message>
         <location filename="../../src/ui/PageView.cpp" line="+16"/>
         <source>Book and chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PiperVoiceConfig</name>
+    <message>
+        <location filename="../../src/speech/PiperVoiceConfig.cpp" line="+43"/>
+        <source>%1 is not a readable ONNX model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The model could not be prepared for the runtime.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 is not a Piper voice description (it lacks the sample rate, the espeak voice or the phoneme ids).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2093,6 +2260,29 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>RemoveVoiceDialog</name>
+    <message>
+        <location filename="../../src/ui/RemoveVoiceDialog.cpp" line="+15"/>
+        <source>Remove Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Installed neural voices:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Installed neural voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RenderCommand</name>
     <message>
         <location filename="../../src/cli/RenderCommand.cpp" line="+100"/>
@@ -2188,7 +2378,7 @@ Exit</source>
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+58"/>
+        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+61"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2305,7 +2495,7 @@ Exit</source>
     <message>
         <location line="+23"/>
         <source>Speech commands:
-  voices                      list the voices: name&lt;TAB&gt;language
+  voices                      list the voices: name&lt;TAB&gt;language&lt;TAB&gt;engine (espeak-ng or neural)
   speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]
              [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]
              [--lexicon FILE.tsv]   pronunciation rules instead of the global ones
@@ -2321,12 +2511,12 @@ Exit</source>
 <context>
     <name>SpeechService</name>
     <message>
-        <location filename="../../src/speech/SpeechService.cpp" line="+164"/>
+        <location filename="../../src/speech/SpeechService.cpp" line="+171"/>
         <source>The speech service is already in use in this process.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+51"/>
         <source>The speech synthesiser could not be started (no voices installed).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2356,9 +2546,27 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>VoiceCommand</name>
+    <message>
+        <location filename="../../src/cli/VoiceCommand.cpp" line="+19"/>
+        <source>Neural voice commands:
+  install-voice PATH          install a Piper voice: its folder (the .onnx model with its
+                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,
+                              .tar.xz or .zip of it; prints its name and folder name
+  remove-voice FOLDER_NAME    remove an installed neural voice
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Usage: quillomat-cli %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+183"/>
+        <location filename="../../src/ui/VoiceEngine.cpp" line="+157"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2375,7 +2583,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+120"/>
         <location line="+5"/>
         <source>File Read Error:
 Could not access %1</source>
@@ -2410,6 +2618,152 @@ Could not access %1</source>
     <message>
         <location line="+2"/>
         <source>Audio Files (*.wav);;Mp3 Files (*.mp3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstallCommands</name>
+    <message>
+        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+36"/>
+        <location line="+19"/>
+        <location line="+22"/>
+        <source>Install Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-40"/>
+        <source>Downloaded voices (*.tar.bz2 *.tar.gz *.tar.xz *.zip);;The model in a voice folder (*.onnx);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Checking and installing the voice…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The voice &quot;%1&quot; is installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>No neural voice is installed. Use Install Voice… to add one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+16"/>
+        <location line="+4"/>
+        <source>Remove Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-13"/>
+        <source>%1 (cannot be used)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Remove the voice &quot;%1&quot;? Its files are deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The voice &quot;%1&quot; is removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The voice lists change when the running job has finished and Quillomat is started again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+3"/>
+        <source>Voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstaller</name>
+    <message>
+        <location filename="../../src/speech/VoiceInstaller.cpp" line="+57"/>
+        <source>%1 cannot be read as an archive (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 holds a file outside its own folder (%2); it is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1 could not be unpacked (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>%1 could not be copied into the voices folder (is the disk full?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>%1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is neither a voice folder nor a .tar.bz2, .tar.gz, .tar.xz or .zip of one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The voices folder %1 cannot be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The voices folder %1 cannot be written to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>&quot;%1&quot; is not a usable voice name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A voice named &quot;%1&quot; is already installed; remove it first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The voice could not be installed in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The voice could not be moved into %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The voice could not be checked (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The neural voice runtime cannot use this voice%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>No neural voice &quot;%1&quot; is installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The voice &quot;%1&quot; could not be removed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

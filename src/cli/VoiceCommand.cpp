@@ -4,6 +4,7 @@
 #include "speech/NeuralVoice.h"
 #include "speech/VoiceInstaller.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -15,22 +16,22 @@ bool VoiceCommand::isVoiceCommand(const QString& command)
 
 QString VoiceCommand::usage()
 {
-    return u"Neural voice commands:\n"
-           u"  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
-           u"                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
-           u"                              .tar.xz or .zip of it; prints its name and folder name\n"
-           u"  remove-voice FOLDER_NAME    remove an installed neural voice\n"_s;
+    return QCoreApplication::translate("VoiceCommand",
+        "Neural voice commands:\n"
+        "  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
+        "                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
+        "                              .tar.xz or .zip of it; prints its name and folder name\n"
+        "  remove-voice FOLDER_NAME    remove an installed neural voice\n");
 }
 
 int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString& command = arguments.front();
     if (arguments.size() != 2) {
-        err << "Usage: quillomat-cli " << command
-            << (command == u"remove-voice"_s         ? " FOLDER_NAME"
-                       : command == u"probe-voice"_s ? " FOLDER"
-                                                     : " PATH")
-            << '\n';
+        const QString argument = command == u"remove-voice"_s ? u"FOLDER_NAME"_s
+            : command == u"probe-voice"_s                     ? u"FOLDER"_s
+                                                              : u"PATH"_s;
+        err << QCoreApplication::translate("VoiceCommand", "Usage: quillomat-cli %1 %2").arg(command, argument) << '\n';
         return 2;
     }
     QString error;

@@ -13,18 +13,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("NeuralRuntime", text);
-}
-
 // Opens a library for good: the runtime does not support being unloaded.
 void* openLibrary(const QString& path, QString* error)
 {
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr && error != nullptr) {
         const char* reason = dlerror();
-        *error = tr("The neural voice runtime could not be loaded (%1).")
+        *error = NeuralRuntime::tr("The neural voice runtime could not be loaded (%1).")
                      .arg(reason != nullptr ? QString::fromLocal8Bit(reason) : path);
     }
     return handle;
@@ -79,13 +74,13 @@ std::unique_ptr<NeuralRuntime> NeuralRuntime::load(const QString& folder, QStrin
     std::unique_ptr<NeuralRuntime> runtime(new NeuralRuntime);
     if (!resolve(handle, "SherpaOnnxGetVersionStr", runtime->versionString)) {
         if (error)
-            *error = tr("The neural voice runtime in %1 does not say its version.").arg(folder);
+            *error = NeuralRuntime::tr("The neural voice runtime in %1 does not say its version.").arg(folder);
         return nullptr;
     }
     const QString version = QString::fromUtf8(runtime->versionString());
     if (version != expectedVersion()) {
         if (error)
-            *error = tr("The neural voice runtime in %1 is version %2; Quillomat needs version %3.")
+            *error = NeuralRuntime::tr("The neural voice runtime in %1 is version %2; Quillomat needs version %3.")
                          .arg(folder, version, expectedVersion());
         return nullptr;
     }
@@ -97,7 +92,7 @@ std::unique_ptr<NeuralRuntime> NeuralRuntime::load(const QString& folder, QStrin
         && resolve(handle, "SherpaOnnxDestroyOfflineTtsGeneratedAudio", runtime->destroyAudio);
     if (!complete) {
         if (error)
-            *error = tr("The neural voice runtime in %1 lacks functions Quillomat needs.").arg(folder);
+            *error = NeuralRuntime::tr("The neural voice runtime in %1 lacks functions Quillomat needs.").arg(folder);
         return nullptr;
     }
     return runtime;

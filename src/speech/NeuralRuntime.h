@@ -2,6 +2,7 @@
 
 #include "speech/SherpaOnnxApi.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -13,6 +14,7 @@
 class NeuralRuntime final
 {
     Q_DISABLE_COPY_MOVE(NeuralRuntime)
+    Q_DECLARE_TR_FUNCTIONS(NeuralRuntime)
 
 public:
     // The version our declarations describe.

@@ -23,11 +23,6 @@ namespace {
 // Written into a voice's folder once the runtime has loaded it and spoken with it.
 constexpr auto kCheckedFileName = ".quillomat-checked";
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("NeuralVoice", text);
-}
-
 // The system's espeak-ng data, which Piper voices phonemize with unless they bring their own.
 QString systemPhonemeData()
 {
@@ -53,7 +48,7 @@ int readTokens(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("The voice has no readable tokens.txt.");
+        *error = NeuralVoice::tr("The voice has no readable tokens.txt.");
         return -1;
     }
     int largest = -1;
@@ -66,13 +61,13 @@ int readTokens(const QString& path, QString* error)
         bool ok = false;
         const int id = line.section(u' ', -1).toInt(&ok);
         if (!ok || id < 0 || !line.contains(u' ')) {
-            *error = tr("Line %1 of the voice's tokens.txt is not a symbol and a number.").arg(lineNumber);
+            *error = NeuralVoice::tr("Line %1 of the voice's tokens.txt is not a symbol and a number.").arg(lineNumber);
             return -1;
         }
         largest = std::max(largest, id);
     }
     if (largest < 0)
-        *error = tr("The voice's tokens.txt lists no tokens.");
+        *error = NeuralVoice::tr("The voice's tokens.txt lists no tokens.");
     return largest;
 }
 
@@ -106,14 +101,14 @@ bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
     onnx::ModelProto model;
     std::ifstream in(QFile::encodeName(voice.modelPath).toStdString(), std::ios::binary);
     if (!in || !model.ParseFromIstream(&in)) {
-        *error = tr("%1 is not a readable ONNX model.").arg(QFileInfo(voice.modelPath).fileName());
+        *error = NeuralVoice::tr("%1 is not a readable ONNX model.").arg(QFileInfo(voice.modelPath).fileName());
         return false;
     }
     try {
         onnx::checker::check_model(model);
     } catch (const std::exception& problem) {
         *error
-            = tr("The model %1 is damaged (%2).")
+            = NeuralVoice::tr("The model %1 is damaged (%2).")
                   .arg(QFileInfo(voice.modelPath).fileName(), QString::fromUtf8(problem.what()).section(u'\n', 0, 0));
         return false;
     }
@@ -128,22 +123,22 @@ bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
     const bool vitsShape = inputs.contains(u"input"_s) && inputs.contains(u"input_lengths"_s)
         && inputs.contains(u"scales"_s) && model.graph().output_size() == 1;
     if ((value("model_type") != u"vits"_s && value("comment") != u"piper"_s) || !vitsShape) {
-        *error = tr("%1 is not a Piper (VITS) voice model.").arg(QFileInfo(voice.modelPath).fileName());
+        *error = NeuralVoice::tr("%1 is not a Piper (VITS) voice model.").arg(QFileInfo(voice.modelPath).fileName());
         return false;
     }
     voice.sampleRate = value("sample_rate").toInt();
     if (voice.sampleRate < 8000 || voice.sampleRate > 192000) {
-        *error = tr("The model does not state a usable sample rate.");
+        *error = NeuralVoice::tr("The model does not state a usable sample rate.");
         return false;
     }
     voice.speakers = std::max(1, value("n_speakers").toInt());
     if (voice.speakers > 1 && !inputs.contains(u"sid"_s)) {
-        *error = tr("The model names several speakers but takes no speaker number.");
+        *error = NeuralVoice::tr("The model names several speakers but takes no speaker number.");
         return false;
     }
     const qint64 rows = embeddingRows(model.graph());
     if (rows > 0 && largestToken >= rows) {
-        *error = tr("The voice's tokens.txt does not fit its model (token %1, but the model knows %2).")
+        *error = NeuralVoice::tr("The voice's tokens.txt does not fit its model (token %1, but the model knows %2).")
                      .arg(largestToken)
                      .arg(rows);
         return false;
@@ -178,7 +173,7 @@ QString NeuralVoice::readableName(const QString& folderName)
     static const QStringList qualities {u"x_low"_s, u"low"_s, u"medium"_s, u"high"_s};
     if (parts.size() > 1 && qualities.contains(parts.last(), Qt::CaseInsensitive))
         parts.removeLast();
-    return tr("%1 (neural)").arg(parts.isEmpty() ? folderName : parts.join(u' '));
+    return NeuralVoice::tr("%1 (neural)").arg(parts.isEmpty() ? folderName : parts.join(u' '));
 }
 
 std::optional<NeuralVoice> NeuralVoice::inspect(const QString& folder, QString* error)
@@ -194,15 +189,15 @@ std::optional<NeuralVoice> NeuralVoice::inspect(const QString& folder, QString* 
     voice.dataFolder = phonemeDataFor(dir);
     int largestToken = -1;
     if (!dir.exists())
-        problem = tr("There is no folder %1.").arg(folder);
+        problem = NeuralVoice::tr("There is no folder %1.").arg(folder);
     else if (models.isEmpty())
-        problem = tr("The voice has no model (a .onnx file).");
+        problem = NeuralVoice::tr("The voice has no model (a .onnx file).");
     else if (models.size() > 1)
-        problem = tr("The voice holds %1 models; a voice folder holds one.").arg(models.size());
+        problem = NeuralVoice::tr("The voice holds %1 models; a voice folder holds one.").arg(models.size());
     else if ((largestToken = readTokens(voice.tokensPath, &problem)) < 0)
         ; // problem says why
     else if (voice.dataFolder.isEmpty())
-        problem = tr("No espeak-ng data was found to turn text into phonemes (install espeak-ng-data).");
+        problem = NeuralVoice::tr("No espeak-ng data was found to turn text into phonemes (install espeak-ng-data).");
     else {
         voice.modelPath = dir.filePath(models.front());
         inspectModel(voice, largestToken, &problem);
@@ -229,9 +224,10 @@ std::vector<NeuralVoice> NeuralVoice::installed(QStringList* problems)
         std::optional<NeuralVoice> voice = checked(folder.filePath(name));
         if (!voice) {
             if (problems)
-                problems->append(tr("The neural voice \"%1\" cannot be used: it was not installed through Quillomat "
+                problems->append(
+                    NeuralVoice::tr("The neural voice \"%1\" cannot be used: it was not installed through Quillomat "
                                     "or has changed since; install it again.")
-                                     .arg(name));
+                        .arg(name));
             continue;
         }
         voices.push_back(std::move(*voice));

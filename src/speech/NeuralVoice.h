@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,9 @@
 // `espeak-ng-data` (the system's is used otherwise).
 struct NeuralVoice
 {
+    Q_DECLARE_TR_FUNCTIONS(NeuralVoice)
+
+public:
     QString id; // the folder's name, e.g. "en_US-lessac-medium"
     QString name; // readable, e.g. "en_US lessac (neural)"
     QString language; // language code, e.g. "en-us"

@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("PiperVoiceConfig", text);
-}
-
 // "symbol id" a line, by id, as the runtime reads tokens.txt.
 QByteArray tokensOf(const QJsonObject& phonemeIds)
 {
@@ -45,7 +40,8 @@ bool addMetadata(const QString& modelPath, const std::map<std::string, std::stri
     {
         std::ifstream in(QFile::encodeName(modelPath).toStdString(), std::ios::binary);
         if (!in || !model.ParseFromIstream(&in)) {
-            *error = tr("%1 is not a readable ONNX model.").arg(QFileInfo(modelPath).fileName());
+            *error = QCoreApplication::translate("PiperVoiceConfig", "%1 is not a readable ONNX model.")
+                         .arg(QFileInfo(modelPath).fileName());
             return false;
         }
     }
@@ -56,7 +52,7 @@ bool addMetadata(const QString& modelPath, const std::map<std::string, std::stri
     }
     std::string bytes;
     if (!model.SerializeToString(&bytes)) {
-        *error = tr("The model could not be prepared for the runtime.");
+        *error = QCoreApplication::translate("PiperVoiceConfig", "The model could not be prepared for the runtime.");
         return false;
     }
     return saveFileAtomically(modelPath, QByteArray::fromStdString(bytes), error);
@@ -74,7 +70,7 @@ bool PiperVoiceConfig::adopt(const QString& folder, QString* error)
     if (!json.exists())
         return true;
     if (!json.open(QIODevice::ReadOnly)) {
-        *error = tr("%1 cannot be read.").arg(QFileInfo(json).fileName());
+        *error = QCoreApplication::translate("PiperVoiceConfig", "%1 cannot be read.").arg(QFileInfo(json).fileName());
         return false;
     }
     QJsonParseError parseError;
@@ -83,8 +79,9 @@ bool PiperVoiceConfig::adopt(const QString& folder, QString* error)
     const QString espeakVoice = config[u"espeak"_s][u"voice"_s].toString();
     const QByteArray tokens = tokensOf(config[u"phoneme_id_map"_s].toObject());
     if (parseError.error != QJsonParseError::NoError || sampleRate <= 0 || espeakVoice.isEmpty() || tokens.isEmpty()) {
-        *error = tr("%1 is not a Piper voice description (it lacks the sample rate, the espeak voice or the "
-                    "phoneme ids).")
+        *error = QCoreApplication::translate("PiperVoiceConfig",
+            "%1 is not a Piper voice description (it lacks the sample rate, the espeak voice or the "
+            "phoneme ids).")
                      .arg(QFileInfo(json).fileName());
         return false;
     }

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kCheckTimeoutMs = 120000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("VoiceInstaller", text);
-}
-
 bool isArchive(const QString& path)
 {
     static const QStringList suffixes {u".tar.bz2"_s, u".tbz2"_s, u".tar.gz"_s, u".tgz"_s, u".tar.xz"_s, u".zip"_s};
@@ -59,7 +54,7 @@ bool unpack(const QString& path, const QString& target, QString* error)
     archive_read_support_format_zip(reader.get());
     archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 1 << 16) != ARCHIVE_OK) {
-        *error = tr("%1 cannot be read as an archive (%2).")
+        *error = VoiceInstaller::tr("%1 cannot be read as an archive (%2).")
                      .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(archive_error_string(reader.get())));
         return false;
     }
@@ -74,7 +69,7 @@ bool unpack(const QString& path, const QString& target, QString* error)
         const char* name = status == ARCHIVE_OK ? archive_entry_pathname_utf8(entry) : nullptr;
         const QString inside = QString::fromUtf8(name != nullptr ? name : "");
         if (status == ARCHIVE_OK && (inside.startsWith(u'/') || inside.split(u'/').contains(u".."_s))) {
-            *error = tr("%1 holds a file outside its own folder (%2); it is not installed.")
+            *error = VoiceInstaller::tr("%1 holds a file outside its own folder (%2); it is not installed.")
                          .arg(QFileInfo(path).fileName(), inside);
             return false;
         }
@@ -93,7 +88,7 @@ bool unpack(const QString& path, const QString& target, QString* error)
         }
         if (!ok || archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
             archive* failed = archive_errno(writer.get()) != 0 ? writer.get() : reader.get();
-            *error = tr("%1 could not be unpacked (%2).")
+            *error = VoiceInstaller::tr("%1 could not be unpacked (%2).")
                          .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(archive_error_string(failed)));
             return false;
         }
@@ -113,7 +108,8 @@ bool copyFolder(const QString& source, const QString& target, QString* error)
         const QString destination = target + u'/' + from.relativeFilePath(info.filePath());
         const bool ok = info.isDir() ? QDir().mkpath(destination) : QFile::copy(info.filePath(), destination);
         if (!ok) {
-            *error = tr("%1 could not be copied into the voices folder (is the disk full?).").arg(info.fileName());
+            *error = VoiceInstaller::tr("%1 could not be copied into the voices folder (is the disk full?).")
+                         .arg(info.fileName());
             return false;
         }
     }
@@ -162,24 +158,24 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
 {
     const QFileInfo info(source);
     if (!info.exists()) {
-        *error = tr("%1 does not exist.").arg(source);
+        *error = VoiceInstaller::tr("%1 does not exist.").arg(source);
         return {};
     }
     if (!info.isDir() && !isArchive(source)) {
-        *error
-            = tr("%1 is neither a voice folder nor a .tar.bz2, .tar.gz, .tar.xz or .zip of one.").arg(info.fileName());
+        *error = VoiceInstaller::tr("%1 is neither a voice folder nor a .tar.bz2, .tar.gz, .tar.xz or .zip of one.")
+                     .arg(info.fileName());
         return {};
     }
     const QString voices = NeuralVoice::voicesFolder();
     if (!QDir().mkpath(voices)) {
-        *error = tr("The voices folder %1 cannot be made.").arg(voices);
+        *error = VoiceInstaller::tr("The voices folder %1 cannot be made.").arg(voices);
         return {};
     }
     removeLeftovers(voices);
     // Staged beside the voices, so that the last step is a rename on one disk.
     QTemporaryDir staging(voices + u"/.install-XXXXXX"_s);
     if (!staging.isValid()) {
-        *error = tr("The voices folder %1 cannot be written to.").arg(voices);
+        *error = VoiceInstaller::tr("The voices folder %1 cannot be written to.").arg(voices);
         return {};
     }
     const bool copied
@@ -194,20 +190,20 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
     const QString id = staged == staging.path() ? baseName(source) : QDir(staged).dirName();
     const QString destination = voices + u'/' + id;
     if (!isPlainName(id)) {
-        *error = tr("\"%1\" is not a usable voice name.").arg(id);
+        *error = VoiceInstaller::tr("\"%1\" is not a usable voice name.").arg(id);
         return {};
     }
     if (QFileInfo::exists(destination)) {
-        *error = tr("A voice named \"%1\" is already installed; remove it first.").arg(id);
+        *error = VoiceInstaller::tr("A voice named \"%1\" is already installed; remove it first.").arg(id);
         return {};
     }
     QString reason;
     if (!NeuralVoice::markChecked(staged, &reason)) {
-        *error = tr("The voice could not be installed in %1: %2").arg(voices, reason);
+        *error = VoiceInstaller::tr("The voice could not be installed in %1: %2").arg(voices, reason);
         return {};
     }
     if (!QDir().rename(staged, destination)) {
-        *error = tr("The voice could not be moved into %1.").arg(voices);
+        *error = VoiceInstaller::tr("The voice could not be moved into %1.").arg(voices);
         return {};
     }
     return id;
@@ -222,7 +218,7 @@ bool VoiceInstaller::check(const QString& folder, QString* error) const
     if (!checker.waitForFinished(kCheckTimeoutMs)) {
         checker.kill();
         checker.waitForFinished();
-        *error = tr("The voice could not be checked (%1).").arg(checker.errorString());
+        *error = VoiceInstaller::tr("The voice could not be checked (%1).").arg(checker.errorString());
         return false;
     }
     if (checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0)
@@ -230,7 +226,7 @@ bool VoiceInstaller::check(const QString& folder, QString* error) const
     // The runtime's own last words say best what it did not like.
     const QStringList said = QString::fromLocal8Bit(checker.readAllStandardError()).trimmed().split(u'\n');
     const QString reason = said.isEmpty() ? QString() : said.last().trimmed();
-    *error = tr("The neural voice runtime cannot use this voice%1.")
+    *error = VoiceInstaller::tr("The neural voice runtime cannot use this voice%1.")
                  .arg(reason.isEmpty() ? QString() : u" ("_s + reason + u')');
     return false;
 }
@@ -240,14 +236,14 @@ bool VoiceInstaller::remove(const QString& id, QString* error) const
     const QString voices = NeuralVoice::voicesFolder();
     const QString folder = voices + u'/' + id;
     if (!isPlainName(id) || !QFileInfo(folder).isDir()) {
-        *error = tr("No neural voice \"%1\" is installed.").arg(id);
+        *error = VoiceInstaller::tr("No neural voice \"%1\" is installed.").arg(id);
         return false;
     }
     // Out of the list first, so that a deletion cut short never leaves half a voice listed.
     const QString doomed = voices + u"/.remove-"_s + id;
     QDir(doomed).removeRecursively();
     if (!QDir().rename(folder, doomed)) {
-        *error = tr("The voice \"%1\" could not be removed.").arg(id);
+        *error = VoiceInstaller::tr("The voice \"%1\" could not be removed.").arg(id);
         return false;
     }
     QDir(doomed).removeRecursively();

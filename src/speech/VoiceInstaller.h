@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Installs neural voices into the voices folder and removes them. A voice
@@ -11,6 +12,8 @@
 // leaves nothing behind.
 class VoiceInstaller final
 {
+    Q_DECLARE_TR_FUNCTIONS(VoiceInstaller)
+
 public:
     // `checker` is the program that checks a voice folder in a process of its
     // own (`quillomat-cli probe-voice FOLDER`); empty means the one beside the
