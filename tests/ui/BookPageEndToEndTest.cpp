@@ -25,21 +25,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <sndfile.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double wavSeconds(const QString& path)
-{
-    SF_INFO info {};
-    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
-    if (file == nullptr)
-        return 0.0;
-    sf_close(file);
-    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
-}
 
 // ffprobe's view of a file: format with tags, and chapters.
 QJsonObject probe(const QString& path)

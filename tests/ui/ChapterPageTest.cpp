@@ -16,8 +16,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 
-#include <sndfile.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,16 +27,6 @@ void loseFocus(QWidget* edit)
 {
     QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(edit, &event);
-}
-
-double wavSeconds(const QString& path)
-{
-    SF_INFO info {};
-    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
-    if (file == nullptr)
-        return 0.0;
-    sf_close(file);
-    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
 }
 
 class ChapterPageTest : public PageFixture

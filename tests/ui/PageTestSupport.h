@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,17 @@ inline void writeFileBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+// Length of a WAV file in seconds; 0 when it cannot be read.
+inline double wavSeconds(const QString& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    if (file == nullptr)
+        return 0.0;
+    sf_close(file);
+    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
 }
 
 // Calls `watch` with every modal dialog that is up, every 20 ms, while the
