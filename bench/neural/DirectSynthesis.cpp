@@ -2,6 +2,7 @@
 // the whole text in one call at the voice's own rate, written as a WAV file.
 // Usage: bench_neural_direct VOICE_FOLDER TEXT_FILE OUT.wav
 
+#include "speech/NeuralModel.h"
 #include "speech/NeuralRuntime.h"
 #include "speech/NeuralVoice.h"
 
@@ -28,21 +29,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    const QByteArray model = QFile::encodeName(voice->modelPath);
-    const QByteArray tokens = QFile::encodeName(voice->tokensPath);
-    const QByteArray data = QFile::encodeName(voice->dataFolder);
-    SherpaOnnxOfflineTtsConfig config {};
-    config.model.vits.model = model.constData();
-    config.model.vits.tokens = tokens.constData();
-    config.model.vits.data_dir = data.constData();
-    config.model.vits.noise_scale = 0.667f;
-    config.model.vits.noise_scale_w = 0.8f;
-    config.model.vits.length_scale = 1.0f;
-    config.model.num_threads = 1;
-    config.model.provider = "cpu";
-    config.max_num_sentences = 1;
-    config.silence_scale = 0.2f;
-    const SherpaOnnxOfflineTts* tts = runtime->createTts(&config);
+    // The program's own settings for the voice, on one thread.
+    const NeuralModel::Settings settings(*voice, 1);
+    const SherpaOnnxOfflineTts* tts = runtime->createTts(settings.config());
     if (tts == nullptr)
         return 1;
     SF_INFO info {};

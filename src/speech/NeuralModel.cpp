@@ -39,29 +39,33 @@ NeuralModel::~NeuralModel()
     m_runtime.destroyTts(m_tts);
 }
 
+NeuralModel::Settings::Settings(const NeuralVoice& voice, int threads)
+    : m_model(QFile::encodeName(voice.modelPath))
+    , m_tokens(QFile::encodeName(voice.tokensPath))
+    , m_data(QFile::encodeName(voice.dataFolder))
+{
+    // Everything zero, then the one model family this is.
+    m_config.model.vits.model = m_model.constData();
+    m_config.model.vits.tokens = m_tokens.constData();
+    m_config.model.vits.data_dir = m_data.constData();
+    // Piper's own defaults.
+    m_config.model.vits.noise_scale = 0.667f;
+    m_config.model.vits.noise_scale_w = 0.8f;
+    m_config.model.vits.length_scale = 1.0f;
+    m_config.model.num_threads = threads;
+    m_config.model.provider = "cpu";
+    // Audio comes back a sentence at a time, so Stop is heard within one.
+    m_config.max_num_sentences = 1;
+    m_config.silence_scale = 0.2f;
+}
+
 std::unique_ptr<NeuralModel> NeuralModel::load(const NeuralVoice& voice, int threads, QString* error)
 {
     const NeuralRuntime* runtime = NeuralRuntime::instance(error);
     if (runtime == nullptr)
         return nullptr;
-    const QByteArray model = QFile::encodeName(voice.modelPath);
-    const QByteArray tokens = QFile::encodeName(voice.tokensPath);
-    const QByteArray data = QFile::encodeName(voice.dataFolder);
-    // Everything zero, then the one model family this is.
-    SherpaOnnxOfflineTtsConfig config {};
-    config.model.vits.model = model.constData();
-    config.model.vits.tokens = tokens.constData();
-    config.model.vits.data_dir = data.constData();
-    // Piper's own defaults.
-    config.model.vits.noise_scale = 0.667f;
-    config.model.vits.noise_scale_w = 0.8f;
-    config.model.vits.length_scale = 1.0f;
-    config.model.num_threads = threads;
-    config.model.provider = "cpu";
-    // Audio comes back a sentence at a time, so Stop is heard within one.
-    config.max_num_sentences = 1;
-    config.silence_scale = 0.2f;
-    const SherpaOnnxOfflineTts* tts = runtime->createTts(&config);
+    const Settings settings(voice, threads);
+    const SherpaOnnxOfflineTts* tts = runtime->createTts(settings.config());
     if (tts == nullptr) {
         if (error)
             *error = QCoreApplication::translate("NeuralModel", "The neural voice \"%1\" could not be loaded.")

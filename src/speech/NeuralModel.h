@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/NeuralVoice.h"
+#include "speech/SherpaOnnxApi.h"
 
 #include <QString>
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 class NeuralRuntime;
-struct SherpaOnnxOfflineTts;
 
 // One neural voice loaded into the runtime. Not for two threads at once.
 // The runtime ends the process when a model it is given is broken, so only
@@ -21,6 +21,23 @@ public:
     // Receives audio as it is made (float samples at the voice's rate);
     // false stops the synthesis.
     using AudioCallback = std::function<bool(const float* samples, qsizetype count)>;
+
+    // The runtime's settings for a voice: Piper's defaults, audio a sentence
+    // at a time. The settings point into this object.
+    class Settings final
+    {
+        Q_DISABLE_COPY_MOVE(Settings)
+
+    public:
+        Settings(const NeuralVoice& voice, int threads);
+        const SherpaOnnxOfflineTtsConfig* config() const { return &m_config; }
+
+    private:
+        QByteArray m_model;
+        QByteArray m_tokens;
+        QByteArray m_data;
+        SherpaOnnxOfflineTtsConfig m_config {};
+    };
 
     // Null with `error` filled when the runtime or the voice cannot be loaded.
     static std::unique_ptr<NeuralModel> load(const NeuralVoice& voice, int threads, QString* error);

@@ -7,8 +7,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,18 +46,20 @@ QString NeuralRuntime::defaultFolder()
 
 const NeuralRuntime* NeuralRuntime::instance(QString* error)
 {
-    static std::mutex mutex;
-    static std::unique_ptr<NeuralRuntime> runtime;
-    static QString loadError;
-    static bool tried = false;
-    std::lock_guard lock(mutex);
-    if (!tried) {
-        tried = true;
-        runtime = load(defaultFolder(), &loadError);
-    }
-    if (!runtime && error != nullptr)
-        *error = loadError;
-    return runtime.get();
+    struct Loaded
+    {
+        std::unique_ptr<NeuralRuntime> runtime;
+        QString error;
+    };
+    // Loaded once, by whichever thread asks first (a function-local static is thread-safe).
+    static const Loaded loaded = [] {
+        Loaded result;
+        result.runtime = load(defaultFolder(), &result.error);
+        return result;
+    }();
+    if (!loaded.runtime && error != nullptr)
+        *error = loaded.error;
+    return loaded.runtime.get();
 }
 
 std::unique_ptr<NeuralRuntime> NeuralRuntime::load(const QString& folder, QString* error)

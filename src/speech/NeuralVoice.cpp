@@ -147,6 +147,22 @@ bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
     return true;
 }
 
+// What the voice in `dir` consists of, by the names of its files; `models`
+// receives the .onnx files found, and the model is set when there is one.
+NeuralVoice filesOf(const QDir& dir, QStringList* models)
+{
+    NeuralVoice voice;
+    voice.folder = dir.absolutePath();
+    voice.id = dir.dirName();
+    voice.name = NeuralVoice::readableName(voice.id);
+    voice.tokensPath = dir.filePath(u"tokens.txt"_s);
+    voice.dataFolder = phonemeDataFor(dir);
+    *models = dir.entryList({u"*.onnx"_s}, QDir::Files | QDir::Readable);
+    if (models->size() == 1)
+        voice.modelPath = dir.filePath(models->front());
+    return voice;
+}
+
 QString checkedStamp(const QString& modelPath)
 {
     const QFileInfo model(modelPath);
@@ -180,13 +196,8 @@ std::optional<NeuralVoice> NeuralVoice::inspect(const QString& folder, QString* 
 {
     QString problem;
     const QDir dir(folder);
-    NeuralVoice voice;
-    voice.folder = dir.absolutePath();
-    voice.id = dir.dirName();
-    voice.name = readableName(voice.id);
-    const QStringList models = dir.entryList({u"*.onnx"_s}, QDir::Files | QDir::Readable);
-    voice.tokensPath = dir.filePath(u"tokens.txt"_s);
-    voice.dataFolder = phonemeDataFor(dir);
+    QStringList models;
+    NeuralVoice voice = filesOf(dir, &models);
     int largestToken = -1;
     if (!dir.exists())
         problem = NeuralVoice::tr("There is no folder %1.").arg(folder);
@@ -198,10 +209,8 @@ std::optional<NeuralVoice> NeuralVoice::inspect(const QString& folder, QString* 
         ; // problem says why
     else if (voice.dataFolder.isEmpty())
         problem = NeuralVoice::tr("No espeak-ng data was found to turn text into phonemes (install espeak-ng-data).");
-    else {
-        voice.modelPath = dir.filePath(models.front());
+    else
         inspectModel(voice, largestToken, &problem);
-    }
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;
@@ -235,34 +244,24 @@ std::vector<NeuralVoice> NeuralVoice::installed(QStringList* problems)
     return voices;
 }
 
-bool NeuralVoice::markChecked(const QString& folder, QString* error)
+bool NeuralVoice::markChecked(const NeuralVoice& voice, QString* error)
 {
-    const std::optional<NeuralVoice> voice = inspect(folder, error);
-    if (!voice)
-        return false;
-    const QString stamp = u"%1\n%2\n%3\n%4\n"_s.arg(checkedStamp(voice->modelPath))
-                              .arg(voice->sampleRate)
-                              .arg(voice->speakers)
-                              .arg(voice->language);
-    return saveFileAtomically(QDir(folder).filePath(QLatin1String(kCheckedFileName)), stamp.toUtf8(), error);
+    const QString stamp = u"%1\n%2\n%3\n%4\n"_s.arg(checkedStamp(voice.modelPath))
+                              .arg(voice.sampleRate)
+                              .arg(voice.speakers)
+                              .arg(voice.language);
+    return saveFileAtomically(QDir(voice.folder).filePath(QLatin1String(kCheckedFileName)), stamp.toUtf8(), error);
 }
 
 std::optional<NeuralVoice> NeuralVoice::checked(const QString& folder)
 {
     const QDir dir(folder);
-    const QStringList models = dir.entryList({u"*.onnx"_s}, QDir::Files | QDir::Readable);
+    QStringList models;
+    NeuralVoice voice = filesOf(dir, &models);
     QFile stampFile(dir.filePath(QLatin1String(kCheckedFileName)));
-    if (models.size() != 1 || !QFileInfo(dir.filePath(u"tokens.txt"_s)).isReadable()
-        || !stampFile.open(QIODevice::ReadOnly))
+    if (voice.modelPath.isEmpty() || !QFileInfo(voice.tokensPath).isReadable() || !stampFile.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QStringList stamp = QString::fromUtf8(stampFile.readAll()).split(u'\n');
-    NeuralVoice voice;
-    voice.folder = dir.absolutePath();
-    voice.id = dir.dirName();
-    voice.name = readableName(voice.id);
-    voice.modelPath = dir.filePath(models.front());
-    voice.tokensPath = dir.filePath(u"tokens.txt"_s);
-    voice.dataFolder = phonemeDataFor(dir);
     if (stamp.size() < 4 || stamp.at(0) != checkedStamp(voice.modelPath) || voice.dataFolder.isEmpty())
         return std::nullopt;
     voice.sampleRate = stamp.at(1).toInt();

@@ -40,9 +40,9 @@ public:
     // since), by folder name; what is wrong with the others goes to `problems`.
     // Quick: the models are not read again.
     static std::vector<NeuralVoice> installed(QStringList* problems);
-    // Records in `folder` that its voice loaded and spoke when it was checked,
-    // with what inspect() found.
-    static bool markChecked(const QString& folder, QString* error);
+    // Records in the voice's folder that it loaded and spoke when it was
+    // checked, with what inspect() found (`voice`).
+    static bool markChecked(const NeuralVoice& voice, QString* error);
     // The voice in `folder` as markChecked() recorded it, if its model is
     // unchanged since.
     static std::optional<NeuralVoice> checked(const QString& folder);

@@ -23,22 +23,22 @@ namespace {
 
 constexpr int kCheckTimeoutMs = 120000;
 
-bool isArchive(const QString& path)
+// The archive kind's ending of `path` ("" when it is none we unpack).
+QString archiveSuffix(const QString& path)
 {
     static const QStringList suffixes {u".tar.bz2"_s, u".tbz2"_s, u".tar.gz"_s, u".tgz"_s, u".tar.xz"_s, u".zip"_s};
-    return std::any_of(suffixes.begin(), suffixes.end(),
-        [&path](const QString& suffix) { return path.endsWith(suffix, Qt::CaseInsensitive); });
+    for (const QString& suffix : suffixes) {
+        if (path.endsWith(suffix, Qt::CaseInsensitive))
+            return suffix;
+    }
+    return {};
 }
 
 // The voice's name from an archive's or folder's name.
 QString baseName(const QString& path)
 {
-    QString name = QFileInfo(path).fileName();
-    for (const QString& suffix : {u".tar.bz2"_s, u".tbz2"_s, u".tar.gz"_s, u".tgz"_s, u".tar.xz"_s, u".zip"_s}) {
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
-            return name.left(name.size() - suffix.size());
-    }
-    return name;
+    const QString name = QFileInfo(path).fileName();
+    return name.left(name.size() - archiveSuffix(name).size());
 }
 
 // Unpacks `archive` into `target`. Entries may not leave the folder: absolute
@@ -161,7 +161,7 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         *error = VoiceInstaller::tr("%1 does not exist.").arg(source);
         return {};
     }
-    if (!info.isDir() && !isArchive(source)) {
+    if (!info.isDir() && archiveSuffix(source).isEmpty()) {
         *error = VoiceInstaller::tr("%1 is neither a voice folder nor a .tar.bz2, .tar.gz, .tar.xz or .zip of one.")
                      .arg(info.fileName());
         return {};
@@ -183,9 +183,10 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
     if (!copied)
         return {};
     const QString staged = voiceFolderIn(staging.path());
-    if (!PiperVoiceConfig::adopt(staged, error) || !NeuralVoice::inspect(staged, error))
+    if (!PiperVoiceConfig::adopt(staged, error))
         return {};
-    if (!check(staged, error))
+    const std::optional<NeuralVoice> voice = NeuralVoice::inspect(staged, error);
+    if (!voice || !check(staged, error))
         return {};
     const QString id = staged == staging.path() ? baseName(source) : QDir(staged).dirName();
     const QString destination = voices + u'/' + id;
@@ -198,7 +199,7 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         return {};
     }
     QString reason;
-    if (!NeuralVoice::markChecked(staged, &reason)) {
+    if (!NeuralVoice::markChecked(*voice, &reason)) {
         *error = VoiceInstaller::tr("The voice could not be installed in %1: %2").arg(voices, reason);
         return {};
     }
