@@ -1,6 +1,7 @@
 #include "app/ProgramFiles.h"
 
 #include "app/AtomicSave.h"
+#include "app/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,11 +47,8 @@ bool saveProfileValue(const QString& key, const QVariant& value)
         return false;
     const QString copy = scratch.filePath(u"profile.ini"_s);
     if (QFileInfo::exists(path)) {
-        QFile original(path);
-        if (!original.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray originalBytes = original.readAll();
-        if (original.error() != QFileDevice::NoError || !saveFileAtomically(copy, originalBytes))
+        const std::optional<QByteArray> originalBytes = RegularFile::read(path, 16LL * 1024 * 1024, nullptr);
+        if (!originalBytes || !saveFileAtomically(copy, *originalBytes))
             return false;
     }
     QHash<QString, QVariant> expected;
