@@ -21,24 +21,31 @@ n=0
     python3 "$HERE/make_text.py" $((n * 100)) >"$text"
 done
 mapfile -t AUDIO < <("$CLI" list | awk -F'\t' '$1 == "C" { print $14 }')
+# One command changes a library at a time: each run has a copy of the library
+# (the same chapters, so the same audio files and folder) and its own runtime
+# folder, where that lock lives.
+LIBRARY=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -name '*.dat' | head -1)
 
 race() {
     local cli=$1 label=$2
     rm -f "${AUDIO[@]}"
     local pids=()
     for run in 1 2 3; do
-        LD_PRELOAD="$WORK/slow_flock.so" "$cli" render 0 --jobs 3 >"$WORK/out$run" 2>"$WORK/err$run" &
+        cp "$LIBRARY" "$WORK/library$run.dat"
+        mkdir -p -m 700 "$WORK/runtime$run"
+        XDG_RUNTIME_DIR="$WORK/runtime$run" LD_PRELOAD="$WORK/slow_flock.so" \
+            "$cli" render 0 --jobs 3 --library "$WORK/library$run.dat" >"$WORK/out$run" 2>"$WORK/err$run" &
         pids+=($!)
     done
     local status=0
     for pid in "${pids[@]}"; do wait "$pid" || status=1; done
     local failed
-    failed=$(cat "$WORK"/out? "$WORK"/err? | grep -ci "fail" || true)
+    failed=$(cat "$WORK"/out? "$WORK"/err? | grep -cE "chapter .* failed" || true)
     local made=0
     for file in "${AUDIO[@]}"; do [ -s "$file" ] && made=$((made + 1)); done
     local left
     left=$(find "$(dirname "${AUDIO[0]}")" -name 'KEL*' | wc -l)
-    echo "  $label: $((36 - failed)) of 36 renders made (failed lines: $failed), $made of 12 audio files present," \
+    echo "  $label: $((36 - failed)) of 36 renders made ($failed reported failed), $made of 12 audio files present," \
         "$left temporary files left, exit status of the runs: $status"
 }
 
