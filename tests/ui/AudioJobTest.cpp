@@ -152,10 +152,12 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
             return;
         checkedDuringJob = true;
         EXPECT_EQ(readAll(audio), QByteArray("old audio"));
+        // The speech and, beside it, the lock that marks it as in use.
         const QStringList temp = tempFiles();
-        ASSERT_EQ(temp.size(), 1);
-        EXPECT_TRUE(QRegularExpression(u"^KEL[0-9A-F]{4}\\.tmp\\.wav$"_s).match(temp.front()).hasMatch())
+        ASSERT_EQ(temp.size(), 2);
+        EXPECT_TRUE(QRegularExpression(u"^KEL[0-9A-F]{4}\\.tmp\\.lock$"_s).match(temp.front()).hasMatch())
             << temp.front().toStdString();
+        EXPECT_EQ(temp.back(), temp.front().chopped(4) + u"wav"_s);
         EXPECT_FALSE(m_okButton->isEnabled());
     });
     EXPECT_EQ(result, QDialog::Accepted);
