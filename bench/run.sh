@@ -117,3 +117,5 @@ echo "10. Audiobook export and renders of what changed"
 bash "$HERE/audiobook.sh" "$BUILD" | sed 's/^/  /'
 echo "11. Neural voices"
 bash "$HERE/neural_voice.sh" "$BUILD" | sed 's/^/  /'
+echo "12. Three renders of one book at once into one folder, locks taken late on purpose"
+bash "$HERE/render_race.sh" "$BUILD" | sed 's/^/  /'
