@@ -110,9 +110,12 @@ if [ -x "$BUILD/bin/bench_main_window" ]; then
 fi
 echo "8. Book import"
 bash "$HERE/book_import.sh" "$BUILD" | sed 's/^/  /'
+bash "$HERE/html_page_import.sh" "$BUILD" | sed 's/^/  /'
 echo "9. Pronunciation rules (1,000 rules over 200,000 words; takes minutes)"
 bash "$HERE/pronunciation.sh" "$BUILD" | sed 's/^/  /'
 echo "10. Audiobook export and renders of what changed"
 bash "$HERE/audiobook.sh" "$BUILD" | sed 's/^/  /'
 echo "11. Neural voices"
 bash "$HERE/neural_voice.sh" "$BUILD" | sed 's/^/  /'
+echo "12. Three renders of one book at once into one folder, locks taken late on purpose"
+bash "$HERE/render_race.sh" "$BUILD" | sed 's/^/  /'

@@ -39,8 +39,11 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
     auto* childTid = va_arg(rest, pid_t*);
     va_end(rest);
 
+    // Only the exact call Qt makes (memory shared until exec, the child's end
+    // reported by SIGCHLD, optionally a pidfd) is what fork() does; any other
+    // flag would change what the caller gets, so such calls pass through.
     const int vforkLike = CLONE_VM | CLONE_VFORK;
-    if ((flags & vforkLike) != vforkLike || (flags & CLONE_THREAD) != 0)
+    if ((flags & ~(CLONE_PIDFD | CSIGNAL)) != vforkLike || (flags & CSIGNAL) != SIGCHLD)
         return NextClone()(fn, stack, flags, arg, parentTid, tls, childTid);
 
     const pid_t pid = fork();

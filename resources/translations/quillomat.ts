@@ -36,7 +36,7 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AtomicSave</name>
     <message>
-        <location filename="../../src/app/AtomicSave.cpp" line="+20"/>
+        <location filename="../../src/app/AtomicSave.cpp" line="+41"/>
         <source>No file name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -65,13 +65,13 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+33"/>
         <source>Speaking error<byte value="xd"/>
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <location line="+24"/>
         <location line="+6"/>
         <location line="+11"/>
@@ -119,7 +119,7 @@ For additional instructions, please visit </source>
 <context>
     <name>AudiobookExporter</name>
     <message>
-        <location filename="../../src/speech/AudiobookExporter.cpp" line="+79"/>
+        <location filename="../../src/speech/AudiobookExporter.cpp" line="+97"/>
         <source>The audiobook encoder %1 is not found in path. Please install it (Debian package &quot;ffmpeg&quot;).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -159,7 +159,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>File Write Error: Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -219,22 +219,19 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImporter</name>
     <message>
-        <location filename="../../src/bookimport/BookImporter.cpp" line="+33"/>
-        <source>The book file &quot;%1&quot; cannot be read: %2</source>
+        <location filename="../../src/bookimport/BookImporter.cpp" line="+43"/>
+        <location line="+24"/>
+        <location line="+10"/>
+        <source>The book file cannot be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>The book file &quot;%1&quot; is too large to be a book.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location line="-16"/>
         <source>The book file &quot;%1&quot; is empty.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+23"/>
         <source>The file is not a ZIP archive, so it cannot be an EPUB book.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -244,7 +241,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -676,8 +673,7 @@ Could not access %1</source>
 <context>
     <name>Configuration</name>
     <message>
-        <location filename="../../src/library/Configuration.cpp" line="+106"/>
-        <location line="+6"/>
+        <location filename="../../src/library/Configuration.cpp" line="+112"/>
         <source>Configuration File Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -792,8 +788,9 @@ Could not access %1</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+153"/>
-        <location line="+10"/>
+        <location filename="../../src/library/Document.cpp" line="+154"/>
+        <location line="+12"/>
+        <location line="+4"/>
         <source>File Read Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -1037,7 +1034,7 @@ Close the editor to go on.</source>
 <context>
     <name>HtmlBookReader</name>
     <message>
-        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+86"/>
+        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+94"/>
         <source>The page holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1318,7 +1315,7 @@ Close the editor to go on.</source>
 <context>
     <name>LibraryCommandLine</name>
     <message>
-        <location filename="../../src/library/LibraryCommandLine.cpp" line="+68"/>
+        <location filename="../../src/library/LibraryCommandLine.cpp" line="+69"/>
         <source>unknown command &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1340,7 +1337,8 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
+        <location line="+6"/>
         <source>File Read Error: Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1835,7 +1833,7 @@ Exit</source>
 <context>
     <name>NeuralModel</name>
     <message>
-        <location filename="../../src/speech/NeuralModel.cpp" line="+67"/>
+        <location filename="../../src/speech/NeuralModel.cpp" line="+71"/>
         <source>The neural voice &quot;%1&quot; could not be loaded.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1848,12 +1846,12 @@ Exit</source>
 <context>
     <name>NeuralRuntime</name>
     <message>
-        <location filename="../../src/speech/NeuralRuntime.cpp" line="+22"/>
+        <location filename="../../src/speech/NeuralRuntime.cpp" line="+20"/>
         <source>The neural voice runtime could not be loaded (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+57"/>
         <source>The neural voice runtime in %1 does not say its version.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1871,7 +1869,7 @@ Exit</source>
 <context>
     <name>NeuralVoice</name>
     <message>
-        <location filename="../../src/speech/NeuralVoice.cpp" line="+51"/>
+        <location filename="../../src/speech/NeuralVoice.cpp" line="+55"/>
         <source>The voice has no readable tokens.txt.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1916,12 +1914,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+51"/>
         <source>%1 (neural)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+11"/>
         <source>There is no folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1941,7 +1939,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+26"/>
         <source>The neural voice &quot;%1&quot; cannot be used: it was not installed through Quillomat or has changed since; install it again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2049,7 +2047,7 @@ Exit</source>
 <context>
     <name>PiperVoiceConfig</name>
     <message>
-        <location filename="../../src/speech/PiperVoiceConfig.cpp" line="+43"/>
+        <location filename="../../src/speech/PiperVoiceConfig.cpp" line="+44"/>
         <source>%1 is not a readable ONNX model.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2059,12 +2057,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>%1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%1 is not a Piper voice description (it lacks the sample rate, the espeak voice or the phoneme ids).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2176,7 +2174,7 @@ Exit</source>
 <context>
     <name>PronunciationRules</name>
     <message>
-        <location filename="../../src/library/PronunciationRules.cpp" line="+121"/>
+        <location filename="../../src/library/PronunciationRules.cpp" line="+123"/>
         <source>The pattern is empty.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2216,8 +2214,8 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>The pronunciation rules %1 could not be read: %2</source>
+        <location line="+16"/>
+        <source>The pronunciation rules could not be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2256,6 +2254,52 @@ Exit</source>
     <message>
         <location line="+21"/>
         <source>Kind of rule %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <location filename="../../src/app/RegularFile.cpp" line="+30"/>
+        <source>%1 does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+30"/>
+        <location line="+22"/>
+        <location line="+12"/>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-55"/>
+        <source>%1 is a folder, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>%1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 KB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is larger than %2, the most that is read from such a file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2378,7 +2422,7 @@ Exit</source>
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+61"/>
+        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+62"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2478,12 +2522,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Cannot read the text file %1: %2</source>
+        <location line="+10"/>
+        <source>Cannot read the text file: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+21"/>
         <source>Unknown voice &quot;%1&quot;; &quot;quillomat-cli voices&quot; lists them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2511,7 +2555,7 @@ Exit</source>
 <context>
     <name>SpeechService</name>
     <message>
-        <location filename="../../src/speech/SpeechService.cpp" line="+171"/>
+        <location filename="../../src/speech/SpeechService.cpp" line="+184"/>
         <source>The speech service is already in use in this process.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2566,7 +2610,7 @@ Exit</source>
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+157"/>
+        <location filename="../../src/ui/VoiceEngine.cpp" line="+158"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2583,8 +2627,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+120"/>
-        <location line="+5"/>
+        <location line="+122"/>
         <source>File Read Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -2687,7 +2730,7 @@ Could not access %1</source>
 <context>
     <name>VoiceInstaller</name>
     <message>
-        <location filename="../../src/speech/VoiceInstaller.cpp" line="+57"/>
+        <location filename="../../src/speech/VoiceInstaller.cpp" line="+72"/>
         <source>%1 cannot be read as an archive (%2).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2727,7 +2770,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>&quot;%1&quot; is not a usable voice name.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2868,7 +2911,7 @@ Could not access %1</source>
 <context>
     <name>WebImporter</name>
     <message>
-        <location filename="../../src/webimport/WebImporter.cpp" line="+90"/>
+        <location filename="../../src/webimport/WebImporter.cpp" line="+92"/>
         <source>Address /URL</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2923,7 +2966,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Data File Error: %1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -3,11 +3,32 @@
 #include "app/ProgramFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
 
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+void syncFolderOf(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems cannot sync a folder (EINVAL); the file itself is safe.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText)
 {
@@ -26,17 +47,23 @@ bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&
         return fail(file.errorString());
     // Flush and sync before commit() so that a short write (full disk, file
     // size limit, I/O error) is seen here: commit() would rename regardless.
-    const bool written
-        = writeContent(file) && file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
-    if (!written) {
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QCoreApplication::translate("AtomicSave", "Write error");
+    int syncError = 0;
+    const bool flushed = writeContent(file) && file.flush() && file.error() == QFileDevice::NoError;
+    if (flushed && ::fsync(file.handle()) != 0)
+        syncError = errno;
+    if (!flushed || syncError != 0) {
+        QString reason = QCoreApplication::translate("AtomicSave", "Write error");
+        if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
+        else if (syncError != 0)
+            reason = qt_error_string(syncError);
         file.cancelWriting();
         return fail(reason);
     }
     if (!file.commit())
         return fail(file.errorString());
+    // The rename is only durable once the folder's entry is on disk too.
+    syncFolderOf(path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ProgramFiles.h"
 
 #include "app/AtomicSave.h"
+#include "app/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,9 +12,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The profile holds a few paths and choices.
+constexpr qint64 kMaxProfileBytes = 16LL * 1024 * 1024;
 
 QString profileFilePath()
 {
@@ -32,7 +38,16 @@ QString filesKey(const QString& key)
 
 std::unique_ptr<QSettings> openProfile()
 {
-    return std::make_unique<QSettings>(profileFilePath(), QSettings::IniFormat);
+    const QString path = profileFilePath();
+    // QSettings reads whatever it finds: a FIFO would block it, a device never
+    // end. Such a profile is neither read (the defaults hold) nor written.
+    if (QFileInfo::exists(path)) {
+        const int fd = RegularFile::open(path, kMaxProfileBytes, nullptr);
+        if (fd < 0)
+            return std::make_unique<QSettings>(u"/dev/null"_s, QSettings::IniFormat);
+        ::close(fd);
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 bool saveProfileValue(const QString& key, const QVariant& value)
@@ -46,11 +61,8 @@ bool saveProfileValue(const QString& key, const QVariant& value)
         return false;
     const QString copy = scratch.filePath(u"profile.ini"_s);
     if (QFileInfo::exists(path)) {
-        QFile original(path);
-        if (!original.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray originalBytes = original.readAll();
-        if (original.error() != QFileDevice::NoError || !saveFileAtomically(copy, originalBytes))
+        const std::optional<QByteArray> originalBytes = RegularFile::read(path, kMaxProfileBytes, nullptr);
+        if (!originalBytes || !saveFileAtomically(copy, *originalBytes))
             return false;
     }
     QHash<QString, QVariant> expected;

@@ -1,12 +1,21 @@
 #include "bookimport/BookImporter.h"
 
+#include "app/RegularFile.h"
+
 #include "bookimport/EpubReader.h"
 #include "bookimport/HtmlBookReader.h"
+#include "bookimport/XmlDocument.h"
 #include "bookimport/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,30 +37,54 @@ bool BookImporter::isBookFileName(const QString& path)
 BookImportResult BookImporter::importFile(const QString& path, const BookImportOptions& options)
 {
     BookImportResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = tr("The book file \"%1\" cannot be read: %2").arg(path, file.errorString());
+    QString reason;
+    const int fd = RegularFile::open(path, kMaxFileBytes, &reason);
+    if (fd < 0) {
+        result.error = tr("The book file cannot be read: %1").arg(reason);
         return result;
     }
-    if (file.size() > kMaxFileBytes) {
-        result.error = tr("The book file \"%1\" is too large to be a book.").arg(path);
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
+    const struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer {fd};
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
-    if (bytes.trimmed().isEmpty()) {
+    QByteArray start(4096, Qt::Uninitialized);
+    const ssize_t got = ::pread(fd, start.data(), size_t(start.size()), 0);
+    start.resize(got > 0 ? qsizetype(got) : 0);
+    struct stat status
+    {
+    };
+    ::fstat(fd, &status);
+    if (start.trimmed().isEmpty() && status.st_size <= start.size()) {
         result.error = tr("The book file \"%1\" is empty.").arg(path);
         return result;
     }
-    if (ZipArchive::looksLikeZip(bytes))
-        result = EpubReader::read(bytes, options);
-    else if (isHtmlName(suffix))
-        result = HtmlBookReader::read(bytes, info.completeBaseName(), options, suffix == u"xhtml"_s);
-    else if (suffix == u"epub"_s)
+    if (ZipArchive::looksLikeZip(start)) {
+        const std::optional<QByteArray> bytes = RegularFile::read(fd, path, kMaxFileBytes, &reason);
+        if (!bytes) {
+            result.error = tr("The book file cannot be read: %1").arg(reason);
+            return result;
+        }
+        result = EpubReader::read(*bytes, options);
+    } else if (isHtmlName(suffix)) {
+        // A page is parsed straight from the file: a large one is never in
+        // memory twice (as bytes and as a tree).
+        int readError = 0;
+        XmlDocument page = XmlDocument::parseFile(fd, suffix == u"xhtml"_s, kMaxFileBytes, &readError);
+        if (readError != 0) {
+            result.error = tr("The book file cannot be read: %1")
+                               .arg(readError == EFBIG ? RegularFile::tooLargeMessage(path, kMaxFileBytes)
+                                                       : qt_error_string(readError));
+            return result;
+        }
+        result = HtmlBookReader::read(std::move(page), info.completeBaseName(), options);
+    } else if (suffix == u"epub"_s) {
         result.error = tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
-    else
+    } else {
         result.error = tr("The file is neither an EPUB book nor an HTML page.");
+    }
     if (!result.ok())
         result.error = tr("%1: %2").arg(info.fileName(), result.error);
     return result;

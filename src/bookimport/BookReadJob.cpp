@@ -15,8 +15,17 @@ BookReadJob* BookReadJob::create(BookReadRequest request)
     // token; the job outlives it, as it is deleted only after the thread ends.
     job->m_thread = QThread::create([job, request = std::move(request), token = job->m_stop.get_token()] {
         BookImportResult result = read(request);
-        if (!token.stop_requested())
-            emit job->finished(result);
+        if (token.stop_requested())
+            return;
+        // Delivered on the job's own thread, where cancel() is called: a cancel
+        // that comes after the reading but before the delivery still holds.
+        QMetaObject::invokeMethod(
+            job,
+            [job, result = std::move(result)] {
+                if (!job->isCancelled())
+                    emit job->finished(result);
+            },
+            Qt::QueuedConnection);
     });
     job->m_thread->setParent(job);
     connect(job->m_thread, &QThread::finished, job, &QObject::deleteLater);

@@ -72,8 +72,16 @@ std::vector<Cut> headingCuts(const ExtractedText& text, int deepest)
 BookImportResult HtmlBookReader::read(
     const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options, bool xhtml)
 {
-    const XmlDocument document = xhtml ? XmlDocument::parseXhtml(bytes) : XmlDocument::parseHtml(bytes);
-    return fromText(HtmlTextExtractor::extract(document), fallbackTitle, options);
+    return read(xhtml ? XmlDocument::parseXhtml(bytes) : XmlDocument::parseHtml(bytes), fallbackTitle, options);
+}
+
+BookImportResult HtmlBookReader::read(
+    XmlDocument document, const QString& fallbackTitle, const BookImportOptions& options)
+{
+    ExtractedText text = HtmlTextExtractor::extract(document);
+    // The tree of a large page is as large as the page: it goes before the book is made.
+    document = XmlDocument();
+    return fromText(text, fallbackTitle, options);
 }
 
 BookImportResult HtmlBookReader::fromText(

@@ -6,6 +6,7 @@
 #include <QString>
 
 struct ExtractedText;
+class XmlDocument;
 
 // Reads a book published as one HTML page. The page is split at the targets
 // of its own contents links that land on headings (links to pictures and
@@ -19,6 +20,8 @@ public:
     // not well-formed.
     static BookImportResult read(
         const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options, bool xhtml = false);
+    // The same for a parsed page, which goes as soon as its text is taken.
+    static BookImportResult read(XmlDocument document, const QString& fallbackTitle, const BookImportOptions& options);
 
     // The same for a page already turned into text.
     static BookImportResult fromText(

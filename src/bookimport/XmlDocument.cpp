@@ -6,10 +6,15 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <mutex>
 #include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +34,135 @@ QString fromXml(const xmlChar* text)
 int byteCount(const QByteArray& bytes)
 {
     return int(qMin<qsizetype>(bytes.size(), std::numeric_limits<int>::max()));
+}
+
+constexpr int kHtmlOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+// No DTD loading, no entity substitution, no network: an outside file can
+// neither pull in other files nor expand into a flood of text.
+constexpr int kXmlOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+constexpr int kPieceBytes = 1 << 20;
+
+// A page that names its encoding (byte-order mark, <meta charset>) is left to
+// the parser; otherwise UTF-8 when the bytes are UTF-8, else the Windows code
+// page older pages were written in. `isUtf8` is only asked when it matters.
+QByteArray encodingFor(const QByteArray& start, const std::function<bool()>& isUtf8)
+{
+    const QByteArray lower = start.left(2048).toLower();
+    const bool declared = lower.startsWith("\xef\xbb\xbf") || lower.startsWith("\xff\xfe")
+        || lower.startsWith("\xfe\xff") || lower.contains("charset");
+    if (declared)
+        return {};
+    return isUtf8() ? QByteArray("UTF-8") : QByteArray("windows-1252");
+}
+
+// Whether `bytes` are valid UTF-8, decoded a piece at a time.
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    for (qsizetype at = 0; at < bytes.size() && !utf8.hasError(); at += kPieceBytes)
+        const QString decoded = utf8.decode(bytes.sliced(at, std::min<qsizetype>(kPieceBytes, bytes.size() - at)));
+    return !utf8.hasError();
+}
+
+// Reads `fd` from its start, a piece at a time, into `take`; 0, or the
+// reason reading stopped (EFBIG past `limit`).
+int readPieces(int fd, qint64 limit, const std::function<void(const char*, int)>& take)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    std::vector<char> piece(kPieceBytes);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        total += got;
+        if (total > limit)
+            return EFBIG;
+        take(piece.data(), int(got));
+    }
+}
+
+// Whether the whole file is valid UTF-8, decoded a piece at a time.
+bool fileIsUtf8(int fd, qint64 limit)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool valid = true;
+    readPieces(fd, limit, [&](const char* bytes, int size) {
+        if (valid) {
+            const QString decoded = utf8.decode(QByteArrayView(bytes, size));
+            valid = !utf8.hasError();
+        }
+    });
+    return valid;
+}
+
+QByteArray fileStart(int fd)
+{
+    QByteArray start(2048, Qt::Uninitialized);
+    const ssize_t got = ::pread(fd, start.data(), size_t(start.size()), 0);
+    start.resize(got > 0 ? qsizetype(got) : 0);
+    return start;
+}
+
+// Where the parser reads a file from: the descriptor, how much it has read
+// and why it stopped early.
+struct FileSource
+{
+    int fd = -1;
+    qint64 limit = 0;
+    qint64 total = 0;
+    int error = 0;
+};
+
+int readSource(void* context, char* buffer, int length)
+{
+    auto* source = static_cast<FileSource*>(context);
+    for (;;) {
+        const ssize_t got = ::read(source->fd, buffer, size_t(length));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            source->error = errno;
+            return -1;
+        }
+        source->total += got;
+        if (source->total > source->limit) {
+            source->error = EFBIG;
+            return -1;
+        }
+        return int(got);
+    }
+}
+
+int keepSourceOpen(void*)
+{
+    return 0;
+}
+
+// The parser pulls the file from its start as it goes, as it does with a file
+// it opens itself; the document, or null.
+_xmlDoc* parseSource(int fd, qint64 limit, bool html, const QByteArray& encoding, int* readError)
+{
+    FileSource source {fd, limit};
+    _xmlDoc* doc = nullptr;
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        source.error = errno;
+    } else {
+        const char* named = encoding.isEmpty() ? nullptr : encoding.constData();
+        doc = html ? htmlReadIO(readSource, keepSourceOpen, &source, nullptr, named, kHtmlOptions)
+                   : xmlReadIO(readSource, keepSourceOpen, &source, nullptr, named, kXmlOptions);
+    }
+    if (doc != nullptr && source.error != 0) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    *readError = source.error;
+    return doc;
 }
 
 } // namespace
@@ -65,31 +199,31 @@ XmlDocument::~XmlDocument()
 XmlDocument XmlDocument::parseXml(const QByteArray& bytes)
 {
     initialiseParser();
-    // No DTD loading, no entity substitution, no network: an outside file can
-    // neither pull in other files nor expand into a flood of text.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    return XmlDocument(xmlReadMemory(bytes.constData(), byteCount(bytes), nullptr, nullptr, options), false);
+    return XmlDocument(xmlReadMemory(bytes.constData(), byteCount(bytes), nullptr, nullptr, kXmlOptions), false);
 }
 
 XmlDocument XmlDocument::parseHtml(const QByteArray& bytes, const QByteArray& encoding)
 {
     initialiseParser();
-    QByteArray chosen = encoding;
-    // A page that names its encoding (byte-order mark, <meta charset>) is
-    // left to the parser; otherwise UTF-8 when the bytes are UTF-8, else the
-    // Windows code page older pages were written in.
-    const QByteArray start = bytes.left(2048).toLower();
-    const bool declared = start.startsWith("\xef\xbb\xbf") || start.startsWith("\xff\xfe")
-        || start.startsWith("\xfe\xff") || start.contains("charset");
-    if (chosen.isEmpty() && !declared) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)utf8.decode(bytes);
-        chosen = utf8.hasError() ? QByteArray("windows-1252") : QByteArray("UTF-8");
-    }
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+    const QByteArray chosen = !encoding.isEmpty() ? encoding : encodingFor(bytes, [&bytes] { return isUtf8(bytes); });
     return XmlDocument(htmlReadMemory(bytes.constData(), byteCount(bytes), nullptr,
-                           chosen.isEmpty() ? nullptr : chosen.constData(), options),
+                           chosen.isEmpty() ? nullptr : chosen.constData(), kHtmlOptions),
         true);
+}
+
+XmlDocument XmlDocument::parseFile(int fd, bool xhtml, qint64 limit, int* readError)
+{
+    initialiseParser();
+    int error = 0;
+    if (xhtml) {
+        XmlDocument strict(parseSource(fd, limit, false, {}, &error), false);
+        if (!strict.isNull() || error != 0) {
+            *readError = error;
+            return strict;
+        }
+    }
+    const QByteArray encoding = encodingFor(fileStart(fd), [fd, limit] { return fileIsUtf8(fd, limit); });
+    return XmlDocument(parseSource(fd, limit, true, encoding, readError), true);
 }
 
 XmlDocument XmlDocument::parseXhtml(const QByteArray& bytes)

@@ -31,6 +31,12 @@ public:
     static XmlDocument parseHtml(const QByteArray& bytes, const QByteArray& encoding = {});
     // XHTML: strict XML first; a malformed document goes to the HTML parser.
     static XmlDocument parseXhtml(const QByteArray& bytes);
+    // The HTML (`xhtml`: XHTML) parser over the open regular file `fd`, read
+    // from its start a piece at a time: the file's bytes are never all in
+    // memory at once, so a large page costs little more than its tree. Past
+    // `limit` bytes, or when reading fails, the result is empty and
+    // `readError` holds the reason (EFBIG for the limit).
+    static XmlDocument parseFile(int fd, bool xhtml, qint64 limit, int* readError);
 
     bool isNull() const { return m_doc == nullptr; }
     bool isHtml() const { return m_html; }

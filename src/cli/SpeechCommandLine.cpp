@@ -4,6 +4,7 @@
 #include "cli/SubtitleOption.h"
 
 #include "app/AtomicSave.h"
+#include "app/RegularFile.h"
 #include "library/PronunciationFiles.h"
 #include "speech/AudioFileJob.h"
 #include "speech/AudioFormat.h"
@@ -85,7 +86,7 @@ std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& err
 {
     if (lexicon.isEmpty())
         return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
-    if (!QFileInfo(lexicon).isFile()) {
+    if (!QFileInfo::exists(lexicon)) {
         error
             = QCoreApplication::translate("SpeechCommandLine", "The pronunciation rules %1 do not exist.").arg(lexicon);
         return std::nullopt;
@@ -186,15 +187,13 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 1;
     }
     const AudioQualityRow& quality = audioQualityTable()[size_t(*row)];
-    QFile textFile(positional.front());
-    if (!textFile.open(QIODevice::ReadOnly)) {
-        err << QCoreApplication::translate("SpeechCommandLine", "Cannot read the text file %1: %2")
-                   .arg(textFile.fileName(), textFile.errorString())
-            << '\n';
+    QString readError;
+    const std::optional<QByteArray> textBytes = RegularFile::read(positional.front(), kMaxTextFileBytes, &readError);
+    if (!textBytes) {
+        err << QCoreApplication::translate("SpeechCommandLine", "Cannot read the text file: %1").arg(readError) << '\n';
         return 1;
     }
-    const QString text = decodeEditorText(textFile.readAll());
-    textFile.close();
+    const QString text = decodeEditorText(*textBytes);
     QString rulesError;
     const std::optional<PronunciationRules> rules
         = loadRules(parser.isSet(lexiconOption) ? parser.value(lexiconOption) : QString(), rulesError);

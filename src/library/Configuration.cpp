@@ -3,6 +3,7 @@
 #include "app/AtomicSave.h"
 #include "app/ProgramFiles.h"
 #include "app/Prompt.h"
+#include "app/RegularFile.h"
 #include "app/TaggedText.h"
 #include "library/TextLines.h"
 
@@ -20,6 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The configuration is a few lines; anything larger is not one.
+constexpr qint64 kMaxConfBytes = 1024 * 1024;
 
 struct ConfField
 {
@@ -101,19 +105,15 @@ bool Configuration::readConfFile(Prompt& prompt, const QString& path)
         return writeConfFile(prompt, path);
 
     makeSureDirectoryPathExists(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        prompt.message(QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path), {},
-            PromptIcon::Warning);
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxConfBytes, &reason);
+    if (!bytes) {
+        prompt.message(
+            QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path) + u"\n"_s + reason,
+            {}, PromptIcon::Warning);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        prompt.message(QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path), {},
-            PromptIcon::Warning);
-        return false;
-    }
-    if (parseConf(decodeTextFile(bytes)))
+    if (parseConf(decodeTextFile(*bytes)))
         makeSureDirectoryPathExists(cnf_dir);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "app/AtomicSave.h"
 #include "app/ProgramFiles.h"
 #include "app/Prompt.h"
+#include "app/RegularFile.h"
 #include "library/AbstractPreferenceDialogs.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/BookPageLink.h"
@@ -158,8 +159,14 @@ Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
         return ReadOutcome::Created;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, m_library, tree)) {
+    QFile file;
+    QString reason;
+    if (!RegularFile::open(file, path, LibraryDataFile::kMaxFileBytes, &reason)) {
+        m_prompt.message(
+            tr("File Read Error:\nCould not access %1").arg(path) + u"\n"_s + reason, {}, PromptIcon::Warning);
+        return ReadOutcome::Failed;
+    }
+    if (!LibraryDataFile::read(file, m_library, tree)) {
         m_prompt.message(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return ReadOutcome::Failed;
     }

@@ -1,6 +1,7 @@
 #include "library/LibraryCommandLine.h"
 
 #include "app/ProgramFiles.h"
+#include "app/RegularFile.h"
 #include "app/SingleInstance.h"
 #include "library/ConsolePrompt.h"
 #include "library/Document.h"
@@ -142,9 +143,16 @@ std::optional<Library> readLibrary(const QString& path, QTextStream& err)
     Library library;
     if (!QFileInfo::exists(path))
         return library;
-    QFile file(path);
+    QFile file;
     NullTreeSink tree;
-    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library, tree)) {
+    QString reason;
+    if (!RegularFile::open(file, path, LibraryDataFile::kMaxFileBytes, &reason)) {
+        err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
+            << '\n'
+            << reason << '\n';
+        return std::nullopt;
+    }
+    if (!LibraryDataFile::read(file, library, tree)) {
         err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
             << '\n';
         return std::nullopt;

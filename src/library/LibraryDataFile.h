@@ -14,6 +14,9 @@ struct Library;
 class LibraryDataFile final
 {
 public:
+    // The largest data file read: many thousands of books.
+    static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+
     // Writes the library a block at a time; normalises the records as the
     // tagged lines do (trimmed values, one blank for an empty value). False
     // when a write failed.

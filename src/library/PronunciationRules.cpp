@@ -1,9 +1,11 @@
 #include "library/PronunciationRules.h"
 
 #include "app/AtomicSave.h"
+#include "app/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -214,16 +216,17 @@ std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& 
 
 std::optional<PronunciationRules> PronunciationRules::load(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return PronunciationRules();
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxFileBytes, &reason);
+    if (!bytes) {
         if (error)
-            *error = tr("The pronunciation rules %1 could not be read: %2").arg(path, file.errorString());
+            *error = tr("The pronunciation rules could not be read: %1").arg(reason);
         return std::nullopt;
     }
     QString problem;
-    std::optional<PronunciationRules> rules = fromTsv(file.readAll(), &problem);
+    std::optional<PronunciationRules> rules = fromTsv(*bytes, &problem);
     if (!rules && error)
         *error = path + u": "_s + problem;
     return rules;

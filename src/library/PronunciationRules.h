@@ -39,6 +39,9 @@ class PronunciationRules final
     Q_DECLARE_TR_FUNCTIONS(PronunciationRules)
 
 public:
+    // The largest rule file read: far more rules than anyone writes.
+    static constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
+
     PronunciationRules() = default;
 
     // Checks and compiles `rules`; on a bad rule returns nothing and fills

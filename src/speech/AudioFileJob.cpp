@@ -41,8 +41,8 @@ bool replaceFile(const QString& from, const QString& to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// What the audio was made from: the voice, speed and volume the service
-// speaks with, which the caller set before the job started.
+// What the audio is made from: the voice, speed and volume the service
+// speaks with as the job queues its text.
 RenderSettings settingsOf(const AudioJobParams& params)
 {
     RenderSettings settings;
@@ -111,6 +111,7 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
     report(10);
 
     bool ok = false;
+    RenderSettings settings;
     std::shared_ptr<WavFileStream> stream;
     if (haveFormat && !stop.stop_requested()) {
         stream = WavFileStream::create(wavPath, params.format);
@@ -124,9 +125,13 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
             result.stats.wav_start = now();
             result.stats.sz_txt = qint32(params.text.size());
             emit channel.statsChanged(result.stats);
-            if (service->speak(params.text, stream, params.rules) < 0)
+            // What the request is spoken with; the service's settings may change while it runs.
+            settings = settingsOf(params);
+            if (service->speak(params.text, stream, params.rules) < 0) {
+                ok = false;
                 emit channel.message(QCoreApplication::translate("AudioFileJob", "Speaking error\r\n"), QString(),
                     PromptIcon::Information);
+            }
         }
     }
     report(20);
@@ -197,7 +202,7 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
     }
     if (result.created) {
         writeSubtitles(params, words, frames, channel);
-        RenderFingerprint::record(params.audioFile, settingsOf(params));
+        RenderFingerprint::record(params.audioFile, settings);
     }
     // Nothing of the job is left in the folder by the time it reports.
     temp.remove();

@@ -30,6 +30,10 @@ public:
     // Drops audio and events not yet heard. A file keeps what it holds.
     virtual void purge() = 0;
 
+    // The request writing into this stream was not spoken in full (refused,
+    // failed or cut off). A file is then incomplete; a device has nothing to do.
+    virtual void markIncomplete() { }
+
 protected:
     AudioStream() = default;
     AudioStream(const AudioStream&) = default;

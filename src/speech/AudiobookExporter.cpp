@@ -16,11 +16,29 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kPollMs = 100;
+
+// The process's umask, read without changing it (umask() would, for a moment,
+// for every thread).
+mode_t currentUmask()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                return mode_t(mask);
+        }
+    }
+    return 022;
+}
 
 QString toolSetting(const QString& key, const QString& fallback)
 {
@@ -298,6 +316,9 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
     }
     if (params.stop.stop_requested())
         return fail(AudiobookResult::Outcome::Cancelled, QString());
+    // QTemporaryFile makes its file private; the audiobook is an ordinary file,
+    // readable as the user's umask allows.
+    ::chmod(QFile::encodeName(output.fileName()).constData(), 0666 & ~currentUmask());
     // The finished file takes the target's place in one step.
     if (::rename(
             QFile::encodeName(output.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
@@ -306,9 +327,6 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
             QCoreApplication::translate("AudiobookExporter", "File Write Error: Could not access %1")
                 .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
     output.setAutoRemove(false);
-    // QTemporaryFile makes its file private; the audiobook is an ordinary file.
-    QFile::setPermissions(target.absoluteFilePath(),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     result.outcome = AudiobookResult::Outcome::Exported;
     double start = 0.0;

@@ -143,7 +143,7 @@ double EspeakEngine::slowDownFor(int rate) const
     return std::min(1.0, wordsPerMinute(rate) / kSlowestNativeWordsPerMinute);
 }
 
-void EspeakEngine::synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink)
+bool EspeakEngine::synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink)
 {
     if (voice.id != m_appliedVoice) {
         espeak_SetVoiceByName(voice.id.toUtf8().constData());
@@ -159,10 +159,11 @@ void EspeakEngine::synthesize(const QString& text, const VoiceToken& voice, int 
     Synthesis synthesis {sink, TextPositionMap(text)};
     m_synthesis = &synthesis;
     g_speaking = this;
-    espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE,
-        nullptr, nullptr);
+    const espeak_ERROR status = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+        espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
     g_speaking = nullptr;
     m_synthesis = nullptr;
+    return status == EE_OK;
 }
 
 int EspeakEngine::onSynth(const short* samples, int count, const void* rawEvents)

@@ -17,7 +17,7 @@ public:
     bool start(QString* error) override;
     std::vector<VoiceToken> voices() const override { return m_voices; }
     double slowDownFor(int rate) const override;
-    void synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) override;
+    bool synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) override;
 
     // The synthesiser's callback: audio and events of the text being spoken.
     int onSynth(const short* samples, int count, const void* events);

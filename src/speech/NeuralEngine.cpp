@@ -72,10 +72,10 @@ bool NeuralEngine::loadModel(const QString& voiceId)
     return m_model != nullptr;
 }
 
-void NeuralEngine::synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink)
+bool NeuralEngine::synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink)
 {
     if (!loadModel(voice.id))
-        return;
+        return false;
     const float speed = speedFor(rate);
     quint64 spoken = 0; // samples of this text so far
     std::vector<float> audio;
@@ -89,16 +89,20 @@ void NeuralEngine::synthesize(const QString& text, const VoiceToken& voice, int 
                 audio.insert(audio.end(), samples, samples + count);
                 return true;
             });
-        if (!complete || sink.isAborted())
-            return;
+        if (sink.isAborted())
+            return true;
+        if (!complete)
+            return false;
         const std::vector<quint64> offsets = segment.wordOffsets(audio.size());
         for (size_t i = 0; i < segment.words.size(); ++i)
             sink.wordStarts(segment.words[i].position, segment.words[i].length, spoken + offsets[i]);
         pcm.resize(audio.size());
         std::transform(audio.begin(), audio.end(), pcm.begin(),
             [](float sample) { return qint16(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); });
+        // A refused write is the output's own failure, which it reports.
         if (!pcm.empty() && !sink.writeAudio(pcm.data(), qsizetype(pcm.size())))
-            return;
+            return true;
         spoken += audio.size();
     }
+    return true;
 }

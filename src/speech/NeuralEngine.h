@@ -32,7 +32,7 @@ public:
     std::vector<VoiceToken> voices() const override;
     QStringList problems() const override { return m_problems; }
     double slowDownFor(int) const override { return 1.0; }
-    void synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) override;
+    bool synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) override;
 
     // The runtime's speed for `rate` (-10..10): three times as fast at 10.
     static float speedFor(int rate);

@@ -2,6 +2,7 @@
 
 #include "app/AtomicSave.h"
 #include "app/ProgramFiles.h"
+#include "app/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ namespace {
 
 // Written into a voice's folder once the runtime has loaded it and spoken with it.
 constexpr auto kCheckedFileName = ".quillomat-checked";
+// A voice has a few hundred symbols; a tokens file larger than this is not one.
+constexpr qint64 kMaxTokensBytes = 16LL * 1024 * 1024;
 
 // The system's espeak-ng data, which Piper voices phonemize with unless they bring their own.
 QString systemPhonemeData()
@@ -46,9 +49,10 @@ QString phonemeDataFor(const QDir& voiceFolder)
 // id, or -1 with `error` filled.
 int readTokens(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = NeuralVoice::tr("The voice has no readable tokens.txt.");
+    QFile file;
+    QString reason;
+    if (!RegularFile::open(file, path, kMaxTokensBytes, &reason)) {
+        *error = NeuralVoice::tr("The voice has no readable tokens.txt.") + u' ' + reason;
         return -1;
     }
     int largest = -1;
@@ -258,10 +262,13 @@ std::optional<NeuralVoice> NeuralVoice::checked(const QString& folder)
     const QDir dir(folder);
     QStringList models;
     NeuralVoice voice = filesOf(dir, &models);
-    QFile stampFile(dir.filePath(QLatin1String(kCheckedFileName)));
-    if (voice.modelPath.isEmpty() || !QFileInfo(voice.tokensPath).isReadable() || !stampFile.open(QIODevice::ReadOnly))
+    if (voice.modelPath.isEmpty() || !QFileInfo(voice.tokensPath).isReadable())
         return std::nullopt;
-    const QStringList stamp = QString::fromUtf8(stampFile.readAll()).split(u'\n');
+    const std::optional<QByteArray> stampBytes
+        = RegularFile::read(dir.filePath(QLatin1String(kCheckedFileName)), 64 * 1024, nullptr);
+    if (!stampBytes)
+        return std::nullopt;
+    const QStringList stamp = QString::fromUtf8(*stampBytes).split(u'\n');
     if (stamp.size() < 4 || stamp.at(0) != checkedStamp(voice.modelPath) || voice.dataFolder.isEmpty())
         return std::nullopt;
     voice.sampleRate = stamp.at(1).toInt();

@@ -1,6 +1,7 @@
 #include "speech/PiperVoiceConfig.h"
 
 #include "app/AtomicSave.h"
+#include "app/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,12 +70,15 @@ bool PiperVoiceConfig::adopt(const QString& folder, QString* error)
     QFile json(dir.filePath(models.front() + u".json"_s));
     if (!json.exists())
         return true;
-    if (!json.open(QIODevice::ReadOnly)) {
-        *error = QCoreApplication::translate("PiperVoiceConfig", "%1 cannot be read.").arg(QFileInfo(json).fileName());
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(json.fileName(), 16LL * 1024 * 1024, &reason);
+    if (!bytes) {
+        *error = QCoreApplication::translate("PiperVoiceConfig", "%1 cannot be read.").arg(QFileInfo(json).fileName())
+            + u' ' + reason;
         return false;
     }
     QJsonParseError parseError;
-    const QJsonObject config = QJsonDocument::fromJson(json.readAll(), &parseError).object();
+    const QJsonObject config = QJsonDocument::fromJson(*bytes, &parseError).object();
     const int sampleRate = config[u"audio"_s][u"sample_rate"_s].toInt();
     const QString espeakVoice = config[u"espeak"_s][u"voice"_s].toString();
     const QByteArray tokens = tokensOf(config[u"phoneme_id_map"_s].toObject());

@@ -1,6 +1,7 @@
 #include "speech/RenderFingerprint.h"
 
 #include "app/AtomicSave.h"
+#include "app/RegularFile.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/Chapter.h"
 #include "speech/AudioFormat.h"
@@ -88,11 +89,12 @@ bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& 
     const QString stamp = fileStamp(audioFile);
     if (stamp.isEmpty())
         return false;
-    QFile file(sidecarPath(audioFile));
-    if (!file.open(QIODevice::ReadOnly))
+    // A record is a few lines; anything else is no record of ours.
+    const std::optional<QByteArray> record = RegularFile::read(sidecarPath(audioFile), 64 * 1024, nullptr);
+    if (!record)
         return false;
     std::map<QString, QString> fields;
-    for (const QByteArray& line : file.read(64 * 1024).split('\n')) {
+    for (const QByteArray& line : record->split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals > 0)
             fields[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
@@ -128,10 +130,10 @@ bool RenderFingerprint::settingsFor(const Chapter& chapter, RenderSettings& sett
 {
     if (chapter.ch_output_file.isEmpty() || chapter.ch_input_txt.isEmpty())
         return false;
-    QFile textFile(chapter.ch_input_txt);
-    if (!textFile.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> text = RegularFile::read(chapter.ch_input_txt, kMaxTextFileBytes, nullptr);
+    if (!text)
         return false;
-    settings.text = decodeEditorText(textFile.readAll());
+    settings.text = decodeEditorText(*text);
     settings.voice = chapter.ch_voice_name;
     settings.speed = number(chapter.ch_voice_speed, 0, -10, 10);
     settings.volume = number(chapter.ch_voice_vol, 100, 0, 100);

@@ -1,5 +1,7 @@
 #include "speech/SpeechService.h"
 
+#include "app/RegularFile.h"
+
 #include "speech/EspeakEngine.h"
 #include "speech/NeuralEngine.h"
 #include "speech/PcmPipeline.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,16 @@ namespace {
 
 // Events kept for a window that does not take them (older words are dropped).
 constexpr size_t kMaxQueuedEvents = 8192;
+
+// A WAV file to play: a regular file only (a FIFO would block the speech thread).
+SNDFILE* openWaveFile(const QString& path, SF_INFO& info)
+{
+    const int fd = RegularFile::open(path, std::numeric_limits<qint64>::max(), nullptr);
+    if (fd < 0)
+        return nullptr;
+    // libsndfile closes the descriptor with the file, and when it fails.
+    return sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+}
 
 // One service at a time: espeak-ng's interface is process-wide.
 std::mutex g_instanceMutex;
@@ -341,7 +354,7 @@ qint64 SpeechService::speakWaveFile(const QString& path, std::shared_ptr<AudioSt
 {
     // Check the file now, so that the caller learns of a bad file.
     SF_INFO info {};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = openWaveFile(path, info);
     if (file == nullptr)
         return kSpeechBadFile;
     sf_close(file);
@@ -357,10 +370,12 @@ qint64 SpeechService::speakWaveFile(const QString& path, std::shared_ptr<AudioSt
 void SpeechService::purge()
 {
     std::vector<std::shared_ptr<AudioStream>> streams;
+    std::vector<std::shared_ptr<AudioStream>> dropped;
     {
         std::lock_guard lock(m_mutex);
         ++m_generation;
         for (const auto& item : m_queue) {
+            dropped.push_back(item->output);
             if (std::find(streams.begin(), streams.end(), item->output) == streams.end())
                 streams.push_back(item->output);
         }
@@ -373,6 +388,8 @@ void SpeechService::purge()
                 streams.push_back(stream);
         }
     }
+    for (const auto& stream : dropped)
+        stream->markIncomplete();
     for (const auto& stream : streams)
         stream->purge();
     m_done.notify_all();
@@ -513,15 +530,20 @@ void SpeechService::speakText(Item& item)
     SynthesisEngine* engine = engineOf(voice);
     // The voice's own rate, converted to the output's.
     const int voiceRate = voice.sampleRate > 0 ? voice.sampleRate : m_nativeRate;
+    bool spoken = false;
     if (engine != nullptr) {
         PcmPipeline pipeline(AudioFormat(voiceRate, 1), stream.format(), engine->slowDownFor(item.rate));
         if (pipeline.isValid()) {
             item.spoken = item.rules ? item.rules->apply(item.text) : SpokenText(item.text);
             ItemSink sink(*this, item, pipeline);
-            engine->synthesize(item.spoken.text(), voice, item.rate, sink);
+            spoken = engine->synthesize(item.spoken.text(), voice, item.rate, sink);
             sink.flush();
         }
     }
+    // A voice without its engine, a format the pipeline cannot make, a failed
+    // engine or a purge: the output must not pass for the whole text.
+    if (!spoken || isAborted(item.generation))
+        stream.markIncomplete();
     finishItem(item, stream);
 }
 
@@ -529,7 +551,7 @@ void SpeechService::playWaveFile(Item& item)
 {
     AudioStream& stream = *item.output;
     SF_INFO info {};
-    SNDFILE* file = sf_open(QFile::encodeName(item.path).constData(), SFM_READ, &info);
+    SNDFILE* file = openWaveFile(item.path, info);
     if (file != nullptr && (info.channels == 1 || info.channels == 2)) {
         PcmPipeline pipeline(AudioFormat(info.samplerate, info.channels), stream.format());
         const quint64 generation = item.generation;
@@ -554,6 +576,10 @@ void SpeechService::playWaveFile(Item& item)
     }
     if (file != nullptr)
         sf_close(file);
+    else
+        stream.markIncomplete();
+    if (isAborted(item.generation))
+        stream.markIncomplete();
     finishItem(item, stream);
 }
 

@@ -57,7 +57,9 @@ public:
     virtual double slowDownFor(int rate) const = 0;
     // Speaks `text` (taken literally) with `voice`, one of this engine's, at
     // `rate` into `sink`; returns when done or when the sink asks to stop.
-    virtual void synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) = 0;
+    // False when the engine could not speak the text (its voice did not load,
+    // synthesis failed): whatever reached the sink is then incomplete.
+    virtual bool synthesize(const QString& text, const VoiceToken& voice, int rate, SynthesisSink& sink) = 0;
 
 protected:
     SynthesisEngine() = default;

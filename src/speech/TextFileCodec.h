@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+
+// The largest text file read for speaking: many books' worth.
+inline constexpr qint64 kMaxTextFileBytes = 64LL * 1024 * 1024;
 
 // Decodes a text file's bytes: a UTF-8 or UTF-16 byte-order mark decides;
 // otherwise valid UTF-8 is taken as such, and anything else as Windows-1252,

@@ -1,5 +1,7 @@
 #include "speech/VoiceInstaller.h"
 
+#include "app/RegularFile.h"
+
 #include "speech/NeuralVoice.h"
 #include "speech/PiperVoiceConfig.h"
 
@@ -17,11 +19,15 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kCheckTimeoutMs = 120000;
+// Voice archives hold models of a few hundred MB; larger ones are not voices.
+constexpr qint64 kMaxArchiveBytes = 4LL * 1024 * 1024 * 1024;
 
 // The archive kind's ending of `path` ("" when it is none we unpack).
 QString archiveSuffix(const QString& path)
@@ -45,6 +51,15 @@ QString baseName(const QString& path)
 // paths and ".." are refused, links skipped.
 bool unpack(const QString& path, const QString& target, QString* error)
 {
+    const int fd = RegularFile::open(path, kMaxArchiveBytes, error);
+    if (fd < 0)
+        return false;
+    // libarchive leaves the descriptor open; it is closed after the reader is freed.
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } const closer {fd};
     using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
     using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
     Reader reader(archive_read_new(), &archive_read_free);
@@ -53,7 +68,7 @@ bool unpack(const QString& path, const QString& target, QString* error)
     archive_read_support_format_tar(reader.get());
     archive_read_support_format_zip(reader.get());
     archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 1 << 16) != ARCHIVE_OK) {
+    if (archive_read_open_fd(reader.get(), fd, 1 << 16) != ARCHIVE_OK) {
         *error = VoiceInstaller::tr("%1 cannot be read as an archive (%2).")
                      .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(archive_error_string(reader.get())));
         return false;

@@ -119,6 +119,12 @@ void WavFileStream::addEvent(const SpeechEvent& event, SpeechEventSink& sink)
     sink.eventReached(event);
 }
 
+void WavFileStream::markIncomplete()
+{
+    std::lock_guard lock(m_mutex);
+    m_failed = true;
+}
+
 quint64 WavFileStream::framesWritten() const
 {
     std::lock_guard lock(m_mutex);

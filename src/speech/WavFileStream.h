@@ -37,6 +37,8 @@ public:
     void addEvent(const SpeechEvent& event, SpeechEventSink& sink) override;
     quint64 framesWritten() const override;
     void purge() override { }
+    // Makes close() report failure: what the file holds is not the whole text.
+    void markIncomplete() override;
 
     // RIFF INFO title, artist and album, written behind the audio when the file
     // is completed (the header stays the plain 44 bytes).

@@ -3,6 +3,7 @@
 #include "app/AtomicSave.h"
 #include "app/ProgramFiles.h"
 #include "app/Prompt.h"
+#include "app/RegularFile.h"
 #include "library/Document.h"
 #include "speech/AudioFormat.h"
 #include "speech/JobChannel.h"
@@ -334,15 +335,16 @@ int VoiceEngine::speakText(const QString& text)
 void VoiceEngine::stop()
 {
     enableButtons(true);
+    // Stopping speech also stops the job this engine started last, if it still
+    // runs: cancelled first, so that it cannot keep the audio the purge cuts off.
+    if (m_currentJob)
+        m_currentJob->cancel();
     if (m_service)
         m_service->purge();
     else
         m_log.logEvent(kObject, u"Stop"_s, u"Errr Stopping the device"_s);
     m_highlights.clear();
     m_stoppedBeforeJob = true;
-    // Stopping speech also stops the job this engine started last, if it still runs.
-    if (m_currentJob)
-        m_currentJob->cancel();
 }
 
 void VoiceEngine::playWave(const QString& path)
@@ -404,17 +406,13 @@ void VoiceEngine::loadTextFile(QPlainTextEdit* editor, const QString& path)
 {
     if (editor == nullptr || path.isEmpty() || !QFileInfo::exists(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxTextFileBytes, &reason);
+    if (!bytes) {
+        showMessage(tr("File Read Error:\nCould not access %1").arg(path) + u'\n' + reason, {}, PromptIcon::Error);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        showMessage(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Error);
-        return;
-    }
-    editor->setPlainText(decodeEditorText(bytes));
+    editor->setPlainText(decodeEditorText(*bytes));
 }
 
 bool VoiceEngine::saveTextFile(QPlainTextEdit* editor, const QString& path)

@@ -1,8 +1,10 @@
 #include "webimport/WebImporter.h"
 
 #include "app/Prompt.h"
+#include "app/RegularFile.h"
 #include "app/TaggedText.h"
 #include "library/Document.h"
+#include "library/LibraryDataFile.h"
 #include "webimport/PageImport.h"
 #include "webimport/PageLinks.h"
 #include "webimport/WebBrowser.h"
@@ -199,14 +201,15 @@ void WebImporter::loadAddressHistory()
     const QString path = m_doc.dataFilePath();
     if (!QFileInfo::exists(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_doc.prompt().message(tr("Data File Error: %1").arg(path), {}, PromptIcon::Warning);
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, LibraryDataFile::kMaxFileBytes, &reason);
+    if (!bytes) {
+        m_doc.prompt().message(tr("Data File Error: %1").arg(path) + u'\n' + reason, {}, PromptIcon::Warning);
         return;
     }
     QStringList addresses;
     const QString tag = u"ch_input_url"_s;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : bytes->split('\n')) {
         QString line = QString::fromUtf8(raw);
         if (readTaggedValue(line, tag) && !line.isEmpty())
             addresses.append(line);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -101,6 +103,19 @@ TEST(ProgramFiles, MakesFolderPartOfPath)
     EXPECT_TRUE(makeSureDirectoryPathExists(root + u"/a/b/c/file.txt"_s));
     EXPECT_TRUE(QDir(root + u"/a/b/c"_s).exists());
     EXPECT_FALSE(QFile::exists(root + u"/a/b/c/file.txt"_s));
+}
+
+// A FIFO in the profile's place would block whatever reads it: it is neither
+// read nor written, and the program goes on with its defaults.
+TEST(ProgramFiles, AProfileThatIsNotARegularFileIsLeftAlone)
+{
+    const QString path
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Velmoro/Quillomat.ini"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(openProfile()->value(u"FILES/FNAME_LOG"_s, u"default"_s).toString(), u"default"_s);
+    EXPECT_EQ(logFilePath(), dataFolder() + u"/quill.log"_s);
+    EXPECT_FALSE(QFileInfo(path).isFile());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,6 +85,11 @@ TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
     const QString folder = QFileInfo(readLibrary().books[0].chapters[0].ch_input_txt).absolutePath();
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
 
+    // Neither a device nor a FIFO is read: either would never end or never start.
+    const QString fifo = m_dir.filePath(u"fifo.epub"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(u"folder.epub"_s)));
+
     ZipEntries drm = epub3Book();
     drm.push_back({u"META-INF/encryption.xml"_s,
         R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><EncryptedData xmlns="http://www.w3.org/2001/04/xmlenc#">
@@ -97,6 +104,9 @@ TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
         {{book(makeZip(drm), u"drm.epub"_s)}, "DRM"},
         {{book(makeZip({{u"a.txt"_s, "a"}}), u"plain.zip"_s)}, "not an EPUB book"},
         {{m_dir.filePath(u"missing.epub"_s)}, "cannot be read"},
+        {{u"/dev/zero"_s}, "/dev/zero is not a regular file"},
+        {{fifo}, "fifo.epub is not a regular file"},
+        {{m_dir.filePath(u"folder.epub"_s)}, "folder.epub is a folder"},
         {{book(makeZip(epub3Book())), u"--level"_s, u"0"_s}, "--level"},
         {{}, "needs a book file"},
     };

@@ -6,10 +6,15 @@
 #include "support/RecordingPrompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -127,15 +132,21 @@ TEST(ConfFile, AFileThatCannotBeWrittenIsReportedOnce)
     EXPECT_EQ(conf.cnf_voice_name, u"kept"_s);
 }
 
+// A folder, or a FIFO that would never deliver a byte, in the file's place.
 TEST(ConfFile, AFileThatCannotBeReadKeepsTheValues)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"quill.cnf"_s);
-    ASSERT_TRUE(QDir().mkpath(path)); // a folder cannot be read as a file
-    RecordingPrompt prompt;
-    Configuration conf;
-    conf.cnf_voice_vol = u"7"_s;
-    EXPECT_FALSE(conf.readConfFile(prompt, path));
-    EXPECT_EQ(prompt.texts(), QStringList {u"Configuration File Error: "_s + path});
-    EXPECT_EQ(conf.cnf_voice_vol, u"7"_s);
+    const QString folder = dir.filePath(u"folder.cnf"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = dir.filePath(u"fifo.cnf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto& [path, reason] :
+        {std::pair {folder, u" is a folder, not a file"_s}, std::pair {fifo, u" is not a regular file"_s}}) {
+        RecordingPrompt prompt;
+        Configuration conf;
+        conf.cnf_voice_vol = u"7"_s;
+        EXPECT_FALSE(conf.readConfFile(prompt, path));
+        EXPECT_EQ(prompt.texts(), QStringList {u"Configuration File Error: "_s + path + u"\n"_s + path + reason});
+        EXPECT_EQ(conf.cnf_voice_vol, u"7"_s);
+    }
 }

@@ -369,7 +369,9 @@ TEST_F(DocumentTest, ReadFailureIsReportedAndChangesNothing)
     ASSERT_TRUE(QDir().mkpath(dataPath())); // a folder where the file should be
     prompt.records.clear();
     makeDocument();
-    EXPECT_EQ(prompt.texts(), QStringList {u"File Read Error:\nCould not access "_s + dataPath()});
+    EXPECT_EQ(prompt.texts(),
+        QStringList {u"File Read Error:\nCould not access "_s + dataPath() + u"\n"_s + dataPath()
+            + u" is a folder, not a file"_s});
     EXPECT_EQ(view->tree.items.size(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include "speech/AudiobookExporter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,9 +80,16 @@ TEST_F(AudiobookExportTest, JoinsTheChaptersWithMarksWhereEachChapterStartsAndTh
 {
     m_params.coverImage = path(u"cover.png"_s);
     std::vector<int> seen;
+    const mode_t savedMask = ::umask(027);
     const AudiobookResult result
         = AudiobookExporter::exportBook(m_params, [&](int percent) { seen.push_back(percent); });
+    ::umask(savedMask);
     ASSERT_EQ(result.outcome, AudiobookResult::Outcome::Exported) << result.message.toStdString();
+    struct stat made
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(m_params.outFile).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0640u); // as the umask has it
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), 100);

@@ -132,6 +132,7 @@ TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
         {{u"--volume"_s, u"-1"_s}, u"--volume must be"_s},
         {{u"--subtitles"_s, u"srt,doc"_s}, u"Unknown subtitle format \"doc\""_s},
         {{u"--track"_s, u"6/5"_s}, u"--track must be"_s},
+        {{u"--lexicon"_s, u"/dev/zero"_s}, u"/dev/zero is not a regular file"_s},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message.toStdString());
@@ -141,10 +142,15 @@ TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
         EXPECT_TRUE(result.err.contains(test.message)) << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path(u"bad.wav"_s)));
     }
-    const Outcome missing = runCli({u"speak-file"_s, path(u"none.txt"_s), u"--out"_s, path(u"bad.wav"_s)});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(missing.err.contains(u"Cannot read the text file"_s));
-    EXPECT_FALSE(QFileInfo::exists(path(u"bad.wav"_s)));
+    // A text that never ends or is not there is refused at once, with the reason.
+    for (const auto& [text, reason] : {std::pair {path(u"none.txt"_s), u"does not exist"_s},
+             std::pair {u"/dev/zero"_s, u"/dev/zero is not a regular file"_s}}) {
+        const Outcome result = runCli({u"speak-file"_s, text, u"--out"_s, path(u"bad.wav"_s)});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(u"Cannot read the text file"_s)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(reason)) << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path(u"bad.wav"_s)));
+    }
 }
 
 TEST_F(CliTest, PronunciationRulesChangeTheSpeechButWordsNameTheOriginalText)

@@ -43,7 +43,7 @@ public:
         return {voice};
     }
     double slowDownFor(int) const override { return 1.0; }
-    void synthesize(const QString& text, const VoiceToken&, int, SynthesisSink& sink) override
+    bool synthesize(const QString& text, const VoiceToken&, int, SynthesisSink& sink) override
     {
         std::vector<qint16> word(kRate / 4);
         for (size_t i = 0; i < word.size(); ++i)
@@ -51,8 +51,9 @@ public:
         const qsizetype words = text.split(u' ', Qt::SkipEmptyParts).size();
         for (qsizetype i = 0; i < words && !sink.isAborted(); ++i) {
             if (!sink.writeAudio(word.data(), qsizetype(word.size())))
-                return;
+                break;
         }
+        return true;
     }
 
 private:

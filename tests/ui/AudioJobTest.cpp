@@ -34,6 +34,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -149,10 +152,12 @@ TEST_F(AudioJobTest, WavReplacesTheOldFileOnlyWhenSpeakingHasFinished)
             return;
         checkedDuringJob = true;
         EXPECT_EQ(readAll(audio), QByteArray("old audio"));
+        // The speech and, beside it, the lock that marks it as in use.
         const QStringList temp = tempFiles();
-        ASSERT_EQ(temp.size(), 1);
-        EXPECT_TRUE(QRegularExpression(u"^KEL[0-9A-F]{4}\\.tmp\\.wav$"_s).match(temp.front()).hasMatch())
+        ASSERT_EQ(temp.size(), 2);
+        EXPECT_TRUE(QRegularExpression(u"^KEL[0-9A-F]{4}\\.tmp\\.lock$"_s).match(temp.front()).hasMatch())
             << temp.front().toStdString();
+        EXPECT_EQ(temp.back(), temp.front().chopped(4) + u"wav"_s);
         EXPECT_FALSE(m_okButton->isEnabled());
     });
     EXPECT_EQ(result, QDialog::Accepted);
@@ -539,10 +544,14 @@ TEST_F(AudioJobTest, AFullDiskKeepsTheOldAudioFileAndItsFigures)
 
 TEST_F(AudioJobTest, ARenderClearsOnlyTheLeftoversOfKilledRenders)
 {
+    // Leftovers count as such once nothing changed in them for a minute.
     const auto make = [this](const QString& name, const QByteArray& bytes) {
         QFile file(path(name));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
+        file.close();
+        const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), hourAgo, 0);
     };
     const QByteArray wavHead("RIFF\x24\0\0\0WAVEfmt ", 16);
     make(u"KEL00A1.tmp.wav"_s, wavHead); // a killed render's speech...
@@ -565,7 +574,8 @@ TEST_F(AudioJobTest, ARenderClearsOnlyTheLeftoversOfKilledRenders)
 
     EXPECT_EQ(RenderTempFile::removeStale(m_dir.path()), 1);
     const QString runningName = QFileInfo(running.wavPath()).fileName();
-    QStringList expected = {u"KEL00B2.tmp.wav"_s, u"KEL00C3.tmp.wav"_s, u"KEL00D4.tmp"_s, runningName};
+    const QString runningLock = runningName.chopped(4) + u".lock"_s;
+    QStringList expected = {u"KEL00B2.tmp.wav"_s, u"KEL00C3.tmp.wav"_s, u"KEL00D4.tmp"_s, runningName, runningLock};
     expected.sort();
     EXPECT_EQ(tempFiles(), expected);
 

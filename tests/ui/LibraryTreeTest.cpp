@@ -348,7 +348,8 @@ TEST(LibraryTree, UnreadableDataFileLeavesTheTreeEmptyAndPostsNothing)
     QTest::qWait(50);
 
     EXPECT_EQ(fixture.tree->topLevelItemCount(), 0);
-    EXPECT_EQ(fixture.prompt.texts(), QStringList {u"File Read Error:\nCould not access %1"_s.arg(path)});
+    EXPECT_EQ(fixture.prompt.texts(),
+        QStringList {u"File Read Error:\nCould not access %1\n%1 is a folder, not a file"_s.arg(path)});
     EXPECT_TRUE(fixture.document->library().books.empty());
     EXPECT_TRUE(QFileInfo(path).isDir());
 }

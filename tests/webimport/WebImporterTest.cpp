@@ -281,7 +281,8 @@ TEST_F(WebImporterTest, AnUnreadableLibraryFileIsReportedAndTheDialogStillOpens)
     ASSERT_TRUE(QFile::remove(doc->dataFilePath()));
     ASSERT_TRUE(QDir().mkpath(doc->dataFilePath())); // exists, but cannot be read as a file
     auto importer = open({});
-    EXPECT_EQ(prompt.texts(), QStringList {u"Data File Error: %1"_s.arg(doc->dataFilePath())});
+    EXPECT_EQ(
+        prompt.texts(), QStringList {u"Data File Error: %1\n%1 is a folder, not a file"_s.arg(doc->dataFilePath())});
     EXPECT_EQ(importer->addressBox()->count(), 0);
     EXPECT_TRUE(importer->isVisible());
 }
