@@ -253,11 +253,14 @@ void Document::deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudi
         return;
     deleteBookFiles(bookIndex, deleteTextFiles, deleteAudioFiles);
     m_library.books.erase(m_library.books.begin() + bookIndex);
+    // The book that moved into the removed position is current and on show, so
+    // an edit made to it next is kept; after the last book nothing is.
+    m_library.currentBookIndex = m_library.bookAt(bookIndex) ? bookIndex : -1;
     m_library.currentChapterIndex = -1;
     emit bookRemoved(bookIndex);
-    // The current book index still names the removed position, so the views
-    // show the book that moved into it, if any.
     saveAndNotify();
+    if (m_library.currentBookIndex == -1)
+        updateAllViews(nullptr, ID_SEL_BLANK, 0);
 }
 
 void Document::deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles)
@@ -554,7 +557,7 @@ void Document::onDeleteChapter()
         }
         deleteChapterAt(m_library.currentBookIndex, m_library.currentChapterIndex);
     }
-    m_library.currentChapterIndex = -1;
+    // Cancelled, the chapter stays current, as it stays on show.
 }
 
 void Document::onDeleteBook()
@@ -569,8 +572,6 @@ void Document::onDeleteBook()
     if (!choice)
         return;
     deleteBookAt(m_library.currentBookIndex, choice->deleteText, choice->deleteAudio);
-    m_library.currentBookIndex = -1;
-    m_library.currentChapterIndex = -1;
 }
 
 void Document::onPlay()
