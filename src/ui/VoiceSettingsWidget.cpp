@@ -1,5 +1,6 @@
 #include "ui/VoiceSettingsWidget.h"
 
+#include "speech/AudioFormat.h"
 #include "ui/PageControls.h"
 #include "ui/VoiceEngine.h"
 
@@ -88,6 +89,7 @@ VoiceSettingsWidget::VoiceSettingsWidget(
         buildRow();
     else
         buildStacked();
+    fillQualities();
     // A user's move of either slider is the scroll message the engine answers;
     // the widget's own placing of the sliders happens with signals blocked.
     connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
@@ -157,6 +159,15 @@ void VoiceSettingsWidget::buildStacked()
     layout->addLayout(sliders);
 }
 
+void VoiceSettingsWidget::fillQualities()
+{
+    // Filled once here: the pages are reused for one record after another.
+    const QSignalBlocker blocker(m_quality);
+    for (const AudioQualityRow& row : audioQualityTable())
+        m_quality->addItem(QLatin1String(row.text), row.formatNumber);
+    m_quality->setCurrentIndex(kDefaultAudioQualityRow);
+}
+
 void VoiceSettingsWidget::addLeadingList(QLabel* label, QComboBox* list)
 {
     if (!m_lists)
@@ -182,7 +193,11 @@ VoiceControls VoiceSettingsWidget::controls() const
 
 void VoiceSettingsWidget::setSpeedAndVolume(const QString& speed, const QString& volume)
 {
-    m_speed = speed;
+    // A speed that is no number (the default one is empty) is rate 0, where
+    // the slider stands: the box says so rather than staying blank.
+    bool isNumber = false;
+    speed.trimmed().toInt(&isNumber);
+    m_speed = isNumber ? speed.trimmed() : QString::number(0);
     m_volume = volume;
     {
         const QSignalBlocker speedBlocker(m_speedSlider);

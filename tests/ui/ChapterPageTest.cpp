@@ -62,6 +62,22 @@ TEST_F(ChapterPageTest, LoadFillsThePageFromTheChapter)
     EXPECT_FALSE(page.playButton()->isEnabled());
 }
 
+TEST_F(ChapterPageTest, ShowingChapterAfterChapterKeepsTheListsAndShowsTheSpeed)
+{
+    chapter(1).ch_voice_speed.clear(); // the default speed is empty: rate 0
+    chapter(1).ch_voice_quality = u"8kHz 16 Bit Stereo"_s;
+    for (const int index : {0, 1, 0, 1, 1}) {
+        ChapterPage& page = showChapter(index);
+        EXPECT_EQ(page.qualityList()->count(), 12);
+        EXPECT_EQ(page.qualityList()->currentText(), index == 0 ? u"16kHz 16 Bit Mono"_s : u"8kHz 16 Bit Stereo"_s);
+        EXPECT_EQ(page.speedValue()->text(), index == 0 ? u"5"_s : u"0"_s);
+        EXPECT_EQ(page.speedSlider()->value(), index == 0 ? 5 : 0);
+    }
+    const int voices = chapterPage().voiceList()->count();
+    showChapter(0);
+    EXPECT_EQ(chapterPage().voiceList()->count(), voices);
+}
+
 TEST_F(ChapterPageTest, AChapterWithoutATextFileKeepsThePromptText)
 {
     chapter(1).ch_input_txt.clear();
