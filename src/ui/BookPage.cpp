@@ -17,6 +17,7 @@
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusTipEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -364,7 +366,7 @@ void BookPage::runBatch(BatchJob job)
                 && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
         };
     }
-    m_batch->run(
+    const int steps = m_batch->run(
         m_document.library(),
         [this, sheet, job, book](int index) {
             PageSheet* target = sheet.data();
@@ -389,6 +391,13 @@ void BookPage::runBatch(BatchJob job)
                 m_batch->setBatchCancelled(true);
         },
         filter);
+    const Book* shown = m_document.currentBook();
+    if (job == BatchJob::CreateChangedAudio && steps == 0 && shown != nullptr && !shown->chapters.empty()
+        && !m_batch->isRunning()) {
+        // The status bar of the window says it (a status tip travels up to it).
+        QStatusTipEvent tip(tr("All chapters' audio is up to date."));
+        QCoreApplication::sendEvent(this, &tip);
+    }
 }
 
 void BookPage::deleteAllAudioFiles()

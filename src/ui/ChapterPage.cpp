@@ -230,7 +230,9 @@ VoiceControls ChapterPage::voiceControls() const
 {
     VoiceControls controls = m_voiceSettings->controls();
     controls.editor = m_editor;
-    controls.buttons = {m_speak, m_generate, m_play};
+    // Play is not among them: it is on only while the audio file exists, which
+    // the page decides itself (see enableButtons).
+    controls.buttons = {m_speak, m_generate};
     return controls;
 }
 
@@ -267,8 +269,9 @@ void ChapterPage::showValues()
 
 void ChapterPage::enableButtons(bool on)
 {
-    for (QPushButton* button : {m_speak, m_generate, m_play})
+    for (QPushButton* button : {m_speak, m_generate})
         button->setEnabled(on);
+    m_play->setEnabled(on && !m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
 }
 
 void ChapterPage::refillVoices()
@@ -299,7 +302,7 @@ void ChapterPage::loadFromChapter()
     m_titleText = chapter->ch_title;
     m_inputFileText = chapter->ch_input_txt;
     m_audioFileText = chapter->ch_output_file;
-    m_play->setEnabled(!m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+    enableButtons(true);
 
     // The speed is applied to the voice; the volume is shown, and the voice
     // keeps its own until the slider moves.
@@ -540,6 +543,7 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
     }
 
     VoiceEngine* engine = m_engine;
+    m_play->setEnabled(false); // the file is being replaced
     JobProgressDialog dialog(jobIndex, jobCount, *engine, window());
     engine->setProgressDialog(&dialog);
     engine->applyVoice(voiceControls());
