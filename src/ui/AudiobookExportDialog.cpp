@@ -18,6 +18,7 @@ AudiobookExportDialog::AudiobookExportDialog(AudiobookParams params, QWidget* pa
     setModal(true);
     m_label = new QLabel(tr("Creating %1").arg(QFileInfo(m_params.outFile).fileName()), this);
     m_bar = new QProgressBar(this);
+    m_bar->setAccessibleName(tr("Export progress"));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_cancel = new QPushButton(tr("Cancel"), this);

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -55,7 +56,12 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     const QList<QAction*> menus = frame->mainMenuBar()->actions();
     const QList<MenuDef>& definition = mainMenuDefinition();
     ASSERT_EQ(menus.size(), definition.size());
-    const QStringList expectedTitles {u"&File"_s, u"Audio"_s, u"&Edit"_s, u"Preferences"_s, u"&Help"_s};
+    const QStringList expectedTitles {u"&File"_s, u"&Audio"_s, u"&Edit"_s, u"&Preferences"_s, u"&Help"_s};
+    // Every menu opens with its own Alt key.
+    QSet<QChar> mnemonics;
+    for (const QString& title : expectedTitles)
+        mnemonics.insert(title.at(title.indexOf(u'&') + 1).toLower());
+    EXPECT_EQ(mnemonics.size(), expectedTitles.size());
     const QList<QStringList> expectedItems {
         {u"New Book"_s, u"Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s,
             u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"-"_s, u"Save Data"_s, u"E&xit "_s},
