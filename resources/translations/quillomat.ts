@@ -106,7 +106,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
+        <source>Export progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
@@ -252,7 +257,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPage</name>
     <message>
-        <location filename="../../src/ui/BookPage.cpp" line="+51"/>
+        <location filename="../../src/ui/BookPage.cpp" line="+53"/>
         <source>ChapterName</source>
         <translation type="unfinished"></translation>
     </message>
@@ -436,7 +441,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+67"/>
+        <source>All chapters&apos; audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>All audio files releated to this book has been deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -604,7 +614,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+294"/>
+        <location line="+297"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -624,7 +634,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+57"/>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
@@ -800,15 +810,15 @@ Could not access %1</source>
     </message>
     <message>
         <location line="+15"/>
-        <location line="+140"/>
+        <location line="+143"/>
         <location line="+70"/>
-        <location line="+226"/>
+        <location line="+224"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-105"/>
+        <location line="-103"/>
         <location line="+12"/>
         <source>Please Select a book the new chapter will belong to.</source>
         <translation type="unfinished"></translation>
@@ -824,7 +834,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+42"/>
         <source>Export To Html</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1280,8 +1290,13 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Audio Is Being Created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 - %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1730,11 +1745,16 @@ Exit</source>
     </message>
     <message>
         <location line="+2"/>
-        <source>Audio</source>
+        <source>&amp;Audio</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+14"/>
+        <source>&amp;Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-12"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1774,12 +1794,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Preferences</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Preferences for New Books</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1835,7 +1850,7 @@ Exit</source>
 <context>
     <name>NeuralModel</name>
     <message>
-        <location filename="../../src/speech/NeuralModel.cpp" line="+67"/>
+        <location filename="../../src/speech/NeuralModel.cpp" line="+71"/>
         <source>The neural voice &quot;%1&quot; could not be loaded.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1848,12 +1863,12 @@ Exit</source>
 <context>
     <name>NeuralRuntime</name>
     <message>
-        <location filename="../../src/speech/NeuralRuntime.cpp" line="+22"/>
+        <location filename="../../src/speech/NeuralRuntime.cpp" line="+20"/>
         <source>The neural voice runtime could not be loaded (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+57"/>
         <source>The neural voice runtime in %1 does not say its version.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1916,12 +1931,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+51"/>
         <source>%1 (neural)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+11"/>
         <source>There is no folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1941,7 +1956,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+26"/>
         <source>The neural voice &quot;%1&quot; cannot be used: it was not installed through Quillomat or has changed since; install it again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2079,15 +2094,16 @@ Exit</source>
     <message>
         <location line="+20"/>
         <location line="+84"/>
-        <location line="+13"/>
+        <location line="+19"/>
+        <location line="+19"/>
         <location line="+21"/>
-        <location line="+15"/>
+        <location line="+18"/>
         <location line="+16"/>
         <source>Pronunciation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-142"/>
+        <location line="-170"/>
         <source>Rules for every book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2157,8 +2173,13 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+61"/>
-        <location line="+31"/>
+        <location line="+46"/>
+        <source>The pronunciation rules have been changed. Do you want to save the changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <location line="+34"/>
         <source>The pronunciation rules could not be saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2224,7 +2245,7 @@ Exit</source>
 <context>
     <name>PronunciationTable</name>
     <message>
-        <location filename="../../src/ui/PronunciationTable.cpp" line="+20"/>
+        <location filename="../../src/ui/PronunciationTable.cpp" line="+68"/>
         <source>Whole word</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2254,7 +2275,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="-33"/>
         <source>Kind of rule %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2360,7 +2381,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
+        <source>All chapters&apos; audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>The library data file could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2503,6 +2529,7 @@ Exit</source>
              [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech
   render BOOK [CHAPTER...] [--jobs N]   create the chapters&apos; audio files as &quot;Generate Audio&quot; does
          [--changed-only]               only the chapters whose audio is missing or out of date
+                                        (says so when every chapter&apos;s audio is up to date)
          [--subtitles srt,vtt,lrc]      also each chapter&apos;s subtitle files
 </source>
         <translation type="unfinished"></translation>
@@ -2576,7 +2603,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+125"/>
+        <location line="+126"/>
         <location line="+7"/>
         <source>Speaking error<byte value="xd"/>
 </source>
@@ -2624,7 +2651,7 @@ Could not access %1</source>
 <context>
     <name>VoiceInstallCommands</name>
     <message>
-        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+36"/>
+        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+39"/>
         <location line="+19"/>
         <location line="+22"/>
         <source>Install Voice</source>
@@ -2652,13 +2679,13 @@ Could not access %1</source>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+16"/>
+        <location line="+21"/>
         <location line="+4"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-13"/>
+        <location line="-18"/>
         <source>%1 (cannot be used)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2667,13 +2694,20 @@ Could not access %1</source>
         <source>Remove the voice &quot;%1&quot;? Its files are deleted.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n chapter(s) use this voice; their audio will count as out of date.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+7"/>
+        <location line="+13"/>
         <source>The voice &quot;%1&quot; is removed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+23"/>
         <source>The voice lists change when the running job has finished and Quillomat is started again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2727,7 +2761,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>&quot;%1&quot; is not a usable voice name.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2779,7 +2813,7 @@ Could not access %1</source>
 <context>
     <name>VoiceSettingsWidget</name>
     <message>
-        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+99"/>
+        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+101"/>
         <location line="+30"/>
         <location line="+10"/>
         <source>Voice</source>
