@@ -639,7 +639,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+55"/>
         <source>No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -649,7 +649,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -1020,7 +1020,7 @@ No audiobook was made.</source>
 <context>
     <name>ExternalEditor</name>
     <message>
-        <location filename="../../src/ui/ExternalEditor.cpp" line="+97"/>
+        <location filename="../../src/ui/ExternalEditor.cpp" line="+99"/>
         <source>Use External editor</source>
         <translation type="unfinished"></translation>
     </message>

@@ -641,23 +641,21 @@ void ChapterPage::useExternalEditor()
     } else if (!storeChapterAndText()) {
         return; // the editor would open, and bring back, the old text
     }
-    // The wait runs the event loop: should the page be given another chapter
-    // meanwhile, the file edited is no longer the one on show.
+    // Should the page be given another chapter while the editor runs, the
+    // file edited is no longer the one on show.
     const int load = m_loadCount;
-    ExternalEditor editor(window());
-    const ExternalEditor::Outcome outcome = editor.run(m_inputFileText);
-    if (load != m_loadCount)
-        return;
-    switch (outcome) {
-    case ExternalEditor::Outcome::Closed:
-        break;
-    case ExternalEditor::Outcome::NotStarted:
-        m_document.prompt().message(editor.program().isEmpty()
-                ? tr("No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.")
-                : tr("The text editor %1 could not be started.").arg(editor.program()));
-        break;
-    }
-    refresh();
+    auto* editor = new ExternalEditor(window());
+    connect(editor, &ExternalEditor::finished, this, [this, editor, load](ExternalEditor::Outcome outcome) {
+        if (load != m_loadCount)
+            return;
+        if (outcome == ExternalEditor::Outcome::NotStarted) {
+            m_document.prompt().message(editor->program().isEmpty()
+                    ? tr("No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.")
+                    : tr("The text editor %1 could not be started.").arg(editor->program()));
+        }
+        refresh();
+    });
+    editor->start(m_inputFileText);
 }
 
 void ChapterPage::importFromWeb()
