@@ -179,6 +179,10 @@ bool BookPage::eventFilter(QObject* watched, QEvent* event)
 
 void BookPage::loadFromBook(const Book& book)
 {
+    // The page shows the current book from now on: Save Data stores what is
+    // typed here even when the focus never left the box (a toolbar button
+    // takes no focus).
+    m_document.setActiveBookPage(this);
     enableBookControls(true);
     m_author->setText(book.bk_author);
     m_bookName->setText(book.bk_title);

@@ -103,6 +103,15 @@ TEST_F(BookPageTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
     EXPECT_FALSE(bookPage().deleteAudioButton()->isEnabled());
 }
 
+TEST_F(BookPageTest, SaveDataStoresWhatIsTypedWhileTheFocusStaysInTheBox)
+{
+    makeBook({u"One."_s});
+    bookPage().bookNameEdit()->setText(u"Typed"_s);
+    document->onSaveData();
+    EXPECT_EQ(document->library().books.at(0).bk_title, u"Typed"_s);
+    EXPECT_TRUE(readFileBytes(document->dataFilePath()).contains("<bk_title>Typed</bk_title>"));
+}
+
 TEST_F(BookPageTest, EditsReachTheBookOnFocusLossAndConfirmSaves)
 {
     makeBook({u"One."_s});

@@ -319,8 +319,6 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     EXPECT_EQ(page.bookNameEdit()->text(), u"Beta"_s);
     ASSERT_NE(fixture.document->currentBook(), nullptr);
     page.bookNameEdit()->setText(u"Gamma"_s);
-    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason); // as when the toolbar's Save is clicked
-    QCoreApplication::sendEvent(page.bookNameEdit(), &leaving);
     ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
     EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Gamma</bk_title>"));
 
