@@ -116,7 +116,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+45"/>
         <source>Cancelling...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -407,7 +407,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+128"/>
+        <location line="+132"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -419,13 +419,13 @@ For additional instructions, please visit </source>
     <message>
         <location line="+4"/>
         <location line="+26"/>
-        <location line="+12"/>
+        <location line="+13"/>
         <location line="+4"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-40"/>
+        <location line="-41"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -436,12 +436,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>The audiobook %1 has been created.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+69"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>

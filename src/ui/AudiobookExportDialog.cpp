@@ -40,7 +40,7 @@ AudiobookExportDialog::~AudiobookExportDialog()
         m_worker.join();
 }
 
-AudiobookResult AudiobookExportDialog::run()
+void AudiobookExportDialog::start()
 {
     m_params.stop = m_stop.get_token();
     m_worker = std::jthread([this] {
@@ -57,10 +57,7 @@ AudiobookResult AudiobookExportDialog::run()
             },
             Qt::QueuedConnection);
     });
-    exec();
-    if (m_worker.joinable())
-        m_worker.join();
-    return m_result;
+    open();
 }
 
 void AudiobookExportDialog::reject()
@@ -80,6 +77,7 @@ void AudiobookExportDialog::finish()
 {
     if (m_worker.joinable())
         m_worker.join();
+    emit exported(m_result);
     if (m_result.outcome == AudiobookResult::Outcome::Exported)
         accept();
     else

@@ -327,20 +327,23 @@ void BookPage::exportAudiobook()
     params.outFile = *chosen;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
-    AudiobookExportDialog dialog(params, window());
-    const AudiobookResult result = dialog.run();
-    switch (result.outcome) {
-    case AudiobookResult::Outcome::Exported:
-        prompt.message(
-            tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(*chosen)), tr("Export Audiobook"));
-        break;
-    case AudiobookResult::Outcome::ToolMissing:
-    case AudiobookResult::Outcome::Failed:
-        prompt.message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
-        break;
-    case AudiobookResult::Outcome::Cancelled:
-        break;
-    }
+    auto* dialog = new AudiobookExportDialog(params, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &AudiobookExportDialog::exported, this, [this, file = *chosen](const AudiobookResult& result) {
+        switch (result.outcome) {
+        case AudiobookResult::Outcome::Exported:
+            m_document.prompt().message(
+                tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(file)), tr("Export Audiobook"));
+            break;
+        case AudiobookResult::Outcome::ToolMissing:
+        case AudiobookResult::Outcome::Failed:
+            m_document.prompt().message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
+            break;
+        case AudiobookResult::Outcome::Cancelled:
+            break;
+        }
+    });
+    dialog->start();
 }
 
 void BookPage::readAllChapters()
