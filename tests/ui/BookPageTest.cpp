@@ -238,9 +238,9 @@ TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     EXPECT_FALSE(QFileInfo::exists(chapter(1).ch_output_file));
     EXPECT_FALSE(QFileInfo::exists(chapter(2).ch_output_file));
     EXPECT_TRUE(prompt.texts().contains(u"Aborted the process"_s));
-    // The second chapter stays shown; the document already names the third.
+    // The second chapter stays shown, and current.
     EXPECT_EQ(chapterPage().titleEdit()->text(), u"Tale_1"_s);
-    EXPECT_EQ(document->currentChapterIndex(), 2);
+    EXPECT_EQ(document->currentChapterIndex(), 1);
     EXPECT_TRUE(sheet().isBatchCancelled());
     EXPECT_FALSE(chapterPage().playButton()->isEnabled()); // it has no audio
 
