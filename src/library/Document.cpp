@@ -123,6 +123,14 @@ void Document::updateAllViews(DocumentView* sender, int hint, qintptr index)
     emit currentChanged();
 }
 
+void Document::setActiveChapterPage(ChapterPageLink* page)
+{
+    if (page == m_activeChapterPage)
+        return;
+    m_activeChapterPage = page;
+    emit commandStatesChanged();
+}
+
 void Document::setPreferenceDialogs(AbstractPreferenceDialogs* dialogs)
 {
     m_preferenceDialogs = dialogs;
@@ -405,11 +413,12 @@ bool Document::isCommandEnabled(int id) const
     case CommandId::NewChapter:
     case CommandId::InsertNewChapter:
     case CommandId::DeleteChapter:
-    case CommandId::Play:
     case CommandId::Stop:
     case CommandId::CreateTableOfContents:
     case CommandId::ExportToHtml:
         return true;
+    case CommandId::Play:
+        return m_activeChapterPage && m_activeChapterPage->canPlay();
     case CommandId::PreferencesNewBooks:
     case CommandId::PreferencesCurrentBook:
         return m_preferenceDialogs != nullptr;

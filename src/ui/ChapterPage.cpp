@@ -271,7 +271,22 @@ void ChapterPage::enableButtons(bool on)
 {
     for (QPushButton* button : {m_speak, m_generate})
         button->setEnabled(on);
-    m_play->setEnabled(on && !m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+    setPlayEnabled(on && !m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+}
+
+void ChapterPage::setPlayEnabled(bool on)
+{
+    if (m_play->isEnabledTo(this) == on)
+        return;
+    m_play->setEnabled(on);
+    // The main window's Play command follows this button.
+    if (m_document.activeChapterPage() == this)
+        m_document.notifyCommandStatesChanged();
+}
+
+bool ChapterPage::canPlay() const
+{
+    return m_play->isEnabledTo(this);
 }
 
 void ChapterPage::refillVoices()
@@ -405,7 +420,7 @@ void ChapterPage::showNoChapter()
     m_voiceSettings->clearValues();
     showValues();
     m_editor->setPlainText(defaultText());
-    m_play->setEnabled(false);
+    setPlayEnabled(false);
 }
 
 void ChapterPage::postPlay()
@@ -543,7 +558,7 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
     }
 
     VoiceEngine* engine = m_engine;
-    m_play->setEnabled(false); // the file is being replaced
+    setPlayEnabled(false); // the file is being replaced
     JobProgressDialog dialog(jobIndex, jobCount, *engine, window());
     engine->setProgressDialog(&dialog);
     engine->applyVoice(voiceControls());

@@ -321,9 +321,12 @@ TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
 TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
 {
     PageDouble page;
-    EXPECT_TRUE(doc->onCommand(CommandId::Play)); // no page: nothing happens
+    EXPECT_FALSE(doc->onCommand(CommandId::Play)); // no chapter page: off
     doc->setActiveChapterPage(&page);
-    doc->onCommand(CommandId::Play);
+    page.audioExists = false;
+    EXPECT_FALSE(doc->onCommand(CommandId::Play)); // no audio file: off
+    page.audioExists = true;
+    EXPECT_TRUE(doc->onCommand(CommandId::Play));
     EXPECT_EQ(page.calls, QStringList {u"PostPlay"_s});
     doc->onCommand(CommandId::Stop);
     EXPECT_EQ(stops, 1);

@@ -2,6 +2,7 @@
 
 #include "app/ProgramFiles.h"
 #include "library/AbstractPreferenceDialogs.h"
+#include "library/ChapterPageLink.h"
 #include "speech/BatchRunner.h"
 #include "ui/BookPage.h"
 #include "ui/CommandTarget.h"
@@ -103,7 +104,7 @@ TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
         {FrameCommand::InsertChapter, true},
         {FrameCommand::DeleteChapter, true},
         {FrameCommand::SaveData, true},
-        {FrameCommand::Play, true},
+        {FrameCommand::Play, false}, // no chapter on show
         {FrameCommand::Stop, true},
         {FrameCommand::HelpTopics, true},
         {FrameCommand::ImportBook, true},
@@ -207,6 +208,30 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     document->setPreferenceDialogs(nullptr);
     QCoreApplication::processEvents();
     EXPECT_FALSE(preferences->isEnabled());
+
+    // Play follows the chapter page on show, which tells when its audio file
+    // comes or goes.
+    class ChapterOnShow final : public ChapterPageLink
+    {
+    public:
+        void storeToChapter() override { }
+        void postPlay() override { }
+        bool canPlay() const override { return audioExists; }
+        bool audioExists = true;
+    };
+    QAction* play = frame->action(FrameCommand::Play);
+    ChapterOnShow chapterPage;
+    document->setActiveChapterPage(&chapterPage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(play->isEnabled());
+    chapterPage.audioExists = false;
+    document->notifyCommandStatesChanged();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(play->isEnabled());
+    chapterPage.audioExists = true;
+    document->setActiveChapterPage(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(play->isEnabled());
 }
 
 TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
