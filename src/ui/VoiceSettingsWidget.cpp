@@ -193,17 +193,16 @@ VoiceControls VoiceSettingsWidget::controls() const
 
 void VoiceSettingsWidget::setSpeedAndVolume(const QString& speed, const QString& volume)
 {
-    // A speed that is no number (the default one is empty) is rate 0, where
-    // the slider stands: the box says so rather than staying blank.
-    bool isNumber = false;
-    speed.trimmed().toInt(&isNumber);
-    m_speed = isNumber ? speed.trimmed() : QString::number(0);
-    m_volume = volume;
+    // A speed or volume that is no number (the default ones are empty) is
+    // what rendering takes for it: rate 0 and full volume. The box and the
+    // slider show that rather than a blank or 0.
+    m_speed = QString::number(numberOf(speed, 0));
+    m_volume = QString::number(numberOf(volume, 100));
     {
         const QSignalBlocker speedBlocker(m_speedSlider);
         const QSignalBlocker volumeBlocker(m_volumeSlider);
-        m_speedSlider->setValue(numberOf(speed));
-        m_volumeSlider->setValue(numberOf(volume));
+        m_speedSlider->setValue(numberOf(speed, 0));
+        m_volumeSlider->setValue(numberOf(volume, 100));
     }
     showValues();
 }
@@ -248,9 +247,9 @@ bool VoiceSettingsWidget::selectByPrefix(QComboBox* list, const QString& text)
     return false;
 }
 
-int VoiceSettingsWidget::numberOf(const QString& text)
+int VoiceSettingsWidget::numberOf(const QString& text, int fallback)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return ok ? value : fallback;
 }

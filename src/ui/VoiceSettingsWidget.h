@@ -58,7 +58,7 @@ public:
     // without signals; an empty text names no item. False when none matches.
     static bool selectByPrefix(QComboBox* list, const QString& text);
     // Integer value of a decimal text; text that is not a number counts as 0.
-    static int numberOf(const QString& text);
+    static int numberOf(const QString& text, int fallback);
 
     QComboBox* voiceList() const { return m_voice; }
     QComboBox* qualityList() const { return m_quality; }

@@ -78,6 +78,25 @@ TEST_F(ChapterPageTest, ShowingChapterAfterChapterKeepsTheListsAndShowsTheSpeed)
     EXPECT_EQ(chapterPage().voiceList()->count(), voices);
 }
 
+// Rendering takes a volume that is no number as full volume: the page shows that.
+TEST_F(ChapterPageTest, AVolumeThatIsNoNumberShowsAsFullVolume)
+{
+    struct Case
+    {
+        QString stored;
+        QString shown;
+        int slider;
+    };
+    const Case cases[] = {{QString(), u"100"_s, 100}, {u"loud"_s, u"100"_s, 100}, {u" 40 "_s, u"40"_s, 40}};
+    for (const Case& c : cases) {
+        chapter(1).ch_voice_vol = c.stored;
+        showChapter(0);
+        ChapterPage& page = showChapter(1);
+        EXPECT_EQ(page.volumeValue()->text(), c.shown) << c.stored.toStdString();
+        EXPECT_EQ(page.volumeSlider()->value(), c.slider) << c.stored.toStdString();
+    }
+}
+
 TEST_F(ChapterPageTest, AChapterWithoutATextFileKeepsThePromptText)
 {
     chapter(1).ch_input_txt.clear();
