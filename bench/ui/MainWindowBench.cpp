@@ -1,7 +1,7 @@
 // The main window with both views over a library of 1,000 books of 20
 // chapters each (a 16 MB data file), offscreen: the processor time of "New
 // Chapter" and "Save" (each including the save of the data file and every
-// view's update), and of importing web pages into a book as "Import All
+// view's update), of showing a chapter picked in the tree, and of importing web pages into a book as "Import All
 // Pages" does once a page has loaded, for a growing number of pages. Beside
 // them, the plain work of writing the data file once. Prints the median of
 // several runs in milliseconds of processor time.
@@ -21,6 +21,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +157,13 @@ int main(int argc, char* argv[])
     std::printf("  %-44s %9.1f\n", "start: read the file, fill the views", startUp);
     std::printf("  %-44s %9.1f\n", "New Chapter", Median(7, [&] { frame.executeCommand(CommandId::NewChapter); }));
     std::printf("  %-44s %9.1f\n", "Save", Median(7, [&] { frame.executeCommand(CommandId::SaveData); }));
+
+    // Showing a chapter: a click on one chapter item, then on its neighbour,
+    // as a user going through a book does; the library's size should not matter.
+    QTreeWidgetItem* middle = tree->topLevelItem(0)->child(books / 2);
+    int shown = 0;
+    std::printf("  %-44s %9.1f\n", "Show a chapter (a click in the tree)",
+        Median(9, [&] { tree->setCurrentItem(middle->child(shown++ % 2)); }));
 
     // Import All: each page becomes a chapter at the end of the current book.
     int page = 0;

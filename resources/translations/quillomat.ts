@@ -106,12 +106,17 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
+        <source>Export progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+45"/>
         <source>Cancelling...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -249,7 +254,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPage</name>
     <message>
-        <location filename="../../src/ui/BookPage.cpp" line="+51"/>
+        <location filename="../../src/ui/BookPage.cpp" line="+53"/>
         <source>ChapterName</source>
         <translation type="unfinished"></translation>
     </message>
@@ -399,7 +404,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+128"/>
+        <location line="+132"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -411,13 +416,13 @@ For additional instructions, please visit </source>
     <message>
         <location line="+4"/>
         <location line="+26"/>
-        <location line="+12"/>
+        <location line="+13"/>
         <location line="+4"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-40"/>
+        <location line="-41"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -428,12 +433,17 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>The audiobook %1 has been created.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+69"/>
+        <source>All chapters&apos; audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>All audio files releated to this book has been deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -601,7 +611,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+294"/>
+        <location line="+297"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -621,12 +631,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+57"/>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+55"/>
         <source>No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -636,7 +646,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -797,15 +807,15 @@ Could not access %1</source>
     </message>
     <message>
         <location line="+15"/>
-        <location line="+140"/>
+        <location line="+143"/>
         <location line="+70"/>
-        <location line="+226"/>
+        <location line="+224"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-105"/>
+        <location line="-103"/>
         <location line="+12"/>
         <source>Please Select a book the new chapter will belong to.</source>
         <translation type="unfinished"></translation>
@@ -821,7 +831,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+42"/>
         <source>Export To Html</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1007,7 +1017,7 @@ No audiobook was made.</source>
 <context>
     <name>ExternalEditor</name>
     <message>
-        <location filename="../../src/ui/ExternalEditor.cpp" line="+97"/>
+        <location filename="../../src/ui/ExternalEditor.cpp" line="+99"/>
         <source>Use External editor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1277,8 +1287,13 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Audio Is Being Created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 - %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1728,11 +1743,16 @@ Exit</source>
     </message>
     <message>
         <location line="+2"/>
-        <source>Audio</source>
+        <source>&amp;Audio</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+14"/>
+        <source>&amp;Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-12"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1772,12 +1792,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Preferences</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Preferences for New Books</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2077,15 +2092,16 @@ Exit</source>
     <message>
         <location line="+20"/>
         <location line="+84"/>
-        <location line="+13"/>
+        <location line="+19"/>
+        <location line="+19"/>
         <location line="+21"/>
-        <location line="+15"/>
+        <location line="+18"/>
         <location line="+16"/>
         <source>Pronunciation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-142"/>
+        <location line="-170"/>
         <source>Rules for every book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2155,8 +2171,13 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+61"/>
-        <location line="+31"/>
+        <location line="+46"/>
+        <source>The pronunciation rules have been changed. Do you want to save the changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <location line="+34"/>
         <source>The pronunciation rules could not be saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2222,7 +2243,7 @@ Exit</source>
 <context>
     <name>PronunciationTable</name>
     <message>
-        <location filename="../../src/ui/PronunciationTable.cpp" line="+20"/>
+        <location filename="../../src/ui/PronunciationTable.cpp" line="+68"/>
         <source>Whole word</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2252,7 +2273,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="-33"/>
         <source>Kind of rule %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2404,7 +2425,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
+        <source>All chapters&apos; audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>The library data file could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2547,6 +2573,7 @@ Exit</source>
              [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech
   render BOOK [CHAPTER...] [--jobs N]   create the chapters&apos; audio files as &quot;Generate Audio&quot; does
          [--changed-only]               only the chapters whose audio is missing or out of date
+                                        (says so when every chapter&apos;s audio is up to date)
          [--subtitles srt,vtt,lrc]      also each chapter&apos;s subtitle files
 </source>
         <translation type="unfinished"></translation>
@@ -2620,7 +2647,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+125"/>
+        <location line="+126"/>
         <location line="+7"/>
         <source>Speaking error<byte value="xd"/>
 </source>
@@ -2667,7 +2694,7 @@ Could not access %1</source>
 <context>
     <name>VoiceInstallCommands</name>
     <message>
-        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+36"/>
+        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+39"/>
         <location line="+19"/>
         <location line="+22"/>
         <source>Install Voice</source>
@@ -2695,13 +2722,13 @@ Could not access %1</source>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+16"/>
+        <location line="+21"/>
         <location line="+4"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-13"/>
+        <location line="-18"/>
         <source>%1 (cannot be used)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2710,13 +2737,20 @@ Could not access %1</source>
         <source>Remove the voice &quot;%1&quot;? Its files are deleted.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n chapter(s) use this voice; their audio will count as out of date.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+7"/>
+        <location line="+13"/>
         <source>The voice &quot;%1&quot; is removed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+23"/>
         <source>The voice lists change when the running job has finished and Quillomat is started again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2822,7 +2856,7 @@ Could not access %1</source>
 <context>
     <name>VoiceSettingsWidget</name>
     <message>
-        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+99"/>
+        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+101"/>
         <location line="+30"/>
         <location line="+10"/>
         <source>Voice</source>

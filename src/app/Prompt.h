@@ -11,6 +11,9 @@
 
 enum class PromptIcon { None, Information, Warning, Error, Question };
 
+// The answer to "save the changes?" when leaving something edited.
+enum class SaveChoice { Save, Discard, Cancel };
+
 struct FileDialogRequest
 {
     QString title;
@@ -49,6 +52,9 @@ public:
 
     // Asks a yes/no question; true for yes.
     virtual bool question(const QString& text, const QString& caption = {}, PromptIcon icon = PromptIcon::Question) = 0;
+
+    // Asks whether to save changes before leaving: Save, Discard or Cancel (stay).
+    virtual SaveChoice askSaveChanges(const QString& text, const QString& caption = {}) = 0;
 
     // File choosers; nullopt when cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;

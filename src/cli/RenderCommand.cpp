@@ -294,6 +294,9 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
             else
                 changed.push_back(index);
         }
+        // Saying nothing would look as if nothing had been looked at.
+        if (changed.empty() && !chapters.empty())
+            out << QCoreApplication::translate("RenderCommand", "All chapters' audio is up to date.") << '\n';
         chapters = changed;
     }
     const QStringList failed = renderChapters(book, chapters, jobs, err, *rules, subtitles);

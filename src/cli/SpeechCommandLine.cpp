@@ -298,6 +298,7 @@ QString SpeechCommandLine::usage()
         "             [--subtitles srt,vtt,lrc]   subtitle files beside the audio, timed by the speech\n"
         "  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
         "         [--changed-only]               only the chapters whose audio is missing or out of date\n"
+        "                                        (says so when every chapter's audio is up to date)\n"
         "         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n");
 }
 

@@ -12,6 +12,10 @@ public:
     // Runs the page's Play command (posted, so it runs after the current command).
     virtual void postPlay() = 0;
 
+    // Whether the page's Play is on (the chapter's audio file exists); the
+    // page tells the document when this changes.
+    virtual bool canPlay() const = 0;
+
 protected:
     ChapterPageLink() = default;
     ChapterPageLink(const ChapterPageLink&) = default;

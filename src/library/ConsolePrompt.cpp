@@ -17,6 +17,12 @@ bool ConsolePrompt::question(const QString& text, const QString& caption, Prompt
     return false;
 }
 
+SaveChoice ConsolePrompt::askSaveChanges(const QString& text, const QString& caption)
+{
+    message(text, caption, PromptIcon::Question);
+    return SaveChoice::Cancel;
+}
+
 std::optional<QString> ConsolePrompt::openFile(const FileDialogRequest&)
 {
     return std::nullopt;

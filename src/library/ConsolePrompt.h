@@ -21,6 +21,7 @@ public:
 
     void message(const QString& text, const QString& caption, PromptIcon icon) override;
     bool question(const QString& text, const QString& caption, PromptIcon icon) override;
+    SaveChoice askSaveChanges(const QString& text, const QString& caption) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;

@@ -124,6 +124,14 @@ void Document::updateAllViews(DocumentView* sender, int hint, qintptr index)
     emit currentChanged();
 }
 
+void Document::setActiveChapterPage(ChapterPageLink* page)
+{
+    if (page == m_activeChapterPage)
+        return;
+    m_activeChapterPage = page;
+    emit commandStatesChanged();
+}
+
 void Document::setPreferenceDialogs(AbstractPreferenceDialogs* dialogs)
 {
     m_preferenceDialogs = dialogs;
@@ -260,11 +268,14 @@ void Document::deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudi
         return;
     deleteBookFiles(bookIndex, deleteTextFiles, deleteAudioFiles);
     m_library.books.erase(m_library.books.begin() + bookIndex);
+    // The book that moved into the removed position is current and on show, so
+    // an edit made to it next is kept; after the last book nothing is.
+    m_library.currentBookIndex = m_library.bookAt(bookIndex) ? bookIndex : -1;
     m_library.currentChapterIndex = -1;
     emit bookRemoved(bookIndex);
-    // The current book index still names the removed position, so the views
-    // show the book that moved into it, if any.
     saveAndNotify();
+    if (m_library.currentBookIndex == -1)
+        updateAllViews(nullptr, ID_SEL_BLANK, 0);
 }
 
 void Document::deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles)
@@ -409,11 +420,12 @@ bool Document::isCommandEnabled(int id) const
     case CommandId::NewChapter:
     case CommandId::InsertNewChapter:
     case CommandId::DeleteChapter:
-    case CommandId::Play:
     case CommandId::Stop:
     case CommandId::CreateTableOfContents:
     case CommandId::ExportToHtml:
         return true;
+    case CommandId::Play:
+        return m_activeChapterPage && m_activeChapterPage->canPlay();
     case CommandId::PreferencesNewBooks:
     case CommandId::PreferencesCurrentBook:
         return m_preferenceDialogs != nullptr;
@@ -561,7 +573,7 @@ void Document::onDeleteChapter()
         }
         deleteChapterAt(m_library.currentBookIndex, m_library.currentChapterIndex);
     }
-    m_library.currentChapterIndex = -1;
+    // Cancelled, the chapter stays current, as it stays on show.
 }
 
 void Document::onDeleteBook()
@@ -576,8 +588,6 @@ void Document::onDeleteBook()
     if (!choice)
         return;
     deleteBookAt(m_library.currentBookIndex, choice->deleteText, choice->deleteAudio);
-    m_library.currentBookIndex = -1;
-    m_library.currentChapterIndex = -1;
 }
 
 void Document::onPlay()

@@ -75,10 +75,13 @@ public:
     // --- pages that may hold edits not yet stored in the current records
     void setActiveBookPage(BookPageLink* page) { m_activeBookPage = page; }
     BookPageLink* activeBookPage() const { return m_activeBookPage; }
-    void setActiveChapterPage(ChapterPageLink* page) { m_activeChapterPage = page; }
+    // Play follows the page on show.
+    void setActiveChapterPage(ChapterPageLink* page);
     ChapterPageLink* activeChapterPage() const { return m_activeChapterPage; }
     // The preference commands are enabled while dialogs are set.
     void setPreferenceDialogs(AbstractPreferenceDialogs* dialogs);
+    // A page tells that what it contributes to isCommandEnabled changed.
+    void notifyCommandStatesChanged() { emit commandStatesChanged(); }
 
     // --- the library data file
     // Rebuilds the library from the data file and fills the emptied tree,

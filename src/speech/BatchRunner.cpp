@@ -23,9 +23,10 @@ int BatchRunner::run(Library& library, const Step& step, const Filter& filter)
     const int count = int(book->chapters.size());
     int steps = 0;
     for (int index = 0; index < count; ++index) {
-        library.currentChapterIndex = index;
+        // A cancelled batch leaves the chapter it stopped at current, as it is on show.
         if (m_cancelled)
             break;
+        library.currentChapterIndex = index;
         if (filter && !filter(index))
             continue;
         pause();

@@ -84,21 +84,48 @@ bool RenderFingerprint::record(const QString& audioFile, const RenderSettings& s
     return saveFileAtomically(sidecarPath(audioFile), content.toUtf8());
 }
 
-bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& settings)
+namespace {
+
+// The fields of an audio file's record; empty when it has none.
+std::map<QString, QString> recordFields(const QString& audioFile)
 {
-    const QString stamp = fileStamp(audioFile);
-    if (stamp.isEmpty())
-        return false;
-    // A record is a few lines; anything else is no record of ours.
-    const std::optional<QByteArray> record = RegularFile::read(sidecarPath(audioFile), 64 * 1024, nullptr);
-    if (!record)
-        return false;
     std::map<QString, QString> fields;
+    // A record is a few lines; anything else is no record of ours.
+    const std::optional<QByteArray> record
+        = RegularFile::read(RenderFingerprint::sidecarPath(audioFile), 64 * 1024, nullptr);
+    if (!record)
+        return fields;
     for (const QByteArray& line : record->split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals > 0)
             fields[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
     }
+    return fields;
+}
+
+} // namespace
+
+QString RenderFingerprint::recordedVoiceId(const QString& audioFile)
+{
+    const std::map<QString, QString> fields = recordFields(audioFile);
+    const auto found = fields.find(u"voiceid"_s);
+    return found == fields.end() ? QString() : found->second;
+}
+
+void RenderFingerprint::forget(const QString& audioFile)
+{
+    if (!audioFile.isEmpty())
+        QFile::remove(sidecarPath(audioFile));
+}
+
+bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& settings)
+{
+    const QString stamp = fileStamp(audioFile);
+    if (stamp.isEmpty())
+        return false;
+    const std::map<QString, QString> fields = recordFields(audioFile);
+    if (fields.empty())
+        return false;
     const auto field = [&](const QString& key) {
         const auto found = fields.find(key);
         return found == fields.end() ? QString() : found->second;

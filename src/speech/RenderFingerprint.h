@@ -37,6 +37,10 @@ public:
     static bool record(const QString& audioFile, const RenderSettings& settings);
     // Whether `audioFile` exists and its record matches `settings`.
     static bool matches(const QString& audioFile, const RenderSettings& settings);
+    // The id of the voice the audio file was recorded as made with; empty when there is no record.
+    static QString recordedVoiceId(const QString& audioFile);
+    // Drops the audio file's record, so that the audio counts as out of date.
+    static void forget(const QString& audioFile);
 
     // What the chapter asks for: its text file's text and its settings, read as
     // the Chapter page and "render" read them. False when its text or audio file

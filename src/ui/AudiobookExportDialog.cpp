@@ -18,6 +18,7 @@ AudiobookExportDialog::AudiobookExportDialog(AudiobookParams params, QWidget* pa
     setModal(true);
     m_label = new QLabel(tr("Creating %1").arg(QFileInfo(m_params.outFile).fileName()), this);
     m_bar = new QProgressBar(this);
+    m_bar->setAccessibleName(tr("Export progress"));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_cancel = new QPushButton(tr("Cancel"), this);
@@ -39,7 +40,7 @@ AudiobookExportDialog::~AudiobookExportDialog()
         m_worker.join();
 }
 
-AudiobookResult AudiobookExportDialog::run()
+void AudiobookExportDialog::start()
 {
     m_params.stop = m_stop.get_token();
     m_worker = std::jthread([this] {
@@ -56,10 +57,7 @@ AudiobookResult AudiobookExportDialog::run()
             },
             Qt::QueuedConnection);
     });
-    exec();
-    if (m_worker.joinable())
-        m_worker.join();
-    return m_result;
+    open();
 }
 
 void AudiobookExportDialog::reject()
@@ -79,6 +77,7 @@ void AudiobookExportDialog::finish()
 {
     if (m_worker.joinable())
         m_worker.join();
+    emit exported(m_result);
     if (m_result.outcome == AudiobookResult::Outcome::Exported)
         accept();
     else

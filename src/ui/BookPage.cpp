@@ -17,6 +17,7 @@
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusTipEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -177,6 +179,10 @@ bool BookPage::eventFilter(QObject* watched, QEvent* event)
 
 void BookPage::loadFromBook(const Book& book)
 {
+    // The page shows the current book from now on: Save Data stores what is
+    // typed here even when the focus never left the box (a toolbar button
+    // takes no focus).
+    m_document.setActiveBookPage(this);
     enableBookControls(true);
     m_author->setText(book.bk_author);
     m_bookName->setText(book.bk_title);
@@ -321,20 +327,23 @@ void BookPage::exportAudiobook()
     params.outFile = *chosen;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
-    AudiobookExportDialog dialog(params, window());
-    const AudiobookResult result = dialog.run();
-    switch (result.outcome) {
-    case AudiobookResult::Outcome::Exported:
-        prompt.message(
-            tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(*chosen)), tr("Export Audiobook"));
-        break;
-    case AudiobookResult::Outcome::ToolMissing:
-    case AudiobookResult::Outcome::Failed:
-        prompt.message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
-        break;
-    case AudiobookResult::Outcome::Cancelled:
-        break;
-    }
+    auto* dialog = new AudiobookExportDialog(params, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &AudiobookExportDialog::exported, this, [this, file = *chosen](const AudiobookResult& result) {
+        switch (result.outcome) {
+        case AudiobookResult::Outcome::Exported:
+            m_document.prompt().message(
+                tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(file)), tr("Export Audiobook"));
+            break;
+        case AudiobookResult::Outcome::ToolMissing:
+        case AudiobookResult::Outcome::Failed:
+            m_document.prompt().message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
+            break;
+        case AudiobookResult::Outcome::Cancelled:
+            break;
+        }
+    });
+    dialog->start();
 }
 
 void BookPage::readAllChapters()
@@ -364,7 +373,7 @@ void BookPage::runBatch(BatchJob job)
                 && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
         };
     }
-    m_batch->run(
+    const int steps = m_batch->run(
         m_document.library(),
         [this, sheet, job, book](int index) {
             PageSheet* target = sheet.data();
@@ -389,6 +398,13 @@ void BookPage::runBatch(BatchJob job)
                 m_batch->setBatchCancelled(true);
         },
         filter);
+    const Book* shown = m_document.currentBook();
+    if (job == BatchJob::CreateChangedAudio && steps == 0 && shown != nullptr && !shown->chapters.empty()
+        && !m_batch->isRunning()) {
+        // The status bar of the window says it (a status tip travels up to it).
+        QStatusTipEvent tip(tr("All chapters' audio is up to date."));
+        QCoreApplication::sendEvent(this, &tip);
+    }
 }
 
 void BookPage::deleteAllAudioFiles()

@@ -102,7 +102,7 @@ void CaptionPainter::install(QWidget* window, QEvent::Type paintMessage, bool do
 
 void CaptionPainter::setTitle(QWidget* window, const QString& title)
 {
-    window->setWindowTitle(title + u' ');
+    window->setWindowTitle(title);
 }
 
 int CaptionPainter::frameWidth() const

@@ -230,7 +230,9 @@ VoiceControls ChapterPage::voiceControls() const
 {
     VoiceControls controls = m_voiceSettings->controls();
     controls.editor = m_editor;
-    controls.buttons = {m_speak, m_generate, m_play};
+    // Play is not among them: it is on only while the audio file exists, which
+    // the page decides itself (see enableButtons).
+    controls.buttons = {m_speak, m_generate};
     return controls;
 }
 
@@ -267,8 +269,24 @@ void ChapterPage::showValues()
 
 void ChapterPage::enableButtons(bool on)
 {
-    for (QPushButton* button : {m_speak, m_generate, m_play})
+    for (QPushButton* button : {m_speak, m_generate})
         button->setEnabled(on);
+    setPlayEnabled(on && !m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+}
+
+void ChapterPage::setPlayEnabled(bool on)
+{
+    if (m_play->isEnabledTo(this) == on)
+        return;
+    m_play->setEnabled(on);
+    // The main window's Play command follows this button.
+    if (m_document.activeChapterPage() == this)
+        m_document.notifyCommandStatesChanged();
+}
+
+bool ChapterPage::canPlay() const
+{
+    return m_play->isEnabledTo(this);
 }
 
 void ChapterPage::refillVoices()
@@ -299,7 +317,7 @@ void ChapterPage::loadFromChapter()
     m_titleText = chapter->ch_title;
     m_inputFileText = chapter->ch_input_txt;
     m_audioFileText = chapter->ch_output_file;
-    m_play->setEnabled(!m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+    enableButtons(true);
 
     // The speed is applied to the voice; the volume is shown, and the voice
     // keeps its own until the slider moves.
@@ -402,7 +420,7 @@ void ChapterPage::showNoChapter()
     m_voiceSettings->clearValues();
     showValues();
     m_editor->setPlainText(defaultText());
-    m_play->setEnabled(false);
+    setPlayEnabled(false);
 }
 
 void ChapterPage::postPlay()
@@ -540,6 +558,7 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
     }
 
     VoiceEngine* engine = m_engine;
+    setPlayEnabled(false); // the file is being replaced
     JobProgressDialog dialog(jobIndex, jobCount, *engine, window());
     engine->setProgressDialog(&dialog);
     engine->applyVoice(voiceControls());
@@ -637,23 +656,21 @@ void ChapterPage::useExternalEditor()
     } else if (!storeChapterAndText()) {
         return; // the editor would open, and bring back, the old text
     }
-    // The wait runs the event loop: should the page be given another chapter
-    // meanwhile, the file edited is no longer the one on show.
+    // Should the page be given another chapter while the editor runs, the
+    // file edited is no longer the one on show.
     const int load = m_loadCount;
-    ExternalEditor editor(window());
-    const ExternalEditor::Outcome outcome = editor.run(m_inputFileText);
-    if (load != m_loadCount)
-        return;
-    switch (outcome) {
-    case ExternalEditor::Outcome::Closed:
-        break;
-    case ExternalEditor::Outcome::NotStarted:
-        m_document.prompt().message(editor.program().isEmpty()
-                ? tr("No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.")
-                : tr("The text editor %1 could not be started.").arg(editor.program()));
-        break;
-    }
-    refresh();
+    auto* editor = new ExternalEditor(window());
+    connect(editor, &ExternalEditor::finished, this, [this, editor, load](ExternalEditor::Outcome outcome) {
+        if (load != m_loadCount)
+            return;
+        if (outcome == ExternalEditor::Outcome::NotStarted) {
+            m_document.prompt().message(editor->program().isEmpty()
+                    ? tr("No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.")
+                    : tr("The text editor %1 could not be started.").arg(editor->program()));
+        }
+        refresh();
+    });
+    editor->start(m_inputFileText);
 }
 
 void ChapterPage::importFromWeb()

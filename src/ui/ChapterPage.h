@@ -54,6 +54,7 @@ public:
     // into the chapter's text file (nothing in batch mode).
     void storeToChapter() override;
     void postPlay() override;
+    bool canPlay() const override;
 
     // One chapter's step of "Batch Create Audio" / "Read All Chapters": runs
     // the job behind its progress dialog and returns when that has closed.
@@ -130,6 +131,8 @@ private:
     void takeValues();
     void showValues();
     void enableButtons(bool on);
+    // Sets the Play button and tells the document, whose Play command follows it.
+    void setPlayEnabled(bool on);
     // Runs one job behind a progress dialog; false when none ran.
     bool runJob(Job job, int jobIndex, int jobCount, bool prepare);
     // The tags of the current chapter's audio: its title, the book's title

@@ -77,6 +77,25 @@ bool DialogPrompt::question(const QString& text, const QString& caption, PromptI
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice DialogPrompt::askSaveChanges(const QString& text, const QString& caption)
+{
+    if (m_nonInteractive) {
+        report(captionOrTitle(caption), text);
+        return SaveChoice::Cancel;
+    }
+    QMessageBox box(QMessageBox::Question, captionOrTitle(caption), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner());
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 std::optional<QString> DialogPrompt::openFile(const FileDialogRequest& request)
 {
     if (m_nonInteractive) {

@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,43 +73,53 @@ QStringList ExternalEditor::arguments(const QString& program, const QString& fil
     return arguments;
 }
 
-ExternalEditor::Outcome ExternalEditor::run(const QString& file)
+void ExternalEditor::start(const QString& file)
 {
     m_program = editorProgram();
     if (m_program.isEmpty())
-        return Outcome::NotStarted;
+        return end(Outcome::NotStarted);
 
-    QProcess process;
-    process.setProgram(m_program);
-    process.setArguments(arguments(m_program, file));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(-1))
-        return Outcome::NotStarted;
+    m_process = new QProcess(this);
+    m_process->setProgram(m_program);
+    m_process->setArguments(arguments(m_program, file));
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::finished, this, [this] { end(Outcome::Closed); });
+    m_process->start();
+    if (!m_process->waitForStarted(-1))
+        return end(Outcome::NotStarted);
+    if (m_ended)
+        return;
 
     // The notice blocks input to every other window while the event loop goes
     // on painting them; neither Escape nor its close button ends the wait.
-    QDialog notice(m_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    notice.setObjectName(u"ExternalEditorNotice"_s);
-    notice.setWindowTitle(tr("Use External editor"));
-    notice.setWindowModality(Qt::ApplicationModal);
+    m_notice = new QDialog(m_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_notice->setObjectName(u"ExternalEditorNotice"_s);
+    m_notice->setWindowTitle(tr("Use External editor"));
+    m_notice->setWindowModality(Qt::ApplicationModal);
     auto* text = new QLabel(
-        tr("The text file is open in %1.\nClose the editor to go on.").arg(QFileInfo(m_program).fileName()), &notice);
-    auto* layout = new QVBoxLayout(&notice);
+        tr("The text file is open in %1.\nClose the editor to go on.").arg(QFileInfo(m_program).fileName()), m_notice);
+    auto* layout = new QVBoxLayout(m_notice);
     layout->addWidget(text);
-    notice.installEventFilter(this);
+    m_notice->installEventFilter(this);
+    if (m_process->state() != QProcess::NotRunning)
+        m_notice->show();
+}
 
-    QEventLoop loop;
-    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning) {
-        notice.show();
-        loop.exec();
+void ExternalEditor::end(Outcome outcome)
+{
+    // Once only: a process that could not start may report its end too.
+    m_ended = true;
+    if (m_process != nullptr)
+        disconnect(m_process, nullptr, this, nullptr);
+    if (m_notice) {
+        m_notice->removeEventFilter(this);
+        m_notice->hide();
+        m_notice->deleteLater();
     }
-    notice.removeEventFilter(this);
-    notice.hide();
-    return Outcome::Closed;
+    emit finished(outcome);
+    deleteLater();
 }
 
 bool ExternalEditor::eventFilter(QObject* watched, QEvent* event)

@@ -19,7 +19,8 @@ JobProgressDialog::JobProgressDialog(int jobIndex, int jobCount, VoiceEngine& en
     , m_jobCount(jobCount)
     , m_jobText(tr("Executing Job %1 of %2 Jobs").arg(jobIndex + 1).arg(jobCount))
 {
-    setWindowTitle(u"Quillomat"_s + QString(52, u' ') + tr("Audio Is Being Created."));
+    // The title is also the window's accessible name: no padding.
+    setWindowTitle(tr("%1 - %2").arg(u"Quillomat"_s, tr("Audio Is Being Created.")));
     setModal(true);
 
     auto* overallGroup = new QGroupBox(tr("Overall Progress Of All Jobs"), this);

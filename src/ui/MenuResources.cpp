@@ -73,7 +73,7 @@ const QList<MenuDef>& mainMenuDefinition()
                 {FrameCommand::SaveData, QCoreApplication::translate("MainWindow", "Save Data")},
                 {FrameCommand::AppExit, QCoreApplication::translate("MainWindow", "E&xit ")},
             }},
-        {QCoreApplication::translate("MainWindow", "Audio"),
+        {QCoreApplication::translate("MainWindow", "&Audio"),
             {
                 {FrameCommand::Play, QCoreApplication::translate("MainWindow", "Play")},
                 {FrameCommand::Stop, QCoreApplication::translate("MainWindow", "Stop")},
@@ -87,7 +87,7 @@ const QList<MenuDef>& mainMenuDefinition()
                 {FrameCommand::EditPaste, QCoreApplication::translate("MainWindow", "&Paste\tCtrl+V")},
                 {FrameCommand::EditClear, QCoreApplication::translate("MainWindow", "Delete \tDel")},
             }},
-        {QCoreApplication::translate("MainWindow", "Preferences"),
+        {QCoreApplication::translate("MainWindow", "&Preferences"),
             {
                 {FrameCommand::PrefsNewBooks, QCoreApplication::translate("MainWindow", "Preferences for New Books")},
                 {FrameCommand::PrefsCurrentBook,

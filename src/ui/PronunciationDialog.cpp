@@ -130,6 +130,31 @@ void PronunciationDialog::loadRules()
     load(m_globalTable, PronunciationFiles::globalFile());
     if (m_bookTable)
         load(m_bookTable, PronunciationFiles::bookFile(m_document.dataFilePath(), m_bookTitle));
+    m_savedGlobal = m_globalTable->rules();
+    if (m_bookTable)
+        m_savedBook = m_bookTable->rules();
+}
+
+bool PronunciationDialog::hasChanges() const
+{
+    return m_globalTable->rules() != m_savedGlobal || (m_bookTable && m_bookTable->rules() != m_savedBook);
+}
+
+void PronunciationDialog::reject()
+{
+    if (hasChanges()) {
+        switch (m_document.prompt().askSaveChanges(
+            tr("The pronunciation rules have been changed. Do you want to save the changes?"), tr("Pronunciation"))) {
+        case SaveChoice::Save:
+            accept(); // stays open when a rule is bad or the file cannot be written
+            return;
+        case SaveChoice::Cancel:
+            return;
+        case SaveChoice::Discard:
+            break;
+        }
+    }
+    QDialog::reject();
 }
 
 std::optional<PronunciationRules> PronunciationDialog::checkedRules(PronunciationTable* table)
@@ -162,6 +187,9 @@ void PronunciationDialog::accept()
             tr("The pronunciation rules could not be saved: %1").arg(error), tr("Pronunciation"), PromptIcon::Error);
         return;
     }
+    m_savedGlobal = m_globalTable->rules();
+    if (m_bookTable)
+        m_savedBook = m_bookTable->rules();
     QDialog::accept();
 }
 

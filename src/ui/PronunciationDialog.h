@@ -1,11 +1,13 @@
 #pragma once
 
+#include "library/PronunciationRules.h"
+
 #include <QDialog>
 
 #include <optional>
+#include <vector>
 
 class Document;
-class PronunciationRules;
 class PronunciationTable;
 class QTabWidget;
 
@@ -26,6 +28,10 @@ public:
     PronunciationTable* bookTable() const { return m_bookTable; }
 
     void accept() override;
+    // Leaving with changes asks whether to save them, discard them or stay.
+    void reject() override;
+    // True when a list differs from what was loaded or last saved.
+    bool hasChanges() const;
 
 private:
     QWidget* buildPage(PronunciationTable* table, const QString& explanation);
@@ -42,4 +48,6 @@ private:
     QTabWidget* m_tabs = nullptr;
     PronunciationTable* m_globalTable = nullptr;
     PronunciationTable* m_bookTable = nullptr;
+    std::vector<PronunciationRule> m_savedGlobal;
+    std::vector<PronunciationRule> m_savedBook;
 };

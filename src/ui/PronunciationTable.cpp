@@ -2,6 +2,10 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -11,6 +15,50 @@ const PronunciationRule::Kind kKinds[] = {
     PronunciationRule::Kind::Word,
     PronunciationRule::Kind::WordCaseSensitive,
     PronunciationRule::Kind::Regex,
+};
+
+int kindIndex(PronunciationRule::Kind kind)
+{
+    return int(std::find(std::begin(kKinds), std::end(kKinds), kind) - std::begin(kKinds));
+}
+
+// The Kind cell is a plain item showing the kind's name (so the cell reads as
+// that name to a screen reader); editing it opens a list of the kinds, which
+// takes the focus like any other editor.
+class KindDelegate final : public QStyledItemDelegate
+{
+public:
+    KindDelegate(QStringList names, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_names(std::move(names))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* list = new QComboBox(parent);
+        list->addItems(m_names);
+        list->setAccessibleName(PronunciationTable::tr("Kind of rule %1").arg(index.row() + 1));
+        return list;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            list->setCurrentIndex(index.data(Qt::UserRole).toInt());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (const auto* list = qobject_cast<QComboBox*>(editor)) {
+            const int kind = std::max(list->currentIndex(), 0);
+            model->setData(index, kind, Qt::UserRole);
+            model->setData(index, m_names.value(kind), Qt::DisplayRole);
+        }
+    }
+
+private:
+    QStringList m_names;
 };
 
 } // namespace
@@ -26,11 +74,12 @@ PronunciationTable::PronunciationTable(QWidget* parent)
     setHorizontalHeaderLabels({tr("Pattern"), tr("Say Instead"), tr("Kind")});
     horizontalHeader()->setSectionResizeMode(PatternColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ReplacementColumn, QHeaderView::Stretch);
-    // The kind is a combo box in the cell, which the header cannot measure.
+    // Wide enough for the list that edits the kind.
     horizontalHeader()->setSectionResizeMode(KindColumn, QHeaderView::Fixed);
     QComboBox measure;
     measure.addItems(kindNames());
     setColumnWidth(KindColumn, measure.sizeHint().width());
+    setItemDelegateForColumn(KindColumn, new KindDelegate(kindNames(), this));
     verticalHeader()->setVisible(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,11 +91,17 @@ void PronunciationTable::insertRule(int row, const PronunciationRule& rule)
     insertRow(row);
     setItem(row, PatternColumn, new QTableWidgetItem(rule.pattern));
     setItem(row, ReplacementColumn, new QTableWidgetItem(rule.replacement));
-    auto* kind = new QComboBox(this);
-    kind->addItems(kindNames());
-    kind->setAccessibleName(tr("Kind of rule %1").arg(row + 1));
-    kind->setCurrentIndex(int(std::find(std::begin(kKinds), std::end(kKinds), rule.kind) - std::begin(kKinds)));
-    setCellWidget(row, KindColumn, kind);
+    setItem(row, KindColumn, new QTableWidgetItem);
+    setKindAt(row, kindIndex(rule.kind));
+}
+
+void PronunciationTable::setKindAt(int row, int kind)
+{
+    QTableWidgetItem* cell = item(row, KindColumn);
+    if (cell == nullptr || kind < 0 || kind >= int(std::size(kKinds)))
+        return;
+    cell->setData(Qt::UserRole, kind);
+    cell->setText(kindNames().value(kind));
 }
 
 PronunciationRule PronunciationTable::ruleAt(int row) const
@@ -56,8 +111,8 @@ PronunciationRule PronunciationTable::ruleAt(int row) const
         rule.pattern = pattern->text();
     if (const QTableWidgetItem* replacement = item(row, ReplacementColumn))
         rule.replacement = replacement->text();
-    if (const auto* kind = qobject_cast<QComboBox*>(cellWidget(row, KindColumn)))
-        rule.kind = kKinds[std::clamp(kind->currentIndex(), 0, 2)];
+    if (const QTableWidgetItem* kind = item(row, KindColumn))
+        rule.kind = kKinds[std::clamp(kind->data(Qt::UserRole).toInt(), 0, int(std::size(kKinds)) - 1)];
     return rule;
 }
 

@@ -25,6 +25,8 @@ public:
     void removeCurrentRule();
     // Moves the current rule up (-1) or down (+1).
     void moveCurrentRule(int step);
+    // Sets the kind of the rule in `row` by its place in the Kind list.
+    void setKindAt(int row, int kind);
 
 private:
     static QStringList kindNames();

@@ -169,8 +169,9 @@ void VoiceEngine::setValueText(QWidget* box, const QString& text)
 
 int VoiceEngine::initVoiceControls(const VoiceControls& controls)
 {
-    if (controls.qualityList != nullptr) {
-        // Every window is set up once, right after it is made: the list is not emptied.
+    if (controls.qualityList != nullptr && controls.qualityList->count() == 0) {
+        // A window that shows records one after another comes here for each:
+        // its list is filled only the first time.
         const QSignalBlocker blocker(controls.qualityList);
         for (const AudioQualityRow& row : audioQualityTable())
             controls.qualityList->addItem(QLatin1String(row.text), row.formatNumber);

@@ -1,5 +1,6 @@
 #include "ui/VoiceSettingsWidget.h"
 
+#include "speech/AudioFormat.h"
 #include "ui/PageControls.h"
 #include "ui/VoiceEngine.h"
 
@@ -88,6 +89,7 @@ VoiceSettingsWidget::VoiceSettingsWidget(
         buildRow();
     else
         buildStacked();
+    fillQualities();
     // A user's move of either slider is the scroll message the engine answers;
     // the widget's own placing of the sliders happens with signals blocked.
     connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
@@ -157,6 +159,15 @@ void VoiceSettingsWidget::buildStacked()
     layout->addLayout(sliders);
 }
 
+void VoiceSettingsWidget::fillQualities()
+{
+    // Filled once here: the pages are reused for one record after another.
+    const QSignalBlocker blocker(m_quality);
+    for (const AudioQualityRow& row : audioQualityTable())
+        m_quality->addItem(QLatin1String(row.text), row.formatNumber);
+    m_quality->setCurrentIndex(kDefaultAudioQualityRow);
+}
+
 void VoiceSettingsWidget::addLeadingList(QLabel* label, QComboBox* list)
 {
     if (!m_lists)
@@ -182,13 +193,16 @@ VoiceControls VoiceSettingsWidget::controls() const
 
 void VoiceSettingsWidget::setSpeedAndVolume(const QString& speed, const QString& volume)
 {
-    m_speed = speed;
-    m_volume = volume;
+    // A speed or volume that is no number (the default ones are empty) is
+    // what rendering takes for it: rate 0 and full volume. The box and the
+    // slider show that rather than a blank or 0.
+    m_speed = QString::number(numberOf(speed, 0));
+    m_volume = QString::number(numberOf(volume, 100));
     {
         const QSignalBlocker speedBlocker(m_speedSlider);
         const QSignalBlocker volumeBlocker(m_volumeSlider);
-        m_speedSlider->setValue(numberOf(speed));
-        m_volumeSlider->setValue(numberOf(volume));
+        m_speedSlider->setValue(numberOf(speed, 0));
+        m_volumeSlider->setValue(numberOf(volume, 100));
     }
     showValues();
 }
@@ -233,9 +247,9 @@ bool VoiceSettingsWidget::selectByPrefix(QComboBox* list, const QString& text)
     return false;
 }
 
-int VoiceSettingsWidget::numberOf(const QString& text)
+int VoiceSettingsWidget::numberOf(const QString& text, int fallback)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return ok ? value : fallback;
 }

@@ -14,9 +14,10 @@ class QSlider;
 
 // The voice controls of the Chapter page and of the preference dialogs: the
 // voice and audio quality lists, the speed slider (-10..10) and the volume
-// slider (0..100), each slider with its value. The voice engine fills the lists
-// and sets up the sliders; the widget holds the speed and volume it shows, and
-// a user's move of a slider is applied to the voice at once.
+// slider (0..100), each slider with its value. The widget fills the quality
+// list once; the voice engine fills the voice list and sets up the sliders; the
+// widget holds the speed and volume it shows, and a user's move of a slider is
+// applied to the voice at once.
 class VoiceSettingsWidget final : public QWidget
 {
     Q_OBJECT
@@ -57,7 +58,7 @@ public:
     // without signals; an empty text names no item. False when none matches.
     static bool selectByPrefix(QComboBox* list, const QString& text);
     // Integer value of a decimal text; text that is not a number counts as 0.
-    static int numberOf(const QString& text);
+    static int numberOf(const QString& text, int fallback);
 
     QComboBox* voiceList() const { return m_voice; }
     QComboBox* qualityList() const { return m_quality; }
@@ -69,6 +70,7 @@ public:
 private:
     void buildRow();
     void buildStacked();
+    void fillQualities();
     void onSliderMoved(QSlider* slider);
 
     Arrangement m_arrangement;

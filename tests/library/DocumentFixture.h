@@ -68,6 +68,8 @@ public:
     void storeToBook() override { calls.push_back(QStringLiteral("StoreToBook")); }
     void storeToChapter() override { calls.push_back(QStringLiteral("StoreToChapter")); }
     void postPlay() override { calls.push_back(QStringLiteral("PostPlay")); }
+    bool canPlay() const override { return audioExists; }
+    bool audioExists = true;
     QStringList calls;
 };
 

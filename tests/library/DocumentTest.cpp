@@ -188,21 +188,26 @@ TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
     EXPECT_EQ(LibraryDataFile::format(doc->library()), readTestFile(dataPath()));
 }
 
-TEST_F(DocumentTest, CancelledDeleteChapterKeepsTheChapterButNotTheSelection)
+TEST_F(DocumentTest, CancelledDeleteChapterKeepsTheChapterCurrentAsItStaysOnShow)
 {
     makeBooks(1);
     doc->onNewChapter();
     select(0, 0);
     const QByteArray before = readTestFile(dataPath());
+    view->hints.clear();
     prompt.queueDeleteFiles(std::nullopt);
     doc->onDeleteChapter();
     EXPECT_EQ(book(0).chapters.size(), 1u);
-    EXPECT_EQ(doc->currentChapterIndex(), -1);
+    EXPECT_EQ(doc->currentChapterIndex(), 0);
+    EXPECT_TRUE(view->hints.empty());
     EXPECT_EQ(readTestFile(dataPath()), before);
 
+    // Asked again, the same chapter is offered.
     prompt.records.clear();
     doc->onDeleteChapter();
-    EXPECT_EQ(prompt.texts(), QStringList {u"Please Select a book  and chapter to be deleted."_s});
+    ASSERT_EQ(prompt.records.size(), 1);
+    EXPECT_EQ(prompt.records[0].kind, u"deletefiles"_s);
+    EXPECT_EQ(prompt.records[0].deleteFiles.textFile, book(0).chapters[0].ch_input_txt);
 }
 
 TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
@@ -228,14 +233,18 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
         EXPECT_TRUE(QFileInfo::exists(chapter.ch_input_txt));
         EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file));
     }
-    // The views were told to show the book now in the deleted one's place...
+    // The views were told to show the book now in the deleted one's place,
+    // which is the current book: an edit made to it is saved.
     EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 1}}));
-    // ...while the document ends with nothing current.
-    EXPECT_EQ(doc->currentBookIndex(), -1);
+    EXPECT_EQ(doc->currentBookIndex(), 1);
     EXPECT_EQ(doc->currentChapterIndex(), -1);
+    doc->currentBook()->bk_title = u"Renamed"_s;
+    doc->onSaveData();
+    EXPECT_TRUE(readTestFile(dataPath()).contains("<bk_title>Renamed</bk_title>"));
     prompt.records.clear();
     doc->onNewChapter();
-    EXPECT_EQ(prompt.texts(), QStringList {u"Please Select a book the new chapter will belong to."_s});
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(book(1).chapters.size(), 1u);
 }
 
 TEST_F(DocumentTest, CancelledDeleteBookChangesNothing)
@@ -252,8 +261,11 @@ TEST_F(DocumentTest, DeletingTheLastBookLeavesAnEmptyLibrary)
     makeBooks(1);
     select(0);
     prompt.queueDeleteFiles(DeleteFilesChoice {true, true});
+    view->hints.clear();
     doc->onDeleteBook();
     EXPECT_TRUE(doc->library().books.empty());
+    EXPECT_EQ(doc->currentBookIndex(), -1);
+    EXPECT_EQ(view->hints, (Hints {{ID_SEL_BLANK, 0}}));
     EXPECT_EQ(readTestFile(dataPath()), QByteArray());
     EXPECT_EQ(view->rebuild(), Document::ReadOutcome::Read); // not "created": no book is made
     EXPECT_EQ(view->tree.items.size(), 1u);
@@ -309,9 +321,12 @@ TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
 TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
 {
     PageDouble page;
-    EXPECT_TRUE(doc->onCommand(CommandId::Play)); // no page: nothing happens
+    EXPECT_FALSE(doc->onCommand(CommandId::Play)); // no chapter page: off
     doc->setActiveChapterPage(&page);
-    doc->onCommand(CommandId::Play);
+    page.audioExists = false;
+    EXPECT_FALSE(doc->onCommand(CommandId::Play)); // no audio file: off
+    page.audioExists = true;
+    EXPECT_TRUE(doc->onCommand(CommandId::Play));
     EXPECT_EQ(page.calls, QStringList {u"PostPlay"_s});
     doc->onCommand(CommandId::Stop);
     EXPECT_EQ(stops, 1);

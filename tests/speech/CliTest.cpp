@@ -317,6 +317,7 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
     const Outcome unchanged = runCli({u"render"_s, u"0"_s, u"--changed-only"_s});
     ASSERT_EQ(unchanged.status, 0) << unchanged.err.toStdString();
     EXPECT_EQ(unchanged.err.count(u"is up to date, skipped"_s), 3) << unchanged.err.toStdString();
+    EXPECT_TRUE(unchanged.out.contains(u"All chapters' audio is up to date."_s)) << unchanged.out.toStdString();
     EXPECT_EQ(modified(audio[0]), before0);
 
     // One text changed: that chapter alone.
@@ -327,6 +328,7 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
     const Outcome changed = runCli({u"render"_s, u"0"_s, u"--changed-only"_s});
     ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
     EXPECT_EQ(changed.err.count(u"is up to date, skipped"_s), 2) << changed.err.toStdString();
+    EXPECT_FALSE(changed.out.contains(u"up to date"_s));
     EXPECT_TRUE(changed.err.contains(u"chapter 1 \""_s + chapters[1].section(u'\t', 4, 4) + u"\" done"_s))
         << changed.err.toStdString();
     EXPECT_EQ(modified(audio[0]), before0);

@@ -17,6 +17,16 @@ bool RecordingPrompt::question(const QString& text, const QString& caption, Prom
     return answer;
 }
 
+SaveChoice RecordingPrompt::askSaveChanges(const QString& text, const QString& caption)
+{
+    records.append({u"savechanges"_s, text, caption, PromptIcon::Question, {}});
+    if (m_saveChoices.empty())
+        return SaveChoice::Cancel;
+    const SaveChoice answer = m_saveChoices.front();
+    m_saveChoices.pop_front();
+    return answer;
+}
+
 std::optional<QString> RecordingPrompt::takePath()
 {
     if (m_paths.empty())
@@ -68,7 +78,7 @@ QStringList RecordingPrompt::texts() const
 {
     QStringList texts;
     for (const Record& record : records) {
-        if (record.kind == u"message"_s || record.kind == u"question"_s)
+        if (record.kind == u"message"_s || record.kind == u"question"_s || record.kind == u"savechanges"_s)
             texts.append(record.text);
     }
     return texts;

@@ -14,7 +14,7 @@ class RecordingPrompt final : public Prompt
 public:
     struct Record
     {
-        QString kind; // "message", "question", "open", "save", "folder", "desktop", "deletefiles"
+        QString kind; // "message", "question", "open", "save", "folder", "desktop", "deletefiles", "savechanges"
         QString text;
         QString caption;
         PromptIcon icon = PromptIcon::None;
@@ -24,6 +24,7 @@ public:
 
     void message(const QString& text, const QString& caption, PromptIcon icon) override;
     bool question(const QString& text, const QString& caption, PromptIcon icon) override;
+    SaveChoice askSaveChanges(const QString& text, const QString& caption) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
@@ -32,6 +33,7 @@ public:
 
     // Queues answers, taken in order by the prompts that ask.
     void queueAnswer(bool yes) { m_yesNo.push_back(yes); }
+    void queueSaveChoice(SaveChoice choice) { m_saveChoices.push_back(choice); }
     void queuePath(const QString& path) { m_paths.push_back({true, path}); }
     void queueCancel() { m_paths.push_back({false, {}}); }
     // Answers for delete-files dialogs; nullopt is Cancel.
@@ -46,6 +48,7 @@ private:
     std::optional<QString> takePath();
 
     std::deque<bool> m_yesNo;
+    std::deque<SaveChoice> m_saveChoices;
     std::deque<std::pair<bool, QString>> m_paths; // (chosen, path)
     std::deque<std::optional<DeleteFilesChoice>> m_deleteFiles;
 };

@@ -503,7 +503,7 @@ TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
             runner.setBatchCancelled(true);
     });
     EXPECT_EQ(cancelledSteps, 2);
-    EXPECT_EQ(library.currentChapterIndex, 2);
+    EXPECT_EQ(library.currentChapterIndex, 1); // where it stopped
 
     // A book without chapters does nothing.
     library.books[0].chapters.clear();

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,8 +156,13 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         const QString m4b = folder.filePath(u"Book 1.m4b"_s);
         prompt.queuePath(m4b);
         EXPECT_TRUE(run.frame->executeCommand(CommandId::ExportAudiobook));
-        EXPECT_TRUE(prompt.texts().contains(u"The audiobook "_s + m4b + u" has been created."_s))
-            << prompt.texts().join(u'\n').toStdString();
+        // The export runs behind its dialog; the command returned at once.
+        const QString created = u"The audiobook "_s + m4b + u" has been created."_s;
+        QElapsedTimer waited;
+        waited.start();
+        while (!prompt.texts().contains(created) && waited.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(prompt.texts().contains(created)) << prompt.texts().join(u'\n').toStdString();
         const QJsonObject book = probe(m4b);
         const QJsonArray marks = book[u"chapters"_s].toArray();
         ASSERT_EQ(marks.size(), 3);

@@ -1,6 +1,7 @@
 #include "ui/BookPage.h"
 
 #include "PageTestSupport.h"
+#include "library/CommandIds.h"
 #include "speech/BatchRunner.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -21,6 +23,24 @@ void loseFocus(QWidget* edit)
     QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(edit, &event);
 }
+
+// The status tips that reach a window (its status bar shows them).
+class StatusTips final : public QObject
+{
+public:
+    explicit StatusTips(QWidget* window) { window->installEventFilter(this); }
+    QStringList tips;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StatusTip) {
+            if (const QString tip = static_cast<QStatusTipEvent*>(event)->tip(); !tip.isEmpty())
+                tips.append(tip);
+        }
+        return false;
+    }
+};
 
 class BookPageTest : public PageFixture
 {
@@ -82,6 +102,15 @@ TEST_F(BookPageTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
     view->onUpdate(nullptr, 1016, 0);
     EXPECT_FALSE(bookPage().areBookControlsEnabled());
     EXPECT_FALSE(bookPage().deleteAudioButton()->isEnabled());
+}
+
+TEST_F(BookPageTest, SaveDataStoresWhatIsTypedWhileTheFocusStaysInTheBox)
+{
+    makeBook({u"One."_s});
+    bookPage().bookNameEdit()->setText(u"Typed"_s);
+    document->onSaveData();
+    EXPECT_EQ(document->library().books.at(0).bk_title, u"Typed"_s);
+    EXPECT_TRUE(readFileBytes(document->dataFilePath()).contains("<bk_title>Typed</bk_title>"));
 }
 
 TEST_F(BookPageTest, EditsReachTheBookOnFocusLossAndConfirmSaves)
@@ -173,6 +202,19 @@ TEST_F(BookPageTest, BatchCreateAudioRendersEveryChapterAndTheStatisticsShowIt)
     EXPECT_EQ(document->currentChapterIndex(), 2);
     EXPECT_TRUE(chapterPage().isBatchMode());
     EXPECT_EQ(chapter(2).ch_voice_speed, u"5"_s);
+    EXPECT_TRUE(chapterPage().playButton()->isEnabled()); // its audio is there
+    EXPECT_TRUE(document->isCommandEnabled(CommandId::Play)); // and so is the main window's Play
+
+    // Everything is up to date now: Create Changed Audio runs no job and says so.
+    StatusTips status(window.get());
+    sheet().tabs()->setCurrentWidget(&bookPage());
+    BatchLog again;
+    {
+        const auto watcher = watchBatch(again);
+        bookPage().createChangedButton()->click();
+    }
+    EXPECT_TRUE(again.jobTexts.isEmpty());
+    EXPECT_EQ(status.tips, QStringList {u"All chapters' audio is up to date."_s});
 
     sheet().tabs()->setCurrentWidget(&bookPage());
     for (int i = 0; i < 3; ++i)
@@ -198,10 +240,23 @@ TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     EXPECT_FALSE(QFileInfo::exists(chapter(1).ch_output_file));
     EXPECT_FALSE(QFileInfo::exists(chapter(2).ch_output_file));
     EXPECT_TRUE(prompt.texts().contains(u"Aborted the process"_s));
-    // The second chapter stays shown; the document already names the third.
+    // The second chapter stays shown, and current.
     EXPECT_EQ(chapterPage().titleEdit()->text(), u"Tale_1"_s);
-    EXPECT_EQ(document->currentChapterIndex(), 2);
+    EXPECT_EQ(document->currentChapterIndex(), 1);
     EXPECT_TRUE(sheet().isBatchCancelled());
+    EXPECT_FALSE(chapterPage().playButton()->isEnabled()); // it has no audio
+    EXPECT_FALSE(document->isCommandEnabled(CommandId::Play));
+
+    // Create Changed Audio finds work to do: no word of everything being up to date.
+    StatusTips status(window.get());
+    sheet().tabs()->setCurrentWidget(&bookPage());
+    BatchLog again;
+    {
+        const auto watcher = watchBatch(again);
+        bookPage().createChangedButton()->click();
+    }
+    EXPECT_EQ(again.jobTexts.size(), 2);
+    EXPECT_TRUE(status.tips.isEmpty()) << status.tips.join(u'\n').toStdString();
 }
 
 TEST_F(BookPageTest, ReadAllChaptersReadsEachChapterOnce)
@@ -215,9 +270,11 @@ TEST_F(BookPageTest, ReadAllChaptersReadsEachChapterOnce)
         bookPage().readAllButton()->click();
     }
     EXPECT_EQ(log.jobTexts, (QStringList {u"Executing Job 1 of 2 Jobs"_s, u"Executing Job 2 of 2 Jobs"_s}));
-    // Reading aloud makes no file and leaves the chapter as it was.
+    // Reading aloud makes no file and leaves the chapter as it was: nothing to play.
     EXPECT_FALSE(QFileInfo::exists(chapter(0).ch_output_file));
     EXPECT_EQ(chapter(0), before);
+    EXPECT_FALSE(chapterPage().playButton()->isEnabled());
+    EXPECT_TRUE(chapterPage().speakButton()->isEnabled());
 }
 
 TEST_F(BookPageTest, BatchButtonsOnABookWithoutChaptersDoNothing)

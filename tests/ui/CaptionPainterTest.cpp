@@ -50,7 +50,7 @@ protected:
 TEST_F(CaptionPainterTest, FramelessWindowCarriesTheTitleAndPaintsAnActiveCaption)
 {
     EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(frame->windowTitle(), u"Quillomat "_s);
+    EXPECT_EQ(frame->windowTitle(), u"Quillomat"_s); // also the window's accessible name: no trailing blank
     showActive();
     EXPECT_TRUE(frame->captionPainter().isActive());
     const QImage shot = frame->grab().toImage();

@@ -62,6 +62,41 @@ TEST_F(ChapterPageTest, LoadFillsThePageFromTheChapter)
     EXPECT_FALSE(page.playButton()->isEnabled());
 }
 
+TEST_F(ChapterPageTest, ShowingChapterAfterChapterKeepsTheListsAndShowsTheSpeed)
+{
+    chapter(1).ch_voice_speed.clear(); // the default speed is empty: rate 0
+    chapter(1).ch_voice_quality = u"8kHz 16 Bit Stereo"_s;
+    for (const int index : {0, 1, 0, 1, 1}) {
+        ChapterPage& page = showChapter(index);
+        EXPECT_EQ(page.qualityList()->count(), 12);
+        EXPECT_EQ(page.qualityList()->currentText(), index == 0 ? u"16kHz 16 Bit Mono"_s : u"8kHz 16 Bit Stereo"_s);
+        EXPECT_EQ(page.speedValue()->text(), index == 0 ? u"5"_s : u"0"_s);
+        EXPECT_EQ(page.speedSlider()->value(), index == 0 ? 5 : 0);
+    }
+    const int voices = chapterPage().voiceList()->count();
+    showChapter(0);
+    EXPECT_EQ(chapterPage().voiceList()->count(), voices);
+}
+
+// Rendering takes a volume that is no number as full volume: the page shows that.
+TEST_F(ChapterPageTest, AVolumeThatIsNoNumberShowsAsFullVolume)
+{
+    struct Case
+    {
+        QString stored;
+        QString shown;
+        int slider;
+    };
+    const Case cases[] = {{QString(), u"100"_s, 100}, {u"loud"_s, u"100"_s, 100}, {u" 40 "_s, u"40"_s, 40}};
+    for (const Case& c : cases) {
+        chapter(1).ch_voice_vol = c.stored;
+        showChapter(0);
+        ChapterPage& page = showChapter(1);
+        EXPECT_EQ(page.volumeValue()->text(), c.shown) << c.stored.toStdString();
+        EXPECT_EQ(page.volumeSlider()->value(), c.slider) << c.stored.toStdString();
+    }
+}
+
 TEST_F(ChapterPageTest, AChapterWithoutATextFileKeepsThePromptText)
 {
     chapter(1).ch_input_txt.clear();

@@ -4,6 +4,7 @@
 #include "app/ProgramFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +62,16 @@ TEST_F(ExternalEditorTest, EditsTheTextFileAndReloadsItWhileTheWindowTakesNoInpu
     });
     painter.start(20);
     page.externalEditorButton()->click();
+    // The click returns at once (no loop of its own waits for the editor),
+    // with the notice up and the window taking no input.
+    QWidget* notice = QApplication::activeModalWidget();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->objectName(), u"ExternalEditorNotice"_s);
+    EXPECT_EQ(ticks, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (page.editor()->toPlainText() != u"Typed here. Edited outside."_s && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     painter.stop();
 
     EXPECT_GT(ticks, 5); // the event loop went on while the editor ran

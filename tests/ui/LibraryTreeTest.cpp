@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -299,6 +301,35 @@ TEST(LibraryTree, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
     EXPECT_EQ(childTexts(fixture.root()), QStringList {u"Beta"_s});
     EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Beta</bk_title>"));
     EXPECT_FALSE(dataFileBytes(*fixture.document).contains("<bk_title>Alpha</bk_title>"));
+}
+
+TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatchesTheShow)
+{
+    ViewFixture fixture;
+    fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 2)});
+    fixture.start();
+    fixture.tree->setCurrentItem(fixture.root());
+    fixture.tree->setCurrentItem(fixture.bookItem(0));
+    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::DeleteBook));
+
+    // Beta is selected, shown and current: a new name typed on the Book page is saved.
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    BookPage& page = *fixture.sheet().pageBook();
+    EXPECT_EQ(page.bookNameEdit()->text(), u"Beta"_s);
+    ASSERT_NE(fixture.document->currentBook(), nullptr);
+    page.bookNameEdit()->setText(u"Gamma"_s);
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
+    EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Gamma</bk_title>"));
+
+    // Delete Chapter: the book is shown afterwards and is what is current.
+    fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
+    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
+    ASSERT_TRUE(fixture.document->onCommand(CommandId::DeleteChapter));
+    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    EXPECT_EQ(fixture.sheet().pageCount(), 1);
+    EXPECT_EQ(fixture.document->currentBookIndex(), 0);
+    EXPECT_EQ(fixture.document->currentChapterIndex(), -1);
 }
 
 TEST(LibraryTree, MenuKeyOpensTheContextMenuAtTheCurrentItem)

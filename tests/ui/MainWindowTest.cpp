@@ -2,6 +2,7 @@
 
 #include "app/ProgramFiles.h"
 #include "library/AbstractPreferenceDialogs.h"
+#include "library/ChapterPageLink.h"
 #include "speech/BatchRunner.h"
 #include "ui/BookPage.h"
 #include "ui/CommandTarget.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -55,7 +57,12 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     const QList<QAction*> menus = frame->mainMenuBar()->actions();
     const QList<MenuDef>& definition = mainMenuDefinition();
     ASSERT_EQ(menus.size(), definition.size());
-    const QStringList expectedTitles {u"&File"_s, u"Audio"_s, u"&Edit"_s, u"Preferences"_s, u"&Help"_s};
+    const QStringList expectedTitles {u"&File"_s, u"&Audio"_s, u"&Edit"_s, u"&Preferences"_s, u"&Help"_s};
+    // Every menu opens with its own Alt key.
+    QSet<QChar> mnemonics;
+    for (const QString& title : expectedTitles)
+        mnemonics.insert(title.at(title.indexOf(u'&') + 1).toLower());
+    EXPECT_EQ(mnemonics.size(), expectedTitles.size());
     const QList<QStringList> expectedItems {
         {u"New Book"_s, u"Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s,
             u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"-"_s, u"Save Data"_s, u"E&xit "_s},
@@ -97,7 +104,7 @@ TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
         {FrameCommand::InsertChapter, true},
         {FrameCommand::DeleteChapter, true},
         {FrameCommand::SaveData, true},
-        {FrameCommand::Play, true},
+        {FrameCommand::Play, false}, // no chapter on show
         {FrameCommand::Stop, true},
         {FrameCommand::HelpTopics, true},
         {FrameCommand::ImportBook, true},
@@ -201,6 +208,30 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     document->setPreferenceDialogs(nullptr);
     QCoreApplication::processEvents();
     EXPECT_FALSE(preferences->isEnabled());
+
+    // Play follows the chapter page on show, which tells when its audio file
+    // comes or goes.
+    class ChapterOnShow final : public ChapterPageLink
+    {
+    public:
+        void storeToChapter() override { }
+        void postPlay() override { }
+        bool canPlay() const override { return audioExists; }
+        bool audioExists = true;
+    };
+    QAction* play = frame->action(FrameCommand::Play);
+    ChapterOnShow chapterPage;
+    document->setActiveChapterPage(&chapterPage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(play->isEnabled());
+    chapterPage.audioExists = false;
+    document->notifyCommandStatesChanged();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(play->isEnabled());
+    chapterPage.audioExists = true;
+    document->setActiveChapterPage(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(play->isEnabled());
 }
 
 TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)

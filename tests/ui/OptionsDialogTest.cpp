@@ -34,12 +34,12 @@ TEST_F(OptionsDialogTest, OnlyMp3SelectsMp3AndAnythingElseStoresWave)
     }
 }
 
-TEST_F(OptionsDialogTest, EmptySpeedPlacesSliderAtZeroAndShowsEmptyTextUntilMoved)
+TEST_F(OptionsDialogTest, EmptySpeedPlacesSliderAtZeroAndSaysSo)
 {
     doc->setDefaultVoice(QString(), QString(), QString(), u"100"_s);
     OptionsDialog dialog(*doc, nullptr);
     EXPECT_EQ(child<QSlider>(dialog, "speedSlider")->value(), 0);
-    EXPECT_EQ(text(dialog, "speedValueEdit"), QString());
+    EXPECT_EQ(text(dialog, "speedValueEdit"), u"0"_s);
     EXPECT_EQ(child<QSlider>(dialog, "volumeSlider")->value(), 100);
     EXPECT_EQ(text(dialog, "volumeValueEdit"), u"100"_s);
 
@@ -47,7 +47,7 @@ TEST_F(OptionsDialogTest, EmptySpeedPlacesSliderAtZeroAndShowsEmptyTextUntilMove
     move(dialog, "volumeSlider", 80);
     EXPECT_EQ(text(dialog, "volumeValueEdit"), u"80"_s);
     EXPECT_EQ(engine->service()->volume(), 80);
-    EXPECT_EQ(text(dialog, "speedValueEdit"), QString());
+    EXPECT_EQ(text(dialog, "speedValueEdit"), u"0"_s);
 
     move(dialog, "speedSlider", -3);
     EXPECT_EQ(text(dialog, "speedValueEdit"), u"-3"_s);

@@ -4,9 +4,12 @@
 #include "ui/PronunciationDialog.h"
 #include "ui/PronunciationTable.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QFile>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -26,9 +29,18 @@ void type(PronunciationTable& table, int row, int column, const QString& text)
     table.item(row, column)->setText(text);
 }
 
+// Picks the kind the way a user does: the cell's editor, a choice, Enter.
 void setKind(PronunciationTable& table, int row, int index)
 {
-    qobject_cast<QComboBox*>(table.cellWidget(row, 2))->setCurrentIndex(index);
+    const QModelIndex cell = table.model()->index(row, 2);
+    table.setCurrentIndex(cell);
+    table.edit(cell);
+    auto* editor = qobject_cast<QComboBox*>(table.indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setCurrentIndex(index);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view closes its editor once the key is handled
+    ASSERT_EQ(table.indexWidget(cell), nullptr);
 }
 
 TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechReadsThem)
@@ -91,7 +103,9 @@ TEST_F(PronunciationDialogTest, ABadRuleKeepsTheDialogOpenAndWritesNothing)
     EXPECT_TRUE(prompt.texts().front().contains(u"(unclosed"_s)) << prompt.texts().front().toStdString();
     EXPECT_FALSE(QFile::exists(PronunciationFiles::globalFile()));
     EXPECT_FALSE(QFile::exists(bookFile));
+    prompt.queueSaveChoice(SaveChoice::Discard);
     dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(PronunciationDialogTest, ImportReplacesTheListExportWritesItAndABadFileChangesNothing)
@@ -122,6 +136,73 @@ TEST_F(PronunciationDialogTest, ImportReplacesTheListExportWritesItAndABadFileCh
     EXPECT_EQ(fileBytes(out),
         QByteArray("# pattern\treplacement\tkind (word, word-case or regex)\nNASA\tnassa\tword-case\nkm\tkilometres\t"
                    "word\n"));
+}
+
+TEST_F(PronunciationDialogTest, TheKindCellIsNamedByItsKindAndEditedThroughAnAccessibleList)
+{
+    PronunciationDialog dialog(*doc);
+    PronunciationTable& table = *dialog.globalTable();
+    table.setRules({{u"Dr."_s, u"Doctor"_s, Kind::WordCaseSensitive}});
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(access->tableInterface(), nullptr);
+    const auto kindCellName = [&] {
+        return access->tableInterface()->cellAt(0, 2)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(kindCellName(), u"Whole word, same case"_s);
+
+    const QModelIndex cell = table.model()->index(0, 2);
+    table.edit(cell);
+    auto* editor = qobject_cast<QComboBox*>(table.indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), u"Whole word, same case"_s);
+    EXPECT_EQ(editor->accessibleName(), u"Kind of rule 1"_s);
+    QAccessibleInterface* editorAccess = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(editorAccess, nullptr);
+    EXPECT_EQ(editorAccess->role(), QAccessible::ComboBox);
+    editor->setCurrentIndex(2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kindCellName(), u"Regular expression"_s);
+    EXPECT_EQ(table.rules().front().kind, Kind::Regex);
+}
+
+TEST_F(PronunciationDialogTest, LeavingWithChangesAsksToSaveDiscardOrStay)
+{
+    struct Case
+    {
+        SaveChoice answer;
+        bool closed;
+        bool saved;
+    };
+    for (const Case& c : {Case {SaveChoice::Cancel, false, false}, Case {SaveChoice::Discard, true, false},
+             Case {SaveChoice::Save, true, true}}) {
+        QFile::remove(PronunciationFiles::globalFile());
+        prompt.records.clear();
+        PronunciationDialog dialog(*doc);
+        dialog.open();
+        // Unchanged, Escape just closes.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(prompt.records.isEmpty());
+
+        dialog.open();
+        dialog.globalTable()->addRule();
+        type(*dialog.globalTable(), 0, 0, u"Dr."_s);
+        type(*dialog.globalTable(), 0, 1, u"Doctor"_s);
+        prompt.queueSaveChoice(c.answer);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        ASSERT_EQ(prompt.records.size(), 1);
+        EXPECT_EQ(prompt.records[0].kind, u"savechanges"_s);
+        EXPECT_EQ(dialog.isVisible(), !c.closed) << int(c.answer);
+        EXPECT_EQ(QFile::exists(PronunciationFiles::globalFile()), c.saved) << int(c.answer);
+        if (c.saved) {
+            // Saved: leaving again asks nothing.
+            dialog.open();
+            dialog.reject();
+            EXPECT_EQ(prompt.records.size(), 1);
+        }
+    }
 }
 
 TEST_F(PronunciationDialogTest, RenamingABookTakesItsRulesAlong)

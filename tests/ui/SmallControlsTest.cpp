@@ -1,12 +1,18 @@
+#include "support/RecordingPrompt.h"
+#include "ui/AudiobookExportDialog.h"
 #include "ui/ChapterTextEdit.h"
 #include "ui/FolderDialog.h"
+#include "ui/JobProgressDialog.h"
 #include "ui/MenuResources.h"
+#include "ui/VoiceEngine.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,4 +142,20 @@ TEST(FolderDialogTest, CancelLeavesTheFolderAndAChosenSubfolderIsTaken)
         EXPECT_EQ(dialog.run(), 1);
         EXPECT_EQ(folder, start + u"/one"_s);
     }
+}
+
+TEST(ProgressWindowsTest, TheirNamesAndBarsReadWellOnAScreenReader)
+{
+    RecordingPrompt prompt;
+    VoiceEngine engine(prompt);
+    JobProgressDialog job(0, 1, engine);
+    EXPECT_EQ(job.windowTitle(), u"Quillomat - Audio Is Being Created."_s);
+    EXPECT_FALSE(job.windowTitle().contains(u"  "_s));
+
+    AudiobookParams params;
+    params.outFile = u"/tmp/book.m4b"_s;
+    AudiobookExportDialog exporting(params);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(exporting.progressBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(QAccessible::Name), u"Export progress"_s);
 }

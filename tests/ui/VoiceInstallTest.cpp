@@ -1,6 +1,7 @@
 #include "PageTestSupport.h"
 
 #include "speech/NeuralVoice.h"
+#include "speech/RenderFingerprint.h"
 #include "speech/SpeechService.h"
 #include "ui/RemoveVoiceDialog.h"
 #include "ui/VoiceInstallCommands.h"
@@ -78,6 +79,13 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     ASSERT_NE(engine().service()->voice(), nullptr);
     EXPECT_EQ(engine().service()->voice()->engine, u"neural"_s);
 
+    // The audio is up to date; a second chapter names the voice but has no audio yet.
+    EXPECT_TRUE(RenderFingerprint::isUpToDate(chapter(0), QByteArray()));
+    Chapter named = chapter(0);
+    named.ch_voice_name = kVoiceName.toUpper();
+    named.ch_output_file = folderPath(u"none.wav"_s);
+    document->library().books.at(0).chapters.push_back(named);
+
     // Remove Voice: pick it in the list, confirm; it leaves the page's list.
     ModalWatcher watcher([](QWidget* modal) {
         if (auto* dialog = qobject_cast<RemoveVoiceDialog*>(modal)) {
@@ -90,6 +98,12 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     EXPECT_EQ(page.voiceList()->findText(kVoiceName), -1);
     EXPECT_EQ(prompt.texts().last(), u"The voice \"en_US test (neural)\" is removed."_s);
     EXPECT_GT(page.voiceList()->count(), 10); // the eSpeak NG voices stay
+    // The question named the two chapters that use it; the audio made with it is out of date.
+    const QStringList questions = prompt.texts().filter(u"Remove the voice"_s);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains(u"2 chapter(s) use this voice"_s)) << questions.front().toStdString();
+    EXPECT_FALSE(RenderFingerprint::isUpToDate(chapter(0), QByteArray()));
+    EXPECT_TRUE(QFileInfo::exists(chapter(0).ch_output_file));
 }
 
 TEST_F(VoiceInstallTest, ABrokenVoiceIsRefusedWithTheReason)
