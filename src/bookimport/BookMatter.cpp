@@ -48,19 +48,18 @@ bool BookMatter::isFrontOrBackByName(const QString& label, const QString& fileNa
     return !inNavigation && words < kFewWords;
 }
 
-bool BookMatter::looksLikeTitlePage(const QString& text, const QString& bookTitle, const QString& author)
+bool BookMatter::looksLikeTitlePage(
+    const QString& sectionTitle, const QString& text, const QString& bookTitle, const QString& author)
 {
-    const auto words = [](const QString& t) {
-        return t.split(u' ', Qt::SkipEmptyParts).size();
-    };
     const QString flat = text.simplified();
-    if (bookTitle.trimmed().isEmpty() || words(flat) > kTitlePageWords)
+    const QString title = bookTitle.simplified();
+    if (title.isEmpty() || flat.count(u' ') >= kTitlePageWords)
         return false;
-    // Titles are often set in capitals on their page, or broken over lines.
-    if (!flat.contains(bookTitle.simplified(), Qt::CaseInsensitive))
+    // Titles are often set in capitals on their page.
+    if (!flat.contains(title, Qt::CaseInsensitive))
         return false;
-    return author.trimmed().isEmpty() || flat.contains(author.simplified(), Qt::CaseInsensitive)
-        || words(flat) <= words(bookTitle) + kFewWords;
+    return sectionTitle.simplified().compare(title, Qt::CaseInsensitive) == 0
+        || (!author.trimmed().isEmpty() && flat.contains(author.simplified(), Qt::CaseInsensitive));
 }
 
 bool BookMatter::looksLikeLinkList(const QStringList& lines, const QStringList& linkTexts)

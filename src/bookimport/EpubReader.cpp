@@ -53,7 +53,7 @@ public:
         }
         if (bounds.bodyFrom == 0 && bounds.bodyTo == int(text.lines.size()))
             addDocument(item, text);
-        else
+        else if (bounds.bodyFrom < bounds.bodyTo)
             addDocument(item, text.slice(bounds.bodyFrom, bounds.bodyTo));
         if (bounds.bodyTo < int(text.lines.size())) {
             addLibraryPart(text, bounds.bodyTo, int(text.lines.size()), SectionMatter::Licence);
@@ -75,7 +75,7 @@ public:
         // previous one (a chapter split over files).
         if (!m_package.navigation().empty() && entries.empty() && text.firstHeading(0, 1) < 0 && !m_sections.empty()
             && m_sections.back().matter == SectionMatter::Body && item.linear && !item.isNavigation
-            && !markedAsMatter(item, text)) {
+            && !markedAsMatter(item, text) && !isLinkList(text)) {
             m_sections.back().text += u'\n' + text.join(0, int(text.lines.size()), m_options.captions);
             return;
         }
@@ -127,7 +127,7 @@ public:
                 section.text = LibraryBoilerplate::withoutIllustrationMarkers(section.text, m_options.captions, true);
             // A title page the book does not mark as one.
             if (section.matter == SectionMatter::Body
-                && BookMatter::looksLikeTitlePage(section.text, bookTitle, author))
+                && BookMatter::looksLikeTitlePage(section.title, section.text, bookTitle, author))
                 section.matter = SectionMatter::FrontOrBack;
             section.wordCount = HtmlTextExtractor::countWords(section.text);
         }
@@ -135,6 +135,18 @@ public:
     }
 
 private:
+    // A contents list or list of illustrations, marked or not.
+    static bool isLinkList(const ExtractedText& text)
+    {
+        QStringList lines;
+        for (const TextLine& line : text.lines)
+            lines.append(line.text);
+        QStringList links;
+        for (const TextLink& link : text.links)
+            links.append(link.text);
+        return BookMatter::looksLikeLinkList(lines, links);
+    }
+
     void addLibraryPart(const ExtractedText& text, int from, int to, SectionMatter matter)
     {
         const QString part = text.join(from, to, true);
@@ -177,7 +189,7 @@ private:
     SectionMatter matterOf(
         const SpineItem& item, const ExtractedText& text, const std::vector<const NavEntry*>& entries) const
     {
-        if (item.isNavigation)
+        if (item.isNavigation || isLinkList(text))
             return SectionMatter::FrontOrBack;
         const std::optional<bool> marked = marks(item, text);
         bool frontOrBack = false;

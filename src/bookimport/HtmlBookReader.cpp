@@ -161,7 +161,7 @@ void addChapters(ImportedBook& book, const ExtractedText& text, const BookImport
             = !cuts[i].title.isEmpty() ? cuts[i].title : chapterTitle(text, from, cuts[i].linkText, int(i) + 1);
         section.text = text.join(from, to, options.captions);
         if (BookMatter::isFrontOrBackByName(section.title, QString(), BookMatter::kFewWords, true)
-            || BookMatter::looksLikeTitlePage(section.text, book.title, book.author)
+            || BookMatter::looksLikeTitlePage(section.title, section.text, book.title, book.author)
             || BookMatter::looksLikeLinkList(lineTexts(text, from, to), links))
             section.matter = SectionMatter::FrontOrBack;
         book.sections.push_back(std::move(section));
@@ -187,7 +187,10 @@ BookImportResult HtmlBookReader::fromText(
         result.error = QCoreApplication::translate("HtmlBookReader", "The page holds no text to read aloud.");
         return result;
     }
-    const LibraryBounds bounds = LibraryBoilerplate::find(text.lines);
+    LibraryBounds bounds = LibraryBoilerplate::find(text.lines);
+    // Marks that would leave nothing of the book are not what they seem.
+    if (text.join(bounds.bodyFrom, bounds.bodyTo, true).isEmpty())
+        bounds = LibraryBounds {0, int(text.lines.size())};
     const ExtractedText body = text.slice(bounds.bodyFrom, bounds.bodyTo);
     const BookCredits credits = BookCredits::of(text, lineTexts(text, 0, bounds.bodyFrom));
     book.title = credits.title;

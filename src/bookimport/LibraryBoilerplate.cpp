@@ -19,7 +19,8 @@ bool isProducerCredit(const QString& line)
 constexpr int kCreditLines = 12;
 
 template <typename Line, typename TextOf>
-LibraryBounds findBounds(const std::vector<Line>& lines, TextOf textOf, const std::vector<LibraryPart>& parts)
+LibraryBounds findBounds(
+    const std::vector<Line>& lines, TextOf textOf, const std::vector<LibraryPart>& parts, bool physicalLines)
 {
     const int count = int(lines.size());
     LibraryBounds bounds {0, count};
@@ -42,7 +43,8 @@ LibraryBounds findBounds(const std::vector<Line>& lines, TextOf textOf, const st
     }
     if (header) {
         // "Produced by …" right after the header is the library's credit, with
-        // the lines that continue it.
+        // the lines that continue it in a plain text (a paragraph there is
+        // lines up to a blank one).
         bool inCredit = false;
         const int limit = qMin(bounds.bodyTo, bounds.bodyFrom + kCreditLines);
         for (int i = bounds.bodyFrom; i < limit; ++i) {
@@ -53,7 +55,7 @@ LibraryBounds findBounds(const std::vector<Line>& lines, TextOf textOf, const st
             }
             if (!inCredit && !isProducerCredit(text))
                 break;
-            inCredit = true;
+            inCredit = physicalLines;
             bounds.bodyFrom = i + 1;
         }
     }
@@ -63,12 +65,6 @@ LibraryBounds findBounds(const std::vector<Line>& lines, TextOf textOf, const st
             break;
         }
     }
-    // Nothing of the book would be left: the marks are not what they seem.
-    bool bodyText = false;
-    for (int i = bounds.bodyFrom; i < bounds.bodyTo && !bodyText; ++i)
-        bodyText = !textOf(lines[std::size_t(i)]).trimmed().isEmpty();
-    if (!bodyText)
-        return LibraryBounds {0, count};
     return bounds;
 }
 
@@ -96,7 +92,7 @@ LibraryBounds LibraryBoilerplate::find(const std::vector<TextLine>& lines)
     for (const TextLine& line : lines)
         parts.push_back(line.libraryPart);
     return findBounds(
-        lines, [](const TextLine& line) -> const QString& { return line.text; }, parts);
+        lines, [](const TextLine& line) -> const QString& { return line.text; }, parts, false);
 }
 
 LibraryBounds LibraryBoilerplate::find(const QStringList& lines)
@@ -104,7 +100,7 @@ LibraryBounds LibraryBoilerplate::find(const QStringList& lines)
     const std::vector<QString> list(lines.begin(), lines.end());
     return findBounds(
         list, [](const QString& line) -> const QString& { return line; },
-        std::vector<LibraryPart>(list.size(), LibraryPart::None));
+        std::vector<LibraryPart>(list.size(), LibraryPart::None), true);
 }
 
 LibraryTextParts LibraryBoilerplate::splitPlainText(const QString& text)
@@ -115,12 +111,14 @@ LibraryTextParts LibraryBoilerplate::splitPlainText(const QString& text)
     const QStringList lines = unified.split(u'\n');
     const LibraryBounds bounds = find(lines);
     LibraryTextParts parts;
-    if (bounds.bodyFrom == 0 && bounds.bodyTo == int(lines.size())) {
+    const QString body = lines.mid(bounds.bodyFrom, bounds.bodyTo - bounds.bodyFrom).join(u'\n').trimmed();
+    // Markers that would leave nothing of the book are not what they seem.
+    if (body.isEmpty() || (bounds.bodyFrom == 0 && bounds.bodyTo == int(lines.size()))) {
         parts.body = text;
         return parts;
     }
     parts.header = lines.mid(0, bounds.bodyFrom).join(u'\n').trimmed();
-    parts.body = lines.mid(bounds.bodyFrom, bounds.bodyTo - bounds.bodyFrom).join(u'\n').trimmed() + u'\n';
+    parts.body = body + u'\n';
     parts.licence = lines.mid(bounds.bodyTo).join(u'\n').trimmed();
     return parts;
 }

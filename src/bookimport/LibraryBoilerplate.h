@@ -39,13 +39,14 @@ public:
     static bool isEndMarker(const QString& line);
 
     // The book's own lines among extracted ones: the structure's marks first,
-    // then the marker lines. Everything is the book when nothing is found, or
-    // when what is found would leave no text.
+    // then the marker lines. Everything is the book when nothing is found; the
+    // book's part may be empty (a document that is all header or licence).
     static LibraryBounds find(const std::vector<TextLine>& lines);
     // The same for the lines of a plain text.
     static LibraryBounds find(const QStringList& lines);
 
-    // Splits a plain text (any line ends) into header, book and licence.
+    // Splits a plain text (any line ends) into header, book and licence; all
+    // of it is the book when the markers would leave nothing.
     static LibraryTextParts splitPlainText(const QString& text);
 
     // The value of a header line such as "Title: …" or "Author: …" (lines that
