@@ -80,11 +80,11 @@ const VoiceToken* findVoice(const SpeechService& service, const QString& name)
     return service.voiceById(name);
 }
 
-// The rules of `lexicon`, which must exist, or else the global rules.
+// The rules of `lexicon`, which must exist, or else the global and built-in rules.
 std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& error)
 {
     if (lexicon.isEmpty())
-        return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
+        return PronunciationFiles::rulesForBook(QString(), QString(), &error);
     if (!QFileInfo(lexicon).isFile()) {
         error
             = QCoreApplication::translate("SpeechCommandLine", "The pronunciation rules %1 do not exist.").arg(lexicon);
