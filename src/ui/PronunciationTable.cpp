@@ -46,6 +46,7 @@ void PronunciationTable::insertRule(int row, const PronunciationRule& rule)
     kind->addItems(kindNames());
     kind->setAccessibleName(tr("Kind of rule %1").arg(row + 1));
     kind->setCurrentIndex(int(std::find(std::begin(kKinds), std::end(kKinds), rule.kind) - std::begin(kKinds)));
+    kind->setEnabled(!m_readOnly);
     setCellWidget(row, KindColumn, kind);
 }
 
@@ -106,4 +107,16 @@ void PronunciationTable::moveCurrentRule(int step)
     removeRow(row);
     insertRule(target, rule);
     setCurrentCell(target, std::max(column, 0));
+}
+
+void PronunciationTable::setReadOnly(bool readOnly)
+{
+    if (readOnly && !m_readOnly)
+        m_editTriggers = editTriggers();
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : m_editTriggers);
+    m_readOnly = readOnly;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (QWidget* kind = cellWidget(row, KindColumn))
+            kind->setEnabled(!readOnly);
+    }
 }

@@ -26,8 +26,13 @@ public:
     // Moves the current rule up (-1) or down (+1).
     void moveCurrentRule(int step);
 
+    // Shows rules that cannot be changed here (the built-in ones).
+    void setReadOnly(bool readOnly);
+
 private:
     static QStringList kindNames();
+    bool m_readOnly = false;
+    EditTriggers m_editTriggers; // the table's own, while it is read-only
     void insertRule(int row, const PronunciationRule& rule);
     PronunciationRule ruleAt(int row) const;
 };
