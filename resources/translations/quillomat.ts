@@ -167,7 +167,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImportCommand</name>
     <message>
-        <location filename="../../src/cli/BookImportCommand.cpp" line="+62"/>
+        <location filename="../../src/cli/BookImportCommand.cpp" line="+65"/>
         <source>--level takes a navigation depth from 1 to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -193,7 +193,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Every part of the book is front or back matter; use --all to import it anyway.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -205,13 +205,19 @@ For additional instructions, please visit </source>
     <message>
         <location line="+17"/>
         <source>Book import:
-  import-book FILE [--all] [--title T] [--level N]
+  import-book FILE [--all] [--captions] [--title T] [--level N]
                                          add an EPUB or single-page HTML book as a new book,
                                          one chapter per section; prints the book&apos;s index and
-                                         its chapter titles. --all keeps title pages, contents,
-                                         copyright pages and the like; --level N splits at the
-                                         book&apos;s contents entries down to depth N; --title sets
-                                         the book&apos;s title. Takes --library and --conf as above.
+                                         its chapter titles, and a &quot;left out:&quot; line for each
+                                         section left out. Left out by default: title pages,
+                                         contents, lists of illustrations, copyright pages and
+                                         the like, and the header (&quot;library header&quot;) and
+                                         licence (&quot;licence&quot;) of free e-text library books;
+                                         --all keeps them. Picture captions and credit lines
+                                         are not read; --captions keeps them. --level N splits
+                                         at the book&apos;s contents entries down to depth N;
+                                         --title sets the book&apos;s title. Takes --library and
+                                         --conf as above.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -837,7 +843,7 @@ Could not access %1</source>
 <context>
     <name>EpubPackage</name>
     <message>
-        <location filename="../../src/bookimport/EpubPackage.cpp" line="+57"/>
+        <location filename="../../src/bookimport/EpubPackage.cpp" line="+59"/>
         <source>The EPUB book has no META-INF/container.xml, so its contents cannot be found.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -867,7 +873,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>The package document points outside the book (&quot;%1&quot;); the file is refused.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -890,12 +896,22 @@ Could not access %1</source>
 <context>
     <name>EpubReader</name>
     <message>
-        <location filename="../../src/bookimport/EpubReader.cpp" line="+84"/>
+        <location filename="../../src/bookimport/EpubReader.cpp" line="+114"/>
         <source>Section %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+47"/>
+        <source>library header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>licence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+102"/>
         <source>The book holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1037,12 +1053,27 @@ Close the editor to go on.</source>
 <context>
     <name>HtmlBookReader</name>
     <message>
-        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+86"/>
+        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+44"/>
+        <source>Chapter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>library header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>licence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+74"/>
         <source>The page holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="-37"/>
         <source>Front Matter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1050,15 +1081,15 @@ Close the editor to go on.</source>
 <context>
     <name>ImportBookDialog</name>
     <message>
-        <location filename="../../src/ui/ImportBookDialog.cpp" line="+47"/>
-        <location line="+94"/>
-        <location line="+78"/>
+        <location filename="../../src/ui/ImportBookDialog.cpp" line="+48"/>
+        <location line="+100"/>
+        <location line="+79"/>
         <location line="+3"/>
         <source>Import Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-151"/>
+        <location line="-158"/>
         <source>Book title</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1079,12 +1110,22 @@ Close the editor to go on.</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+169"/>
+        <location line="+179"/>
         <source>Contents entries down to level %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-166"/>
+        <location line="-177"/>
+        <source>Read picture &amp;captions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Captions and credit lines of the book&apos;s pictures are left out unless ticked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>&amp;Title:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1099,7 +1140,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Sections</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1149,7 +1190,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>EPUB and HTML books (*.epub *.html *.htm *.xhtml)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1169,7 +1210,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+70"/>
         <source>Headings h1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1194,7 +1235,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+4"/>
+        <source>the e-text library&apos;s own text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
         <source>Reading the book…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1835,7 +1881,7 @@ Exit</source>
 <context>
     <name>NeuralModel</name>
     <message>
-        <location filename="../../src/speech/NeuralModel.cpp" line="+67"/>
+        <location filename="../../src/speech/NeuralModel.cpp" line="+71"/>
         <source>The neural voice &quot;%1&quot; could not be loaded.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1848,12 +1894,12 @@ Exit</source>
 <context>
     <name>NeuralRuntime</name>
     <message>
-        <location filename="../../src/speech/NeuralRuntime.cpp" line="+22"/>
+        <location filename="../../src/speech/NeuralRuntime.cpp" line="+20"/>
         <source>The neural voice runtime could not be loaded (%1).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+57"/>
         <source>The neural voice runtime in %1 does not say its version.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1916,12 +1962,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+51"/>
         <source>%1 (neural)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+11"/>
         <source>There is no folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1941,7 +1987,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+26"/>
         <source>The neural voice &quot;%1&quot; cannot be used: it was not installed through Quillomat or has changed since; install it again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2072,22 +2118,22 @@ Exit</source>
 <context>
     <name>PronunciationDialog</name>
     <message>
-        <location filename="../../src/ui/PronunciationDialog.cpp" line="+24"/>
+        <location filename="../../src/ui/PronunciationDialog.cpp" line="+26"/>
         <source>Pronunciation rules (*.tsv);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+20"/>
-        <location line="+84"/>
+        <location line="+114"/>
         <location line="+13"/>
-        <location line="+21"/>
+        <location line="+23"/>
         <location line="+15"/>
         <location line="+16"/>
         <source>Pronunciation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-142"/>
+        <location line="-174"/>
         <source>Rules for every book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2117,7 +2163,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+3"/>
+        <source>B&amp;uilt-in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>A rule says a whole word or phrase (or what a regular expression finds) the way you write it; espeak-ng phonemes go in [[double brackets]].</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2157,7 +2208,27 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+14"/>
+        <source>Speak &amp;chapter numbers as numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>When the first line of a chapter is ǌhapter”, ǋook”, “Part”, ᳊nto”, “Volume”, Წt” or “Scene” with a Roman numeral, or a Roman numeral alone, these rules say the number (ǌhapter XII” is read ǌhapter twelve”). They come after your own rules; the text stays as it is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Built-in rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>the choice for chapter numbers could not be stored in the profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <location line="+31"/>
         <source>The pronunciation rules could not be saved: %1</source>
         <translation type="unfinished"></translation>
@@ -2566,7 +2637,7 @@ Exit</source>
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+157"/>
+        <location filename="../../src/ui/VoiceEngine.cpp" line="+158"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2611,7 +2682,19 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+25"/>
+        <source>%1 is a book of the free e-text library. Leave out its header (%2 words), its licence (%3 words) and its [Illustration] markers?
+
+The file itself is not changed; the chapter keeps its own text file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Import TextFile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2727,7 +2810,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>&quot;%1&quot; is not a usable voice name.</source>
         <translation type="unfinished"></translation>
     </message>
