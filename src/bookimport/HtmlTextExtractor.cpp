@@ -44,11 +44,10 @@ bool isLeftOutByType(const QStringList& types)
     return false;
 }
 
-bool hasPageNumberClass(xmlNodePtr node)
+bool hasPageNumberClass(const QStringList& classes)
 {
     static const QSet<QString> names {
         u"pagenum"_s, u"pagenumber"_s, u"page-number"_s, u"pageno"_s, u"page-num"_s, u"pagebreak"_s};
-    const QStringList classes = XmlDocument::attribute(node, "class").toLower().split(u' ', Qt::SkipEmptyParts);
     for (const QString& name : classes) {
         if (names.contains(name))
             return true;
@@ -74,12 +73,12 @@ QStringList classesOf(xmlNodePtr node)
 
 // A picture's caption or credit line, or a box that holds a picture with its
 // caption ("figcenter", "illustration" ...): its text belongs to the picture.
-bool isCaption(xmlNodePtr node, const QString& name)
+bool isCaption(xmlNodePtr node, const QString& name, const QStringList& classes)
 {
     if (name == u"figcaption"_s || name == u"figure"_s)
         return true;
     bool pictureBox = false;
-    for (const QString& token : classesOf(node)) {
+    for (const QString& token : classes) {
         if (token.contains(u"caption"_s) || token.contains(u"credit"_s))
             return true;
         pictureBox = pictureBox || token.startsWith(u"fig"_s) || token.startsWith(u"illus"_s);
@@ -88,14 +87,14 @@ bool isCaption(xmlNodePtr node, const QString& name)
 }
 
 // The library's own header and footer sections in its current page layout.
-std::optional<LibraryPart> libraryPartOf(xmlNodePtr node, bool bodyTextSeen)
+std::optional<LibraryPart> libraryPartOf(xmlNodePtr node, const QStringList& classes, bool bodyTextSeen)
 {
     const QString id = XmlDocument::attribute(node, "id");
     if (id == u"pg-header"_s)
         return LibraryPart::Header;
     if (id == u"pg-footer"_s)
         return LibraryPart::Footer;
-    if (classesOf(node).contains(u"pg-boilerplate"_s))
+    if (classes.contains(u"pg-boilerplate"_s))
         return bodyTextSeen ? LibraryPart::Footer : LibraryPart::Header;
     return std::nullopt;
 }
@@ -147,7 +146,8 @@ private:
     void element(xmlNodePtr node, int depth)
     {
         const QString name = XmlDocument::name(node);
-        if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(node)
+        const QStringList classes = classesOf(node);
+        if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(classes)
             || isLeftOutByType(XmlDocument::semanticTypes(node)))
             return;
         if (isNoteReference(node, name)) {
@@ -168,8 +168,8 @@ private:
         if (name == u"td"_s || name == u"th"_s)
             addText(u" "_s);
 
-        const std::optional<LibraryPart> part = libraryPartOf(node, m_bodyTextSeen);
-        const bool caption = m_captionDepth == 0 && isCaption(node, name);
+        const std::optional<LibraryPart> part = libraryPartOf(node, classes, m_bodyTextSeen);
+        const bool caption = m_captionDepth == 0 && isCaption(node, name, classes);
         const bool heading
             = m_headingLevel == 0 && name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
         const bool block = heading || caption || part || blockElements().contains(name);

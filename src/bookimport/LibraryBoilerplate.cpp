@@ -68,13 +68,27 @@ LibraryBounds findBounds(
     return bounds;
 }
 
+// Marker lines are short and start with "*" (or "End of"): most lines of a
+// book are passed over without a search.
+bool mayBeMarker(const QString& line)
+{
+    constexpr qsizetype kLongestMarker = 400;
+    if (line.size() > kLongestMarker)
+        return false;
+    for (const QChar c : line) {
+        if (!c.isSpace())
+            return c == u'*' || c == u'E' || c == u'e';
+    }
+    return false;
+}
+
 } // namespace
 
 bool LibraryBoilerplate::isStartMarker(const QString& line)
 {
     static const QRegularExpression start(
         u"^\\s*\\*+\\s*START OF (THE |THIS )?PROJECT GUTENBERG"_s, QRegularExpression::CaseInsensitiveOption);
-    return start.match(line).hasMatch();
+    return mayBeMarker(line) && start.match(line).hasMatch();
 }
 
 bool LibraryBoilerplate::isEndMarker(const QString& line)
@@ -82,7 +96,7 @@ bool LibraryBoilerplate::isEndMarker(const QString& line)
     static const QRegularExpression end(
         u"^\\s*(\\*+\\s*END OF (THE |THIS )?PROJECT GUTENBERG|END OF (THE )?PROJECT GUTENBERG(\\W?S)? (E-?BOOK|E-?TEXT|WORK))"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return end.match(line).hasMatch();
+    return mayBeMarker(line) && end.match(line).hasMatch();
 }
 
 LibraryBounds LibraryBoilerplate::find(const std::vector<TextLine>& lines)
