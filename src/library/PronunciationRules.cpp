@@ -267,13 +267,19 @@ SpokenText PronunciationRules::apply(const QString& text) const
     // words they take away stay, which can only cost a search.
     QSet<QString> words;
     collectWords(text, words);
+    // Checking the whole text for broken UTF-16 once, not once per rule, keeps
+    // a long list of rules from costing a pass over the text each. Text that
+    // is broken is left to each search's own check, as before.
+    bool checked = text.isValidUtf16();
     for (size_t i = 0; i < m_compiled.size(); ++i) {
         const Compiled& rule = m_compiled[i];
         if (!rule.firstWord.isEmpty() && !words.contains(rule.firstWord))
             continue;
         const QString& current = spoken.text();
         std::vector<SpokenText::Replacement> replacements;
-        QRegularExpressionMatchIterator matches = rule.expression.globalMatch(current);
+        QRegularExpressionMatchIterator matches
+            = rule.expression.globalMatch(current, 0, QRegularExpression::NormalMatch,
+                checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             if (match.capturedLength() == 0)
@@ -289,8 +295,10 @@ SpokenText PronunciationRules::apply(const QString& text) const
             collectWords(replacement, words);
             replacements.push_back({start, end, replacement});
         }
-        if (!replacements.empty())
+        if (!replacements.empty()) {
             spoken = spoken.replaced(replacements);
+            checked = spoken.text().isValidUtf16();
+        }
     }
     return spoken;
 }
