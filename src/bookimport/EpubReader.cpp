@@ -189,7 +189,7 @@ private:
     SectionMatter matterOf(
         const SpineItem& item, const ExtractedText& text, const std::vector<const NavEntry*>& entries) const
     {
-        if (item.isNavigation || isLinkList(text))
+        if (item.isNavigation)
             return SectionMatter::FrontOrBack;
         const std::optional<bool> marked = marks(item, text);
         bool frontOrBack = false;
@@ -199,7 +199,8 @@ private:
             const QString label = entries.empty() ? QString() : entries.front()->label;
             const int words = HtmlTextExtractor::countWords(text.join(0, int(text.lines.size())));
             frontOrBack
-                = BookMatter::isFrontOrBackByName(label, QFileInfo(item.path).fileName(), words, !entries.empty());
+                = BookMatter::isFrontOrBackByName(label, QFileInfo(item.path).fileName(), words, !entries.empty())
+                || isLinkList(text);
         }
         if (frontOrBack)
             return SectionMatter::FrontOrBack;
