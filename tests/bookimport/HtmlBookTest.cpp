@@ -65,6 +65,20 @@ TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
     EXPECT_TRUE(result.error.contains(u"no text"_s)) << result.error.toStdString();
 }
 
+TEST_F(HtmlBookTest, ChapterTitlesFromHeadingsSubtitlesAndPictures)
+{
+    // A subtitle in a heading of its own joins the chapter's label; a heading
+    // that is only a picture takes its description, else a number.
+    const QByteArray page = "<html><body><h2>CHAPTER I.</h2><h3>Down the Rabbit-Hole</h3><p>Alice fell.</p>"
+                            "<h2><img src=\"c2.png\" alt=\"The Pool of Tears\"></h2><p>She cried.</p>"
+                            "<h2><img src=\"c3.png\" alt=\"\"></h2><p>They ran.</p></body></html>";
+    const BookImportResult result = import(page);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(sectionTitles(result.book),
+        (QStringList {u"CHAPTER I. Down the Rabbit-Hole"_s, u"The Pool of Tears"_s, u"Chapter 3"_s}));
+    EXPECT_EQ(result.book.sections[2].text, u"They ran."_s);
+}
+
 TEST_F(HtmlBookTest, EncodingFromTheMetaElementElseUtf8)
 {
     BookImportResult result
