@@ -911,7 +911,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+102"/>
+        <location line="+103"/>
         <source>The book holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
