@@ -51,7 +51,7 @@ std::vector<PronunciationRule> HeadingNumberRules::rules()
 
 const PronunciationRules& HeadingNumberRules::list()
 {
-    static const PronunciationRules compiled = PronunciationRules::fromRules(rules(), nullptr).value();
+    static const PronunciationRules compiled = PronunciationRules::fromRules(rules(), nullptr).value().asBuiltIn();
     return compiled;
 }
 

@@ -65,4 +65,30 @@ TEST(HeadingNumberRules, ComeAfterTheUsersRulesUnlessSwitchedOff)
     EXPECT_EQ(spoken(u"Chapter XI\nText"_s), u"Chapter XI\nText"_s);
 }
 
+// The rules take part in a text's fingerprint only where they change what is
+// spoken, judged after the user's rules; followed by other rules they always do.
+TEST(HeadingNumberRules, CountInTheFingerprintOnlyForTheTextsTheyChange)
+{
+    const PronunciationRules user
+        = PronunciationRules::fromTsv("Twelfth Chapter\tChapter XII\tword\nXIII\tthirteen\tword-case\n", nullptr)
+              .value();
+    const PronunciationRules joined = user.followedBy(HeadingNumberRules::list());
+    const struct
+    {
+        QString text;
+        bool changed;
+    } cases[] = {
+        {u"Once upon a time.\nText"_s, false}, {u"Chapter XI\nText"_s, true},
+        {u"Twelfth Chapter\nText"_s, true}, // a heading only after the user's rules
+        {u"XIII\nText"_s, false}, // the user's rule says it first
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(joined.fingerprintFor(test.text), test.changed ? joined.fingerprint() : user.fingerprint())
+            << test.text.toStdString();
+    }
+    EXPECT_EQ(HeadingNumberRules::list().fingerprintFor(u"Text"_s), QByteArray());
+    const PronunciationRules later = HeadingNumberRules::list().followedBy(user);
+    EXPECT_EQ(later.fingerprintFor(u"Text"_s), later.fingerprint());
+}
+
 } // namespace
