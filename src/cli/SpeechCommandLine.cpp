@@ -4,6 +4,7 @@
 #include "cli/SubtitleOption.h"
 
 #include "app/AtomicSave.h"
+#include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
 #include "speech/AudioFileJob.h"
 #include "speech/AudioFormat.h"
@@ -90,7 +91,12 @@ std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& err
             = QCoreApplication::translate("SpeechCommandLine", "The pronunciation rules %1 do not exist.").arg(lexicon);
         return std::nullopt;
     }
-    return PronunciationRules::load(lexicon, &error);
+    // A render worker's file holds the joined list: its built-in part counts
+    // in the audio's record as it does in the up-to-date check.
+    std::optional<PronunciationRules> rules = PronunciationRules::load(lexicon, &error);
+    if (rules)
+        rules = rules->withBuiltInTail(HeadingNumberRules::list());
+    return rules;
 }
 
 // "n" or "n/N", 1 <= n (<= N).

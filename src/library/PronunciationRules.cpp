@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -291,6 +293,16 @@ PronunciationRules PronunciationRules::asBuiltIn() const
 {
     PronunciationRules marked = *this;
     marked.m_builtIn = m_rules.size();
+    return marked;
+}
+
+PronunciationRules PronunciationRules::withBuiltInTail(const PronunciationRules& builtIn) const
+{
+    PronunciationRules marked = *this;
+    const size_t count = builtIn.m_rules.size();
+    if (count > 0 && count <= m_rules.size()
+        && std::equal(builtIn.m_rules.begin(), builtIn.m_rules.end(), m_rules.end() - qsizetype(count)))
+        marked.m_builtIn = count;
     return marked;
 }
 

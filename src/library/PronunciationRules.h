@@ -69,6 +69,9 @@ public:
     // This list marked as coming with the program (see fingerprintFor); the
     // mark holds while the list stays the last part of a joined one.
     PronunciationRules asBuiltIn() const;
+    // This list with its last rules marked as `builtIn` when they are those
+    // very rules (a joined list handed on through a rule file).
+    PronunciationRules withBuiltInTail(const PronunciationRules& builtIn) const;
 
     // The text to speak for `text`: every rule applied in order, each to the
     // result of the ones before, never to its own output.
