@@ -61,6 +61,11 @@ TEST(RenderFingerprint, BuiltInRulesCountOnlyForTheChaptersTheyChange)
         const PronunciationRules on = currentRules();
         EXPECT_TRUE(RenderFingerprint::isUpToDate(plain, on));
         EXPECT_FALSE(RenderFingerprint::isUpToDate(heading, on));
+        // Handed to a render worker through a rule file, the list names the same audio.
+        const PronunciationRules handed
+            = PronunciationRules::fromTsv(on.toTsv(), nullptr).value().withBuiltInTail(HeadingNumberRules::list());
+        for (const QString& text : {u"Text"_s, u"CHAPTER XII.\nText"_s})
+            EXPECT_EQ(RenderFingerprint::rulesFor(handed, text), RenderFingerprint::rulesFor(on, text));
 
         // Rendered again now, as the audio jobs record it from the text they speak.
         for (const Chapter* chapter : {&plain, &heading}) {
