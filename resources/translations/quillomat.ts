@@ -172,7 +172,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImportCommand</name>
     <message>
-        <location filename="../../src/cli/BookImportCommand.cpp" line="+62"/>
+        <location filename="../../src/cli/BookImportCommand.cpp" line="+65"/>
         <source>--level takes a navigation depth from 1 to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -198,7 +198,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Every part of the book is front or back matter; use --all to import it anyway.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -210,13 +210,19 @@ For additional instructions, please visit </source>
     <message>
         <location line="+17"/>
         <source>Book import:
-  import-book FILE [--all] [--title T] [--level N]
+  import-book FILE [--all] [--captions] [--title T] [--level N]
                                          add an EPUB or single-page HTML book as a new book,
                                          one chapter per section; prints the book&apos;s index and
-                                         its chapter titles. --all keeps title pages, contents,
-                                         copyright pages and the like; --level N splits at the
-                                         book&apos;s contents entries down to depth N; --title sets
-                                         the book&apos;s title. Takes --library and --conf as above.
+                                         its chapter titles, and a &quot;left out:&quot; line for each
+                                         section left out. Left out by default: title pages,
+                                         contents, lists of illustrations, copyright pages and
+                                         the like, and the header (&quot;library header&quot;) and
+                                         licence (&quot;licence&quot;) of free e-text library books;
+                                         --all keeps them. Picture captions and credit lines
+                                         are not read; --captions keeps them. --level N splits
+                                         at the book&apos;s contents entries down to depth N;
+                                         --title sets the book&apos;s title. Takes --library and
+                                         --conf as above.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -438,7 +444,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+68"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -611,7 +617,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+297"/>
+        <location line="+312"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -798,7 +804,7 @@ Could not access %1</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+154"/>
+        <location filename="../../src/library/Document.cpp" line="+162"/>
         <location line="+12"/>
         <location line="+4"/>
         <source>File Read Error:
@@ -809,7 +815,7 @@ Could not access %1</source>
         <location line="+15"/>
         <location line="+143"/>
         <location line="+70"/>
-        <location line="+224"/>
+        <location line="+225"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -844,7 +850,7 @@ Could not access %1</source>
 <context>
     <name>EpubPackage</name>
     <message>
-        <location filename="../../src/bookimport/EpubPackage.cpp" line="+57"/>
+        <location filename="../../src/bookimport/EpubPackage.cpp" line="+59"/>
         <source>The EPUB book has no META-INF/container.xml, so its contents cannot be found.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -874,7 +880,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>The package document points outside the book (&quot;%1&quot;); the file is refused.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -897,12 +903,22 @@ Could not access %1</source>
 <context>
     <name>EpubReader</name>
     <message>
-        <location filename="../../src/bookimport/EpubReader.cpp" line="+84"/>
+        <location filename="../../src/bookimport/EpubReader.cpp" line="+114"/>
         <source>Section %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+47"/>
+        <source>library header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>licence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+103"/>
         <source>The book holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1044,12 +1060,27 @@ Close the editor to go on.</source>
 <context>
     <name>HtmlBookReader</name>
     <message>
-        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+94"/>
+        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+44"/>
+        <source>Chapter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>library header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>licence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+82"/>
         <source>The page holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="-45"/>
         <source>Front Matter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1057,15 +1088,15 @@ Close the editor to go on.</source>
 <context>
     <name>ImportBookDialog</name>
     <message>
-        <location filename="../../src/ui/ImportBookDialog.cpp" line="+47"/>
-        <location line="+94"/>
-        <location line="+78"/>
+        <location filename="../../src/ui/ImportBookDialog.cpp" line="+48"/>
+        <location line="+100"/>
+        <location line="+79"/>
         <location line="+3"/>
         <source>Import Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-151"/>
+        <location line="-158"/>
         <source>Book title</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1086,12 +1117,22 @@ Close the editor to go on.</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+169"/>
+        <location line="+179"/>
         <source>Contents entries down to level %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-166"/>
+        <location line="-177"/>
+        <source>Read picture &amp;captions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Captions and credit lines of the book&apos;s pictures are left out unless ticked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>&amp;Title:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1106,7 +1147,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Sections</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1156,7 +1197,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>EPUB and HTML books (*.epub *.html *.htm *.xhtml)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1176,7 +1217,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+70"/>
         <source>Headings h1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1201,7 +1242,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+4"/>
+        <source>the e-text library&apos;s own text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
         <source>Reading the book…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2085,23 +2131,23 @@ Exit</source>
 <context>
     <name>PronunciationDialog</name>
     <message>
-        <location filename="../../src/ui/PronunciationDialog.cpp" line="+24"/>
+        <location filename="../../src/ui/PronunciationDialog.cpp" line="+26"/>
         <source>Pronunciation rules (*.tsv);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+20"/>
-        <location line="+84"/>
+        <location line="+114"/>
+        <location line="+20"/>
         <location line="+19"/>
-        <location line="+19"/>
-        <location line="+21"/>
+        <location line="+23"/>
         <location line="+18"/>
         <location line="+16"/>
         <source>Pronunciation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-170"/>
+        <location line="-203"/>
         <source>Rules for every book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2131,7 +2177,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+3"/>
+        <source>B&amp;uilt-in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>A rule says a whole word or phrase (or what a regular expression finds) the way you write it; espeak-ng phonemes go in [[double brackets]].</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2171,12 +2222,32 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+14"/>
+        <source>Speak &amp;chapter numbers as numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>When the first line of a chapter is ǌhapter”, ǋook”, “Part”, ᳊nto”, “Volume”, Წt” or “Scene” with a Roman numeral, or a Roman numeral alone, these rules say the number (ǌhapter XII” is read ǌhapter twelve”). They come after your own rules; the text stays as it is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Built-in rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+50"/>
         <source>The pronunciation rules have been changed. Do you want to save the changes?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+39"/>
+        <source>the choice for chapter numbers could not be stored in the profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <location line="+34"/>
         <source>The pronunciation rules could not be saved: %1</source>
         <translation type="unfinished"></translation>
@@ -2195,7 +2266,7 @@ Exit</source>
 <context>
     <name>PronunciationRules</name>
     <message>
-        <location filename="../../src/library/PronunciationRules.cpp" line="+123"/>
+        <location filename="../../src/library/PronunciationRules.cpp" line="+137"/>
         <source>The pattern is empty.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2448,7 +2519,7 @@ Exit</source>
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+62"/>
+        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+63"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2458,7 +2529,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+29"/>
         <source>Audio file to write (.wav or .mp3).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2553,17 +2624,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
-        <source>Unknown voice &quot;%1&quot;; &quot;quillomat-cli voices&quot; lists them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+54"/>
-        <source>File Write Error: Could not access %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+23"/>
+        <location line="+98"/>
         <source>Speech commands:
   voices                      list the voices: name&lt;TAB&gt;language&lt;TAB&gt;engine (espeak-ng or neural)
   speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]
@@ -2576,6 +2637,16 @@ Exit</source>
                                         (says so when every chapter&apos;s audio is up to date)
          [--subtitles srt,vtt,lrc]      also each chapter&apos;s subtitle files
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-77"/>
+        <source>Unknown voice &quot;%1&quot;; &quot;quillomat-cli voices&quot; lists them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>File Write Error: Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2637,7 +2708,7 @@ Exit</source>
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+158"/>
+        <location filename="../../src/ui/VoiceEngine.cpp" line="+159"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2681,7 +2752,19 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+25"/>
+        <source>%1 is a book of the free e-text library. Leave out its header (%2 words), its licence (%3 words) and its [Illustration] markers?
+
+The file itself is not changed; the chapter keeps its own text file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Import TextFile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>

@@ -32,7 +32,7 @@ bool BookMatter::isFrontOrBackByName(const QString& label, const QString& fileNa
     static const QRegularExpression labels(
         u"^(?:(the )?(table of )?contents|index|copyright( page| notice)?|colophon|imprint|(half[- ]?)?title( page)?|"
         "cover( page)?|(.* )?licen[cs]e|about (this|the) (e-?book|edition|electronic edition)|"
-        "list of (illustrations|figures|tables|plates)|also by .*|other books by .*)$"_s,
+        "(list of )?(illustrations|figures|tables|plates)|also by .*|other books by .*)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression trailingStops(u"[.:]+$"_s);
     const QString cleaned = label.simplified().remove(trailingStops);
@@ -46,4 +46,45 @@ bool BookMatter::isFrontOrBackByName(const QString& label, const QString& fileNa
         return true;
 
     return !inNavigation && words < kFewWords;
+}
+
+bool BookMatter::looksLikeTitlePage(
+    const QString& sectionTitle, const QString& text, const QString& bookTitle, const QString& author)
+{
+    const QString flat = text.simplified();
+    const QString title = bookTitle.simplified();
+    if (title.isEmpty() || flat.count(u' ') >= kTitlePageWords)
+        return false;
+    // Titles are often set in capitals on their page.
+    if (!flat.contains(title, Qt::CaseInsensitive))
+        return false;
+    return sectionTitle.simplified().compare(title, Qt::CaseInsensitive) == 0
+        || (!author.trimmed().isEmpty() && flat.contains(author.simplified(), Qt::CaseInsensitive));
+}
+
+bool BookMatter::looksLikeLinkList(const QStringList& lines, const QStringList& linkTexts)
+{
+    constexpr int kFewestEntries = 3;
+    constexpr int kLongestList = 600; // lines; longer parts are text, and not worth the search
+    if (lines.size() > kLongestList)
+        return false;
+    QSet<QString> links;
+    for (const QString& link : linkTexts) {
+        if (!link.isEmpty())
+            links.insert(link.simplified().toCaseFolded());
+    }
+    int entries = 0;
+    int counted = 0;
+    for (const QString& line : lines) {
+        const QString folded = line.simplified().toCaseFolded();
+        if (folded.isEmpty())
+            continue;
+        ++counted;
+        // A row may hold the link and the chapter's name beside it.
+        bool entry = links.contains(folded);
+        for (auto it = links.cbegin(); !entry && it != links.cend(); ++it)
+            entry = it->size() >= 2 && folded.startsWith(*it) && folded.size() <= it->size() * 4 + 40;
+        entries += entry ? 1 : 0;
+    }
+    return entries >= kFewestEntries && entries * 2 >= counted;
 }

@@ -28,4 +28,14 @@ public:
 
     // The rule for parts without marks.
     static bool isFrontOrBackByName(const QString& label, const QString& fileName, int words, bool inNavigation);
+
+    // A title page: a short text that names the book and either is headed by
+    // its title or names its author too.
+    static constexpr int kTitlePageWords = 80;
+    static bool looksLikeTitlePage(
+        const QString& sectionTitle, const QString& text, const QString& bookTitle, const QString& author);
+
+    // A contents list or list of illustrations, marked or not: most of its
+    // lines are the texts of links to places in the book.
+    static bool looksLikeLinkList(const QStringList& lines, const QStringList& linkTexts);
 };

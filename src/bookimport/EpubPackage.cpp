@@ -1,5 +1,7 @@
 #include "bookimport/EpubPackage.h"
 
+#include "bookimport/BookCredits.h"
+
 #include "bookimport/XmlDocument.h"
 
 #include <QCoreApplication>
@@ -117,7 +119,8 @@ bool EpubPackage::readPackage(ZipArchive& archive, QString& error)
             coverId = XmlDocument::attribute(node, "content");
     }
     authors.removeAll(QString());
-    m_author = (namedAuthors.isEmpty() ? authors : namedAuthors).join(u", "_s);
+    // Catalogue forms ("Austen, Jane, 1775-1817") become the names one says.
+    m_author = BookCredits::personNames(namedAuthors.isEmpty() ? authors : namedAuthors);
 
     for (xmlNodePtr node : XmlDocument::children(XmlDocument::find(root, "manifest"), "item")) {
         const std::optional<QString> path = ZipArchive::resolve(m_packagePath, XmlDocument::attribute(node, "href"));

@@ -1,8 +1,10 @@
 #include "bookimport/EpubReader.h"
 
+#include "bookimport/BookCredits.h"
 #include "bookimport/BookMatter.h"
 #include "bookimport/EpubPackage.h"
 #include "bookimport/HtmlTextExtractor.h"
+#include "bookimport/LibraryBoilerplate.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,6 +36,34 @@ public:
     {
     }
 
+    // Splits off what the e-text library wrapped around the book: its header
+    // and licence, as their own documents or sections of one.
+    void addWrappedDocument(const SpineItem& item, const ExtractedText& text)
+    {
+        if (m_inLicence) {
+            addLibraryPart(text, 0, int(text.lines.size()), SectionMatter::Licence);
+            return;
+        }
+        const LibraryBounds bounds = LibraryBoilerplate::find(text.lines);
+        if (bounds.bodyFrom > 0) {
+            if (m_headerLines.isEmpty())
+                for (int i = 0; i < bounds.bodyFrom; ++i)
+                    m_headerLines.append(text.lines[std::size_t(i)].text);
+            addLibraryPart(text, 0, bounds.bodyFrom, SectionMatter::LibraryHeader);
+        }
+        if (bounds.bodyFrom == 0 && bounds.bodyTo == int(text.lines.size()))
+            addDocument(item, text);
+        else if (bounds.bodyFrom < bounds.bodyTo)
+            addDocument(item, text.slice(bounds.bodyFrom, bounds.bodyTo));
+        if (bounds.bodyTo < int(text.lines.size())) {
+            addLibraryPart(text, bounds.bodyTo, int(text.lines.size()), SectionMatter::Licence);
+            m_inLicence = true;
+        }
+    }
+
+    // The lines of the first library header met (for the book's title and author).
+    const QStringList& headerLines() const { return m_headerLines; }
+
     void addDocument(const SpineItem& item, const ExtractedText& text)
     {
         if (text.lines.empty())
@@ -45,8 +75,8 @@ public:
         // previous one (a chapter split over files).
         if (!m_package.navigation().empty() && entries.empty() && text.firstHeading(0, 1) < 0 && !m_sections.empty()
             && m_sections.back().matter == SectionMatter::Body && item.linear && !item.isNavigation
-            && !markedAsMatter(item, text)) {
-            m_sections.back().text += u'\n' + text.join(0, int(text.lines.size()));
+            && !markedAsMatter(item, text) && !isLinkList(text)) {
+            m_sections.back().text += u'\n' + text.join(0, int(text.lines.size()), m_options.captions);
             return;
         }
 
@@ -82,20 +112,59 @@ public:
                 section.title = text.title;
             if (section.title.isEmpty())
                 section.title = QCoreApplication::translate("EpubReader", "Section %1").arg(m_sections.size() + 1);
-            section.text = text.join(pieces[i].from, to);
+            section.text = text.join(pieces[i].from, to, m_options.captions);
             section.matter = matter;
             m_sections.push_back(std::move(section));
         }
     }
 
-    std::vector<BookSection> take()
+    std::vector<BookSection> take(const QString& bookTitle, const QString& author)
     {
-        for (BookSection& section : m_sections)
+        for (BookSection& section : m_sections) {
+            const bool library
+                = section.matter == SectionMatter::LibraryHeader || section.matter == SectionMatter::Licence;
+            if (!library)
+                section.text = LibraryBoilerplate::withoutIllustrationMarkers(section.text, m_options.captions, true);
+            // A title page the book does not mark as one.
+            if (section.matter == SectionMatter::Body
+                && BookMatter::looksLikeTitlePage(section.title, section.text, bookTitle, author))
+                section.matter = SectionMatter::FrontOrBack;
             section.wordCount = HtmlTextExtractor::countWords(section.text);
+        }
         return std::move(m_sections);
     }
 
 private:
+    // A contents list or list of illustrations, marked or not.
+    static bool isLinkList(const ExtractedText& text)
+    {
+        QStringList lines;
+        for (const TextLine& line : text.lines)
+            lines.append(line.text);
+        QStringList links;
+        for (const TextLink& link : text.links)
+            links.append(link.text);
+        return BookMatter::looksLikeLinkList(lines, links);
+    }
+
+    void addLibraryPart(const ExtractedText& text, int from, int to, SectionMatter matter)
+    {
+        const QString part = text.join(from, to, true);
+        if (part.isEmpty())
+            return;
+        if (!m_sections.empty() && m_sections.back().matter == matter) {
+            m_sections.back().text += u'\n' + part;
+            return;
+        }
+        BookSection section;
+        section.title = matter == SectionMatter::LibraryHeader
+            ? QCoreApplication::translate("EpubReader", "library header")
+            : QCoreApplication::translate("EpubReader", "licence");
+        section.text = part;
+        section.matter = matter;
+        m_sections.push_back(std::move(section));
+    }
+
     std::vector<const NavEntry*> entriesFor(const SpineItem& item) const
     {
         std::vector<const NavEntry*> entries;
@@ -130,7 +199,8 @@ private:
             const QString label = entries.empty() ? QString() : entries.front()->label;
             const int words = HtmlTextExtractor::countWords(text.join(0, int(text.lines.size())));
             frontOrBack
-                = BookMatter::isFrontOrBackByName(label, QFileInfo(item.path).fileName(), words, !entries.empty());
+                = BookMatter::isFrontOrBackByName(label, QFileInfo(item.path).fileName(), words, !entries.empty())
+                || isLinkList(text);
         }
         if (frontOrBack)
             return SectionMatter::FrontOrBack;
@@ -140,6 +210,8 @@ private:
     const EpubPackage& m_package;
     const BookImportOptions& m_options;
     std::vector<BookSection> m_sections;
+    QStringList m_headerLines;
+    bool m_inLicence = false; // the licence has begun: the documents after it are licence too
 };
 
 } // namespace
@@ -166,15 +238,29 @@ BookImportResult EpubReader::read(const QByteArray& bytes, const BookImportOptio
     }
 
     SectionBuilder builder(package, options);
+    std::optional<ExtractedText> firstPage; // its metadata, where the package names no title or author
     for (const SpineItem& item : package.spine()) {
         if (!isHtmlType(item.mediaType) && !item.path.endsWith(u"html"_s, Qt::CaseInsensitive))
             continue;
         const std::optional<QByteArray> content = archive.read(item.path, result.error);
         if (!content)
             return result;
-        builder.addDocument(item, HtmlTextExtractor::extract(XmlDocument::parseXhtml(*content)));
+        const ExtractedText text = HtmlTextExtractor::extract(XmlDocument::parseXhtml(*content));
+        if (!firstPage) {
+            firstPage = text.slice(0, 0);
+            firstPage->links.clear();
+        }
+        builder.addWrappedDocument(item, text);
     }
-    book.sections = builder.take();
+    // The package's metadata first, then what the pages say.
+    if (firstPage) {
+        const BookCredits credits = BookCredits::of(*firstPage, builder.headerLines());
+        if (book.title.isEmpty())
+            book.title = credits.title;
+        if (book.author.isEmpty())
+            book.author = credits.author;
+    }
+    book.sections = builder.take(book.title, book.author);
     if (book.sections.empty())
         result.error = QCoreApplication::translate("EpubReader", "The book holds no text to read aloud.");
     if (book.title.isEmpty() && result.ok())

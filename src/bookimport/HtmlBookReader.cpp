@@ -1,7 +1,9 @@
 #include "bookimport/HtmlBookReader.h"
 
+#include "bookimport/BookCredits.h"
 #include "bookimport/BookMatter.h"
 #include "bookimport/HtmlTextExtractor.h"
+#include "bookimport/LibraryBoilerplate.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -15,8 +17,46 @@ namespace {
 struct Cut
 {
     int line = 0;
+    QString linkText; // the contents entry that leads here (may be empty)
     QString title;
 };
+
+// The contents link's text is taken only where the heading says too little.
+bool saysLittle(const QString& heading)
+{
+    return heading.isEmpty() || looksLikeNoteMarker(heading);
+}
+
+// A chapter's title: its heading without captions, a subtitle in the heading
+// just below it joined ("CHAPTER I. Down the Rabbit-Hole"); for a heading
+// drawn as a picture the contents entry, else the picture's alt text, else
+// "Chapter N".
+QString chapterTitle(const ExtractedText& text, int line, const QString& linkText, int number)
+{
+    QString title = text.headingText(line);
+    if (saysLittle(title) && !linkText.isEmpty() && !looksLikeNoteMarker(linkText))
+        title = linkText;
+    if (title.isEmpty())
+        title = linkText;
+    if (title.isEmpty())
+        title = text.headingPicture(line);
+    if (title.isEmpty())
+        return QCoreApplication::translate("HtmlBookReader", "Chapter %1").arg(number);
+    constexpr int kLabelWords = 3; // "CHAPTER I.", "Book the First"
+    if (line >= 0 && line < int(text.lines.size()) && title.count(u' ') < kLabelWords) {
+        const int heading = text.lines[std::size_t(line)].heading;
+        const int level = text.lines[std::size_t(line)].headingLevel;
+        std::size_t next = std::size_t(line);
+        while (next < text.lines.size() && text.lines[next].heading == heading)
+            ++next;
+        if (next < text.lines.size() && text.lines[next].headingLevel > level) {
+            const QString subtitle = text.headingText(int(next));
+            if (!subtitle.isEmpty())
+                title += u' ' + subtitle;
+        }
+    }
+    return title;
+}
 
 // The page's own contents: links to places in the page that are headings.
 std::vector<Cut> contentsCuts(const ExtractedText& text)
@@ -33,10 +73,7 @@ std::vector<Cut> contentsCuts(const ExtractedText& text)
         if (seen.contains(line))
             continue;
         seen.insert(line);
-        const QString heading = text.headingText(line);
-        // A bare numeral ("IV") says less than the heading it leads to.
-        const QString title = link.text.isEmpty() || looksLikeNoteMarker(link.text) ? heading : link.text;
-        cuts.push_back(Cut {line, title});
+        cuts.push_back(Cut {line, link.text, {}});
     }
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.line < b.line; });
     return cuts;
@@ -58,13 +95,77 @@ std::vector<Cut> headingCuts(const ExtractedText& text, int deepest)
             for (std::size_t j = std::size_t(cuts.back().line); j < i; ++j)
                 onlyHeadings = onlyHeadings && text.lines[j].headingLevel > 0;
             if (onlyHeadings) {
-                cuts.back().title = text.headingText(int(i));
+                cuts.back().title = chapterTitle(text, int(i), {}, int(cuts.size()));
                 continue;
             }
         }
-        cuts.push_back(Cut {int(i), text.headingText(int(i))});
+        cuts.push_back(Cut {int(i), {}, {}});
     }
     return cuts;
+}
+
+// The library's header or licence as a section of its own, left out unless asked for.
+BookSection libraryPart(const ExtractedText& text, int from, int to, SectionMatter matter)
+{
+    BookSection section;
+    section.title = matter == SectionMatter::LibraryHeader
+        ? QCoreApplication::translate("HtmlBookReader", "library header")
+        : QCoreApplication::translate("HtmlBookReader", "licence");
+    section.text = text.join(from, to, true);
+    section.matter = matter;
+    return section;
+}
+
+QStringList linkTexts(const ExtractedText& text)
+{
+    QStringList texts;
+    for (const TextLink& link : text.links) {
+        if (link.href.startsWith(u'#'))
+            texts.append(link.text);
+    }
+    return texts;
+}
+
+QStringList lineTexts(const ExtractedText& text, int from, int to)
+{
+    QStringList texts;
+    for (int i = qMax(0, from); i < qMin(to, int(text.lines.size())); ++i)
+        texts.append(text.lines[std::size_t(i)].text);
+    return texts;
+}
+
+void addChapters(ImportedBook& book, const ExtractedText& text, const BookImportOptions& options)
+{
+    std::vector<Cut> cuts = contentsCuts(text);
+    if (cuts.size() < 2)
+        cuts = headingCuts(text, options.splitLevel > 0 ? qBound(1, options.splitLevel, 6) : 2);
+    if (cuts.size() < 2)
+        cuts.clear();
+
+    // What comes before the first chapter (title page, contents list) is
+    // front matter; a page without chapters is one section of body text.
+    if (cuts.empty() || cuts.front().line > 0) {
+        BookSection front;
+        const int to = cuts.empty() ? int(text.lines.size()) : cuts.front().line;
+        front.title = cuts.empty() ? book.title : QCoreApplication::translate("HtmlBookReader", "Front Matter");
+        front.text = text.join(0, to, options.captions);
+        front.matter = cuts.empty() ? SectionMatter::Body : SectionMatter::FrontOrBack;
+        book.sections.push_back(std::move(front));
+    }
+    const QStringList links = linkTexts(text);
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const int from = cuts[i].line;
+        const int to = i + 1 < cuts.size() ? cuts[i + 1].line : int(text.lines.size());
+        BookSection section;
+        section.title
+            = !cuts[i].title.isEmpty() ? cuts[i].title : chapterTitle(text, from, cuts[i].linkText, int(i) + 1);
+        section.text = text.join(from, to, options.captions);
+        if (BookMatter::isFrontOrBackByName(section.title, QString(), BookMatter::kFewWords, true)
+            || BookMatter::looksLikeTitlePage(section.title, section.text, book.title, book.author)
+            || BookMatter::looksLikeLinkList(lineTexts(text, from, to), links))
+            section.matter = SectionMatter::FrontOrBack;
+        book.sections.push_back(std::move(section));
+    }
 }
 
 } // namespace
@@ -94,37 +195,28 @@ BookImportResult HtmlBookReader::fromText(
         result.error = QCoreApplication::translate("HtmlBookReader", "The page holds no text to read aloud.");
         return result;
     }
-    book.title = text.title;
+    LibraryBounds bounds = LibraryBoilerplate::find(text.lines);
+    // Marks that would leave nothing of the book are not what they seem.
+    if (text.join(bounds.bodyFrom, bounds.bodyTo, true).isEmpty())
+        bounds = LibraryBounds {0, int(text.lines.size())};
+    const ExtractedText body = text.slice(bounds.bodyFrom, bounds.bodyTo);
+    const BookCredits credits = BookCredits::of(text, lineTexts(text, 0, bounds.bodyFrom));
+    book.title = credits.title;
+    book.author = credits.author;
     if (book.title.isEmpty())
-        book.title = text.headingText(text.firstHeading());
+        book.title = body.headingText(body.firstHeading());
     if (book.title.isEmpty())
         book.title = fallbackTitle;
 
-    std::vector<Cut> cuts = contentsCuts(text);
-    if (cuts.size() < 2)
-        cuts = headingCuts(text, options.splitLevel > 0 ? qBound(1, options.splitLevel, 6) : 2);
-    if (cuts.size() < 2)
-        cuts.clear();
-
-    // What comes before the first chapter (title page, contents list) is
-    // front matter; a page without chapters is one section of body text.
-    if (cuts.empty() || cuts.front().line > 0) {
-        BookSection front;
-        const int to = cuts.empty() ? int(text.lines.size()) : cuts.front().line;
-        front.title = cuts.empty() ? book.title : QCoreApplication::translate("HtmlBookReader", "Front Matter");
-        front.text = text.join(0, to);
-        front.matter = cuts.empty() ? SectionMatter::Body : SectionMatter::FrontOrBack;
-        book.sections.push_back(std::move(front));
-    }
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-        BookSection section;
-        section.title = cuts[i].title;
-        section.text = text.join(cuts[i].line, i + 1 < cuts.size() ? cuts[i + 1].line : int(text.lines.size()));
-        if (BookMatter::isFrontOrBackByName(section.title, QString(), BookMatter::kFewWords, true))
-            section.matter = SectionMatter::FrontOrBack;
-        book.sections.push_back(std::move(section));
-    }
-    for (BookSection& section : book.sections)
+    if (bounds.bodyFrom > 0)
+        book.sections.push_back(libraryPart(text, 0, bounds.bodyFrom, SectionMatter::LibraryHeader));
+    addChapters(book, body, options);
+    if (bounds.bodyTo < int(text.lines.size()))
+        book.sections.push_back(libraryPart(text, bounds.bodyTo, int(text.lines.size()), SectionMatter::Licence));
+    for (BookSection& section : book.sections) {
+        if (section.matter != SectionMatter::LibraryHeader && section.matter != SectionMatter::Licence)
+            section.text = LibraryBoilerplate::withoutIllustrationMarkers(section.text, options.captions, true);
         section.wordCount = HtmlTextExtractor::countWords(section.text);
+    }
     return result;
 }

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 #include <libxml/tree.h>
 
 using namespace Qt::StringLiterals;
@@ -42,11 +44,10 @@ bool isLeftOutByType(const QStringList& types)
     return false;
 }
 
-bool hasPageNumberClass(xmlNodePtr node)
+bool hasPageNumberClass(const QStringList& classes)
 {
     static const QSet<QString> names {
         u"pagenum"_s, u"pagenumber"_s, u"page-number"_s, u"pageno"_s, u"page-num"_s, u"pagebreak"_s};
-    const QStringList classes = XmlDocument::attribute(node, "class").toLower().split(u' ', Qt::SkipEmptyParts);
     for (const QString& name : classes) {
         if (names.contains(name))
             return true;
@@ -63,6 +64,39 @@ bool isHidden(xmlNodePtr node)
     static const QRegularExpression hiddenStyle(
         u"(display\\s*:\\s*none|visibility\\s*:\\s*hidden)"_s, QRegularExpression::CaseInsensitiveOption);
     return hiddenStyle.match(XmlDocument::attribute(node, "style")).hasMatch();
+}
+
+QStringList classesOf(xmlNodePtr node)
+{
+    return XmlDocument::attribute(node, "class").toLower().split(u' ', Qt::SkipEmptyParts);
+}
+
+// A picture's caption or credit line, or a box that holds a picture with its
+// caption ("figcenter", "illustration" ...): its text belongs to the picture.
+bool isCaption(xmlNodePtr node, const QString& name, const QStringList& classes)
+{
+    if (name == u"figcaption"_s || name == u"figure"_s)
+        return true;
+    bool pictureBox = false;
+    for (const QString& token : classes) {
+        if (token.contains(u"caption"_s) || token.contains(u"credit"_s))
+            return true;
+        pictureBox = pictureBox || token.startsWith(u"fig"_s) || token.startsWith(u"illus"_s);
+    }
+    return pictureBox && XmlDocument::find(node, "img") != nullptr;
+}
+
+// The library's own header and footer sections in its current page layout.
+std::optional<LibraryPart> libraryPartOf(xmlNodePtr node, const QStringList& classes, bool bodyTextSeen)
+{
+    const QString id = XmlDocument::attribute(node, "id");
+    if (id == u"pg-header"_s)
+        return LibraryPart::Header;
+    if (id == u"pg-footer"_s)
+        return LibraryPart::Footer;
+    if (classes.contains(u"pg-boilerplate"_s))
+        return bodyTextSeen ? LibraryPart::Footer : LibraryPart::Header;
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,7 +146,8 @@ private:
     void element(xmlNodePtr node, int depth)
     {
         const QString name = XmlDocument::name(node);
-        if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(node)
+        const QStringList classes = classesOf(node);
+        if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(classes)
             || isLeftOutByType(XmlDocument::semanticTypes(node)))
             return;
         if (isNoteReference(node, name)) {
@@ -127,20 +162,46 @@ private:
             return;
         }
         if (name == u"img"_s || name == u"image"_s) {
-            ++m_images;
+            picture(node);
             return;
         }
         if (name == u"td"_s || name == u"th"_s)
             addText(u" "_s);
 
-        const bool heading = name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
-        const bool block = heading || blockElements().contains(name);
+        const std::optional<LibraryPart> part = libraryPartOf(node, classes, m_bodyTextSeen);
+        const bool caption = m_captionDepth == 0 && isCaption(node, name, classes);
+        const bool heading
+            = m_headingLevel == 0 && name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+        const bool block = heading || caption || part || blockElements().contains(name);
         if (block)
             flush();
+        const LibraryPart outerPart = m_part;
+        if (part)
+            m_part = *part;
+        if (caption)
+            ++m_captionDepth;
+        const std::size_t linesBefore = m_out.lines.size();
         if (heading) {
             m_headingLevel = name[1].digitValue();
             ++m_headingCount;
+            m_headingImages = m_images;
+            m_headingAlt.clear();
         }
+        walkContent(node, name, depth);
+        if (block)
+            flush();
+        if (heading) {
+            if (m_out.lines.size() == linesBefore && m_images > m_headingImages)
+                addPictureHeading();
+            m_headingLevel = 0;
+        }
+        if (caption)
+            --m_captionDepth;
+        m_part = outerPart;
+    }
+
+    void walkContent(xmlNodePtr node, const QString& name, int depth)
+    {
         if (name == u"pre"_s) {
             flush();
             ++m_preDepth;
@@ -161,10 +222,33 @@ private:
         } else {
             walk(node, depth);
         }
-        if (block)
-            flush();
-        if (heading)
-            m_headingLevel = 0;
+    }
+
+    void picture(xmlNodePtr node)
+    {
+        ++m_images;
+        const QString alt = XmlDocument::attribute(node, "alt").simplified();
+        // A drop capital drawn as a picture: its letter starts the next word,
+        // even when the picture sits in a box of its own.
+        if (alt.size() == 1 && alt[0].isLetter()) {
+            m_dropCap = alt;
+            return;
+        }
+        if (m_headingLevel > 0 && m_headingAlt.isEmpty())
+            m_headingAlt = alt;
+    }
+
+    // A heading drawn as a picture still marks where a chapter starts.
+    void addPictureHeading()
+    {
+        TextLine line;
+        line.text = m_headingAlt;
+        line.headingLevel = m_headingLevel;
+        line.heading = m_headingCount;
+        line.imagesBefore = m_headingImages;
+        line.pictureOnly = true;
+        line.libraryPart = m_part;
+        m_out.lines.push_back(std::move(line));
     }
 
     void recordAnchor(xmlNodePtr node, const QString& name)
@@ -197,16 +281,33 @@ private:
     {
         for (const QChar c : text) {
             if (c.isSpace()) {
+                // "A" and "I" are words of their own; any other drop capital
+                // belongs to the word after it, blank or not.
+                if (!m_dropCap.isEmpty() && !QStringView(u"AIOaio").contains(m_dropCap[0]))
+                    continue;
+                if (!m_dropCap.isEmpty())
+                    startWord(true);
                 m_pendingBlank = !m_line.isEmpty();
                 continue;
             }
-            if (m_line.isEmpty())
-                m_lineImages = m_images;
-            if (m_pendingBlank)
-                m_line += u' ';
-            m_pendingBlank = false;
+            startWord(false);
             m_line += c;
         }
+    }
+
+    // Before the first character of a word: the blank before it and a drop
+    // capital waiting for it.
+    void startWord(bool dropCapAlone)
+    {
+        if (m_line.isEmpty())
+            m_lineImages = m_headingLevel > 0 ? m_headingImages : m_images;
+        if (m_pendingBlank && !m_line.isEmpty())
+            m_line += u' ';
+        m_pendingBlank = false;
+        m_line += m_dropCap;
+        m_dropCap.clear();
+        if (dropCapAlone)
+            m_pendingBlank = true;
     }
 
     void flush()
@@ -219,6 +320,9 @@ private:
         line.headingLevel = m_headingLevel;
         line.heading = m_headingLevel > 0 ? m_headingCount : 0;
         line.imagesBefore = m_lineImages;
+        line.caption = m_captionDepth > 0;
+        line.libraryPart = m_part;
+        m_bodyTextSeen = m_bodyTextSeen || m_part == LibraryPart::None;
         m_out.lines.push_back(std::move(line));
         m_line.clear();
     }
@@ -230,9 +334,36 @@ private:
     int m_lineImages = 0;
     int m_headingLevel = 0;
     int m_headingCount = 0;
+    int m_headingImages = 0; // pictures before the current heading began
+    QString m_headingAlt; // the first picture's alt text in the current heading
+    QString m_dropCap; // a drop capital's letter waiting for its word
+    int m_captionDepth = 0;
     int m_preDepth = 0;
     int m_linkDepth = 0;
+    LibraryPart m_part = LibraryPart::None;
+    bool m_bodyTextSeen = false;
 };
+
+} // namespace
+
+namespace {
+
+// The page's own description of the book: Dublin Core and author metadata.
+void readMetadata(xmlNodePtr head, ExtractedText& out)
+{
+    for (xmlNodePtr meta : XmlDocument::children(head, "meta")) {
+        const QString name = XmlDocument::attribute(meta, "name").toLower();
+        const QString content = XmlDocument::attribute(meta, "content").simplified();
+        if (content.isEmpty())
+            continue;
+        if ((name == u"dc.title"_s || name == u"dcterms.title"_s) && out.metaTitle.isEmpty())
+            out.metaTitle = content;
+        else if (name == u"dc.creator"_s || name == u"dcterms.creator"_s)
+            out.metaCreators.append(content);
+        else if (name == u"author"_s)
+            out.metaAuthors.append(content);
+    }
+}
 
 } // namespace
 
@@ -244,6 +375,8 @@ ExtractedText HtmlTextExtractor::extract(const XmlDocument& document)
         return out;
     if (xmlNodePtr title = XmlDocument::find(root, "title"))
         out.title = XmlDocument::text(title);
+    if (xmlNodePtr head = XmlDocument::find(root, "head"))
+        readMetadata(head, out);
     xmlNodePtr body = XmlDocument::find(root, "body");
     if (!body)
         body = root;
@@ -289,9 +422,23 @@ QString ExtractedText::headingText(int line) const
         return {};
     const int heading = lines[std::size_t(line)].heading;
     QStringList parts;
-    for (std::size_t i = std::size_t(line); i < lines.size() && lines[i].heading == heading; ++i)
-        parts.append(lines[i].text);
+    for (std::size_t i = std::size_t(line); i < lines.size() && lines[i].heading == heading; ++i) {
+        if (!lines[i].caption && !lines[i].pictureOnly)
+            parts.append(lines[i].text);
+    }
     return parts.join(u' ');
+}
+
+QString ExtractedText::headingPicture(int line) const
+{
+    if (line < 0 || line >= int(lines.size()) || lines[std::size_t(line)].heading == 0)
+        return {};
+    const int heading = lines[std::size_t(line)].heading;
+    for (std::size_t i = std::size_t(line); i < lines.size() && lines[i].heading == heading; ++i) {
+        if (lines[i].pictureOnly)
+            return lines[i].text;
+    }
+    return {};
 }
 
 int ExtractedText::firstHeading(int from, int to) const
@@ -304,10 +451,32 @@ int ExtractedText::firstHeading(int from, int to) const
     return -1;
 }
 
-QString ExtractedText::join(int from, int to) const
+QString ExtractedText::join(int from, int to, bool captions) const
 {
     QStringList parts;
-    for (int i = qMax(0, from); i < qMin(to, int(lines.size())); ++i)
-        parts.append(lines[std::size_t(i)].text);
+    for (int i = qMax(0, from); i < qMin(to, int(lines.size())); ++i) {
+        const TextLine& line = lines[std::size_t(i)];
+        if (!line.text.isEmpty() && (captions || !line.caption))
+            parts.append(line.text);
+    }
     return parts.join(u'\n');
+}
+
+ExtractedText ExtractedText::slice(int from, int to) const
+{
+    ExtractedText part;
+    part.title = title;
+    part.metaTitle = metaTitle;
+    part.metaCreators = metaCreators;
+    part.metaAuthors = metaAuthors;
+    part.links = links;
+    part.bodyTypes = bodyTypes;
+    from = qBound(0, from, int(lines.size()));
+    to = qBound(from, to, int(lines.size()));
+    part.lines.assign(lines.begin() + from, lines.begin() + to);
+    for (auto it = anchors.constBegin(); it != anchors.constEnd(); ++it) {
+        if (it->line >= from && it->line < to)
+            part.anchors.insert(it.key(), TextAnchor {it->line - from, it->imagesBefore});
+    }
+    return part;
 }

@@ -8,13 +8,20 @@
 
 #include <vector>
 
+// Which part of the free e-text library's own wrapping a line is in, as the
+// page's structure marks it (its header and footer sections).
+enum class LibraryPart { None, Header, Footer };
+
 // One line of extracted text: a paragraph, a verse line or a heading.
 struct TextLine
 {
     QString text;
     int headingLevel = 0; // 1..6 for h1..h6, 0 for body text
     int heading = 0; // which heading element the line belongs to (0: none)
-    int imagesBefore = 0; // pictures met before the line began
+    int imagesBefore = 0; // pictures met before the line (or its heading) began
+    bool caption = false; // a picture's caption or credit line
+    bool pictureOnly = false; // stands for a heading that is only a picture: `text` is its alt (may be empty)
+    LibraryPart libraryPart = LibraryPart::None;
 };
 
 // Where an element with an id (or an anchor with a name) sits in the text.
@@ -35,6 +42,9 @@ struct TextLink
 struct ExtractedText
 {
     QString title; // the <title>
+    QString metaTitle; // dc.title (any case) or dcterms.title
+    QStringList metaCreators; // dc.creator (any case) or dcterms.creator, in order
+    QStringList metaAuthors; // <meta name="author">
     std::vector<TextLine> lines;
     QHash<QString, TextAnchor> anchors;
     std::vector<TextLink> links;
@@ -42,19 +52,27 @@ struct ExtractedText
 
     // True when the anchor's place is a heading, with no picture in between.
     bool landsOnHeading(const QString& id) const;
-    // The text of the heading that `line` is part of, its lines joined.
+    // The text of the heading that `line` is part of, its lines joined,
+    // without picture captions.
     QString headingText(int line) const;
+    // The alt text of a heading that is only a picture (empty otherwise).
+    QString headingPicture(int line) const;
     // Index of the first heading line at or after `from`, or -1.
     int firstHeading(int from = 0, int to = -1) const;
-    // The lines [from, to) joined by '\n'.
-    QString join(int from, int to) const;
+    // The lines [from, to) joined by '\n'; captions only with `captions`.
+    QString join(int from, int to, bool captions = false) const;
+    // The lines [from, to) as a text of their own: anchors inside it kept
+    // (shifted), links and metadata kept.
+    ExtractedText slice(int from, int to) const;
 };
 
 // Walks a parsed document: one paragraph a line, headings on their own line,
 // verse and <br> line breaks kept; scripts, styles, hidden elements, page
 // numbers of the printed edition, note-reference markers and notes that a
 // reader shows only on demand are left out; blanks collapsed, soft hyphens
-// removed.
+// removed. Picture captions and credit lines are kept as lines marked
+// `caption`; a picture of one letter (a drop capital) gives its letter to the
+// word that follows.
 class HtmlTextExtractor final
 {
 public:

@@ -10,6 +10,8 @@ enum class SectionMatter {
     Body, // worth hearing: kept by default
     FrontOrBack, // title page, imprint, copyright, contents, index, licence ...
     NonLinear, // outside the reading order (linear="no")
+    LibraryHeader, // the e-text library's notice and catalogue lines before the book
+    Licence, // the e-text library's end marker and licence after the book
 };
 
 // One part of an imported book: a future chapter.
@@ -42,6 +44,8 @@ struct BookImportOptions
     // N > 0: split at every navigation entry down to depth N (EPUB), or at
     // the headings h1 to hN when an HTML book has no contents links.
     int splitLevel = 0;
+    // Picture captions and credit lines are spoken only when asked for.
+    bool captions = false;
 };
 
 // The outcome of an import: a book, or a message saying what is wrong with the file.

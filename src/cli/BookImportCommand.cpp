@@ -26,6 +26,7 @@ struct Arguments
     QString library;
     QString conf;
     bool all = false;
+    bool captions = false;
     int level = 0;
 };
 
@@ -53,6 +54,8 @@ std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
         QString value;
         if (argument == u"--all"_s) {
             parsed.all = true;
+        } else if (argument == u"--captions"_s) {
+            parsed.captions = true;
         } else if (takeValue(arguments, i, u"--title"_s, value)) {
             parsed.title = value;
         } else if (takeValue(arguments, i, u"--level"_s, value)) {
@@ -87,6 +90,7 @@ int import(const Arguments& args, QTextStream& out, QTextStream& err)
     // The book is read completely before anything is locked or written.
     BookImportOptions options;
     options.splitLevel = args.level;
+    options.captions = args.captions;
     BookImportResult result = BookImporter::importFile(args.file, options);
     if (!result.ok()) {
         err << result.error << '\n';
@@ -136,13 +140,19 @@ QString BookImportCommand::usage()
 {
     return QCoreApplication::translate("BookImportCommand",
         "Book import:\n"
-        "  import-book FILE [--all] [--title T] [--level N]\n"
+        "  import-book FILE [--all] [--captions] [--title T] [--level N]\n"
         "                                         add an EPUB or single-page HTML book as a new book,\n"
         "                                         one chapter per section; prints the book's index and\n"
-        "                                         its chapter titles. --all keeps title pages, contents,\n"
-        "                                         copyright pages and the like; --level N splits at the\n"
-        "                                         book's contents entries down to depth N; --title sets\n"
-        "                                         the book's title. Takes --library and --conf as above.\n");
+        "                                         its chapter titles, and a \"left out:\" line for each\n"
+        "                                         section left out. Left out by default: title pages,\n"
+        "                                         contents, lists of illustrations, copyright pages and\n"
+        "                                         the like, and the header (\"library header\") and\n"
+        "                                         licence (\"licence\") of free e-text library books;\n"
+        "                                         --all keeps them. Picture captions and credit lines\n"
+        "                                         are not read; --captions keeps them. --level N splits\n"
+        "                                         at the book's contents entries down to depth N;\n"
+        "                                         --title sets the book's title. Takes --library and\n"
+        "                                         --conf as above.\n");
 }
 
 int BookImportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

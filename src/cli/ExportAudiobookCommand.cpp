@@ -152,7 +152,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     // The audio first: every chapter whose audio is missing or out of date.
     std::vector<int> stale;
     for (int c = 0; c < int(book.chapters.size()); ++c) {
-        if (!RenderFingerprint::isUpToDate(book.chapters[size_t(c)], rules->fingerprint()))
+        if (!RenderFingerprint::isUpToDate(book.chapters[size_t(c)], *rules))
             stale.push_back(c);
     }
     if (!stale.empty()) {

@@ -287,7 +287,7 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         std::vector<int> changed;
         for (const int index : chapters) {
             const Chapter& chapter = book.chapters[size_t(index)];
-            if (RenderFingerprint::isUpToDate(chapter, rules->fingerprint(), subtitles))
+            if (RenderFingerprint::isUpToDate(chapter, *rules, subtitles))
                 err << QCoreApplication::translate("RenderCommand", "chapter %1 \"%2\" is up to date, skipped")
                            .arg(QString::number(index), chapter.ch_title)
                     << '\n';

@@ -5,6 +5,7 @@
 
 #include "app/AtomicSave.h"
 #include "app/RegularFile.h"
+#include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
 #include "speech/AudioFileJob.h"
 #include "speech/AudioFormat.h"
@@ -81,17 +82,22 @@ const VoiceToken* findVoice(const SpeechService& service, const QString& name)
     return service.voiceById(name);
 }
 
-// The rules of `lexicon`, which must exist, or else the global rules.
+// The rules of `lexicon`, which must exist, or else the global and built-in rules.
 std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& error)
 {
     if (lexicon.isEmpty())
-        return PronunciationRules::load(PronunciationFiles::globalFile(), &error);
+        return PronunciationFiles::rulesForBook(QString(), QString(), &error);
     if (!QFileInfo::exists(lexicon)) {
         error
             = QCoreApplication::translate("SpeechCommandLine", "The pronunciation rules %1 do not exist.").arg(lexicon);
         return std::nullopt;
     }
-    return PronunciationRules::load(lexicon, &error);
+    // A render worker's file holds the joined list: its built-in part counts
+    // in the audio's record as it does in the up-to-date check.
+    std::optional<PronunciationRules> rules = PronunciationRules::load(lexicon, &error);
+    if (rules)
+        rules = rules->withBuiltInTail(HeadingNumberRules::list());
+    return rules;
 }
 
 // "n" or "n/N", 1 <= n (<= N).

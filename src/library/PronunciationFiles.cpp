@@ -1,6 +1,7 @@
 #include "library/PronunciationFiles.h"
 
 #include "app/ProgramFiles.h"
+#include "library/HeadingNumberRules.h"
 #include "library/SafeFileName.h"
 
 #include <QDir>
@@ -23,7 +24,12 @@ std::optional<PronunciationRules> PronunciationFiles::rulesForBook(
     const QString& libraryFile, const QString& bookTitle, QString* error)
 {
     std::optional<PronunciationRules> global = PronunciationRules::load(globalFile(), error);
-    if (!global || bookTitle.isEmpty())
+    if (!global)
+        return std::nullopt;
+    // The built-in rules come last: the user's own say a heading first.
+    if (HeadingNumberRules::enabled())
+        global = global->followedBy(HeadingNumberRules::list());
+    if (bookTitle.isEmpty())
         return global;
     std::optional<PronunciationRules> book = PronunciationRules::load(bookFile(libraryFile, bookTitle), error);
     if (!book)

@@ -19,9 +19,10 @@ public:
     static QString globalFile();
     static QString bookFile(const QString& libraryFile, const QString& bookTitle);
 
-    // The rules to speak a chapter of the book titled `bookTitle` with (an
-    // empty title: the global ones alone). A bad rule file gives nothing and
-    // a message naming the file and line.
+    // The rules to speak a chapter of the book titled `bookTitle` with: the
+    // book's, the global ones, then the built-in ones when switched on (an
+    // empty title: no book's rules). A bad rule file gives nothing and a
+    // message naming the file and line.
     static std::optional<PronunciationRules> rulesForBook(
         const QString& libraryFile, const QString& bookTitle, QString* error);
 

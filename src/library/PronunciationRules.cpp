@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -91,6 +93,18 @@ QString firstWord(const QString& pattern)
 QString ruleName(const PronunciationRule& rule)
 {
     return u"\u201C"_s + rule.pattern + u"\u201D"_s;
+}
+
+// The rule file of the first `count` rules.
+QByteArray tsvOf(const std::vector<PronunciationRule>& rules, size_t count)
+{
+    QByteArray data = "# pattern\treplacement\tkind (word, word-case or regex)\n";
+    for (size_t i = 0; i < count; ++i) {
+        const PronunciationRule& rule = rules[i];
+        data += (rule.pattern + u'\t' + rule.replacement + u'\t' + PronunciationRule::kindName(rule.kind)).toUtf8();
+        data += '\n';
+    }
+    return data;
 }
 
 } // namespace
@@ -234,19 +248,32 @@ std::optional<PronunciationRules> PronunciationRules::load(const QString& path, 
 
 QByteArray PronunciationRules::toTsv() const
 {
-    QByteArray data = "# pattern\treplacement\tkind (word, word-case or regex)\n";
-    for (const PronunciationRule& rule : m_rules) {
-        data += (rule.pattern + u'\t' + rule.replacement + u'\t' + PronunciationRule::kindName(rule.kind)).toUtf8();
-        data += '\n';
-    }
-    return data;
+    return tsvOf(m_rules, m_rules.size());
 }
 
 QByteArray PronunciationRules::fingerprint() const
 {
-    if (m_rules.empty())
+    return fingerprintOf(m_rules.size());
+}
+
+QByteArray PronunciationRules::fingerprintOf(size_t count) const
+{
+    if (count == 0)
         return {};
-    return QCryptographicHash::hash(toTsv(), QCryptographicHash::Sha256).toHex();
+    return QCryptographicHash::hash(tsvOf(m_rules, count), QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray PronunciationRules::fingerprintFor(const QString& text) const
+{
+    if (m_builtIn == 0)
+        return fingerprint();
+    // Without the built-in rules' effect the fingerprint is the user's rules'
+    // alone, as audio made before they existed recorded it.
+    const size_t own = m_rules.size() - m_builtIn;
+    const QString said = applyRange(text, 0, own).text();
+    if (applyRange(said, own, m_rules.size()).text() != said)
+        return fingerprint();
+    return fingerprintOf(own);
 }
 
 bool PronunciationRules::save(const QString& path, QString* error) const
@@ -259,24 +286,57 @@ PronunciationRules PronunciationRules::followedBy(const PronunciationRules& late
     PronunciationRules joined = *this;
     joined.m_rules.insert(joined.m_rules.end(), later.m_rules.begin(), later.m_rules.end());
     joined.m_compiled.insert(joined.m_compiled.end(), later.m_compiled.begin(), later.m_compiled.end());
+    // Built-in rules followed by others count as the user's: always.
+    if (!later.isEmpty())
+        joined.m_builtIn = later.m_builtIn;
     return joined;
+}
+
+PronunciationRules PronunciationRules::asBuiltIn() const
+{
+    PronunciationRules marked = *this;
+    marked.m_builtIn = m_rules.size();
+    return marked;
+}
+
+PronunciationRules PronunciationRules::withBuiltInTail(const PronunciationRules& builtIn) const
+{
+    PronunciationRules marked = *this;
+    const size_t count = builtIn.m_rules.size();
+    if (count > 0 && count <= m_rules.size()
+        && std::equal(builtIn.m_rules.begin(), builtIn.m_rules.end(), m_rules.end() - qsizetype(count)))
+        marked.m_builtIn = count;
+    return marked;
 }
 
 SpokenText PronunciationRules::apply(const QString& text) const
 {
+    return applyRange(text, 0, m_compiled.size());
+}
+
+SpokenText PronunciationRules::applyRange(const QString& text, size_t first, size_t last) const
+{
     SpokenText spoken(text);
+    if (first == last)
+        return spoken;
     // Most rules of a long list name words the text does not hold: those are
     // skipped without a search. Words that replacements bring in are added;
     // words they take away stay, which can only cost a search.
     QSet<QString> words;
     collectWords(text, words);
-    for (size_t i = 0; i < m_compiled.size(); ++i) {
+    // Checking the whole text for broken UTF-16 once, not once per rule, keeps
+    // a long list of rules from costing a pass over the text each. Text that
+    // is broken is left to each search's own check, as before.
+    bool checked = text.isValidUtf16();
+    for (size_t i = first; i < last; ++i) {
         const Compiled& rule = m_compiled[i];
         if (!rule.firstWord.isEmpty() && !words.contains(rule.firstWord))
             continue;
         const QString& current = spoken.text();
         std::vector<SpokenText::Replacement> replacements;
-        QRegularExpressionMatchIterator matches = rule.expression.globalMatch(current);
+        QRegularExpressionMatchIterator matches
+            = rule.expression.globalMatch(current, 0, QRegularExpression::NormalMatch,
+                checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             if (match.capturedLength() == 0)
@@ -292,8 +352,10 @@ SpokenText PronunciationRules::apply(const QString& text) const
             collectWords(replacement, words);
             replacements.push_back({start, end, replacement});
         }
-        if (!replacements.empty())
+        if (!replacements.empty()) {
             spoken = spoken.replaced(replacements);
+            checked = spoken.text().isValidUtf16();
+        }
     }
     return spoken;
 }

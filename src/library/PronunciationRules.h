@@ -58,6 +58,10 @@ public:
     QByteArray toTsv() const;
     // Tells lists apart: empty for no rules, else a hash of the rule file.
     QByteArray fingerprint() const;
+    // The fingerprint the audio of `text` is recorded with: rules that come
+    // with the program count only where they change how `text` is spoken, so
+    // adding or switching them leaves the audio of other chapters up to date.
+    QByteArray fingerprintFor(const QString& text) const;
     // Writes the rule file through the save helper.
     bool save(const QString& path, QString* error) const;
 
@@ -65,12 +69,23 @@ public:
     bool isEmpty() const { return m_rules.empty(); }
     // This list's rules followed by `later`'s (a book's rules before the global ones).
     PronunciationRules followedBy(const PronunciationRules& later) const;
+    // This list marked as coming with the program (see fingerprintFor); the
+    // mark holds while the list stays the last part of a joined one.
+    PronunciationRules asBuiltIn() const;
+    // This list with its last rules marked as `builtIn` when they are those
+    // very rules (a joined list handed on through a rule file).
+    PronunciationRules withBuiltInTail(const PronunciationRules& builtIn) const;
 
     // The text to speak for `text`: every rule applied in order, each to the
     // result of the ones before, never to its own output.
     SpokenText apply(const QString& text) const;
 
 private:
+    // The rules [first, last) applied in order to `text`.
+    SpokenText applyRange(const QString& text, size_t first, size_t last) const;
+    // A hash of the rule file of the rules [0, count); empty for none.
+    QByteArray fingerprintOf(size_t count) const;
+
     struct Compiled
     {
         QRegularExpression expression;
@@ -83,4 +98,6 @@ private:
 
     std::vector<PronunciationRule> m_rules;
     std::vector<Compiled> m_compiled;
+    // How many of the last rules came with the program.
+    size_t m_builtIn = 0;
 };

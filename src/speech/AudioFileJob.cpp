@@ -59,7 +59,7 @@ RenderSettings settingsOf(const AudioJobParams& params)
     settings.channels = params.format.channels();
     settings.mp3 = params.mp3;
     if (params.rules)
-        settings.rules = params.rules->fingerprint();
+        settings.rules = RenderFingerprint::rulesFor(*params.rules, params.text);
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include "app/RegularFile.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/Chapter.h"
+#include "library/PronunciationRules.h"
 #include "speech/AudioFormat.h"
 #include "speech/TextFileCodec.h"
 
@@ -21,13 +22,19 @@ namespace {
 
 // Line endings and the editor's paragraph marks do not change the speech:
 // a text saved and read back fingerprints as it was in the editor.
-QByteArray textHash(const QString& text)
+QString withPlainLineEnds(const QString& text)
 {
     QString normal = text;
     normal.replace(u"\r\n"_s, u"\n"_s);
     normal.replace(u'\r', u'\n');
     normal.replace(QChar::ParagraphSeparator, u'\n');
     normal.replace(QChar::LineSeparator, u'\n');
+    return normal;
+}
+
+QByteArray textHash(const QString& text)
+{
+    QString normal = withPlainLineEnds(text);
     while (normal.endsWith(u'\n'))
         normal.chop(1);
     return QCryptographicHash::hash(normal.toUtf8(), QCryptographicHash::Sha256).toHex();
@@ -142,6 +149,13 @@ bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& 
         && field(u"audio"_s) == stamp;
 }
 
+QByteArray RenderFingerprint::rulesFor(const PronunciationRules& rules, const QString& text)
+{
+    // Line ends as the editor has them: the check from the saved text and the
+    // record from the text spoken agree.
+    return rules.fingerprintFor(withPlainLineEnds(text));
+}
+
 QString RenderFingerprint::qualityFor(const QString& stored)
 {
     if (!stored.isEmpty()) {
@@ -172,12 +186,13 @@ bool RenderFingerprint::settingsFor(const Chapter& chapter, RenderSettings& sett
     return true;
 }
 
-bool RenderFingerprint::isUpToDate(const Chapter& chapter, const QByteArray& rules, const QStringList& subtitles)
+bool RenderFingerprint::isUpToDate(
+    const Chapter& chapter, const PronunciationRules& rules, const QStringList& subtitles)
 {
     RenderSettings settings;
     if (!settingsFor(chapter, settings))
         return false;
-    settings.rules = rules;
+    settings.rules = rulesFor(rules, settings.text);
     if (!matches(chapter.ch_output_file, settings))
         return false;
     // Subtitles are written with the audio, before its record.

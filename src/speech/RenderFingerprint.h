@@ -5,6 +5,7 @@
 #include <QStringList>
 
 struct Chapter;
+class PronunciationRules;
 
 // What a chapter's audio was made from: its text and the voice, quality,
 // speed, volume, format and pronunciation rules it was spoken with.
@@ -46,10 +47,12 @@ public:
     // the Chapter page and "render" read them. False when its text or audio file
     // is not named or the text cannot be read.
     static bool settingsFor(const Chapter& chapter, RenderSettings& settings);
-    // The chapter's audio exists and is up to date (made with the pronunciation
-    // rules of fingerprint `rules`), and so are the subtitle files of the given
-    // formats ("srt", "vtt", "lrc"): made with it.
-    static bool isUpToDate(const Chapter& chapter, const QByteArray& rules, const QStringList& subtitles = {});
+    // What the record of audio made from `text` with `rules` names them by.
+    static QByteArray rulesFor(const PronunciationRules& rules, const QString& text);
+    // The chapter's audio exists and is up to date (made with `rules`, as their
+    // fingerprint for the chapter's text tells), and so are the subtitle files
+    // of the given formats ("srt", "vtt", "lrc"): made with it.
+    static bool isUpToDate(const Chapter& chapter, const PronunciationRules& rules, const QStringList& subtitles = {});
 
     // The audio quality text the chapter's stored text stands for: the first
     // whose text begins with it, the default quality when none does.

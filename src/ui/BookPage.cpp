@@ -363,10 +363,9 @@ void BookPage::runBatch(BatchJob job)
     if (job == BatchJob::CreateChangedAudio) {
         // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
         const Book* currentBook = m_document.currentBook();
-        const QByteArray rules = PronunciationFiles::rulesForBook(
+        const PronunciationRules rules = PronunciationFiles::rulesForBook(
             m_document.dataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
-                                     .value_or(PronunciationRules())
-                                     .fingerprint();
+                                             .value_or(PronunciationRules());
         filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
             const Book* shown = m_document.currentBook();
             return shown != nullptr && index < int(shown->chapters.size())

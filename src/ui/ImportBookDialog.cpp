@@ -6,6 +6,7 @@
 #include "webimport/WebImporter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -81,10 +82,15 @@ void ImportBookDialog::buildControls()
     for (int level = 1; level <= kDeepestLevel; ++level)
         m_level->addItem(tr("Contents entries down to level %1").arg(level));
 
+    m_captions = new QCheckBox(tr("Read picture &captions"), this);
+    m_captions->setObjectName(u"readCaptions"_s);
+    m_captions->setToolTip(tr("Captions and credit lines of the book's pictures are left out unless ticked."));
+
     auto* form = new QFormLayout;
     form->addRow(tr("&Title:"), m_title);
     form->addRow(tr("&Author:"), m_author);
     form->addRow(tr("&Split at:"), m_level);
+    form->addRow(QString(), m_captions);
 
     m_sections = new QTreeWidget(this);
     m_sections->setObjectName(u"sectionList"_s);
@@ -128,6 +134,7 @@ void ImportBookDialog::buildControls()
     layout->addWidget(m_buttons);
 
     connect(m_level, &QComboBox::activated, this, &ImportBookDialog::onLevelChosen);
+    connect(m_captions, &QCheckBox::toggled, this, &ImportBookDialog::onCaptionsToggled);
     connect(m_sections, &QTreeWidget::itemChanged, this, &ImportBookDialog::onSectionChanged);
     connect(m_import, &QPushButton::clicked, this, &ImportBookDialog::importBook);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ImportBookDialog::reject);
@@ -195,6 +202,7 @@ void ImportBookDialog::startReading()
         m_job.clear();
     }
     m_request.options.splitLevel = m_level->currentIndex();
+    m_request.options.captions = m_captions->isChecked();
     setPhase(Phase::Reading);
     BookReadJob* job = BookReadJob::create(m_request);
     m_job = job;
@@ -222,6 +230,8 @@ void ImportBookDialog::onRead(const BookImportResult& result)
         m_document.prompt().message(result.error, tr("Import Book"), PromptIcon::Warning);
         const QSignalBlocker blocker(m_level);
         m_level->setCurrentIndex(m_readLevel);
+        const QSignalBlocker captionsBlocker(m_captions);
+        m_captions->setChecked(m_readCaptions);
         setPhase(Phase::Preview);
         return;
     }
@@ -234,6 +244,7 @@ void ImportBookDialog::onRead(const BookImportResult& result)
     m_book = result.book;
     m_hasBook = true;
     m_readLevel = m_request.options.splitLevel;
+    m_readCaptions = m_request.options.captions;
     showBook();
     setPhase(Phase::Preview);
     // While the book was read only Cancel could take the focus, and Enter
@@ -272,6 +283,10 @@ void ImportBookDialog::showBook()
         case SectionMatter::NonLinear:
             item->setText(NoteColumn, tr("outside the reading order"));
             break;
+        case SectionMatter::LibraryHeader:
+        case SectionMatter::Licence:
+            item->setText(NoteColumn, tr("the e-text library's own text"));
+            break;
         }
         item->setCheckState(TitleColumn, section.keptByDefault() ? Qt::Checked : Qt::Unchecked);
         items.append(item);
@@ -292,6 +307,12 @@ std::vector<bool> ImportBookDialog::selection() const
 void ImportBookDialog::onLevelChosen(int index)
 {
     if (index != m_readLevel || isReading())
+        startReading();
+}
+
+void ImportBookDialog::onCaptionsToggled(bool on)
+{
+    if (on != m_readCaptions || isReading())
         startReading();
 }
 
@@ -340,6 +361,7 @@ void ImportBookDialog::setPhase(Phase phase)
         control->setEnabled(preview && m_hasBook);
     // Another level can be chosen while one is being read, once a book is on show.
     m_level->setEnabled(phase != Phase::Importing && m_hasBook);
+    m_captions->setEnabled(phase != Phase::Importing && m_hasBook);
     m_buttons->button(QDialogButtonBox::Cancel)->setEnabled(phase != Phase::Importing);
     switch (phase) {
     case Phase::Reading:

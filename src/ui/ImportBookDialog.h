@@ -12,6 +12,7 @@
 
 class Document;
 class WebImporter;
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -24,8 +25,10 @@ class QTreeWidgetItem;
 // "Import Book…": shows what a book file (or a page of the import browser)
 // holds before it becomes a new book of the library. The title and author can
 // be changed, the sections are listed with their word counts and ticked when
-// they are worth hearing, and an EPUB can be split more finely along its table
-// of contents (the book is read again). "Import" adds the ticked sections as
+// they are worth hearing (not title pages, contents, or the header and
+// licence of the free e-text library's books), an EPUB can be split more
+// finely along its table of contents, and picture captions can be read (the
+// book is read again for either). "Import" adds the ticked sections as
 // the chapters of a new book at the end of the library, which becomes the
 // current book. The book is read on a worker thread; a book that cannot be
 // read is refused with the importer's own message and nothing changes.
@@ -73,6 +76,7 @@ public:
     QLineEdit* titleEdit() const { return m_title; }
     QLineEdit* authorEdit() const { return m_author; }
     QComboBox* levelBox() const { return m_level; }
+    QCheckBox* captionsBox() const { return m_captions; }
     QTreeWidget* sectionList() const { return m_sections; }
     QProgressBar* progressBar() const { return m_progress; }
     QPushButton* importButton() const { return m_import; }
@@ -88,6 +92,7 @@ private:
     void onRead(const BookImportResult& result);
     void showBook();
     void onLevelChosen(int index);
+    void onCaptionsToggled(bool on);
     void onSectionChanged(QTreeWidgetItem* item, int column);
     void updateSummary();
     void setPhase(Phase phase);
@@ -99,12 +104,14 @@ private:
     ImportedBook m_book;
     bool m_hasBook = false;
     int m_readLevel = 0; // the level m_book was read at
+    bool m_readCaptions = false; // whether m_book was read with captions
     Phase m_phase = Phase::Reading;
 
     QLabel* m_sourceLabel = nullptr;
     QLineEdit* m_title = nullptr;
     QLineEdit* m_author = nullptr;
     QComboBox* m_level = nullptr;
+    QCheckBox* m_captions = nullptr;
     QTreeWidget* m_sections = nullptr;
     QLabel* m_summary = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -2,10 +2,12 @@
 
 #include "app/Prompt.h"
 #include "library/Document.h"
+#include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
 #include "ui/PronunciationTable.h"
 #include "ui/VoiceEngine.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -62,6 +64,7 @@ PronunciationDialog::PronunciationDialog(Document& document, QWidget* parent)
             tr("This &Book"));
         m_tabs->setCurrentIndex(1);
     }
+    m_tabs->addTab(buildBuiltInPage(), tr("B&uilt-in"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &PronunciationDialog::accept);
@@ -109,6 +112,35 @@ QWidget* PronunciationDialog::buildPage(PronunciationTable* table, const QString
     return page;
 }
 
+QWidget* PronunciationDialog::buildBuiltInPage()
+{
+    auto* page = new QWidget(m_tabs);
+    m_headingNumbers = new QCheckBox(tr("Speak &chapter numbers as numbers"), page);
+    m_headingNumbers->setObjectName(u"headingNumbers"_s);
+    m_headingNumbers->setChecked(HeadingNumberRules::enabled());
+    auto* label = new QLabel(tr("When the first line of a chapter is \u201CChapter\u201D, \u201CBook\u201D, "
+                                "\u201CPart\u201D, \u201CCanto\u201D, \u201CVolume\u201D, \u201CAct\u201D or "
+                                "\u201CScene\u201D with a Roman numeral, or a Roman numeral alone, these rules say "
+                                "the number (\u201CChapter XII\u201D is read \u201CChapter twelve\u201D). They "
+                                "come after your own rules; the text stays as it is written."),
+        page);
+    label->setWordWrap(true);
+    m_builtInTable = new PronunciationTable(page);
+    m_builtInTable->setObjectName(u"builtInRules"_s);
+    m_builtInTable->setAccessibleName(tr("Built-in rules"));
+    m_builtInTable->setReadOnly(true);
+    // Hundreds of rows: filled when first shown.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, page](int index) {
+        if (m_tabs->widget(index) == page && m_builtInTable->rowCount() == 0)
+            m_builtInTable->setRules(HeadingNumberRules::rules());
+    });
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(label);
+    layout->addWidget(m_headingNumbers);
+    layout->addWidget(m_builtInTable, 1);
+    return page;
+}
+
 PronunciationTable* PronunciationDialog::currentTable() const
 {
     return m_tabs->currentIndex() == 1 && m_bookTable ? m_bookTable : m_globalTable;
@@ -137,7 +169,8 @@ void PronunciationDialog::loadRules()
 
 bool PronunciationDialog::hasChanges() const
 {
-    return m_globalTable->rules() != m_savedGlobal || (m_bookTable && m_bookTable->rules() != m_savedBook);
+    return m_globalTable->rules() != m_savedGlobal || (m_bookTable && m_bookTable->rules() != m_savedBook)
+        || m_headingNumbers->isChecked() != HeadingNumberRules::enabled();
 }
 
 void PronunciationDialog::reject()
@@ -182,7 +215,9 @@ void PronunciationDialog::accept()
     const auto save = [&error](const PronunciationRules& rules, const QString& path) {
         return (rules.isEmpty() && !QFile::exists(path)) || rules.save(path, &error);
     };
-    if (!save(*global, PronunciationFiles::globalFile()) || (book && !save(*book, bookFile))) {
+    if (!HeadingNumberRules::setEnabled(m_headingNumbers->isChecked()))
+        error = tr("the choice for chapter numbers could not be stored in the profile.");
+    if (!error.isEmpty() || !save(*global, PronunciationFiles::globalFile()) || (book && !save(*book, bookFile))) {
         m_document.prompt().message(
             tr("The pronunciation rules could not be saved: %1").arg(error), tr("Pronunciation"), PromptIcon::Error);
         return;

@@ -9,12 +9,14 @@
 
 class Document;
 class PronunciationTable;
+class QCheckBox;
 class QTabWidget;
 
 // Preferences → Pronunciation: the rules for every book and the current
 // book's own, each as a table to edit in place, with import and export of rule
-// files and Listen for the current row. Save checks every rule first and keeps
-// the dialog open on a bad one, naming it.
+// files and Listen for the current row, and the built-in rules for chapter
+// numbers, shown as they are and switched on or off. Save checks every rule
+// first and keeps the dialog open on a bad one, naming it.
 class PronunciationDialog final : public QDialog
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     PronunciationTable* globalTable() const { return m_globalTable; }
     // Null when no book is selected.
     PronunciationTable* bookTable() const { return m_bookTable; }
+    PronunciationTable* builtInTable() const { return m_builtInTable; }
+    QCheckBox* headingNumbersBox() const { return m_headingNumbers; }
 
     void accept() override;
     // Leaving with changes asks whether to save them, discard them or stay.
@@ -35,6 +39,7 @@ public:
 
 private:
     QWidget* buildPage(PronunciationTable* table, const QString& explanation);
+    QWidget* buildBuiltInPage();
     PronunciationTable* currentTable() const;
     void loadRules();
     // The table's rules when every one is good; otherwise says which is not.
@@ -50,4 +55,6 @@ private:
     PronunciationTable* m_bookTable = nullptr;
     std::vector<PronunciationRule> m_savedGlobal;
     std::vector<PronunciationRule> m_savedBook;
+    PronunciationTable* m_builtInTable = nullptr;
+    QCheckBox* m_headingNumbers = nullptr;
 };

@@ -162,3 +162,11 @@ void PronunciationTable::moveCurrentRule(int step)
     insertRule(target, rule);
     setCurrentCell(target, std::max(column, 0));
 }
+
+void PronunciationTable::setReadOnly(bool readOnly)
+{
+    if (readOnly && !m_readOnly)
+        m_editTriggers = editTriggers();
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : m_editTriggers);
+    m_readOnly = readOnly;
+}

@@ -28,8 +28,13 @@ public:
     // Sets the kind of the rule in `row` by its place in the Kind list.
     void setKindAt(int row, int kind);
 
+    // Shows rules that cannot be changed here (the built-in ones).
+    void setReadOnly(bool readOnly);
+
 private:
     static QStringList kindNames();
+    bool m_readOnly = false;
+    EditTriggers m_editTriggers; // the table's own, while it is read-only
     void insertRule(int row, const PronunciationRule& rule);
     PronunciationRule ruleAt(int row) const;
 };

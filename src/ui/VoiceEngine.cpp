@@ -4,6 +4,7 @@
 #include "app/ProgramFiles.h"
 #include "app/Prompt.h"
 #include "app/RegularFile.h"
+#include "bookimport/LibraryBoilerplate.h"
 #include "library/Document.h"
 #include "speech/AudioFormat.h"
 #include "speech/JobChannel.h"
@@ -440,9 +441,37 @@ int VoiceEngine::chooseTextFile(QPlainTextEdit* editor, QString& path)
     const std::optional<QString> chosen = m_prompt != nullptr ? m_prompt->openFile(request) : std::nullopt;
     if (!chosen)
         return 2;
-    path = *chosen;
-    loadTextFile(editor, path);
+    if (!loadLibraryTextFile(editor, *chosen)) {
+        path = *chosen;
+        loadTextFile(editor, path);
+    }
     return 1;
+}
+
+bool VoiceEngine::loadLibraryTextFile(QPlainTextEdit* editor, const QString& path)
+{
+    QFile file(path);
+    if (editor == nullptr || m_prompt == nullptr || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const LibraryTextParts parts = LibraryBoilerplate::splitPlainText(decodeEditorText(bytes));
+    if (!parts.hasBoilerplate())
+        return false;
+    const auto words = [](const QString& text) {
+        return text.split(u' ', Qt::SkipEmptyParts).size();
+    };
+    const QString question = tr("%1 is a book of the free e-text library. Leave out its header (%2 words), its "
+                                "licence (%3 words) and its [Illustration] markers?\n\nThe file itself is not "
+                                "changed; the chapter keeps its own text file.")
+                                 .arg(QFileInfo(path).fileName())
+                                 .arg(words(parts.header.simplified()))
+                                 .arg(words(parts.licence.simplified()));
+    if (!m_prompt->question(question, tr("Import TextFile")))
+        return false;
+    editor->setPlainText(LibraryBoilerplate::withoutIllustrationMarkers(parts.body, false, false));
+    return true;
 }
 
 int VoiceEngine::chooseAudioFile(QString& path)

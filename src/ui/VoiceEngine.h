@@ -96,7 +96,13 @@ public:
 
     void loadTextFile(QPlainTextEdit* editor, const QString& path);
     bool saveTextFile(QPlainTextEdit* editor, const QString& path);
-    // File choosers: 1 = chosen (`path` changed), 2 = cancelled.
+    // Loads the book's own text of a library text file when the user agrees;
+    // false when the file is no such book or the user wants all of it.
+    bool loadLibraryTextFile(QPlainTextEdit* editor, const QString& path);
+    // File choosers: 1 = chosen (`path` changed), 2 = cancelled. A text
+    // file of the free e-text library may be loaded without its header,
+    // licence and picture markers (the user is asked); then `path` stays as
+    // it was, so the chosen file is never overwritten with less.
     int chooseTextFile(QPlainTextEdit* editor, QString& path);
     int chooseAudioFile(QString& path);
     // See speech/TempFileName.h.

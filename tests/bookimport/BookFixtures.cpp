@@ -178,6 +178,153 @@ QByteArray htmlBook()
 </body></html>)";
 }
 
+namespace {
+
+const char kLicence[] = "<div>Updated editions will replace the previous one.</div>"
+                        "<h2 id=\"pg-footer-heading\">THE FULL PROJECT GUTENBERG LICENSE</h2>"
+                        "<p>To protect the Project Gutenberg mission of promoting the free distribution of "
+                        "electronic works, you agree to comply with all the terms of the Full License.</p>";
+
+} // namespace
+
+QByteArray libraryHtmlBook()
+{
+    return QByteArray(R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8">
+<title>The Project Gutenberg eBook of Pride and prejudice, by Jane Austen.</title>
+<meta name="dc.title" content="Pride and Prejudice">
+<meta name="dc.creator" content="Austen, Jane, 1775-1817">
+</head><body>
+<section class="pg-boilerplate pgheader" id="pg-header">
+<h2 id="pg-header-heading">The Project Gutenberg eBook of Pride and Prejudice</h2>
+<div>This ebook is for the use of anyone anywhere in the United States at no cost.</div>
+<div id="pg-machine-header"><p><strong>Title</strong>: Pride and Prejudice</p>
+<p><strong>Author</strong>: Jane Austen</p><p><strong>Release date</strong>: June 1, 1998 [eBook #1342]</p></div>
+<div id="pg-start-separator"><span>*** START OF THE PROJECT GUTENBERG EBOOK PRIDE AND PREJUDICE ***</span></div>
+</section>
+<div class="figcenter"><img src="images/cover.jpg" alt=""></div>
+<h1>PRIDE AND PREJUDICE</h1><p>By Jane Austen</p>
+<table>
+<tr><td><a href="#ch1">CHAPTER I.</a></td><td>A Neighbour Arrives</td></tr>
+<tr><td><a href="#ch2">CHAPTER II.</a></td><td>The Visit</td></tr>
+<tr><td><a href="#ch3">CHAPTER III.</a></td><td>The Ball</td></tr>
+</table>
+<h2 id="ch1">CHAPTER I.<br>A Neighbour Arrives</h2>
+<p><img src="images/m.jpg" alt="M">R. BENNET was among the earliest.</p>
+<div class="figcenter"><img src="images/i_003.jpg" alt="">
+<div class="caption">He rode a black horse.<br>[Copyright 1894 by George Allen.]</div></div>
+<p>Mrs. Bennet said nothing.</p>
+<h2 id="ch2"><img src="images/i_010.jpg" alt=""><span class="caption">I hope Mr. Bingley will like it.</span><br>CHAPTER II.</h2>
+<p>Mr. Bennet waited on him.</p>
+<h2 id="ch3"><img src="images/ch3.jpg" alt="Chapter III"></h2>
+<p><img src="images/a.jpg" alt="A"> ball was held.</p>
+<div></div><section class="pg-boilerplate pgheader" id="pg-footer">
+<div id="pg-end-separator"><span>*** END OF THE PROJECT GUTENBERG EBOOK PRIDE AND PREJUDICE ***</span></div>
+)") + kLicence
+        + "</section></body></html>";
+}
+
+QByteArray olderLibraryHtmlBook()
+{
+    return R"(<html><head><title>The Complete Angler;, by Isaak Walton.</title></head><body>
+<pre>
+The Project Gutenberg EBook of The Complete Angler, by Izaak Walton
+
+This eBook is for the use of anyone anywhere at no cost and with
+almost no restrictions whatsoever.
+
+Title: The Complete Angler
+
+Author: Izaak Walton
+
+*** START OF THIS PROJECT GUTENBERG EBOOK THE COMPLETE ANGLER ***
+
+Produced by A. Volunteer
+</pre>
+<h1>THE COMPLETE ANGLER</h1>
+<p>[Illustration]</p>
+<h2>CHAPTER I.</h2>
+<p>Piscator. You are well overtaken, gentlemen.</p>
+<p>[Illustration: The River Lea]</p>
+<h2>CHAPTER II.</h2>
+<p>Venator. I thank you, good master.</p>
+<pre>
+End of the Project Gutenberg EBook of The Complete Angler, by Izaak Walton
+
+*** END OF THIS PROJECT GUTENBERG EBOOK THE COMPLETE ANGLER ***
+
+Updated editions will replace the previous one.
+</pre></body></html>)";
+}
+
+ZipEntries libraryEpubBook(bool currentLayout)
+{
+    ZipEntries entries = epubFrame();
+    entries.push_back({u"OEBPS/content.opf"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="id">
+ <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
+  <dc:identifier id="id">urn:test:angler</dc:identifier>
+  <dc:title>The Complete Angler</dc:title><dc:creator>Walton, Izaak, 1593-1683</dc:creator>
+ </metadata>
+ <manifest>
+  <item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>
+  <item id="w0" href="wrap0000.xhtml" media-type="application/xhtml+xml"/>
+  <item id="w1" href="wrap0001.xhtml" media-type="application/xhtml+xml"/>
+  <item id="w2" href="wrap0002.xhtml" media-type="application/xhtml+xml"/>
+  <item id="w3" href="wrap0003.xhtml" media-type="application/xhtml+xml"/>
+  <item id="w4" href="wrap0004.xhtml" media-type="application/xhtml+xml"/>
+ </manifest>
+ <spine><itemref idref="w0"/><itemref idref="w1"/><itemref idref="w2"/><itemref idref="w3"/><itemref idref="w4"/></spine>
+</package>)"});
+    entries.push_back({u"OEBPS/nav.xhtml"_s, xhtml(u"Contents"_s, uR"(<nav epub:type="toc"><ol>
+<li><a href="wrap0000.xhtml">The Complete Angler</a></li>
+<li><a href="wrap0002.xhtml">Chapter I</a></li><li><a href="wrap0003.xhtml">Chapter II</a></li>
+<li><a href="wrap0004.xhtml">The Full Project Gutenberg License</a></li></ol></nav>)"_s)});
+    const QString header = u"<p>This ebook is for the use of anyone anywhere at no cost.</p>"
+                           "<p>Title: The Complete Angler</p><p>Author: Izaak Walton</p>"
+                           "<p>*** START OF THE PROJECT GUTENBERG EBOOK THE COMPLETE ANGLER ***</p>"_s;
+    const QString footer
+        = u"<p>*** END OF THE PROJECT GUTENBERG EBOOK THE COMPLETE ANGLER ***</p>"_s + QString::fromUtf8(kLicence);
+    const QString title = u"<h1>THE COMPLETE ANGLER</h1><p>By Izaak Walton</p>"_s;
+    entries.push_back({u"OEBPS/wrap0000.xhtml"_s,
+        xhtml(u"The Complete Angler"_s,
+            currentLayout
+                ? u"<section class=\"pg-boilerplate pgheader\" id=\"pg-header\">"_s + header + u"</section>"_s + title
+                : header + title)});
+    entries.push_back({u"OEBPS/wrap0001.xhtml"_s,
+        xhtml(u"Contents"_s,
+            u"<p><a href=\"wrap0002.xhtml\">Chapter I</a></p><p><a href=\"wrap0003.xhtml\">Chapter II</a></p>"
+            "<p><a href=\"wrap0004.xhtml\">Licence</a></p>"_s)});
+    entries.push_back({u"OEBPS/wrap0002.xhtml"_s,
+        xhtml(u"Chapter I"_s, u"<h2>CHAPTER I.</h2><p>You are well overtaken, gentlemen.</p>"_s)});
+    entries.push_back({u"OEBPS/wrap0003.xhtml"_s,
+        xhtml(u"Chapter II"_s,
+            u"<h2>CHAPTER II.</h2><p>I thank you, good master.</p><p>[Illustration: The River Lea]</p>"_s
+                + (currentLayout ? QString() : footer))});
+    if (currentLayout) {
+        entries.push_back({u"OEBPS/wrap0004.xhtml"_s,
+            xhtml(u"License"_s,
+                u"<section class=\"pg-boilerplate pgheader\" id=\"pg-footer\">"_s + footer + u"</section>"_s)});
+    } else {
+        entries.push_back({u"OEBPS/wrap0004.xhtml"_s, xhtml(u"License"_s, QString::fromUtf8(kLicence))});
+    }
+    return entries;
+}
+
+QString libraryTextBook()
+{
+    return u"The Project Gutenberg EBook of The Complete Angler, by Izaak Walton\r\n\r\n"
+           "Title: The Complete Angler\r\n       or the Contemplative Man's Recreation\r\n\r\n"
+           "Author: Izaak Walton\r\n\r\n"
+           "*** START OF THIS PROJECT GUTENBERG EBOOK THE COMPLETE ANGLER ***\r\n\r\n\r\n\r\n"
+           "Produced by A. Volunteer, and\r\nAnother Volunteer\r\n\r\n\r\n"
+           "THE COMPLETE ANGLER\r\n\r\n[Illustration]\r\n\r\nPiscator. You are well overtaken.\r\n\r\n"
+           "[Illustration: The River Lea\r\nnear Ware]\r\n\r\nVenator. I thank you.\r\n\r\n\r\n"
+           "End of the Project Gutenberg EBook of The Complete Angler, by Izaak Walton\r\n\r\n"
+           "*** END OF THIS PROJECT GUTENBERG EBOOK THE COMPLETE ANGLER ***\r\n\r\n"
+           "Updated editions will replace the previous one.\r\n"_s;
+}
+
 QStringList sectionTitles(const ImportedBook& book)
 {
     QStringList titles;

@@ -39,6 +39,24 @@ ZipEntries epub2Book();
 // picture and a footnote link), three chapters.
 QByteArray htmlBook();
 
+// Books as the free e-text library publishes them. Its current page layout:
+// header and footer sections, Dublin Core metadata with a catalogued author
+// ("Austen, Jane, 1775-1817"), a contents table, a chapter with a subtitle, a
+// drop capital drawn as a picture and a captioned picture with a credit line,
+// a chapter headed by a picture and its caption, one headed by a picture only.
+QByteArray libraryHtmlBook();
+// Its older layout: marker lines only, the header's Title/Author lines, a
+// cleaned-up <title> that disagrees, "[Illustration]" markers, "End of the
+// Project Gutenberg EBook of …" before the end marker.
+QByteArray olderLibraryHtmlBook();
+// An EPUB 3 with the header and the licence: as sections of the first and
+// last documents (current layout) or as marker lines (older layout); an
+// unmarked contents document of links; a catalogued dc:creator.
+ZipEntries libraryEpubBook(bool currentLayout);
+// A plain-text book with CR LF line ends, credits after the start marker and
+// an "[Illustration: …]" over two lines.
+QString libraryTextBook();
+
 struct ImportedBook;
 // The sections' titles in order, " (left out)" after those not kept by default.
 QStringList sectionTitles(const ImportedBook& book);

@@ -28,13 +28,13 @@ TEST_F(HtmlBookTest, SplitsAtContentsLinksThatLandOnHeadings)
     const BookImportResult result = import(htmlBook());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.book.title, u"The Long Page"_s);
-    // The link to the picture and the note links make no chapters.
+    // The link to the picture and the note links make no chapters; the titles
+    // are the headings', the picture's caption is left out.
     EXPECT_EQ(sectionTitles(result.book),
-        (QStringList {u"Front Matter (left out)"_s, u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s,
-            u"Chapter III. Return"_s}));
+        (QStringList {u"Front Matter (left out)"_s, u"CHAPTER I. ARRIVAL"_s, u"CHAPTER II. DEPARTURE"_s,
+            u"CHAPTER III. RETURN"_s}));
     const std::vector<BookSection>& sections = result.book.sections;
-    EXPECT_EQ(
-        sections[1].text, u"CHAPTER I.\nARRIVAL\nThe ship came in. People waved.\nThe harbour\nThey went home."_s);
+    EXPECT_EQ(sections[1].text, u"CHAPTER I.\nARRIVAL\nThe ship came in. People waved.\nThey went home."_s);
     EXPECT_EQ(sections[2].text, u"CHAPTER II.\nDEPARTURE\nLater they left \u2014 sadly."_s);
     EXPECT_EQ(sections[3].text, u"CHAPTER III. RETURN\nAnd came back.\nThe harbour of the town."_s);
 }
@@ -63,6 +63,20 @@ TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)
     result = import("<html><body><script>x()</script></body></html>");
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.error.contains(u"no text"_s)) << result.error.toStdString();
+}
+
+TEST_F(HtmlBookTest, ChapterTitlesFromHeadingsSubtitlesAndPictures)
+{
+    // A subtitle in a heading of its own joins the chapter's label; a heading
+    // that is only a picture takes its description, else a number.
+    const QByteArray page = "<html><body><h2>CHAPTER I.</h2><h3>Down the Rabbit-Hole</h3><p>Alice fell.</p>"
+                            "<h2><img src=\"c2.png\" alt=\"The Pool of Tears\"></h2><p>She cried.</p>"
+                            "<h2><img src=\"c3.png\" alt=\"\"></h2><p>They ran.</p></body></html>";
+    const BookImportResult result = import(page);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(sectionTitles(result.book),
+        (QStringList {u"CHAPTER I. Down the Rabbit-Hole"_s, u"The Pool of Tears"_s, u"Chapter 3"_s}));
+    EXPECT_EQ(result.book.sections[2].text, u"They ran."_s);
 }
 
 TEST_F(HtmlBookTest, EncodingFromTheMetaElementElseUtf8)

@@ -75,6 +75,29 @@ TEST_F(ImportBookCommandTest, PrintsTheNewBookAndItsChapters)
     EXPECT_TRUE(QFileInfo::exists(library.books[1].chapters[3].ch_input_txt));
 }
 
+TEST_F(ImportBookCommandTest, LibraryBoilerplateAndCaptionsAreLeftOutUnlessAsked)
+{
+    const QString page = book(libraryHtmlBook(), u"pg1342-images.html"_s);
+    Result result = Run({page});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"0\nCHAPTER I. A Neighbour Arrives\nCHAPTER II.\nCHAPTER III.\n"_s);
+    EXPECT_TRUE(result.err.contains(u"left out: library header (49 words)\n"_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u"left out: licence (49 words)\n"_s)) << result.err.toStdString();
+    Library library = readLibrary();
+    EXPECT_EQ(library.books[0].bk_title, u"Pride and Prejudice"_s);
+    EXPECT_EQ(library.books[0].bk_author, u"Jane Austen"_s);
+
+    result = Run({page, u"--all"_s, u"--captions"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out,
+        u"1\nlibrary header\nFront Matter\nCHAPTER I. A Neighbour Arrives\nCHAPTER II.\nCHAPTER III.\nlicence\n"_s);
+    EXPECT_FALSE(result.err.contains(u"left out"_s));
+    library = readLibrary();
+    QFile chapter(library.books[1].chapters[3].ch_input_txt);
+    ASSERT_TRUE(chapter.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(chapter.readAll().startsWith("I hope Mr. Bingley will like it."));
+}
+
 // A refused book or command changes nothing: not the data file, no text file.
 TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
 {

@@ -136,3 +136,19 @@ TEST(PronunciationRules, ARuleThatBacktracksForeverGivesUpInsteadOfHanging)
 }
 
 } // namespace
+
+namespace {
+
+// A sound text is checked for broken characters once and then searched by
+// every rule; a broken one (a lone surrogate) is left to the search's own
+// check, which refuses it, so it is spoken as it stands.
+TEST(PronunciationRules, SoundTextIsCheckedOnceBrokenTextIsLeftAlone)
+{
+    const PronunciationRules list
+        = rules({{u"Dr."_s, u"Doctor"_s, Kind::Word}, {u"(\\d+)C"_s, u"\\1 degrees"_s, Kind::Regex}});
+    const QString broken = u"Dr. Who "_s + QChar(0xD800) + u" 20C"_s;
+    EXPECT_EQ(list.apply(broken).text(), broken);
+    EXPECT_EQ(list.apply(u"Dr. Who \U0001F600 20C"_s).text(), u"Doctor Who \U0001F600 20 degrees"_s);
+}
+
+} // namespace

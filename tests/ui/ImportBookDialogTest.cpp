@@ -1,5 +1,7 @@
 #include "ImportBookFixture.h"
 
+#include <QCheckBox>
+
 namespace {
 
 TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
@@ -64,6 +66,37 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     EXPECT_EQ(tree->currentItem()->text(0), u"Owl and Moon"_s);
     EXPECT_EQ(tree->currentItem()->childCount(), 3);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ImportBookDialogTest, TheLibrarysOwnTextAndCaptionsCanBeBroughtBack)
+{
+    const QString path = writeBook(u"pg1342-images.html"_s, libraryHtmlBook());
+    QPointer<ImportBookDialog> dialog = openFromMenu(path);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleEdit()->text(), u"Pride and Prejudice"_s);
+    EXPECT_EQ(dialog->authorEdit()->text(), u"Jane Austen"_s);
+    EXPECT_EQ(listedSections(*dialog), importerSections(path));
+    QTreeWidget* list = dialog->sectionList();
+    ASSERT_EQ(list->topLevelItemCount(), 6);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), u"library header"_s);
+    EXPECT_EQ(list->topLevelItem(5)->text(0), u"licence"_s);
+    EXPECT_EQ(list->topLevelItem(5)->text(2), u"the e-text library's own text"_s);
+
+    // Captions come back with a new reading; the licence with its tick.
+    ASSERT_FALSE(dialog->captionsBox()->isChecked());
+    dialog->captionsBox()->setChecked(true);
+    EXPECT_TRUE(dialog->isReading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isReading(); }, 10000));
+    EXPECT_TRUE(dialog->book().sections[3].text.startsWith(u"I hope Mr. Bingley will like it.\n"_s));
+    dialog->sectionList()->topLevelItem(5)->setCheckState(0, Qt::Checked);
+    dialog->importButton()->click();
+    flushDeletes();
+    ASSERT_EQ(document->library().books.size(), 2u);
+    const Book& book = document->library().books[1];
+    EXPECT_EQ(chapterTitles(book),
+        (QStringList {u"CHAPTER I. A Neighbour Arrives"_s, u"CHAPTER II."_s, u"CHAPTER III."_s, u"licence"_s}));
+    EXPECT_TRUE(fileBytes(book.chapters[0].ch_input_txt).contains("[Copyright 1894 by George Allen.]"));
+    EXPECT_TRUE(fileBytes(book.chapters[3].ch_input_txt).startsWith("*** END OF THE PROJECT GUTENBERG EBOOK"));
 }
 
 TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing)

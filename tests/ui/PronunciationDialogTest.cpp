@@ -1,12 +1,15 @@
 #include "PreferencesFixture.h"
 
+#include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
 #include "ui/PronunciationDialog.h"
 #include "ui/PronunciationTable.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,7 +79,9 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
     QString error;
     const auto rules = PronunciationFiles::rulesForBook(doc->dataFilePath(), doc->currentBook()->bk_title, &error);
     ASSERT_TRUE(rules.has_value()) << error.toStdString();
-    EXPECT_EQ(rules->rules(),
+    // The book's rules, the global ones, then the built-in ones.
+    ASSERT_EQ(rules->rules().size(), 3 + std::size_t(HeadingNumberRules::kHighest));
+    EXPECT_EQ(std::vector<PronunciationRule>(rules->rules().begin(), rules->rules().begin() + 3),
         (std::vector<PronunciationRule> {{u"Siobhan"_s, u"Shivawn"_s, Kind::WordCaseSensitive},
             {u"(\\d+)C"_s, u"\\1 degrees"_s, Kind::Regex}, {u"Dr."_s, u"Doctor"_s, Kind::Word}}));
 
@@ -84,6 +89,29 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
     PronunciationDialog again(*doc);
     EXPECT_EQ(again.globalTable()->rules().size(), 2u);
     EXPECT_EQ(again.bookTable()->rules().front().pattern, u"Siobhan"_s);
+}
+
+TEST_F(PronunciationDialogTest, ShowsTheBuiltInRulesAndSwitchesThemOff)
+{
+    const auto spokenHeading = [] {
+        return PronunciationFiles::rulesForBook({}, {}, nullptr).value().apply(u"Chapter XII.\nText"_s).text();
+    };
+    EXPECT_EQ(spokenHeading(), u"Chapter 12.\nText"_s);
+    PronunciationDialog dialog(*doc);
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(tabs->count() - 1);
+    PronunciationTable& builtIn = *dialog.builtInTable();
+    EXPECT_EQ(builtIn.rowCount(), HeadingNumberRules::kHighest);
+    EXPECT_EQ(builtIn.rules()[11], HeadingNumberRules::rules()[11]);
+    EXPECT_EQ(builtIn.editTriggers(), QAbstractItemView::NoEditTriggers);
+    ASSERT_TRUE(dialog.headingNumbersBox()->isChecked());
+    dialog.headingNumbersBox()->setChecked(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(spokenHeading(), u"Chapter XII.\nText"_s);
+    PronunciationDialog again(*doc);
+    EXPECT_FALSE(again.headingNumbersBox()->isChecked());
 }
 
 TEST_F(PronunciationDialogTest, ABadRuleKeepsTheDialogOpenAndWritesNothing)
@@ -216,7 +244,7 @@ TEST_F(PronunciationDialogTest, RenamingABookTakesItsRulesAlong)
     QString error;
     const auto rules = PronunciationFiles::rulesForBook(doc->dataFilePath(), u"Moby Dick"_s, &error);
     ASSERT_TRUE(rules.has_value());
-    EXPECT_EQ(rules->rules().size(), 1u);
+    EXPECT_EQ(rules->rules().front(), (PronunciationRule {u"a"_s, u"b"_s}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "speech/SpeechTestSupport.h"
 
+#include "bookimport/BookFixtures.h"
 #include "speech/AudioFormat.h"
 #include "speech/PlaybackStream.h"
 #include "speech/SpeechService.h"
@@ -353,6 +354,38 @@ TEST_F(VoiceEngineTest, ChoosersTakeTheUsersAnswer)
     EXPECT_EQ(engine.chooseAudioFile(audio), 1);
     EXPECT_EQ(audio, tempPath(u"out.mp3"_s));
     EXPECT_EQ(m_prompt.records.last().request.defaultSuffix, u"wav"_s);
+}
+
+TEST_F(VoiceEngineTest, ALibraryTextFileComesWithoutItsHeaderAndLicenceWhenTheUserAgrees)
+{
+    VoiceEngine engine(m_prompt);
+    QPlainTextEdit editor;
+    QFile file(tempPath(u"1234.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = libraryTextBook().toUtf8();
+    file.write(bytes);
+    file.close();
+
+    // Yes: the book alone, the chapter keeps its own file, the chosen one is untouched.
+    QString path = tempPath(u"chapter.txt"_s);
+    m_prompt.queuePath(file.fileName());
+    m_prompt.queueAnswer(true);
+    EXPECT_EQ(engine.chooseTextFile(&editor, path), 1);
+    EXPECT_EQ(path, tempPath(u"chapter.txt"_s));
+    EXPECT_EQ(
+        editor.toPlainText(), u"THE COMPLETE ANGLER\n\nPiscator. You are well overtaken.\n\nVenator. I thank you.\n"_s);
+    EXPECT_TRUE(m_prompt.texts().last().startsWith(u"1234.txt is a book of the free e-text library."_s))
+        << m_prompt.texts().last().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    file.close();
+
+    // No: all of it, as any text file.
+    m_prompt.queuePath(file.fileName());
+    m_prompt.queueAnswer(false);
+    EXPECT_EQ(engine.chooseTextFile(&editor, path), 1);
+    EXPECT_EQ(path, file.fileName());
+    EXPECT_TRUE(editor.toPlainText().contains(u"*** END OF THIS PROJECT GUTENBERG EBOOK"_s));
 }
 
 TEST_F(VoiceEngineTest, MakesUniqueTemporaryNamesBesideTheFile)

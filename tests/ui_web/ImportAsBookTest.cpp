@@ -33,7 +33,7 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
         10000));
     EXPECT_EQ(dialog->titleEdit()->text(), u"The Long Page"_s);
     EXPECT_EQ(listedSections(*dialog).mid(1),
-        (QStringList {u"Chapter I. Arrival / 17"_s, u"Chapter II. Departure / 8"_s, u"Chapter III. Return / 11"_s}));
+        (QStringList {u"CHAPTER I. ARRIVAL / 15"_s, u"CHAPTER II. DEPARTURE / 8"_s, u"CHAPTER III. RETURN / 11"_s}));
     dialog->importButton()->click();
     // The browser closes once the book is in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000));
@@ -41,7 +41,7 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
     ASSERT_EQ(document->library().books.size(), 2u);
     const Book& book = document->library().books[1];
     EXPECT_EQ(chapterTitles(book),
-        (QStringList {u"Chapter I. Arrival"_s, u"Chapter II. Departure"_s, u"Chapter III. Return"_s}));
+        (QStringList {u"CHAPTER I. ARRIVAL"_s, u"CHAPTER II. DEPARTURE"_s, u"CHAPTER III. RETURN"_s}));
     EXPECT_EQ(book.chapters[0].ch_input_url, server.url(u"/book.html"_s));
     EXPECT_TRUE(QString::fromUtf8(fileBytes(book.chapters[0].ch_input_txt)).contains(u"to the caf\u00e9."_s));
     EXPECT_EQ(tree->currentItem()->text(0), u"The Long Page"_s);
