@@ -1,5 +1,6 @@
 #include "PageTestSupport.h"
 
+#include "library/PronunciationRules.h"
 #include "speech/NeuralVoice.h"
 #include "speech/RenderFingerprint.h"
 #include "speech/SpeechService.h"
@@ -80,7 +81,7 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     EXPECT_EQ(engine().service()->voice()->engine, u"neural"_s);
 
     // The audio is up to date; a second chapter names the voice but has no audio yet.
-    EXPECT_TRUE(RenderFingerprint::isUpToDate(chapter(0), QByteArray()));
+    EXPECT_TRUE(RenderFingerprint::isUpToDate(chapter(0), PronunciationRules()));
     Chapter named = chapter(0);
     named.ch_voice_name = kVoiceName.toUpper();
     named.ch_output_file = folderPath(u"none.wav"_s);
@@ -102,7 +103,7 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     const QStringList questions = prompt.texts().filter(u"Remove the voice"_s);
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(u"2 chapter(s) use this voice"_s)) << questions.front().toStdString();
-    EXPECT_FALSE(RenderFingerprint::isUpToDate(chapter(0), QByteArray()));
+    EXPECT_FALSE(RenderFingerprint::isUpToDate(chapter(0), PronunciationRules()));
     EXPECT_TRUE(QFileInfo::exists(chapter(0).ch_output_file));
 }
 
