@@ -100,6 +100,8 @@ MainWindow::~MainWindow()
     // The panes are destroyed after this body: the focus leaving them must not
     // reach the half-destroyed window.
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
+    // Nor may the document's signals: a retiring page tells it that it leaves.
+    disconnect(&m_document, nullptr, this, nullptr);
     if (m_animationTimer != 0)
         killTimer(m_animationTimer);
 }
