@@ -1,5 +1,6 @@
 #include "ui/Artwork.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -64,6 +65,11 @@ QIcon applicationIcon()
 
 QPixmap bandTexture(const QPalette& palette)
 {
+    // Every band of every window asks for it; it depends only on the face colour.
+    static QHash<QRgb, QPixmap> made;
+    const QRgb faceColour = palette.color(QPalette::Button).rgb();
+    if (const auto found = made.constFind(faceColour); found != made.cend())
+        return found.value();
     ensureResources();
     QSvgRenderer renderer(u":/quillomat/frame/band-texture.svg"_s);
     QImage tile(32, 32, QImage::Format_RGB32);
@@ -86,5 +92,7 @@ QPixmap bandTexture(const QPalette& palette)
         for (int x = 0; x < image.width(); ++x)
             line[x] = (line[x] & 0xFFFFFFu) == (lightGrey & 0xFFFFFFu) ? face : faceDark;
     }
-    return QPixmap::fromImage(image);
+    const QPixmap texture = QPixmap::fromImage(image);
+    made.insert(faceColour, texture);
+    return texture;
 }
