@@ -8,11 +8,8 @@ import base64
 import random
 import sys
 
-WORDS = (
-    "the quick brown fox jumps over a lazy dog while seven wizards quietly judge boxing matches "
-    "under pale moonlight near old rivers and she remembered every letter her grandmother wrote "
-    "about winter mornings in the valley when bread was warm and the church bells rang twice"
-).split()
+# The same words as the benchmark's books, from the script beside this one.
+from make_epub import WORDS
 
 
 def paragraph(rng: random.Random) -> str:
