@@ -417,7 +417,7 @@ TEST_F(CliTest, RemoveVoiceSaysHowManyChaptersUseItAndTheirAudioGoesOutOfDate)
 
     // While the library is in use nothing is removed.
     {
-        SingleInstance desktop(QLatin1String(kSingleInstanceLockName));
+        SingleInstance desktop {QLatin1String(kSingleInstanceLockName)};
         ASSERT_TRUE(desktop.isOnlyInstance());
         const Outcome refused = runCli(QStringList {u"remove-voice"_s, id} + options);
         EXPECT_EQ(refused.status, 1);
