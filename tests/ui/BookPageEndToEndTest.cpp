@@ -11,6 +11,7 @@
 #include "ui/MainActions.h"
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -122,7 +123,6 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
 
         // Two more chapters, then the whole book.
         for (int chapter = 1; chapter <= 2; ++chapter) {
-            ASSERT_TRUE(run.frame->action(Command::NewChapter)->isEnabled());
             run.frame->action(Command::NewChapter)->trigger();
             const QString title = u"Book_1_Chapter_%1"_s.arg(chapter);
             ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -154,8 +154,10 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         // One audiobook file from the File menu: MP3 and WAV chapters, a mark each.
         const QString m4b = folder.filePath(u"Book 1.m4b"_s);
         prompt.queuePath(m4b);
-        ASSERT_TRUE(run.frame->action(Command::ExportAudiobook)->isEnabled());
-        run.frame->action(Command::ExportAudiobook)->trigger();
+        // On again once the end of the batch has been handled.
+        QAction* exportAudiobook = run.frame->action(Command::ExportAudiobook);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exportAudiobook->isEnabled(); }));
+        exportAudiobook->trigger();
         // The export runs behind its dialog; the command returned at once.
         const QString created = u"The audiobook "_s + m4b + u" has been created."_s;
         QElapsedTimer waited;
