@@ -8,11 +8,11 @@
 //
 // Usage: bench_main_window [BOOKS [CHAPTERS [PAGES]]]   (PAGES: the largest import, 255)
 
-#include "library/CommandIds.h"
 #include "library/ConsolePrompt.h"
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
 #include "ui/LibraryTree.h"
+#include "ui/MainActions.h"
 #include "ui/MainWindow.h"
 #include "ui/PageView.h"
 #include "webimport/PageImport.h"
@@ -136,8 +136,7 @@ int main(int argc, char* argv[])
     MainWindow frame(document);
     auto* tree = new LibraryTree(document);
     auto* right = new PageView(document);
-    tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
-        [&frame](int command) { return frame.route().isEnabled(command); });
+    tree->setContextActions(frame.mainActions().contextMenuActions());
     frame.setPanes(tree, right);
     const double start = ProcessorMs();
     tree->onInitialUpdate();
@@ -155,8 +154,8 @@ int main(int argc, char* argv[])
     std::printf("library of %d books x %d chapters, processor time in ms (median)\n", books, chapters);
     std::printf("  %-44s %9.1f\n", "plain write of the data file", write);
     std::printf("  %-44s %9.1f\n", "start: read the file, fill the views", startUp);
-    std::printf("  %-44s %9.1f\n", "New Chapter", Median(7, [&] { frame.executeCommand(CommandId::NewChapter); }));
-    std::printf("  %-44s %9.1f\n", "Save", Median(7, [&] { frame.executeCommand(CommandId::SaveData); }));
+    std::printf("  %-44s %9.1f\n", "New Chapter", Median(7, [&] { frame.action(Command::NewChapter)->trigger(); }));
+    std::printf("  %-44s %9.1f\n", "Save", Median(7, [&] { frame.action(Command::SaveData)->trigger(); }));
 
     // Showing a chapter: a click on one chapter item, then on its neighbour,
     // as a user going through a book does; the library's size should not matter.

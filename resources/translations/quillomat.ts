@@ -27,7 +27,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../src/ui/Application.cpp" line="+56"/>
+        <location filename="../../src/ui/Application.cpp" line="+55"/>
         <source>There is already an instance of the applciation running.
 Please use the task bar and switch to it</source>
         <translation type="unfinished"></translation>
@@ -703,7 +703,7 @@ Could not access %1</source>
 <context>
     <name>CustomizeToolbarDialog</name>
     <message>
-        <location filename="../../src/ui/CustomizeToolbarDialog.cpp" line="+32"/>
+        <location filename="../../src/ui/CustomizeToolbarDialog.cpp" line="+34"/>
         <source>&amp;Add -&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -758,7 +758,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+52"/>
         <source>Separator</source>
         <translation type="unfinished"></translation>
     </message>
@@ -815,13 +815,13 @@ Could not access %1</source>
         <location line="+15"/>
         <location line="+143"/>
         <location line="+70"/>
-        <location line="+225"/>
+        <location line="+172"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-103"/>
+        <location line="-115"/>
         <location line="+12"/>
         <source>Please Select a book the new chapter will belong to.</source>
         <translation type="unfinished"></translation>
@@ -837,7 +837,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+54"/>
         <source>Export To Html</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1450,47 +1450,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryTree</name>
     <message>
-        <location filename="../../src/ui/LibraryTree.cpp" line="+38"/>
-        <source>New Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Delete Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Create Table of Contents</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>New Chapter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Insert New Chapter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Delete Chapter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Save Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export To Html</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+23"/>
+        <location filename="../../src/ui/LibraryTree.cpp" line="+48"/>
         <source>Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1500,7 +1460,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+385"/>
+        <location line="+371"/>
         <source>Library commands</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1575,22 +1535,22 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MainWindow.cpp" line="+148"/>
+        <location filename="../../src/ui/MenuResources.cpp" line="+86"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Previous Pane</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location filename="../../src/ui/MainWindow.cpp" line="+84"/>
         <source>Menu bar</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+21"/>
         <source>Toolbar</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1615,13 +1575,13 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="+13"/>
+        <location filename="../../src/ui/MenuResources.cpp" line="+19"/>
         <source>Create New Audio Book
 New Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete Audio Book
 Delete Book</source>
         <translation type="unfinished"></translation>
@@ -1633,25 +1593,25 @@ Import Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Create a new Audio Chapter
 NewChapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete Chapter
 Delete Chapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Save Modified Data
 Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Play audio. The Audio File Must have been created already
 Play</source>
         <translation type="unfinished"></translation>
@@ -1663,7 +1623,7 @@ Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Create a new Audio Chapter at this location 
  Insert New Chapter</source>
         <translation type="unfinished"></translation>
@@ -1674,7 +1634,7 @@ Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Create audio Table of Contents</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1702,118 +1662,128 @@ Delete a audio chapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Insert Clipboard contents
 Paste</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Say names, abbreviations and numbers your way
 Pronunciation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Install a natural-sounding neural voice you downloaded
 Install Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Remove an installed neural voice
 Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Display program information, version number and copyright
 About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Quit the application; prompts to save documents
 Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="-135"/>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+27"/>
         <source>New Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+22"/>
         <source>&amp;Import Book…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-20"/>
         <source>New Chapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Insert New Chapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete Chapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+18"/>
         <source>Export Audiobook…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-16"/>
         <source>Save Data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+18"/>
         <source>E&amp;xit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-51"/>
         <source>&amp;Audio</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+3"/>
         <source>&amp;Preferences</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="+32"/>
         <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Stop</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-36"/>
         <source>&amp;Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+42"/>
+        <source>Create Table of Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+2"/>
+        <source>Export To Html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>&amp;Undo	Ctrl+Z</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1823,22 +1793,22 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>&amp;Copy	Ctrl+C</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>&amp;Paste	Ctrl+V</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete 	Del</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-36"/>
         <source>Preferences for New Books</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1848,7 +1818,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+12"/>
         <source>Pronunciation…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1858,27 +1828,27 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-51"/>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+53"/>
         <source>&amp;About The Quillomat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Help Topics</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+108"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2690,17 +2660,40 @@ Exit</source>
 <context>
     <name>VoiceCommand</name>
     <message>
-        <location filename="../../src/cli/VoiceCommand.cpp" line="+19"/>
+        <location filename="../../src/cli/VoiceCommand.cpp" line="+25"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The voice &quot;%1&quot; is removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>Neural voice commands:
   install-voice PATH          install a Piper voice: its folder (the .onnx model with its
                               .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,
                               .tar.xz or .zip of it; prints its name and folder name
-  remove-voice FOLDER_NAME    remove an installed neural voice
+  remove-voice FOLDER_NAME [--library FILE] [--conf FILE]
+                              remove an installed neural voice; says how many chapters
+                              of the library use it, whose audio then counts as out of
+                              date (as &quot;render --changed-only&quot; sees it)
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
         <source>Usage: quillomat-cli %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2777,7 +2770,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceInstallCommands</name>
     <message>
-        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+39"/>
+        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+37"/>
         <location line="+19"/>
         <location line="+22"/>
         <source>Install Voice</source>
@@ -2805,13 +2798,13 @@ The file itself is not changed; the chapter keeps its own text file.</source>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+21"/>
+        <location line="+19"/>
         <location line="+4"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-16"/>
         <source>%1 (cannot be used)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2820,20 +2813,13 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <source>Remove the voice &quot;%1&quot;? Its files are deleted.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <location line="+3"/>
-        <source>%n chapter(s) use this voice; their audio will count as out of date.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>The voice &quot;%1&quot; is removed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+8"/>
         <source>The voice lists change when the running job has finished and Quillomat is started again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2997,6 +2983,16 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <location line="+4"/>
         <source>Vo&amp;lume</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceUsers</name>
+    <message numerus="yes">
+        <location filename="../../src/speech/VoiceUsers.cpp" line="+32"/>
+        <source>%n chapter(s) use this voice; their audio will count as out of date.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,13 +1,62 @@
 #include "cli/VoiceCommand.h"
 
+#include "cli/CommandLibrary.h"
 #include "speech/NeuralModel.h"
 #include "speech/NeuralVoice.h"
 #include "speech/VoiceInstaller.h"
+#include "speech/VoiceUsers.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// "remove-voice FOLDER_NAME": removes the voice, and the audio of the library's
+// chapters that use it counts as out of date from then on, as Remove Voice in
+// the desktop program does. The library is opened (and locked) first, so that
+// the desktop program does not speak with the voice while it goes.
+int removeVoice(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("VoiceCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("VoiceCommand", "The configuration file."), u"file"_s);
+    parser.addOptions({libraryOption, confOption});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 2;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        err << QCoreApplication::translate(
+            "VoiceCommand", "Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]")
+            << '\n';
+        return 2;
+    }
+    const QString id = parser.positionalArguments().front();
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
+        return 1;
+    // Asked before the voice goes: a record names the voice its audio was made with.
+    const std::vector<const Chapter*> users = VoiceUsers::chaptersUsing(opened.document().library(), id);
+    QString error;
+    if (!VoiceInstaller().remove(id, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    VoiceUsers::markOutOfDate(users);
+    out << QCoreApplication::translate("VoiceCommand", "The voice \"%1\" is removed.")
+               .arg(NeuralVoice::readableName(id))
+        << '\n';
+    if (!users.empty())
+        out << VoiceUsers::note(qsizetype(users.size())) << '\n';
+    return 0;
+}
+
+} // namespace
 
 bool VoiceCommand::isVoiceCommand(const QString& command)
 {
@@ -21,16 +70,19 @@ QString VoiceCommand::usage()
         "  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
         "                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
         "                              .tar.xz or .zip of it; prints its name and folder name\n"
-        "  remove-voice FOLDER_NAME    remove an installed neural voice\n");
+        "  remove-voice FOLDER_NAME [--library FILE] [--conf FILE]\n"
+        "                              remove an installed neural voice; says how many chapters\n"
+        "                              of the library use it, whose audio then counts as out of\n"
+        "                              date (as \"render --changed-only\" sees it)\n");
 }
 
 int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString& command = arguments.front();
+    if (command == u"remove-voice"_s)
+        return removeVoice(arguments, out, err);
     if (arguments.size() != 2) {
-        const QString argument = command == u"remove-voice"_s ? u"FOLDER_NAME"_s
-            : command == u"probe-voice"_s                     ? u"FOLDER"_s
-                                                              : u"PATH"_s;
+        const QString argument = command == u"probe-voice"_s ? u"FOLDER"_s : u"PATH"_s;
         err << QCoreApplication::translate("VoiceCommand", "Usage: quillomat-cli %1 %2").arg(command, argument) << '\n';
         return 2;
     }
@@ -45,15 +97,7 @@ int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
         out << "sample-rate\t" << sampleRate << "\nsamples\t" << samples << '\n';
         return 0;
     }
-    const VoiceInstaller installer;
-    if (command == u"remove-voice"_s) {
-        if (!installer.remove(arguments.at(1), &error)) {
-            err << error << '\n';
-            return 1;
-        }
-        return 0;
-    }
-    const QString id = installer.install(arguments.at(1), &error);
+    const QString id = VoiceInstaller().install(arguments.at(1), &error);
     if (id.isEmpty()) {
         err << error << '\n';
         return 1;

@@ -411,74 +411,9 @@ bool Document::writeTableOfContents(const Book& book, Chapter& chapter)
 
 // ---------------------------------------------------------------- commands
 
-bool Document::isCommandEnabled(int id) const
+bool Document::canPlay() const
 {
-    switch (id) {
-    case CommandId::SaveData:
-    case CommandId::NewBook:
-    case CommandId::DeleteBook:
-    case CommandId::NewChapter:
-    case CommandId::InsertNewChapter:
-    case CommandId::DeleteChapter:
-    case CommandId::Stop:
-    case CommandId::CreateTableOfContents:
-    case CommandId::ExportToHtml:
-        return true;
-    case CommandId::Play:
-        return m_activeChapterPage && m_activeChapterPage->canPlay();
-    case CommandId::PreferencesNewBooks:
-    case CommandId::PreferencesCurrentBook:
-        return m_preferenceDialogs != nullptr;
-    default:
-        return false;
-    }
-}
-
-bool Document::onCommand(int id)
-{
-    if (!isCommandEnabled(id))
-        return false;
-    switch (id) {
-    case CommandId::SaveData:
-        onSaveData();
-        break;
-    case CommandId::NewBook:
-        onNewBook();
-        break;
-    case CommandId::DeleteBook:
-        onDeleteBook();
-        break;
-    case CommandId::NewChapter:
-        onNewChapter();
-        break;
-    case CommandId::InsertNewChapter:
-        onInsertNewChapter();
-        break;
-    case CommandId::DeleteChapter:
-        onDeleteChapter();
-        break;
-    case CommandId::Play:
-        onPlay();
-        break;
-    case CommandId::Stop:
-        onStop();
-        break;
-    case CommandId::PreferencesNewBooks:
-        m_preferenceDialogs->showNewBookPreferences();
-        break;
-    case CommandId::PreferencesCurrentBook:
-        m_preferenceDialogs->showCurrentBookPreferences();
-        break;
-    case CommandId::CreateTableOfContents:
-        onCreateTableOfContents();
-        break;
-    case CommandId::ExportToHtml:
-        onExportToHtml();
-        break;
-    default:
-        return false;
-    }
-    return true;
+    return m_activeChapterPage && m_activeChapterPage->canPlay();
 }
 
 void Document::onSaveData()
@@ -592,7 +527,7 @@ void Document::onDeleteBook()
 
 void Document::onPlay()
 {
-    if (m_activeChapterPage)
+    if (canPlay())
         m_activeChapterPage->postPlay();
 }
 
@@ -600,6 +535,18 @@ void Document::onStop()
 {
     if (m_engine)
         m_engine->stop();
+}
+
+void Document::onPreferencesNewBooks()
+{
+    if (m_preferenceDialogs)
+        m_preferenceDialogs->showNewBookPreferences();
+}
+
+void Document::onPreferencesCurrentBook()
+{
+    if (m_preferenceDialogs)
+        m_preferenceDialogs->showCurrentBookPreferences();
 }
 
 void Document::onCreateTableOfContents()

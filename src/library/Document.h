@@ -80,7 +80,7 @@ public:
     ChapterPageLink* activeChapterPage() const { return m_activeChapterPage; }
     // The preference commands are enabled while dialogs are set.
     void setPreferenceDialogs(AbstractPreferenceDialogs* dialogs);
-    // A page tells that what it contributes to isCommandEnabled changed.
+    // A page tells that what it contributes to canPlay() changed.
     void notifyCommandStatesChanged() { emit commandStatesChanged(); }
 
     // --- the library data file
@@ -132,7 +132,7 @@ signals:
     void chapterChanged(int book, int chapter);
     // The views were told which record is current (after updateAllViews).
     void currentChanged();
-    // What isCommandEnabled answers may have changed.
+    // What canPlay() or canShowPreferences() answer may have changed.
     void commandStatesChanged();
 
 public:
@@ -153,10 +153,11 @@ public:
     // Sets the chapter's text file path and writes the table of contents of `book` into it.
     bool writeTableOfContents(const Book& book, Chapter& chapter);
 
-    // --- commands (ids in CommandIds.h)
-    // Runs the command; false when the document does not handle it.
-    bool onCommand(int id);
-    bool isCommandEnabled(int id) const;
+    // --- commands (the main window's actions run these)
+    // Play needs a Chapter page on show whose audio file exists.
+    bool canPlay() const;
+    // The preference commands need the dialogs (setPreferenceDialogs).
+    bool canShowPreferences() const { return m_preferenceDialogs != nullptr; }
 
     void onSaveData();
     void onNewBook();
@@ -168,6 +169,8 @@ public:
     void onStop();
     void onCreateTableOfContents();
     void onExportToHtml();
+    void onPreferencesNewBooks();
+    void onPreferencesCurrentBook();
 
     // --- the configuration
     const Configuration& conf() const { return *m_conf; }

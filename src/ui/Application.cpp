@@ -3,10 +3,9 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationWatcher.h"
 #include "library/Document.h"
-#include "ui/AboutDialog.h"
 #include "ui/LibraryTree.h"
+#include "ui/MainActions.h"
 #include "ui/MainWindow.h"
-#include "ui/MenuResources.h"
 #include "ui/PageView.h"
 #include "ui/PreferenceDialogs.h"
 #include "ui/VoiceEngine.h"
@@ -69,7 +68,6 @@ bool Application::startUp()
 
     m_document = std::make_unique<Document>(m_prompt, std::make_unique<VoiceEngine>());
     m_frame = std::make_unique<MainWindow>(*m_document);
-    m_frame->setApplicationTarget(this);
     m_preferenceDialogs = std::make_unique<PreferenceDialogs>(*m_document, m_frame.get());
     m_document->setPreferenceDialogs(m_preferenceDialogs.get());
     createPanes();
@@ -91,35 +89,13 @@ void Application::createPanes()
     // right-hand view hears of a change.
     auto* tree = new LibraryTree(*m_document);
     auto* right = new PageView(*m_document);
-    MainWindow* frame = m_frame.get();
-    tree->setCommandRoute([frame](int command) { return frame->executeCommand(command); },
-        [frame](int command) { return frame->route().isEnabled(command); });
+    // Its context menu offers the window's own library commands.
+    tree->setContextActions(m_frame->mainActions().contextMenuActions());
     m_frame->setPanes(tree, right);
     // The tree reads the library data file; on a first start it then posts
     // itself "New Book" and "New Chapter".
     tree->onInitialUpdate();
     right->onInitialUpdate();
-}
-
-bool Application::hasCommandHandler(int command) const
-{
-    return command == FrameCommand::AppAbout || command == FrameCommand::AppExit;
-}
-
-void Application::onCommand(int command)
-{
-    if (command == FrameCommand::AppAbout) {
-        onAppAbout();
-    } else if (command == FrameCommand::AppExit) {
-        if (m_frame)
-            m_frame->close();
-    }
-}
-
-void Application::onAppAbout()
-{
-    AboutDialog dialog(m_frame.get());
-    dialog.exec();
 }
 
 int Application::shutDown(int exitCode)

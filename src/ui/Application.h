@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/CommandTarget.h"
 #include "ui/DialogPrompt.h"
 
 #include <QObject>
@@ -15,8 +14,8 @@ class Document;
 
 // The application object: makes sure only one copy runs, creates the document
 // and the main window, shows the window and creates the speech voice; at exit
-// it tears them down in order.
-class Application final : public QObject, public CommandTarget
+// it tears them down in order. About and Exit are the main window's commands.
+class Application final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
@@ -34,13 +33,6 @@ public:
 
     // True when another copy holds the lock `name`; the message has then been shown.
     bool isAnotherInstanceRunning(const QString& name, const QString& message);
-
-    // The application's commands: About (shows the About box) and Exit.
-    bool hasCommandHandler(int command) const override;
-    void onCommand(int command) override;
-
-    // Shows the About box and returns when it is closed.
-    void onAppAbout();
 
     Prompt& prompt() { return m_prompt; }
     MainWindow* mainFrame() const { return m_frame.get(); }

@@ -1,7 +1,5 @@
 #include "ui/ChapterTextEdit.h"
 
-#include "ui/MenuResources.h"
-
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -15,16 +13,18 @@ ChapterTextEdit::ChapterTextEdit(QWidget* parent)
 
 QMenu* ChapterTextEdit::createEditMenu(QWidget* parent)
 {
+    // The menu bar's "&Edit" popup, with actions of its own: these act on
+    // this editor and follow its state, while the menu bar's stay off.
     const MenuDef& definition = mainMenuDefinition().at(kEditMenuIndex);
     auto* menu = new QMenu(definition.title, parent);
-    for (const MenuItemDef& item : definition.items) {
-        if (item.command == 0) {
+    for (const MenuEntry& item : definition.items) {
+        if (!item) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(item.text);
-        const int command = item.command;
-        action->setData(command);
+        const Command command = *item;
+        QAction* action = menu->addAction(commandText(command));
+        action->setData(static_cast<int>(command));
         action->setStatusTip(commandPrompt(command));
         action->setEnabled(isEditCommandEnabled(command));
         connect(action, &QAction::triggered, this, [this, command] { runEditCommand(command); });
@@ -32,47 +32,51 @@ QMenu* ChapterTextEdit::createEditMenu(QWidget* parent)
     return menu;
 }
 
-bool ChapterTextEdit::isEditCommandEnabled(int command) const
+QAction* ChapterTextEdit::editAction(const QMenu* menu, Command command)
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == static_cast<int>(command))
+            return action;
+    }
+    return nullptr;
+}
+
+bool ChapterTextEdit::isEditCommandEnabled(Command command) const
 {
     const bool editable = !isReadOnly();
     const bool selection = textCursor().hasSelection();
-    switch (command) {
-    case FrameCommand::EditUndo:
+    if (command == Command::Undo)
         return editable && document()->isUndoAvailable();
-    case FrameCommand::EditCut:
-    case FrameCommand::EditClear:
+    if (command == Command::Cut || command == Command::DeleteText)
         return editable && selection;
-    case FrameCommand::EditCopy:
+    if (command == Command::Copy)
         return selection;
-    case FrameCommand::EditPaste:
+    if (command == Command::Paste)
         return editable && canPaste();
-    default:
-        return false;
-    }
+    return false;
 }
 
-bool ChapterTextEdit::runEditCommand(int command)
+bool ChapterTextEdit::runEditCommand(Command command)
 {
-    switch (command) {
-    case FrameCommand::EditUndo:
+    if (command == Command::Undo)
         undo();
-        return true;
-    case FrameCommand::EditCut:
+    else if (command == Command::Cut)
         cut();
-        return true;
-    case FrameCommand::EditCopy:
+    else if (command == Command::Copy)
         copy();
-        return true;
-    case FrameCommand::EditPaste:
+    else if (command == Command::Paste)
         paste();
-        return true;
-    case FrameCommand::EditClear:
-        if (!isReadOnly())
-            textCursor().removeSelectedText();
-        return true;
-    default:
+    else if (command == Command::DeleteText)
+        removeSelection();
+    else
         return false;
-    }
+    return true;
+}
+
+void ChapterTextEdit::removeSelection()
+{
+    if (!isReadOnly())
+        textCursor().removeSelectedText();
 }
 
 void ChapterTextEdit::contextMenuEvent(QContextMenuEvent* event)

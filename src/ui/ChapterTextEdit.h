@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MenuResources.h"
+
 #include <QPlainTextEdit>
 
 class QMenu;
@@ -16,15 +18,21 @@ public:
     explicit ChapterTextEdit(QWidget* parent = nullptr);
     ~ChapterTextEdit() override = default;
 
-    // Builds the edit popup; its items carry their command ids and act on this editor.
+    // Builds the edit popup; its items act on this editor.
     QMenu* createEditMenu(QWidget* parent);
 
+    // The item of `menu` (made by createEditMenu) that runs `command`, or nullptr.
+    static QAction* editAction(const QMenu* menu, Command command);
+
     // Runs one of the five edit commands on this editor; false for any other command.
-    bool runEditCommand(int command);
+    bool runEditCommand(Command command);
 
     // Whether an edit command can run now.
-    bool isEditCommandEnabled(int command) const;
+    bool isEditCommandEnabled(Command command) const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void removeSelection();
 };

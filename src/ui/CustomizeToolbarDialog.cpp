@@ -1,7 +1,6 @@
 #include "ui/CustomizeToolbarDialog.h"
 
 #include "ui/MainToolBar.h"
-#include "ui/MenuResources.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -14,6 +13,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An item's data: the command's number among the commands, or this for a separator.
+constexpr int kSeparatorData = -1;
 
 QPushButton* makeButton(const QString& text, QWidget* parent)
 {
@@ -85,18 +87,26 @@ CustomizeToolbarDialog::CustomizeToolbarDialog(MainToolBar& toolBar, QWidget* pa
     fill(0);
 }
 
-QListWidgetItem* CustomizeToolbarDialog::makeItem(int command) const
+MenuEntry CustomizeToolbarDialog::entryOf(const QListWidgetItem* item)
+{
+    const int data = item ? item->data(Qt::UserRole).toInt() : kSeparatorData;
+    if (data < 0 || data >= kCommandCount)
+        return MainToolBar::kSeparator;
+    return static_cast<Command>(data);
+}
+
+QListWidgetItem* CustomizeToolbarDialog::makeItem(const MenuEntry& command) const
 {
     auto* item = new QListWidgetItem;
-    if (command == MainToolBar::kSeparator) {
+    if (!command) {
         item->setText(tr("Separator"));
-    } else {
-        const QAction* action = m_toolBar.actionFor(command);
-        item->setText(commandTip(command));
-        if (action)
-            item->setIcon(action->icon());
+        item->setData(Qt::UserRole, kSeparatorData);
+        return item;
     }
-    item->setData(Qt::UserRole, command);
+    item->setText(commandTip(*command));
+    if (const QAction* action = m_toolBar.actionFor(*command))
+        item->setIcon(action->icon());
+    item->setData(Qt::UserRole, static_cast<int>(*command));
     return item;
 }
 
@@ -108,11 +118,11 @@ void CustomizeToolbarDialog::fill(int currentRow)
         const int availableRow = qMax(0, m_available->currentRow());
         m_available->clear();
         m_available->addItem(makeItem(MainToolBar::kSeparator));
-        for (int command : m_toolBar.hiddenButtons())
+        for (Command command : m_toolBar.hiddenButtons())
             m_available->addItem(makeItem(command));
         m_available->setCurrentRow(qMin(availableRow, m_available->count() - 1));
         m_current->clear();
-        for (int command : m_toolBar.layout())
+        for (const MenuEntry& command : m_toolBar.layout())
             m_current->addItem(makeItem(command));
         if (m_current->count() > 0)
             m_current->setCurrentRow(qBound(0, currentRow, m_current->count() - 1));
@@ -129,7 +139,7 @@ void CustomizeToolbarDialog::updateButtons()
     m_down->setEnabled(row >= 0 && row < m_current->count() - 1);
 }
 
-void CustomizeToolbarDialog::apply(const QList<int>& layout, int currentRow)
+void CustomizeToolbarDialog::apply(const QList<MenuEntry>& layout, int currentRow)
 {
     m_toolBar.setLayout(layout);
     fill(currentRow);
@@ -140,17 +150,17 @@ void CustomizeToolbarDialog::addChosen()
     const QListWidgetItem* chosen = m_available->currentItem();
     if (!chosen)
         return;
-    QList<int> layout = m_toolBar.layout();
+    QList<MenuEntry> layout = m_toolBar.layout();
     const int row = m_current->currentRow();
     const int at = row < 0 ? static_cast<int>(layout.size()) : row;
-    layout.insert(at, chosen->data(Qt::UserRole).toInt());
+    layout.insert(at, entryOf(chosen));
     apply(layout, at);
 }
 
 void CustomizeToolbarDialog::removeChosen()
 {
     const int row = m_current->currentRow();
-    QList<int> layout = m_toolBar.layout();
+    QList<MenuEntry> layout = m_toolBar.layout();
     if (row < 0 || row >= layout.size())
         return;
     layout.removeAt(row);
@@ -160,7 +170,7 @@ void CustomizeToolbarDialog::removeChosen()
 void CustomizeToolbarDialog::moveChosenUp()
 {
     const int row = m_current->currentRow();
-    QList<int> layout = m_toolBar.layout();
+    QList<MenuEntry> layout = m_toolBar.layout();
     if (row <= 0 || row >= layout.size())
         return;
     layout.swapItemsAt(row, row - 1);
@@ -170,7 +180,7 @@ void CustomizeToolbarDialog::moveChosenUp()
 void CustomizeToolbarDialog::moveChosenDown()
 {
     const int row = m_current->currentRow();
-    QList<int> layout = m_toolBar.layout();
+    QList<MenuEntry> layout = m_toolBar.layout();
     if (row < 0 || row + 1 >= layout.size())
         return;
     layout.swapItemsAt(row, row + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MenuResources.h"
+
 #include <QDialog>
 
 class MainToolBar;
@@ -22,6 +24,9 @@ public:
     QListWidget* availableList() const { return m_available; }
     QListWidget* currentList() const { return m_current; }
 
+    // The command (or separator) an item of either list stands for.
+    static MenuEntry entryOf(const QListWidgetItem* item);
+
     // Adds the chosen available entry before the chosen toolbar entry (at the end without one).
     void addChosen();
     // Removes the chosen toolbar entry.
@@ -33,8 +38,8 @@ public:
 private:
     void fill(int currentRow);
     void updateButtons();
-    QListWidgetItem* makeItem(int command) const;
-    void apply(const QList<int>& layout, int currentRow);
+    QListWidgetItem* makeItem(const MenuEntry& command) const;
+    void apply(const QList<MenuEntry>& layout, int currentRow);
 
     MainToolBar& m_toolBar;
     QListWidget* m_available;

@@ -4,16 +4,14 @@
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
 #include "ui/Artwork.h"
-#include "ui/MenuResources.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -26,27 +24,6 @@ const QColor kLineColour(72, 72, 48);
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole;
-
-struct ContextItem
-{
-    int command; // 0: a separator
-    const char* text;
-};
-
-// The tree's context menu: the library commands.
-constexpr std::array<ContextItem, 11> kContextMenu {{
-    {CommandId::NewBook, QT_TRANSLATE_NOOP("LibraryTree", "New Book")},
-    {CommandId::DeleteBook, QT_TRANSLATE_NOOP("LibraryTree", "Delete Book")},
-    {CommandId::CreateTableOfContents, QT_TRANSLATE_NOOP("LibraryTree", "Create Table of Contents")},
-    {0, nullptr},
-    {CommandId::NewChapter, QT_TRANSLATE_NOOP("LibraryTree", "New Chapter")},
-    {CommandId::InsertNewChapter, QT_TRANSLATE_NOOP("LibraryTree", "Insert New Chapter")},
-    {CommandId::DeleteChapter, QT_TRANSLATE_NOOP("LibraryTree", "Delete Chapter")},
-    {0, nullptr},
-    {CommandId::SaveData, QT_TRANSLATE_NOOP("LibraryTree", "Save Data")},
-    {0, nullptr},
-    {CommandId::ExportToHtml, QT_TRANSLATE_NOOP("LibraryTree", "Export To Html")},
-}};
 
 int depthOf(const QModelIndex& index)
 {
@@ -111,10 +88,11 @@ LibraryTree::~LibraryTree()
     m_document.removeView(this);
 }
 
-void LibraryTree::setCommandRoute(CommandRunner run, CommandEnabler enabled)
+void LibraryTree::setContextActions(const QList<QAction*>& actions)
 {
-    m_runCommand = std::move(run);
-    m_commandEnabled = std::move(enabled);
+    m_contextActions.clear();
+    for (QAction* action : actions)
+        m_contextActions.append(action);
 }
 
 void LibraryTree::onInitialUpdate()
@@ -157,10 +135,8 @@ void LibraryTree::rebuild()
     switch (outcome) {
     case Document::ReadOutcome::Created:
         // A first start: a book with one chapter, once this update has finished.
-        QMetaObject::invokeMethod(
-            this, [this] { runCommand(CommandId::NewBook); }, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(
-            this, [this] { runCommand(CommandId::NewChapter); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_document, &Document::onNewBook, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_document, &Document::onNewChapter, Qt::QueuedConnection);
         break;
     case Document::ReadOutcome::Read:
     case Document::ReadOutcome::Failed:
@@ -437,35 +413,16 @@ void LibraryTree::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------- commands
 
-void LibraryTree::runCommand(int command)
-{
-    if (m_runCommand)
-        m_runCommand(command);
-    else
-        m_document.onCommand(command);
-}
-
-bool LibraryTree::isCommandEnabled(int command) const
-{
-    return m_commandEnabled ? m_commandEnabled(command) : m_document.isCommandEnabled(command);
-}
-
 QMenu* LibraryTree::createContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(u"LibraryTreeMenu"_s);
     menu->setAccessibleName(tr("Library commands"));
-    for (const ContextItem& entry : kContextMenu) {
-        if (entry.command == 0) {
+    for (const QPointer<QAction>& action : std::as_const(m_contextActions)) {
+        if (action)
+            menu->addAction(action);
+        else
             menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(tr(entry.text));
-        action->setData(entry.command);
-        action->setStatusTip(commandPrompt(entry.command));
-        action->setEnabled(isCommandEnabled(entry.command));
-        const int command = entry.command;
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
     }
     return menu;
 }

@@ -3,12 +3,13 @@
 #include "library/DocumentView.h"
 #include "library/LibraryTreeSink.h"
 
+#include <QList>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QtGlobal>
 
-#include <functional>
-
 class Document;
+class QAction;
 class QMenu;
 
 // The library tree in the main window's left pane: the root "Audio Library",
@@ -17,25 +18,20 @@ class QMenu;
 // is filled from the library data file once, at start, and from then on
 // follows the document's change signals item by item; the document's update
 // broadcast moves its selection to the current record. A right click offers
-// the library commands for the current book and chapter.
+// the library commands for the current book and chapter: the main window's
+// own actions, given with setContextActions().
 class LibraryTree final : public QTreeWidget, public DocumentView, public LibraryTreeSink
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LibraryTree)
 
 public:
-    // Runs a command id on the command route; false when nothing ran it.
-    using CommandRunner = std::function<bool(int command)>;
-    // Tells whether a command id can run now.
-    using CommandEnabler = std::function<bool(int command)>;
-
-    // Registers with `document`; commands go to the document until setCommandRoute().
+    // Registers with `document`.
     explicit LibraryTree(Document& document, QWidget* parent = nullptr);
     ~LibraryTree() override;
 
-    // Sends the context menu's and the posted commands along `run` instead of
-    // straight to the document.
-    void setCommandRoute(CommandRunner run, CommandEnabler enabled);
+    // The actions of the context menu, in order; nullptr for a separator.
+    void setContextActions(const QList<QAction*>& actions);
 
     // Reads the library data file for the first time (once the views exist).
     void onInitialUpdate();
@@ -48,7 +44,7 @@ public:
     int selectedBookIndex() const { return m_bookIndex; }
     int selectedChapterIndex() const { return m_chapterIndex; }
 
-    // Builds the context menu (the library commands); the caller owns it.
+    // Builds the context menu (the actions given); the caller owns it.
     QMenu* createContextMenu(QWidget* parent);
 
     // Image index of an item (1 root, 2 book, 3 chapter) and its item data.
@@ -90,8 +86,6 @@ private:
     void onSelectionChanged();
     // Makes the selected item's book or chapter current and tells the other views.
     void handleSelection();
-    void runCommand(int command);
-    bool isCommandEnabled(int command) const;
     static QTreeWidgetItem* itemFromHandle(Item item);
 
     Document& m_document;
@@ -100,6 +94,5 @@ private:
     bool m_firstNotificationSeen = false;
     bool m_rebuilding = false;
     QTreeWidgetItem* m_pendingSelection = nullptr;
-    CommandRunner m_runCommand;
-    CommandEnabler m_commandEnabled;
+    QList<QPointer<QAction>> m_contextActions;
 };

@@ -33,27 +33,27 @@ MainToolBar::MainToolBar(ActionSource actions, QWidget* parent)
 const QList<ToolbarButtonDef>& MainToolBar::buttonTable()
 {
     static const QList<ToolbarButtonDef> table {
-        {0, FrameCommand::NewBook, true},
+        {0, Command::NewBook, true},
         {-1, kSeparator, true},
-        {1, FrameCommand::DeleteBook, true},
+        {1, Command::DeleteBook, true},
         {-1, kSeparator, true},
-        {2, FrameCommand::NewChapter, true},
+        {2, Command::NewChapter, true},
         {-1, kSeparator, true},
-        {3, FrameCommand::DeleteChapter, true},
+        {3, Command::DeleteChapter, true},
         {-1, kSeparator, true},
-        {4, FrameCommand::SaveData, true},
+        {4, Command::SaveData, true},
         {-1, kSeparator, true},
-        {5, FrameCommand::Play, true},
+        {5, Command::Play, true},
         {-1, kSeparator, true},
-        {6, FrameCommand::Stop, true},
+        {6, Command::Stop, true},
         {-1, kSeparator, true},
-        {7, FrameCommand::ImportBook, true},
+        {7, Command::ImportBook, true},
         {-1, kSeparator, true},
     };
     return table;
 }
 
-bool MainToolBar::isTableCommand(int command)
+bool MainToolBar::isTableCommand(Command command)
 {
     for (const ToolbarButtonDef& entry : buttonTable()) {
         if (entry.command == command)
@@ -62,19 +62,19 @@ bool MainToolBar::isTableCommand(int command)
     return false;
 }
 
-void MainToolBar::setLayout(const QList<int>& commands)
+void MainToolBar::setLayout(const QList<MenuEntry>& commands)
 {
-    QList<int> layout;
-    for (int command : commands) {
-        if (command != kSeparator && (!isTableCommand(command) || layout.contains(command)))
+    QList<MenuEntry> layout;
+    for (const MenuEntry& command : commands) {
+        if (command && (!isTableCommand(*command) || layout.contains(command)))
             continue;
         layout.append(command);
     }
     clear();
-    for (int command : std::as_const(layout)) {
-        if (command == kSeparator) {
+    for (const MenuEntry& command : std::as_const(layout)) {
+        if (!command) {
             addSeparator();
-        } else if (QAction* action = m_actions(command)) {
+        } else if (QAction* action = m_actions(*command)) {
             addAction(action);
             // Named after the label under its image, without the mnemonic.
             if (QWidget* button = widgetForAction(action))
@@ -87,7 +87,7 @@ void MainToolBar::setLayout(const QList<int>& commands)
 
 void MainToolBar::resetLayout()
 {
-    QList<int> layout;
+    QList<MenuEntry> layout;
     for (const ToolbarButtonDef& entry : buttonTable()) {
         if (entry.shownInitially)
             layout.append(entry.command);
@@ -95,20 +95,29 @@ void MainToolBar::resetLayout()
     setLayout(layout);
 }
 
-QList<int> MainToolBar::hiddenButtons() const
+QList<Command> MainToolBar::hiddenButtons() const
 {
-    QList<int> hidden;
+    QList<Command> hidden;
     for (const ToolbarButtonDef& entry : buttonTable()) {
-        if (entry.command != kSeparator && !m_layout.contains(entry.command))
-            hidden.append(entry.command);
+        if (entry.command && !m_layout.contains(entry.command))
+            hidden.append(*entry.command);
     }
     return hidden;
 }
 
 void MainToolBar::customize()
 {
-    CustomizeToolbarDialog dialog(*this, window());
-    dialog.exec();
+    // One dialog at a time; each change shows on the toolbar at once, so
+    // there is nothing to collect when it closes.
+    if (m_customizeDialog) {
+        m_customizeDialog->raise();
+        m_customizeDialog->activateWindow();
+        return;
+    }
+    auto* dialog = new CustomizeToolbarDialog(*this, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_customizeDialog = dialog;
+    dialog->open();
 }
 
 void MainToolBar::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,32 +1,38 @@
 #pragma once
 
+#include "ui/MenuResources.h"
+
 #include <QList>
+#include <QPointer>
 #include <QToolBar>
 
 #include <functional>
+
+class CustomizeToolbarDialog;
 
 // One entry of the toolbar's button table.
 struct ToolbarButtonDef
 {
     int image = -1; // toolbar image index; -1 for a separator
-    int command = 0; // 0 for a separator
+    MenuEntry command; // none for a separator
     bool shownInitially = true;
 };
 
 // The main window's toolbar: labels under 24-pixel images, laid out from the
 // button table. The user can add, remove and reorder the table's buttons and
-// separators; Reset lays it out as the table again. Nothing is kept between runs.
+// separators; Reset lays it out as the table again. Nothing is kept between
+// runs. The buttons are the main window's own actions (MainActions).
 class MainToolBar final : public QToolBar
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainToolBar)
 
 public:
-    // Gives the action that carries a command.
-    using ActionSource = std::function<QAction*(int command)>;
+    // Gives the action of a command.
+    using ActionSource = std::function<QAction*(Command command)>;
 
     // The layout entry that stands for a separator.
-    static constexpr int kSeparator = 0;
+    static constexpr MenuEntry kSeparator = std::nullopt;
 
     MainToolBar(ActionSource actions, QWidget* parent = nullptr);
     ~MainToolBar() override = default;
@@ -36,23 +42,24 @@ public:
     static const QList<ToolbarButtonDef>& buttonTable();
 
     // The commands now shown, in order; kSeparator for a separator.
-    QList<int> layout() const { return m_layout; }
+    QList<MenuEntry> layout() const { return m_layout; }
 
     // Shows `commands` in order; commands not in the table are left out, and
     // each button appears at most once.
-    void setLayout(const QList<int>& commands);
+    void setLayout(const QList<MenuEntry>& commands);
 
     // Lays the toolbar out as the table.
     void resetLayout();
 
     // The commands of the table not shown now, in table order.
-    QList<int> hiddenButtons() const;
+    QList<Command> hiddenButtons() const;
 
-    // Opens the customise dialog; "Customize..." in the context menu runs it.
+    // Opens the customise dialog (it returns at once; the dialog stays until
+    // closed); "Customize..." in the context menu runs it.
     void customize();
     QAction* customizeAction() const { return m_customizeAction; }
 
-    QAction* actionFor(int command) const { return m_actions(command); }
+    QAction* actionFor(Command command) const { return m_actions(command); }
 
 signals:
     void layoutChanged();
@@ -61,9 +68,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    static bool isTableCommand(int command);
+    static bool isTableCommand(Command command);
 
     ActionSource m_actions;
-    QList<int> m_layout;
+    QList<MenuEntry> m_layout;
     QAction* m_customizeAction;
+    QPointer<CustomizeToolbarDialog> m_customizeDialog;
 };

@@ -4,12 +4,13 @@
 #include "app/Prompt.h"
 #include "library/Document.h"
 #include "speech/BatchRunner.h"
+#include "ui/AboutDialog.h"
 #include "ui/Artwork.h"
 #include "ui/BookPage.h"
 #include "ui/ImportBookDialog.h"
 #include "ui/LockIndicators.h"
+#include "ui/MainActions.h"
 #include "ui/MainToolBar.h"
-#include "ui/MenuResources.h"
 #include "ui/PronunciationDialog.h"
 #include "ui/ToolBarStrip.h"
 #include "ui/VoiceInstallCommands.h"
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTimerEvent>
 
 using namespace Qt::StringLiterals;
@@ -41,34 +41,18 @@ QWidget* makeEmptyPane(const QString& name)
     return pane;
 }
 
-// Image index of a command in the toolbar's button table, or -1.
-int toolbarImageOf(int command)
-{
-    for (const ToolbarButtonDef& entry : MainToolBar::buttonTable()) {
-        if (entry.command == command && command != MainToolBar::kSeparator)
-            return entry.image;
-    }
-    return -1;
-}
-
 } // namespace
 
 MainWindow::MainWindow(Document& document, QWidget* parent)
     : QMainWindow(parent)
     , m_document(document)
-    , m_documentCommands(document)
     , m_voiceCommands(new VoiceInstallCommands(document, this))
 {
     setObjectName(u"MainFrame"_s);
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(applicationIcon());
 
-    m_route.append([this] { return activeView(); });
-    m_route.append([this]() -> CommandTarget* { return &m_documentCommands; });
-    m_route.append([this]() -> CommandTarget* { return this; });
-    m_route.append([this] { return m_application; });
-
-    createActions();
+    m_actions = new MainActions(document, this);
     createBands();
     createStatusBar();
     createClient();
@@ -80,75 +64,18 @@ MainWindow::MainWindow(Document& document, QWidget* parent)
     m_captionPainter.setCaptionIcon(applicationIcon());
     m_captionPainter.install(this, kCaptionPaintMessage, true);
     onUpdateFrameTitle();
-
-    // The states follow what they depend on: the focused pane, the current
-    // book, the preference dialogs and a running batch (connected in setPanes).
-    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
-    connect(&m_document, &Document::currentChanged, this, &MainWindow::scheduleCommandUiUpdate);
-    connect(&m_document, &Document::libraryReset, this, &MainWindow::scheduleCommandUiUpdate);
-    connect(&m_document, &Document::bookAdded, this, &MainWindow::scheduleCommandUiUpdate);
-    connect(&m_document, &Document::bookRemoved, this, &MainWindow::scheduleCommandUiUpdate);
-    connect(&m_document, &Document::commandStatesChanged, this, &MainWindow::scheduleCommandUiUpdate);
-    // Install Voice… is off while an installation runs (the command itself starts it).
-    connect(m_voiceCommands, &VoiceInstallCommands::installFinished, this, &MainWindow::scheduleCommandUiUpdate);
-    updateCommandUi();
     resize(1000, 700);
 }
 
 MainWindow::~MainWindow()
 {
-    // The panes are destroyed after this body: the focus leaving them must not
-    // reach the half-destroyed window.
-    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::updateCommandUi);
-    // Nor may the document's signals: a retiring page tells it that it leaves.
+    // The panes are destroyed after this body: a retiring page tells the
+    // document that it leaves, which must not reach the half-destroyed window
+    // or its actions.
     disconnect(&m_document, nullptr, this, nullptr);
+    disconnect(&m_document, nullptr, m_actions, nullptr);
     if (m_animationTimer != 0)
         killTimer(m_animationTimer);
-}
-
-void MainWindow::createActions()
-{
-    auto makeAction = [this](int command) -> QAction* {
-        if (QAction* existing = m_actions.value(command))
-            return existing;
-        auto* action = new QAction(this);
-        action->setData(command);
-        const QString prompt = commandPrompt(command);
-        const QString tip = commandTip(command);
-        if (!prompt.isEmpty())
-            action->setStatusTip(prompt);
-        if (!tip.isEmpty()) {
-            action->setIconText(tip);
-            action->setToolTip(tip);
-        }
-        const int image = toolbarImageOf(command);
-        if (image >= 0)
-            action->setIcon(toolbarImage(image));
-        connect(action, &QAction::triggered, this, [this, command] { executeCommand(command); });
-        m_actions.insert(command, action);
-        return action;
-    };
-
-    for (const MenuDef& menu : mainMenuDefinition()) {
-        for (const MenuItemDef& item : menu.items) {
-            if (item.command != 0)
-                makeAction(item.command)->setText(item.text);
-        }
-    }
-    // Keys without a menu item act on the whole window.
-    QHash<int, QList<QKeySequence>> keys;
-    for (const AcceleratorDef& accelerator : acceleratorTable())
-        keys[accelerator.command].append(accelerator.keys);
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        const bool inMenu = m_actions.contains(it.key());
-        QAction* action = makeAction(it.key());
-        action->setShortcuts(it.value());
-        action->setShortcutContext(Qt::WindowShortcut);
-        if (!inMenu)
-            addAction(action);
-    }
-    m_actions.value(FrameCommand::NextPane)->setText(tr("Next Pane"));
-    m_actions.value(FrameCommand::PrevPane)->setText(tr("Previous Pane"));
 }
 
 void MainWindow::createMenus()
@@ -158,21 +85,20 @@ void MainWindow::createMenus()
     m_menuBar->setNativeMenuBar(false);
     for (const MenuDef& def : mainMenuDefinition()) {
         QMenu* menu = m_menuBar->addMenu(def.title);
-        for (const MenuItemDef& item : def.items) {
-            if (item.command == 0)
-                menu->addSeparator();
+        for (const MenuEntry& item : def.items) {
+            if (item)
+                menu->addAction(action(*item));
             else
-                menu->addAction(m_actions.value(item.command));
+                menu->addSeparator();
         }
-        connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateCommandUi);
+        connect(menu, &QMenu::aboutToShow, m_actions, &MainActions::updateStates);
     }
 }
 
 void MainWindow::createBands()
 {
     createMenus();
-    m_toolBar = new MainToolBar([this](int command) { return action(command); });
-    connect(m_toolBar, &MainToolBar::layoutChanged, this, &MainWindow::updateCommandUi);
+    m_toolBar = new MainToolBar([this](Command command) { return action(command); });
 
     m_reBar = new ToolBarStrip;
     m_reBar->addBand(m_menuBar);
@@ -218,9 +144,8 @@ void MainWindow::setPanes(QWidget* left, QWidget* right)
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes(sizes);
     for (const BookPage* page : findChildren<BookPage*>())
-        connect(&page->batchRunner(), &BatchRunner::runningChanged, this, &MainWindow::scheduleCommandUiUpdate,
-            Qt::UniqueConnection);
-    updateCommandUi();
+        m_actions->followBatch(page->batchRunner());
+    m_actions->updateStates();
 }
 
 QWidget* MainWindow::leftPane() const
@@ -231,12 +156,6 @@ QWidget* MainWindow::leftPane() const
 QWidget* MainWindow::rightPane() const
 {
     return m_splitter->widget(1);
-}
-
-void MainWindow::setApplicationTarget(CommandTarget* application)
-{
-    m_application = application;
-    updateCommandUi();
 }
 
 int MainWindow::paneWithFocus() const
@@ -250,35 +169,9 @@ int MainWindow::paneWithFocus() const
     return -1;
 }
 
-CommandTarget* MainWindow::activeView() const
+QAction* MainWindow::action(Command command) const
 {
-    const int pane = paneWithFocus();
-    return pane < 0 ? nullptr : dynamic_cast<CommandTarget*>(m_splitter->widget(pane));
-}
-
-bool MainWindow::executeCommand(int command)
-{
-    const bool ran = m_route.execute(command);
-    updateCommandUi();
-    return ran;
-}
-
-void MainWindow::scheduleCommandUiUpdate()
-{
-    // A burst of changes (a book deleted and another selected) updates once.
-    if (m_commandUiPending)
-        return;
-    m_commandUiPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_commandUiPending = false;
-        updateCommandUi();
-    });
-}
-
-void MainWindow::updateCommandUi()
-{
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(m_route.isEnabled(it.key()));
+    return m_actions->action(command);
 }
 
 void MainWindow::onUpdateFrameTitle()
@@ -314,71 +207,56 @@ void MainWindow::activateNextPane(bool next)
     receiver->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-bool MainWindow::hasCommandHandler(int command) const
+void MainWindow::showHelpTopics()
 {
-    switch (command) {
-    case FrameCommand::HelpTopics:
-    case FrameCommand::Pronunciation:
-    case FrameCommand::ImportBook:
-    case FrameCommand::NextPane:
-    case FrameCommand::PrevPane:
-    case FrameCommand::ExportAudiobook:
-    case FrameCommand::InstallVoice:
-    case FrameCommand::RemoveVoice:
-        return true;
-    default:
-        return false;
-    }
+    // A missing help file is for the desktop's viewer to report.
+    m_document.prompt().openWithDesktop(helpFilePath());
 }
 
-bool MainWindow::isCommandEnabled(int command) const
+void MainWindow::showPronunciation()
 {
-    if (command == FrameCommand::InstallVoice)
-        return !m_voiceCommands->isInstalling();
-    if (command == FrameCommand::ExportAudiobook) {
-        const BookPage* page = findChild<BookPage*>();
-        return page != nullptr && m_document.currentBook() != nullptr && !page->batchRunner().isRunning();
-    }
-    return true;
+    auto* dialog = new PronunciationDialog(m_document, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
-void MainWindow::onCommand(int command)
+void MainWindow::importBook()
 {
-    switch (command) {
-    case FrameCommand::HelpTopics:
-        // A missing help file is for the desktop's viewer to report.
-        m_document.prompt().openWithDesktop(helpFilePath());
-        break;
-    case FrameCommand::Pronunciation: {
-        // Modeless: the rules are read again each time a page speaks.
-        auto* dialog = new PronunciationDialog(m_document, this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-        break;
-    }
-    case FrameCommand::ImportBook:
-        ImportBookDialog::chooseAndOpen(m_document, this);
-        break;
-    case FrameCommand::InstallVoice:
-        m_voiceCommands->installVoice();
-        break;
-    case FrameCommand::RemoveVoice:
-        m_voiceCommands->removeVoice();
-        break;
-    case FrameCommand::NextPane:
-        activateNextPane(true);
-        break;
-    case FrameCommand::PrevPane:
-        activateNextPane(false);
-        break;
-    case FrameCommand::ExportAudiobook:
-        // The Book page asks for the file and runs the export.
-        if (BookPage* page = findChild<BookPage*>())
-            page->exportAudiobook();
-        break;
-    default:
-        break;
-    }
+    ImportBookDialog::chooseAndOpen(m_document, this);
+}
+
+void MainWindow::installVoice()
+{
+    m_voiceCommands->installVoice();
+}
+
+void MainWindow::removeVoice()
+{
+    m_voiceCommands->removeVoice();
+}
+
+void MainWindow::exportAudiobook()
+{
+    if (BookPage* page = findChild<BookPage*>())
+        page->exportAudiobook();
+}
+
+void MainWindow::showAbout()
+{
+    auto* dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+bool MainWindow::canExportAudiobook() const
+{
+    const BookPage* page = findChild<BookPage*>();
+    return page != nullptr && m_document.currentBook() != nullptr && !page->batchRunner().isRunning();
+}
+
+bool MainWindow::canInstallVoice() const
+{
+    return !m_voiceCommands->isInstalling();
 }
 
 QMenu* MainWindow::createPopupMenu()

@@ -2,15 +2,12 @@
 
 #include "ui/AnimatedIcon.h"
 #include "ui/CaptionPainter.h"
-#include "ui/CommandRoute.h"
-#include "ui/CommandTarget.h"
-#include "ui/DocumentCommands.h"
+#include "ui/MenuResources.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 class LockIndicators;
+class MainActions;
 class MainToolBar;
 class ToolBarStrip;
 class VoiceInstallCommands;
@@ -22,11 +19,10 @@ class QSplitter;
 // The main window: the menu bar and the toolbar on a textured strip, the
 // library tree and the right-hand view side by side, the status bar, the
 // animated window icon and the caption the program paints itself. Menu,
-// toolbar and keyboard commands are actions carrying a command id; each
-// travels the command route (active pane, document, main window, application)
-// and is disabled while nothing on the route handles it or its handler says it
-// cannot run now; the states are updated when what they depend on changes.
-class MainWindow final : public QMainWindow, public CommandTarget
+// toolbar and keyboard commands are the actions of MainActions, which run the
+// document's slots or the window's own below and follow what their states
+// depend on.
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
@@ -43,26 +39,17 @@ public:
 
     Document& document() const { return m_document; }
 
-    // The application's stop at the end of the command route (About, Exit).
-    void setApplicationTarget(CommandTarget* application);
-
     // Puts the library tree and the right-hand view into the two panes; the
-    // window owns them from now on. A pane that is an CommandTarget is the
-    // first stop of the command route while it holds the focus.
+    // window owns them from now on. The Book page's batch (when a pane holds
+    // it) keeps Export Audiobook off while it runs.
     void setPanes(QWidget* left, QWidget* right);
     QWidget* leftPane() const;
     QWidget* rightPane() const;
     QSplitter* splitter() const { return m_splitter; }
 
-    // The action carrying `command`, or nullptr.
-    QAction* action(int command) const { return m_actions.value(command); }
-
-    // Runs `command` through the route; false when nothing handles it or it is disabled.
-    bool executeCommand(int command);
-
-    // Enables and disables every action from the route's answers. Called when
-    // something the answers depend on changes, and before a menu opens.
-    void updateCommandUi();
+    // Every command of the window, and the action of one.
+    MainActions& mainActions() const { return *m_actions; }
+    QAction* action(Command command) const;
 
     // Sets the caption's title again (the product name).
     void onUpdateFrameTitle();
@@ -77,11 +64,22 @@ public:
     QLabel* messagePane() const { return m_messagePane; }
     AnimatedIcon& animatedIcon() { return m_animatedIcon; }
     CaptionPainter& captionPainter() { return m_captionPainter; }
-    CommandRoute& route() { return m_route; }
+    VoiceInstallCommands& voiceCommands() const { return *m_voiceCommands; }
 
-    bool hasCommandHandler(int command) const override;
-    bool isCommandEnabled(int command) const override;
-    void onCommand(int command) override;
+    // The window's commands.
+    void showHelpTopics();
+    // Modeless: the rules are read again each time a page speaks.
+    void showPronunciation();
+    void importBook();
+    void installVoice();
+    void removeVoice();
+    // The Book page asks for the file and runs the export.
+    void exportAudiobook();
+    void showAbout();
+
+    // Whether the commands that depend on the window can run now.
+    bool canExportAudiobook() const;
+    bool canInstallVoice() const;
 
     QMenu* createPopupMenu() override;
 
@@ -96,16 +94,11 @@ private:
     void createBands();
     void createStatusBar();
     void createClient();
-    CommandTarget* activeView() const;
     int paneWithFocus() const;
-    // Runs updateCommandUi once the current events are handled.
-    void scheduleCommandUiUpdate();
 
     Document& m_document;
-    DocumentCommands m_documentCommands;
-    CommandTarget* m_application = nullptr;
-    CommandRoute m_route;
-    QHash<int, QAction*> m_actions;
+    VoiceInstallCommands* m_voiceCommands = nullptr;
+    MainActions* m_actions = nullptr;
     ToolBarStrip* m_reBar = nullptr;
     QMenuBar* m_menuBar = nullptr;
     MainToolBar* m_toolBar = nullptr;
@@ -114,8 +107,6 @@ private:
     LockIndicators* m_indicators = nullptr;
     AnimatedIcon m_animatedIcon;
     int m_animationTimer = 0;
-    bool m_commandUiPending = false;
     bool m_firstShow = true;
     CaptionPainter m_captionPainter;
-    VoiceInstallCommands* m_voiceCommands = nullptr;
 };

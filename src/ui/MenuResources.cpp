@@ -1,56 +1,14 @@
 #include "ui/MenuResources.h"
 
 #include <QCoreApplication>
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QHash<int, QString>& stringTable()
+QString translated(const char* text)
 {
-    static const QHash<int, QString> table {
-        {FrameCommand::NewBook, QCoreApplication::translate("MainWindow", "Create New Audio Book\nNew Book")},
-        {FrameCommand::DeleteBook, QCoreApplication::translate("MainWindow", "Delete Audio Book\nDelete Book")},
-        {FrameCommand::ImportBook,
-            QCoreApplication::translate(
-                "MainWindow", "Make a new audio book of an EPUB or HTML book, one chapter per section\nImport Book")},
-        {FrameCommand::NewChapter, QCoreApplication::translate("MainWindow", "Create a new Audio Chapter\nNewChapter")},
-        {FrameCommand::DeleteChapter, QCoreApplication::translate("MainWindow", "Delete Chapter\nDelete Chapter")},
-        {FrameCommand::SaveData, QCoreApplication::translate("MainWindow", "Save Modified Data\nSave")},
-        {FrameCommand::Play,
-            QCoreApplication::translate(
-                "MainWindow", "Play audio. The Audio File Must have been created already\nPlay")},
-        {FrameCommand::Stop, QCoreApplication::translate("MainWindow", "Stop Audio\nStop")},
-        {FrameCommand::InsertChapter,
-            QCoreApplication::translate(
-                "MainWindow", "Create a new Audio Chapter at this location \n Insert New Chapter")},
-        {FrameCommand::EditClear, QCoreApplication::translate("MainWindow", "Delete selected text")},
-        {FrameCommand::TableOfContents, QCoreApplication::translate("MainWindow", "Create audio Table of Contents")},
-        {FrameCommand::ExportHtml,
-            QCoreApplication::translate("MainWindow", "Creates a HTML file for use in websites and as book marks")},
-        {FrameCommand::ExportAudiobook,
-            QCoreApplication::translate("MainWindow",
-                "Joins the book's chapters into one audiobook file with chapter marks\nExport Audiobook")},
-        {FrameCommand::EditCopy,
-            QCoreApplication::translate("MainWindow", "Copy the selection and put it on the Clipboard\nCopy")},
-        {FrameCommand::EditCut,
-            QCoreApplication::translate("MainWindow", "Delete An Audio Chapter\nDelete a audio chapter")},
-        {FrameCommand::EditPaste, QCoreApplication::translate("MainWindow", "Insert Clipboard contents\nPaste")},
-        {FrameCommand::Pronunciation,
-            QCoreApplication::translate("MainWindow", "Say names, abbreviations and numbers your way\nPronunciation")},
-        {FrameCommand::InstallVoice,
-            QCoreApplication::translate(
-                "MainWindow", "Install a natural-sounding neural voice you downloaded\nInstall Voice")},
-        {FrameCommand::RemoveVoice,
-            QCoreApplication::translate("MainWindow", "Remove an installed neural voice\nRemove Voice")},
-        {FrameCommand::AppAbout,
-            QCoreApplication::translate(
-                "MainWindow", "Display program information, version number and copyright\nAbout")},
-        {FrameCommand::AppExit,
-            QCoreApplication::translate("MainWindow", "Quit the application; prompts to save documents\nExit")},
-    };
-    return table;
+    return QCoreApplication::translate("MainWindow", text);
 }
 
 } // namespace
@@ -58,91 +16,175 @@ const QHash<int, QString>& stringTable()
 const QList<MenuDef>& mainMenuDefinition()
 {
     static const QList<MenuDef> menus {
-        {QCoreApplication::translate("MainWindow", "&File"),
-            {
-                {FrameCommand::NewBook, QCoreApplication::translate("MainWindow", "New Book")},
-                {FrameCommand::DeleteBook, QCoreApplication::translate("MainWindow", "Delete Book")},
-                {FrameCommand::ImportBook, QCoreApplication::translate("MainWindow", "&Import Book…")},
-                {0, {}},
-                {FrameCommand::NewChapter, QCoreApplication::translate("MainWindow", "New Chapter")},
-                {FrameCommand::InsertChapter, QCoreApplication::translate("MainWindow", "Insert New Chapter")},
-                {FrameCommand::DeleteChapter, QCoreApplication::translate("MainWindow", "Delete Chapter")},
-                {0, {}},
-                {FrameCommand::ExportAudiobook, QCoreApplication::translate("MainWindow", "Export Audiobook…")},
-                {0, {}},
-                {FrameCommand::SaveData, QCoreApplication::translate("MainWindow", "Save Data")},
-                {FrameCommand::AppExit, QCoreApplication::translate("MainWindow", "E&xit ")},
-            }},
-        {QCoreApplication::translate("MainWindow", "&Audio"),
-            {
-                {FrameCommand::Play, QCoreApplication::translate("MainWindow", "Play")},
-                {FrameCommand::Stop, QCoreApplication::translate("MainWindow", "Stop")},
-            }},
-        {QCoreApplication::translate("MainWindow", "&Edit"),
-            {
-                {FrameCommand::EditUndo, QCoreApplication::translate("MainWindow", "&Undo\tCtrl+Z")},
-                {0, {}},
-                {FrameCommand::EditCut, QCoreApplication::translate("MainWindow", "Cu&t\tCtrl+X")},
-                {FrameCommand::EditCopy, QCoreApplication::translate("MainWindow", "&Copy\tCtrl+C")},
-                {FrameCommand::EditPaste, QCoreApplication::translate("MainWindow", "&Paste\tCtrl+V")},
-                {FrameCommand::EditClear, QCoreApplication::translate("MainWindow", "Delete \tDel")},
-            }},
-        {QCoreApplication::translate("MainWindow", "&Preferences"),
-            {
-                {FrameCommand::PrefsNewBooks, QCoreApplication::translate("MainWindow", "Preferences for New Books")},
-                {FrameCommand::PrefsCurrentBook,
-                    QCoreApplication::translate("MainWindow", "Preferences for Current Book")},
-                {FrameCommand::Pronunciation, QCoreApplication::translate("MainWindow", "Pronunciation…")},
-                {0, {}},
-                {FrameCommand::InstallVoice, QCoreApplication::translate("MainWindow", "Install Voice…")},
-                {FrameCommand::RemoveVoice, QCoreApplication::translate("MainWindow", "Remove Voice")},
-            }},
-        {QCoreApplication::translate("MainWindow", "&Help"),
-            {
-                {FrameCommand::AppAbout, QCoreApplication::translate("MainWindow", "&About The Quillomat")},
-                {FrameCommand::HelpTopics, QCoreApplication::translate("MainWindow", "Help Topics")},
-            }},
+        {translated(QT_TRANSLATE_NOOP("MainWindow", "&File")),
+            {Command::NewBook, Command::DeleteBook, Command::ImportBook, std::nullopt, Command::NewChapter,
+                Command::InsertChapter, Command::DeleteChapter, std::nullopt, Command::ExportAudiobook, std::nullopt,
+                Command::SaveData, Command::Exit}},
+        {translated(QT_TRANSLATE_NOOP("MainWindow", "&Audio")), {Command::Play, Command::Stop}},
+        {translated(QT_TRANSLATE_NOOP("MainWindow", "&Edit")),
+            {Command::Undo, std::nullopt, Command::Cut, Command::Copy, Command::Paste, Command::DeleteText}},
+        {translated(QT_TRANSLATE_NOOP("MainWindow", "&Preferences")),
+            {Command::PreferencesNewBooks, Command::PreferencesCurrentBook, Command::Pronunciation, std::nullopt,
+                Command::InstallVoice, Command::RemoveVoice}},
+        {translated(QT_TRANSLATE_NOOP("MainWindow", "&Help")), {Command::About, Command::HelpTopics}},
     };
     return menus;
 }
 
-QString commandString(int command)
+const QList<MenuEntry>& libraryContextMenu()
 {
-    return stringTable().value(command);
+    static const QList<MenuEntry> menu {Command::NewBook, Command::DeleteBook, Command::TableOfContents, std::nullopt,
+        Command::NewChapter, Command::InsertChapter, Command::DeleteChapter, std::nullopt, Command::SaveData,
+        std::nullopt, Command::ExportHtml};
+    return menu;
 }
 
-QString commandPrompt(int command)
+QString commandText(Command command)
 {
-    const QString text = commandString(command);
-    return text.section(u'\n', 0, 0);
+    switch (command) {
+    case Command::NewBook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "New Book"));
+    case Command::DeleteBook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete Book"));
+    case Command::NewChapter:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "New Chapter"));
+    case Command::InsertChapter:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Insert New Chapter"));
+    case Command::DeleteChapter:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete Chapter"));
+    case Command::SaveData:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Save Data"));
+    case Command::Play:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Play"));
+    case Command::Stop:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Stop"));
+    case Command::PreferencesNewBooks:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Preferences for New Books"));
+    case Command::PreferencesCurrentBook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Preferences for Current Book"));
+    case Command::TableOfContents:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Create Table of Contents"));
+    case Command::ExportHtml:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export To Html"));
+    case Command::ImportBook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Import Book…"));
+    case Command::ExportAudiobook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Audiobook…"));
+    case Command::Exit:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "E&xit "));
+    case Command::Pronunciation:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Pronunciation…"));
+    case Command::InstallVoice:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Install Voice…"));
+    case Command::RemoveVoice:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Remove Voice"));
+    case Command::About:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&About The Quillomat"));
+    case Command::HelpTopics:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Help Topics"));
+    case Command::NextPane:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Next Pane"));
+    case Command::PreviousPane:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Previous Pane"));
+    case Command::Undo:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Undo\tCtrl+Z"));
+    case Command::Cut:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Cu&t\tCtrl+X"));
+    case Command::Copy:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Copy\tCtrl+C"));
+    case Command::Paste:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Paste\tCtrl+V"));
+    case Command::DeleteText:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete \tDel"));
+    }
+    return {};
 }
 
-QString commandTip(int command)
+QString commandString(Command command)
+{
+    switch (command) {
+    case Command::NewBook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Create New Audio Book\nNew Book"));
+    case Command::DeleteBook:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete Audio Book\nDelete Book"));
+    case Command::ImportBook:
+        return translated(QT_TRANSLATE_NOOP(
+            "MainWindow", "Make a new audio book of an EPUB or HTML book, one chapter per section\nImport Book"));
+    case Command::NewChapter:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Create a new Audio Chapter\nNewChapter"));
+    case Command::DeleteChapter:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete Chapter\nDelete Chapter"));
+    case Command::SaveData:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Save Modified Data\nSave"));
+    case Command::Play:
+        return translated(
+            QT_TRANSLATE_NOOP("MainWindow", "Play audio. The Audio File Must have been created already\nPlay"));
+    case Command::Stop:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Stop Audio\nStop"));
+    case Command::InsertChapter:
+        return translated(
+            QT_TRANSLATE_NOOP("MainWindow", "Create a new Audio Chapter at this location \n Insert New Chapter"));
+    case Command::DeleteText:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete selected text"));
+    case Command::TableOfContents:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Create audio Table of Contents"));
+    case Command::ExportHtml:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Creates a HTML file for use in websites and as book marks"));
+    case Command::ExportAudiobook:
+        return translated(QT_TRANSLATE_NOOP(
+            "MainWindow", "Joins the book's chapters into one audiobook file with chapter marks\nExport Audiobook"));
+    case Command::Copy:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Copy the selection and put it on the Clipboard\nCopy"));
+    case Command::Cut:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete An Audio Chapter\nDelete a audio chapter"));
+    case Command::Paste:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Insert Clipboard contents\nPaste"));
+    case Command::Pronunciation:
+        return translated(
+            QT_TRANSLATE_NOOP("MainWindow", "Say names, abbreviations and numbers your way\nPronunciation"));
+    case Command::InstallVoice:
+        return translated(
+            QT_TRANSLATE_NOOP("MainWindow", "Install a natural-sounding neural voice you downloaded\nInstall Voice"));
+    case Command::RemoveVoice:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Remove an installed neural voice\nRemove Voice"));
+    case Command::About:
+        return translated(
+            QT_TRANSLATE_NOOP("MainWindow", "Display program information, version number and copyright\nAbout"));
+    case Command::Exit:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Quit the application; prompts to save documents\nExit"));
+    case Command::PreferencesNewBooks:
+    case Command::PreferencesCurrentBook:
+    case Command::HelpTopics:
+    case Command::NextPane:
+    case Command::PreviousPane:
+    case Command::Undo:
+        break;
+    }
+    return {};
+}
+
+QString commandPrompt(Command command)
+{
+    return commandString(command).section(u'\n', 0, 0);
+}
+
+QString commandTip(Command command)
 {
     const QString text = commandString(command);
     const qsizetype lineBreak = text.indexOf(u'\n');
     return lineBreak < 0 ? QString() : text.mid(lineBreak + 1);
 }
 
-const QList<AcceleratorDef>& acceleratorTable()
+QList<QKeySequence> commandShortcuts(Command command)
 {
-    static const QList<AcceleratorDef> table {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), FrameCommand::FileNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), FrameCommand::FileOpen},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), FrameCommand::FileSave},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), FrameCommand::FilePrint},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), FrameCommand::EditUndo},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), FrameCommand::EditUndo},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), FrameCommand::EditCut},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), FrameCommand::EditCut},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), FrameCommand::EditCopy},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), FrameCommand::EditCopy},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), FrameCommand::EditPaste},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), FrameCommand::EditPaste},
-        {QKeySequence(Qt::Key_F6), FrameCommand::NextPane},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F6), FrameCommand::PrevPane},
-    };
-    return table;
+    // The editing keys belong to the control that has the focus, and the
+    // document keys (new, open, save, print) stand for nothing here: only the
+    // panes have window-wide keys.
+    if (command == Command::NextPane)
+        return {QKeySequence(Qt::Key_F6)};
+    if (command == Command::PreviousPane)
+        return {QKeySequence(Qt::SHIFT | Qt::Key_F6)};
+    return {};
 }
 
 QString idleStatusText()

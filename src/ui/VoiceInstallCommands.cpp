@@ -1,11 +1,9 @@
 #include "ui/VoiceInstallCommands.h"
 
-#include "library/Book.h"
-#include "library/Chapter.h"
 #include "library/Document.h"
 #include "speech/NeuralVoice.h"
-#include "speech/RenderFingerprint.h"
 #include "speech/VoiceInstaller.h"
+#include "speech/VoiceUsers.h"
 #include "ui/RemoveVoiceDialog.h"
 #include "ui/VoiceEngine.h"
 
@@ -104,12 +102,10 @@ void VoiceInstallCommands::removeVoice()
         return;
     const QString& id = ids.at(dialog.chosenIndex());
     const QString name = NeuralVoice::readableName(id);
-    const std::vector<const Chapter*> users = chaptersUsing(id, name);
+    const std::vector<const Chapter*> users = VoiceUsers::chaptersUsing(m_document.library(), id);
     QString question = tr("Remove the voice \"%1\"? Its files are deleted.").arg(name);
-    if (!users.empty()) {
-        question += u'\n'
-            + tr("%n chapter(s) use this voice; their audio will count as out of date.", nullptr, int(users.size()));
-    }
+    if (!users.empty())
+        question += u'\n' + VoiceUsers::note(qsizetype(users.size()));
     if (!m_document.prompt().question(question, tr("Remove Voice"), PromptIcon::Question))
         return;
     QString error;
@@ -117,26 +113,8 @@ void VoiceInstallCommands::removeVoice()
         m_document.prompt().message(error, tr("Remove Voice"), PromptIcon::Warning);
         return;
     }
-    // Their audio was made with a voice that is gone: it is made anew, with
-    // the voice they get now, the next time changed audio is created.
-    for (const Chapter* chapter : users)
-        RenderFingerprint::forget(chapter->ch_output_file);
+    VoiceUsers::markOutOfDate(users);
     reloadVoices(tr("The voice \"%1\" is removed.").arg(name));
-}
-
-std::vector<const Chapter*> VoiceInstallCommands::chaptersUsing(const QString& id, const QString& name) const
-{
-    std::vector<const Chapter*> users;
-    for (const Book& book : m_document.library().books) {
-        for (const Chapter& chapter : book.chapters) {
-            // Chosen by name on a page, or recorded as made with it.
-            if (chapter.ch_voice_name.compare(name, Qt::CaseInsensitive) == 0
-                || (!chapter.ch_output_file.isEmpty()
-                    && RenderFingerprint::recordedVoiceId(chapter.ch_output_file) == id))
-                users.push_back(&chapter);
-        }
-    }
-    return users;
 }
 
 void VoiceInstallCommands::reloadVoices(const QString& done)

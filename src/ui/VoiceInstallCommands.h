@@ -4,10 +4,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <vector>
-
-struct Chapter;
-
 class Document;
 class QProgressDialog;
 class QThread;
@@ -40,8 +36,6 @@ signals:
 private:
     void finishInstall(const QString& id, const QString& error);
     void reloadVoices(const QString& done);
-    // The chapters of the library that use the voice `id` called `name`.
-    std::vector<const Chapter*> chaptersUsing(const QString& id, const QString& name) const;
 
     Document& m_document;
     QWidget* m_window;

@@ -25,8 +25,8 @@ TEST_F(DocumentTest, StartsWithACreatedEmptyFileAndNoSelection)
 
 TEST_F(DocumentTest, NewBookNamesBooksAfterTheirCount)
 {
-    doc->onCommand(CommandId::NewBook);
-    doc->onCommand(CommandId::NewBook);
+    doc->onNewBook();
+    doc->onNewBook();
     ASSERT_EQ(doc->library().books.size(), 2u);
     EXPECT_EQ(book(0).bk_title, u"Book_1"_s);
     EXPECT_EQ(book(1).bk_title, u"Book_2"_s);
@@ -44,8 +44,8 @@ TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
 {
     doc->setDefaultVoice(u"Voice A"_s, u"16kHz 16 Bit Mono"_s, u"2"_s, u"90"_s);
     makeBooks(1);
-    doc->onCommand(CommandId::NewChapter);
-    doc->onCommand(CommandId::NewChapter);
+    doc->onNewChapter();
+    doc->onNewChapter();
 
     ASSERT_EQ(book(0).chapters.size(), 2u);
     const Chapter& first = book(0).chapters[0];
@@ -113,7 +113,7 @@ TEST_F(DocumentTest, InsertNewChapterTakesTheSelectedPlace)
         doc->onNewChapter();
     select(0, 2);
     view->hints.clear();
-    doc->onCommand(CommandId::InsertNewChapter);
+    doc->onInsertNewChapter();
 
     const std::vector<Chapter>& chapters = book(0).chapters;
     ASSERT_EQ(chapters.size(), 4u);
@@ -134,19 +134,19 @@ TEST_F(DocumentTest, CommandsThatNeedASelectionSayWhatIsMissing)
 {
     struct Case
     {
-        int command;
+        void (Document::*command)();
         QString prompt;
     };
     const Case cases[] = {
-        {CommandId::NewChapter, u"Please Select a book the new chapter will belong to."_s},
-        {CommandId::InsertNewChapter, u"Please Select a book the new chapter will belong to."_s},
-        {CommandId::DeleteChapter, u"Please Select a book  and chapter to be deleted."_s},
-        {CommandId::DeleteBook, u"Please Select a book to be deleted."_s},
+        {&Document::onNewChapter, u"Please Select a book the new chapter will belong to."_s},
+        {&Document::onInsertNewChapter, u"Please Select a book the new chapter will belong to."_s},
+        {&Document::onDeleteChapter, u"Please Select a book  and chapter to be deleted."_s},
+        {&Document::onDeleteBook, u"Please Select a book to be deleted."_s},
     };
     for (const Case& c : cases) {
         prompt.records.clear();
-        EXPECT_TRUE(doc->onCommand(c.command));
-        EXPECT_EQ(prompt.texts(), QStringList {c.prompt}) << c.command;
+        (doc.get()->*c.command)();
+        EXPECT_EQ(prompt.texts(), QStringList {c.prompt}) << c.prompt.toStdString();
     }
     EXPECT_TRUE(doc->library().books.empty());
     EXPECT_TRUE(view->hints.empty());
@@ -167,7 +167,7 @@ TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
     // Neither box ticked: the chapter goes, its files stay.
     select(0, 0);
     prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    doc->onCommand(CommandId::DeleteChapter);
+    doc->onDeleteChapter();
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].deleteFiles.scope, DeleteFilesRequest::Scope::Chapter);
     EXPECT_EQ(prompt.records[0].deleteFiles.textFile, first.ch_input_txt);
@@ -224,7 +224,7 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
     select(1, 1);
     view->hints.clear();
     prompt.queueDeleteFiles(DeleteFilesChoice {false, true});
-    doc->onCommand(CommandId::DeleteBook);
+    doc->onDeleteBook();
 
     EXPECT_EQ(prompt.records.back().deleteFiles.scope, DeleteFilesRequest::Scope::Book);
     ASSERT_EQ(doc->library().books.size(), 2u);
@@ -299,7 +299,7 @@ TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
     doc->setActiveChapterPage(&page);
     view->hints.clear();
     select(0, 0);
-    doc->onCommand(CommandId::SaveData);
+    doc->onSaveData();
     EXPECT_EQ(page.calls, (QStringList {u"StoreToBook"_s, u"StoreToChapter"_s}));
     EXPECT_EQ(view->hints, (Hints {{ID_SEL_CHAPTER_SAVED, 0}}));
 
@@ -318,17 +318,21 @@ TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
     EXPECT_TRUE(readTestFile(dataPath()).contains("Book_1_Chapter_0"));
 }
 
-TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
+TEST_F(DocumentTest, PlayStopAndPreferencesReachThePageTheEngineAndTheDialogs)
 {
     PageDouble page;
-    EXPECT_FALSE(doc->onCommand(CommandId::Play)); // no chapter page: off
+    EXPECT_FALSE(doc->canPlay()); // no chapter page: off
+    doc->onPlay();
     doc->setActiveChapterPage(&page);
     page.audioExists = false;
-    EXPECT_FALSE(doc->onCommand(CommandId::Play)); // no audio file: off
+    EXPECT_FALSE(doc->canPlay()); // no audio file: off
+    doc->onPlay();
+    EXPECT_TRUE(page.calls.isEmpty());
     page.audioExists = true;
-    EXPECT_TRUE(doc->onCommand(CommandId::Play));
+    EXPECT_TRUE(doc->canPlay());
+    doc->onPlay();
     EXPECT_EQ(page.calls, QStringList {u"PostPlay"_s});
-    doc->onCommand(CommandId::Stop);
+    doc->onStop();
     EXPECT_EQ(stops, 1);
 
     class Dialogs final : public AbstractPreferenceDialogs
@@ -338,14 +342,13 @@ TEST_F(DocumentTest, PlayStopAndPreferencesAreRouted)
         void showCurrentBookPreferences() override { shown += u"current"_s; }
         QStringList shown;
     } dialogs;
-    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
-    EXPECT_FALSE(doc->onCommand(CommandId::PreferencesCurrentBook));
+    EXPECT_FALSE(doc->canShowPreferences());
+    doc->onPreferencesCurrentBook(); // without dialogs: nothing
     doc->setPreferenceDialogs(&dialogs);
-    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesNewBooks));
-    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesCurrentBook));
+    EXPECT_TRUE(doc->canShowPreferences());
+    doc->onPreferencesNewBooks();
+    doc->onPreferencesCurrentBook();
     EXPECT_EQ(dialogs.shown, (QStringList {u"new"_s, u"current"_s}));
-    EXPECT_FALSE(doc->isCommandEnabled(CommandId::HelpTopics));
-    EXPECT_FALSE(doc->onCommand(CommandId::HelpTopics));
 }
 
 TEST_F(DocumentTest, BroadcastSkipsTheSenderAndSurvivesViewsLeaving)

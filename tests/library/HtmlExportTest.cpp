@@ -1,6 +1,5 @@
 #include "DocumentFixture.h"
 
-#include "library/CommandIds.h"
 #include "library/HtmlExport.h"
 
 using namespace Qt::StringLiterals;
@@ -107,7 +106,7 @@ TEST_F(DocumentTest, ExportToHtmlAsksWhereAndWrites)
 {
     // Cancelled: nothing.
     prompt.queueCancel();
-    EXPECT_TRUE(doc->onCommand(CommandId::ExportToHtml));
+    doc->onExportToHtml();
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].kind, u"save"_s);
     EXPECT_EQ(prompt.records[0].request.defaultSuffix, u"html"_s);

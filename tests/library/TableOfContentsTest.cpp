@@ -38,7 +38,7 @@ TEST_F(TableOfContentsTest, InsertsTheChapterAndWritesTheText)
 {
     makeTales();
     view->hints.clear();
-    EXPECT_TRUE(doc->onCommand(CommandId::CreateTableOfContents));
+    doc->onCreateTableOfContents();
 
     const QByteArray expected = QByteArray(kTalesToc).replace("%DIR%", tempPath(u"Books"_s).toUtf8());
     EXPECT_EQ(readTestFile(tocPath()), expected);

@@ -1,6 +1,11 @@
 #include "SpeechTestSupport.h"
 
+#include "app/SingleInstance.h"
+#include "library/Document.h"
 #include "library/PronunciationFiles.h"
+#include "speech/NeuralVoice.h"
+#include "speech/RenderFingerprint.h"
+#include "support/RecordingPrompt.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -365,6 +370,84 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
     EXPECT_EQ(noCover.status, 1);
     EXPECT_TRUE(noCover.err.contains(u"does not exist"_s));
     EXPECT_FALSE(QFileInfo::exists(path(u"other.m4b"_s)));
+}
+
+TEST_F(CliTest, RemoveVoiceSaysHowManyChaptersUseItAndTheirAudioGoesOutOfDate)
+{
+    const QString id = u"en_US-fake-low"_s;
+    ASSERT_TRUE(QDir().mkpath(NeuralVoice::voicesFolder() + u'/' + id + u"/model"_s));
+    // Chosen on a page by name (in another case); recorded as made with it; neither.
+    struct Use
+    {
+        QString voiceName;
+        QString recordedVoiceId;
+    };
+    const Use uses[]
+        = {{u"EN_US FAKE (NEURAL)"_s, u"en-us"_s}, {u"English (America)"_s, id}, {u"English (America)"_s, u"en-us"_s}};
+    const QString data = path(u"quill.dat"_s);
+    const QString conf = path(u"quill.cnf"_s);
+    QStringList audio;
+    {
+        RecordingPrompt prompt;
+        Document document(prompt, nullptr, DocumentPaths {data, conf});
+        Book book;
+        book.bk_title = u"Book"_s;
+        for (const Use& use : uses) {
+            audio.append(path(u"chapter%1.wav"_s.arg(audio.size())));
+            QFile file(audio.last());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("RIFF");
+            file.close();
+            RenderSettings settings;
+            settings.voiceId = use.recordedVoiceId;
+            ASSERT_TRUE(RenderFingerprint::record(audio.last(), settings));
+            Chapter chapter;
+            chapter.ch_title = u"Chapter %1"_s.arg(audio.size());
+            chapter.ch_voice_name = use.voiceName;
+            chapter.ch_output_file = audio.last();
+            book.chapters.push_back(chapter);
+        }
+        document.library().books = {book};
+        ASSERT_TRUE(document.writeDataFile());
+    }
+    const QStringList options {u"--library"_s, data, u"--conf"_s, conf};
+    auto recorded = [&](int chapter) {
+        return QFileInfo::exists(RenderFingerprint::sidecarPath(audio[chapter]));
+    };
+
+    // While the library is in use nothing is removed.
+    {
+        SingleInstance desktop {QLatin1String(kSingleInstanceLockName)};
+        ASSERT_TRUE(desktop.isOnlyInstance());
+        const Outcome refused = runCli(QStringList {u"remove-voice"_s, id} + options);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.contains(u"Quillomat is running"_s)) << refused.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(NeuralVoice::voicesFolder() + u'/' + id));
+        EXPECT_TRUE(recorded(0) && recorded(1));
+    }
+
+    const Outcome removed = runCli(QStringList {u"remove-voice"_s, id} + options);
+    ASSERT_EQ(removed.status, 0) << removed.err.toStdString();
+    EXPECT_EQ(removed.out,
+        u"The voice \"en_US fake (neural)\" is removed.\n"
+        "2 chapter(s) use this voice; their audio will count as out of date.\n"_s);
+    EXPECT_FALSE(QFileInfo::exists(NeuralVoice::voicesFolder() + u'/' + id));
+    EXPECT_FALSE(recorded(0));
+    EXPECT_FALSE(recorded(1));
+    EXPECT_TRUE(recorded(2));
+    for (const QString& file : audio)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString(); // the audio itself stays
+    EXPECT_TRUE(runCli(QStringList {u"list"_s} + options).out.contains(u"EN_US FAKE (NEURAL)"_s));
+
+    // Gone now, or never named: refused with the reason, nothing else touched.
+    const Outcome again = runCli(QStringList {u"remove-voice"_s, id} + options);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains(u"No neural voice \"en_US-fake-low\" is installed."_s)) << again.err.toStdString();
+    EXPECT_TRUE(again.out.isEmpty());
+    EXPECT_TRUE(recorded(2));
+    const Outcome unnamed = runCli({u"remove-voice"_s});
+    EXPECT_EQ(unnamed.status, 2);
+    EXPECT_TRUE(unnamed.err.contains(u"Usage: quillomat-cli remove-voice FOLDER_NAME"_s)) << unnamed.err.toStdString();
 }
 
 } // namespace

@@ -5,12 +5,13 @@
 // as it was left.
 
 #include "PageTestSupport.h"
-#include "library/CommandIds.h"
 #include "speech/BatchRunner.h"
 #include "support/FileSizeLimit.h"
 #include "ui/LibraryTree.h"
+#include "ui/MainActions.h"
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -51,9 +52,7 @@ struct ProgramRun
         frame = std::make_unique<MainWindow>(*document);
         tree = new LibraryTree(*document);
         right = new PageView(*document);
-        MainWindow* target = frame.get();
-        tree->setCommandRoute([target](int command) { return target->executeCommand(command); },
-            [target](int command) { return target->route().isEnabled(command); });
+        tree->setContextActions(frame->mainActions().contextMenuActions());
         frame->setPanes(tree, right);
         tree->onInitialUpdate();
         right->onInitialUpdate();
@@ -124,7 +123,7 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
 
         // Two more chapters, then the whole book.
         for (int chapter = 1; chapter <= 2; ++chapter) {
-            EXPECT_TRUE(run.frame->executeCommand(CommandId::NewChapter));
+            run.frame->action(Command::NewChapter)->trigger();
             const QString title = u"Book_1_Chapter_%1"_s.arg(chapter);
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 return run.sheet().pageChapter() != nullptr && run.sheet().pageChapter()->titleEdit()->text() == title;
@@ -155,7 +154,10 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         // One audiobook file from the File menu: MP3 and WAV chapters, a mark each.
         const QString m4b = folder.filePath(u"Book 1.m4b"_s);
         prompt.queuePath(m4b);
-        EXPECT_TRUE(run.frame->executeCommand(CommandId::ExportAudiobook));
+        // On again once the end of the batch has been handled.
+        QAction* exportAudiobook = run.frame->action(Command::ExportAudiobook);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exportAudiobook->isEnabled(); }));
+        exportAudiobook->trigger();
         // The export runs behind its dialog; the command returned at once.
         const QString created = u"The audiobook "_s + m4b + u" has been created."_s;
         QElapsedTimer waited;

@@ -1,7 +1,6 @@
 #include "ui/BookPage.h"
 
 #include "PageTestSupport.h"
-#include "library/CommandIds.h"
 #include "speech/BatchRunner.h"
 
 #include <QFileInfo>
@@ -203,7 +202,7 @@ TEST_F(BookPageTest, BatchCreateAudioRendersEveryChapterAndTheStatisticsShowIt)
     EXPECT_TRUE(chapterPage().isBatchMode());
     EXPECT_EQ(chapter(2).ch_voice_speed, u"5"_s);
     EXPECT_TRUE(chapterPage().playButton()->isEnabled()); // its audio is there
-    EXPECT_TRUE(document->isCommandEnabled(CommandId::Play)); // and so is the main window's Play
+    EXPECT_TRUE(document->canPlay()); // and so is the main window's Play
 
     // Everything is up to date now: Create Changed Audio runs no job and says so.
     StatusTips status(window.get());
@@ -245,7 +244,7 @@ TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     EXPECT_EQ(document->currentChapterIndex(), 1);
     EXPECT_TRUE(sheet().isBatchCancelled());
     EXPECT_FALSE(chapterPage().playButton()->isEnabled()); // it has no audio
-    EXPECT_FALSE(document->isCommandEnabled(CommandId::Play));
+    EXPECT_FALSE(document->canPlay());
 
     // Create Changed Audio finds work to do: no word of everything being up to date.
     StatusTips status(window.get());

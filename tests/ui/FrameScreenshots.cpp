@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 
 #include "ui/CustomizeToolbarDialog.h"
+#include "ui/MainActions.h"
 #include "ui/MainToolBar.h"
 #include "ui/ToolBarStrip.h"
 
@@ -65,12 +66,12 @@ TEST_F(Screenshots, MainWindow)
     save(frame->grab().toImage(), u"main-window"_s);
 
     // Hovering a toolbar button: its prompt in the status bar.
-    frame->statusBar()->showMessage(frame->action(1606)->statusTip());
+    frame->statusBar()->showMessage(frame->action(Command::NewBook)->statusTip());
     save(frame->grab().toImage(), u"main-window-prompt"_s);
     frame->statusBar()->clearMessage();
 
     QMenu* file = frame->mainMenuBar()->actions().constFirst()->menu();
-    frame->updateCommandUi();
+    frame->mainActions().updateStates();
     file->popup(
         frame->mainMenuBar()->mapToGlobal(frame->mainMenuBar()->actionGeometry(file->menuAction()).bottomLeft()));
     QApplication::processEvents();

@@ -123,7 +123,7 @@ TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing
         ASSERT_FALSE(expected.isEmpty());
         prompt.records.clear();
         prompt.queuePath(path);
-        frame->action(FrameCommand::ImportBook)->trigger();
+        frame->action(Command::ImportBook)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.texts().isEmpty(); }, 10000));
         EXPECT_EQ(prompt.texts(), QStringList {expected});
         flushDeletes();
@@ -137,7 +137,7 @@ TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing
 TEST_F(ImportBookDialogTest, MenuToolbarAndBookPageOpenIt)
 {
     const QString path = writeBook(u"page.html"_s, htmlBook());
-    QAction* action = frame->action(FrameCommand::ImportBook);
+    QAction* action = frame->action(Command::ImportBook);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), u"&Import Book\u2026"_s);
     QMenu* fileMenu = frame->mainMenuBar()->actions().first()->menu();

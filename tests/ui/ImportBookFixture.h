@@ -129,7 +129,7 @@ protected:
 
     QPointer<ImportBookDialog> openFromMenu(const QString& path)
     {
-        return openOn(path, [this] { frame->action(FrameCommand::ImportBook)->trigger(); });
+        return openOn(path, [this] { frame->action(Command::ImportBook)->trigger(); });
     }
 
     RecordingPrompt prompt;

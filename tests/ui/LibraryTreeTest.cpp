@@ -1,7 +1,6 @@
 #include "ui/LibraryTree.h"
 
 #include "ViewTestSupport.h"
-#include "library/CommandIds.h"
 #include "ui/BookPage.h"
 #include "ui/ChapterPage.h"
 
@@ -53,13 +52,11 @@ void leftClick(LibraryTree& tree, QTreeWidgetItem* item)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
 }
 
-QAction* menuAction(QMenu& menu, int command)
+// The item of the context menu that is the fixture's action of `command`, or nullptr.
+QAction* menuAction(const ViewFixture& fixture, const QMenu& menu, Command command)
 {
-    for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == command)
-            return action;
-    }
-    return nullptr;
+    QAction* action = fixture.actions->action(command);
+    return menu.actions().contains(action) ? action : nullptr;
 }
 
 TEST(LibraryTree, FirstStartWithoutDataFileMakesBookOneWithItsChapter)
@@ -206,7 +203,7 @@ TEST(LibraryTree, SaveReselectsTheSameChapterOrBook)
     fixture.tree->expandItem(fixture.bookItem(1));
     fixture.tree->setCurrentItem(fixture.chapterItem(1, 2));
 
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
+    fixture.document->onSaveData();
 
     // A rebuilt tree: new items, the same chapter selected and shown.
     ASSERT_NE(fixture.tree->currentItem(), nullptr);
@@ -222,7 +219,7 @@ TEST(LibraryTree, SaveReselectsTheSameChapterOrBook)
 
     // With a book selected, the book comes back and every book can be seen.
     fixture.tree->setCurrentItem(fixture.bookItem(2));
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
+    fixture.document->onSaveData();
     EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(2));
     EXPECT_TRUE(fixture.root()->isExpanded());
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
@@ -243,7 +240,7 @@ TEST(LibraryTree, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
     ASSERT_TRUE(QDir().mkpath(fixture.document->dataFilePath()));
 
     // Insert New Chapter: one item in its place, the ones after it renumbered.
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::InsertNewChapter));
+    fixture.document->onInsertNewChapter();
     EXPECT_EQ(childTexts(fixture.bookItem(0)),
         (QStringList {u"Alpha_Chapter_0"_s, u"Alpha_Chapter_3"_s, u"Alpha_Chapter_1"_s, u"Alpha_Chapter_2"_s}));
     for (int i = 0; i < 4; ++i)
@@ -258,12 +255,12 @@ TEST(LibraryTree, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
     EXPECT_EQ(fixture.chapterItem(0, 1)->text(0), u"Renamed"_s);
 
     // New Book, then Delete Book on the first: Beta keeps its item and becomes book 0.
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::NewBook));
+    fixture.document->onNewBook();
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Alpha"_s, u"Beta"_s, u"Book_3"_s}));
     EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(2));
     fixture.tree->setCurrentItem(fixture.bookItem(0));
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::DeleteBook));
+    fixture.document->onDeleteBook();
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Beta"_s, u"Book_3"_s}));
     EXPECT_EQ(fixture.bookItem(0), beta);
     EXPECT_EQ(LibraryTree::dataOf(beta), 0);
@@ -294,7 +291,7 @@ TEST(LibraryTree, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
             u"Insert New Chapter"_s, u"Delete Chapter"_s, u"-"_s, u"Save Data"_s, u"-"_s, u"Export To Html"_s}));
 
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {});
-    QAction* deleteBook = menuAction(*menu, CommandId::DeleteBook);
+    QAction* deleteBook = menuAction(fixture, *menu, Command::DeleteBook);
     ASSERT_NE(deleteBook, nullptr);
     deleteBook->trigger();
 
@@ -311,7 +308,7 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     fixture.tree->setCurrentItem(fixture.root());
     fixture.tree->setCurrentItem(fixture.bookItem(0));
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::DeleteBook));
+    fixture.document->onDeleteBook();
 
     // Beta is selected, shown and current: a new name typed on the Book page is saved.
     EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
@@ -319,13 +316,13 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     EXPECT_EQ(page.bookNameEdit()->text(), u"Beta"_s);
     ASSERT_NE(fixture.document->currentBook(), nullptr);
     page.bookNameEdit()->setText(u"Gamma"_s);
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::SaveData));
+    fixture.document->onSaveData();
     EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Gamma</bk_title>"));
 
     // Delete Chapter: the book is shown afterwards and is what is current.
     fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    ASSERT_TRUE(fixture.document->onCommand(CommandId::DeleteChapter));
+    fixture.document->onDeleteChapter();
     EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
     EXPECT_EQ(fixture.document->currentBookIndex(), 0);
@@ -345,28 +342,26 @@ TEST(LibraryTree, MenuKeyOpensTheContextMenuAtTheCurrentItem)
     ASSERT_NE(menu, nullptr);
     const QRect item = fixture.tree->visualItemRect(fixture.bookItem(1));
     EXPECT_EQ(menu->pos(), fixture.tree->viewport()->mapToGlobal(item.bottomLeft()));
-    EXPECT_NE(menuAction(*menu, CommandId::DeleteBook), nullptr);
+    EXPECT_NE(menuAction(fixture, *menu, Command::DeleteBook), nullptr);
     menu->close();
 }
 
-TEST(LibraryTree, ContextMenuCommandsTakeTheCommandRoute)
+TEST(LibraryTree, ContextMenuOffersTheGivenActionsInOrder)
 {
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 1)});
     fixture.start();
-    QList<int> ran;
-    fixture.tree->setCommandRoute(
-        [&ran](int command) {
-            ran.append(command);
-            return true;
-        },
-        [](int command) { return command != CommandId::ExportToHtml; });
 
+    // Exactly the main window's actions: what they run and when they are on is theirs.
     std::unique_ptr<QMenu> menu(fixture.tree->createContextMenu(nullptr));
-    EXPECT_FALSE(menuAction(*menu, CommandId::ExportToHtml)->isEnabled());
-    EXPECT_TRUE(menuAction(*menu, CommandId::SaveData)->isEnabled());
-    menuAction(*menu, CommandId::NewChapter)->trigger();
-    EXPECT_EQ(ran, QList<int> {CommandId::NewChapter});
+    QList<QAction*> items;
+    for (QAction* action : menu->actions())
+        items.append(action->isSeparator() ? nullptr : action);
+    EXPECT_EQ(items, fixture.actions->contextMenuActions());
+    fixture.actions->action(Command::ExportHtml)->setEnabled(false);
+    EXPECT_FALSE(menuAction(fixture, *menu, Command::ExportHtml)->isEnabled());
+    menuAction(fixture, *menu, Command::NewBook)->trigger();
+    EXPECT_EQ(fixture.document->library().books.size(), 2u);
 }
 
 TEST(LibraryTree, UnreadableDataFileLeavesTheTreeEmptyAndPostsNothing)

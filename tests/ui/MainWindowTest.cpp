@@ -4,12 +4,16 @@
 #include "library/AbstractPreferenceDialogs.h"
 #include "library/ChapterPageLink.h"
 #include "speech/BatchRunner.h"
+#include "ui/AboutDialog.h"
+#include "ui/Application.h"
 #include "ui/BookPage.h"
-#include "ui/CommandTarget.h"
 #include "ui/CustomizeToolbarDialog.h"
+#include "ui/LibraryTree.h"
 #include "ui/LockIndicators.h"
+#include "ui/MainActions.h"
 #include "ui/MainToolBar.h"
 #include "ui/MenuResources.h"
+#include "ui/PageView.h"
 #include "ui/ToolBarStrip.h"
 
 #include <QAccessible>
@@ -31,14 +35,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Stands in for the application at the end of the route.
-class FakeApplication final : public CommandTarget
+// A command's menu text without its mnemonic and keys, to name it in a failure.
+QString plainText(Command command)
 {
-public:
-    bool hasCommandHandler(int command) const override { return command == FrameCommand::AppAbout; }
-    void onCommand(int command) override { ran.append(command); }
-    QList<int> ran;
-};
+    return commandText(command).section(u'\t', 0, 0).remove(u'&').trimmed();
+}
+
+// The commands whose actions are off now, in the order of the enum.
+QStringList disabledCommands(const MainWindow& frame)
+{
+    QStringList names;
+    for (int index = 0; index < kCommandCount; ++index) {
+        const auto command = static_cast<Command>(index);
+        if (!frame.action(command)->isEnabled())
+            names.append(plainText(command));
+    }
+    return names;
+}
+
+QStringList plainTexts(std::initializer_list<Command> commands)
+{
+    QStringList names;
+    for (Command command : commands)
+        names.append(plainText(command));
+    return names;
+}
 
 QStringList menuTexts(const QMenu* menu)
 {
@@ -76,97 +97,58 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
         EXPECT_EQ(menus[i]->text(), expectedTitles[i]);
         EXPECT_EQ(menuTexts(menus[i]->menu()), expectedItems[i]) << expectedTitles[i].toStdString();
     }
-    for (const MenuDef& menu : definition) {
-        for (const MenuItemDef& item : menu.items) {
-            if (item.command != 0) {
-                ASSERT_NE(frame->action(item.command), nullptr);
-                EXPECT_EQ(frame->action(item.command)->data().toInt(), item.command);
+    // Each item is the window's one action of its command, which has a status
+    // prompt to show unless the command has none.
+    for (int i = 0; i < menus.size(); ++i) {
+        const QList<QAction*> items = menus[i]->menu()->actions();
+        ASSERT_EQ(items.size(), definition[i].items.size());
+        for (int row = 0; row < items.size(); ++row) {
+            if (const MenuEntry& entry = definition[i].items[row]) {
+                EXPECT_EQ(items[row], frame->action(*entry)) << items[row]->text().toStdString();
+                EXPECT_EQ(items[row]->statusTip(), commandPrompt(*entry));
             }
         }
     }
-}
-
-TEST_F(MainFrameTest, CommandIsEnabledExactlyWhenTheRouteHandlesIt)
-{
-    FakeApplication application;
-    frame->setApplicationTarget(&application);
-    frame->updateCommandUi();
-
-    struct Case
-    {
-        int command;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {FrameCommand::NewBook, true},
-        {FrameCommand::DeleteBook, true},
-        {FrameCommand::NewChapter, true},
-        {FrameCommand::InsertChapter, true},
-        {FrameCommand::DeleteChapter, true},
-        {FrameCommand::SaveData, true},
-        {FrameCommand::Play, false}, // no chapter on show
-        {FrameCommand::Stop, true},
-        {FrameCommand::HelpTopics, true},
-        {FrameCommand::ImportBook, true},
-        {FrameCommand::AppAbout, true},
-        {FrameCommand::NextPane, true},
-        {FrameCommand::PrevPane, true},
-        // Nothing on the route handles these.
-        {FrameCommand::AppExit, false},
-        {FrameCommand::EditUndo, false},
-        {FrameCommand::EditCut, false},
-        {FrameCommand::EditCopy, false},
-        {FrameCommand::EditPaste, false},
-        {FrameCommand::EditClear, false},
-        {FrameCommand::FileNew, false},
-        {FrameCommand::FileOpen, false},
-        {FrameCommand::FileSave, false},
-        {FrameCommand::FilePrint, false},
-    };
-    for (const Case& c : cases) {
-        ASSERT_NE(frame->action(c.command), nullptr) << c.command;
-        EXPECT_EQ(frame->action(c.command)->isEnabled(), c.enabled) << c.command;
+    // The pane keys are the only keys of the window; no document key (new,
+    // open, save, print) nor an editing key is taken from the focused control.
+    QStringList withKeys;
+    for (int index = 0; index < kCommandCount; ++index) {
+        if (!frame->action(static_cast<Command>(index))->shortcuts().isEmpty())
+            withKeys.append(plainText(static_cast<Command>(index)));
     }
-
-    frame->action(FrameCommand::AppAbout)->trigger();
-    EXPECT_EQ(application.ran, QList<int> {FrameCommand::AppAbout});
-    EXPECT_FALSE(frame->executeCommand(FrameCommand::EditCopy));
-
-    frame->setApplicationTarget(nullptr);
-    EXPECT_FALSE(frame->action(FrameCommand::AppAbout)->isEnabled());
+    EXPECT_EQ(withKeys, (QStringList {u"Next Pane"_s, u"Previous Pane"_s}));
+    EXPECT_EQ(frame->action(Command::NextPane)->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(frame->action(Command::PreviousPane)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
 }
 
-TEST_F(MainFrameTest, ActivePaneIsFirstOnTheRoute)
+TEST_F(MainFrameTest, TheMenuBarsEditItemsStayOffAndTheFocusedControlKeepsItsKeys)
 {
-    class Pane final : public QLineEdit, public CommandTarget
-    {
-    public:
-        bool hasCommandHandler(int command) const override { return command == FrameCommand::EditCopy; }
-        void onCommand(int command) override { ran.append(command); }
-        QList<int> ran;
-    };
-    auto* left = new Pane;
-    auto* right = new QLineEdit;
-    frame->setPanes(left, right);
+    auto* left = new QLineEdit(u"alpha"_s);
+    frame->setPanes(left, new QLineEdit);
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-
-    right->setFocus();
-    frame->updateCommandUi();
-    EXPECT_FALSE(frame->action(FrameCommand::EditCopy)->isEnabled());
-
     left->setFocus();
-    frame->updateCommandUi();
-    EXPECT_TRUE(frame->action(FrameCommand::EditCopy)->isEnabled());
-    frame->action(FrameCommand::EditCopy)->trigger();
-    EXPECT_EQ(left->ran, QList<int> {FrameCommand::EditCopy});
+    left->selectAll();
+    frame->mainActions().updateStates();
+    for (Command command : {Command::Undo, Command::Cut, Command::Copy, Command::Paste, Command::DeleteText})
+        EXPECT_FALSE(frame->action(command)->isEnabled()) << plainText(command).toStdString();
+
+    QTest::keyClick(left, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(left->text(), QString());
+    QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(left->text(), u"alphaalpha"_s);
+    QTest::keyClick(left, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(left->text(), u"alpha"_s);
 }
 
 // The actions follow the document, the preference dialogs and a running batch
 // as soon as the events are handled; nothing polls for them.
 TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
 {
+    const QStringList editing
+        = plainTexts({Command::Undo, Command::Cut, Command::Copy, Command::Paste, Command::DeleteText});
     class NoDialogs final : public AbstractPreferenceDialogs
     {
     public:
@@ -175,10 +157,13 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     };
     auto* bookPage = new BookPage(*document);
     frame->setPanes(nullptr, bookPage);
-    QAction* exportAudiobook = frame->action(FrameCommand::ExportAudiobook);
-    QAction* preferences = frame->action(CommandId::PreferencesCurrentBook);
-    EXPECT_FALSE(exportAudiobook->isEnabled());
-    EXPECT_FALSE(preferences->isEnabled());
+    QAction* exportAudiobook = frame->action(Command::ExportAudiobook);
+    QAction* preferences = frame->action(Command::PreferencesCurrentBook);
+    // No book, no preference dialogs, no chapter on show.
+    EXPECT_EQ(disabledCommands(*frame),
+        plainTexts(
+            {Command::Play, Command::PreferencesNewBooks, Command::PreferencesCurrentBook, Command::ExportAudiobook})
+            + editing);
 
     NoDialogs dialogs;
     document->setPreferenceDialogs(&dialogs);
@@ -186,22 +171,23 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     book.bk_title = u"Book"_s;
     document->addBook(book);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(preferences->isEnabled());
-    EXPECT_TRUE(exportAudiobook->isEnabled());
+    EXPECT_EQ(disabledCommands(*frame), plainTexts({Command::Play}) + editing); // a book
 
     Chapter chapter;
     chapter.ch_title = u"One"_s;
     document->appendChapter(chapter);
     BatchRunner& batch = bookPage->batchRunner();
     batch.setPause(0);
-    bool enabledDuringBatch = true;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disabledCommands(*frame), plainTexts({Command::Play}) + editing); // a chapter
+    QStringList duringBatch;
     EXPECT_EQ(batch.run(document->library(),
                   [&](int) {
                       QCoreApplication::processEvents();
-                      enabledDuringBatch = exportAudiobook->isEnabled();
+                      duringBatch = disabledCommands(*frame);
                   }),
         1);
-    EXPECT_FALSE(enabledDuringBatch);
+    EXPECT_EQ(duringBatch, plainTexts({Command::Play, Command::ExportAudiobook}) + editing);
     QCoreApplication::processEvents();
     EXPECT_TRUE(exportAudiobook->isEnabled());
 
@@ -219,11 +205,13 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
         bool canPlay() const override { return audioExists; }
         bool audioExists = true;
     };
-    QAction* play = frame->action(FrameCommand::Play);
+    QAction* play = frame->action(Command::Play);
     ChapterOnShow chapterPage;
     document->setActiveChapterPage(&chapterPage);
     QCoreApplication::processEvents();
     EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(disabledCommands(*frame),
+        plainTexts({Command::PreferencesNewBooks, Command::PreferencesCurrentBook}) + editing);
     chapterPage.audioExists = false;
     document->notifyCommandStatesChanged();
     QCoreApplication::processEvents();
@@ -236,11 +224,11 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
 
 TEST_F(MainFrameTest, PromptsTooltipsAndToolbarLabelsComeFromTheCommandStrings)
 {
-    QAction* newBook = frame->action(FrameCommand::NewBook);
+    QAction* newBook = frame->action(Command::NewBook);
     EXPECT_EQ(newBook->statusTip(), u"Create New Audio Book"_s);
     EXPECT_EQ(newBook->toolTip(), u"New Book"_s);
     EXPECT_EQ(
-        frame->action(FrameCommand::Play)->statusTip(), u"Play audio. The Audio File Must have been created already"_s);
+        frame->action(Command::Play)->statusTip(), u"Play audio. The Audio File Must have been created already"_s);
 
     MainToolBar* toolBar = frame->toolBar();
     EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -332,7 +320,8 @@ TEST_F(MainFrameTest, AnimationShowsFrameZeroFirstAndCyclesEveryFourSteps)
 
 TEST_F(MainFrameTest, HelpTopicsAsksTheDesktopToOpenTheHelpFile)
 {
-    ASSERT_TRUE(frame->executeCommand(FrameCommand::HelpTopics));
+    ASSERT_TRUE(frame->action(Command::HelpTopics)->isEnabled());
+    frame->action(Command::HelpTopics)->trigger();
     ASSERT_EQ(prompt.records.size(), 1);
     EXPECT_EQ(prompt.records[0].kind, u"desktop"_s);
     EXPECT_EQ(prompt.records[0].text, helpFilePath());
@@ -422,7 +411,7 @@ TEST_F(MainFrameTest, ToolbarHidesAndShowsFromTheBandMenuInItsOwnRow)
 TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
 {
     MainToolBar* toolBar = frame->toolBar();
-    const QList<int> table = toolBar->layout();
+    const QList<MenuEntry> table = toolBar->layout();
     ASSERT_EQ(table.size(), 16);
 
     CustomizeToolbarDialog dialog(*toolBar);
@@ -430,14 +419,14 @@ TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
     dialog.currentList()->setCurrentRow(0);
     dialog.removeChosen();
     EXPECT_EQ(toolBar->layout().size(), 15);
-    EXPECT_FALSE(toolBar->layout().contains(FrameCommand::NewBook));
+    EXPECT_FALSE(toolBar->layout().contains(Command::NewBook));
     dialog.currentList()->setCurrentRow(1); // Delete Book
     dialog.moveChosenDown();
     EXPECT_EQ(toolBar->layout().mid(0, 3),
-        (QList<int> {MainToolBar::kSeparator, MainToolBar::kSeparator, FrameCommand::DeleteBook}));
+        (QList<MenuEntry> {MainToolBar::kSeparator, MainToolBar::kSeparator, Command::DeleteBook}));
     bool found = false;
     for (int row = 0; row < dialog.availableList()->count(); ++row) {
-        if (dialog.availableList()->item(row)->data(Qt::UserRole).toInt() == FrameCommand::NewBook) {
+        if (CustomizeToolbarDialog::entryOf(dialog.availableList()->item(row)) == Command::NewBook) {
             dialog.availableList()->setCurrentRow(row);
             found = true;
         }
@@ -445,7 +434,7 @@ TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
     ASSERT_TRUE(found);
     dialog.currentList()->setCurrentRow(-1);
     dialog.addChosen();
-    EXPECT_EQ(toolBar->layout().last(), FrameCommand::NewBook);
+    EXPECT_EQ(toolBar->layout().last(), Command::NewBook);
     EXPECT_EQ(toolBar->actions().size(), 16);
 
     // A separator can be added any number of times; buttons only once.
@@ -453,17 +442,63 @@ TEST_F(MainFrameTest, ToolbarCustomisesAndResetsToTheTable)
     dialog.addChosen();
     dialog.addChosen();
     EXPECT_EQ(toolBar->layout().count(MainToolBar::kSeparator), 10);
-    toolBar->setLayout({FrameCommand::Play, FrameCommand::Play, 4242});
-    EXPECT_EQ(toolBar->layout(), QList<int> {FrameCommand::Play});
+    toolBar->setLayout({Command::Play, Command::Play, Command::Undo}); // Undo is not in the table
+    EXPECT_EQ(toolBar->layout(), QList<MenuEntry> {Command::Play});
 
     dialog.reset();
     EXPECT_EQ(toolBar->layout(), table);
     EXPECT_EQ(dialog.currentList()->count(), 16);
 
+    // The toolbar's own Customize... opens the dialog without waiting for it, once.
+    toolBar->customize();
+    toolBar->customize();
+    const QList<CustomizeToolbarDialog*> open = frame->findChildren<CustomizeToolbarDialog*>();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(open.front()->isVisible());
+    open.front()->close();
+
     // Nothing is kept: a new window starts with the table again.
-    toolBar->setLayout({FrameCommand::Stop});
+    toolBar->setLayout({Command::Stop});
     MainWindow second(*document);
     EXPECT_EQ(second.toolBar()->layout(), table);
+}
+
+TEST_F(MainFrameTest, AboutOpensWithoutWaitingAndExitClosesTheWindow)
+{
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->action(Command::About)->trigger();
+    const QList<AboutDialog*> about = frame->findChildren<AboutDialog*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(about.front()->isVisible());
+    about.front()->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame->findChildren<AboutDialog*>().isEmpty());
+
+    frame->action(Command::Exit)->trigger();
+    EXPECT_FALSE(frame->isVisible());
+}
+
+// The program as it starts: the library tree's right-click menu is made of
+// the main window's own actions, so it is on and off with the menu bar.
+TEST(MainFrameProgramTest, TheLibraryTreesMenuIsTheWindowsActions)
+{
+    Application application;
+    ASSERT_TRUE(application.startUp());
+    MainWindow& frame = *application.mainFrame();
+    auto* tree = qobject_cast<LibraryTree*>(frame.leftPane());
+    ASSERT_NE(tree, nullptr);
+    std::unique_ptr<QMenu> menu(tree->createContextMenu(nullptr));
+    QList<QAction*> items;
+    for (QAction* action : menu->actions())
+        items.append(action->isSeparator() ? nullptr : action);
+    const QList<MenuEntry>& definition = libraryContextMenu();
+    ASSERT_EQ(items.size(), definition.size());
+    for (int row = 0; row < items.size(); ++row)
+        EXPECT_EQ(items[row], definition[row] ? frame.action(*definition[row]) : nullptr) << row;
+    EXPECT_EQ(items.front()->text(), u"New Book"_s);
+    EXPECT_EQ(items.back()->text(), u"Export To Html"_s);
+    application.shutDown(0);
 }
 
 TEST_F(MainFrameTest, ControlsHaveAccessibleNames)

@@ -5,6 +5,7 @@
 
 #include "PageTestSupport.h"
 #include "ui/LibraryTree.h"
+#include "ui/MainActions.h"
 #include "ui/MainWindow.h"
 
 #include <QDir>
@@ -54,8 +55,7 @@ TEST_F(PageScreenshots, BookAndChapterPages)
     MainWindow frame(*document);
     auto* tree = new LibraryTree(*document);
     auto* right = new PageView(*document);
-    tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
-        [&frame](int command) { return frame.route().isEnabled(command); });
+    tree->setContextActions(frame.mainActions().contextMenuActions());
     frame.setPanes(tree, right);
     tree->onInitialUpdate();
     right->onInitialUpdate();

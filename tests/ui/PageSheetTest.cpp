@@ -199,7 +199,7 @@ TEST_F(PageSheetTest, SaveDataAfterTheChapterPageLeftDoesNotReachIt)
     EXPECT_EQ(document().activeChapterPage(), nullptr);
     sheet().pageBook()->authorEdit()->setText(u"Someone Else"_s);
     sheet().pageBook()->storeToBook();
-    EXPECT_TRUE(document().onCommand(CommandId::SaveData));
+    document().onSaveData();
     EXPECT_EQ(document().library().books.at(0).bk_author, u"Someone Else"_s);
 }
 

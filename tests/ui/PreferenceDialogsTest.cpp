@@ -1,6 +1,5 @@
 #include "PreferencesFixture.h"
 
-#include "library/CommandIds.h"
 #include "ui/PreferenceDialogs.h"
 
 #include <QApplication>
@@ -31,25 +30,23 @@ void answerModal(const char* button, QString* seenTitle)
 
 TEST_F(PreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
 {
-    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
-    EXPECT_FALSE(doc->isCommandEnabled(CommandId::PreferencesCurrentBook));
+    EXPECT_FALSE(doc->canShowPreferences());
 
     PreferenceDialogs dialogs(*doc, nullptr);
     doc->setPreferenceDialogs(&dialogs);
-    EXPECT_TRUE(doc->isCommandEnabled(CommandId::PreferencesNewBooks));
-    EXPECT_TRUE(doc->isCommandEnabled(CommandId::PreferencesCurrentBook));
+    EXPECT_TRUE(doc->canShowPreferences());
 
     QString title;
     doc->setDefaultAuthor(u"Before"_s);
     answerModal("okButton", &title);
-    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesNewBooks));
+    doc->onPreferencesNewBooks();
     EXPECT_EQ(title, u"Options"_s);
     EXPECT_EQ(confOnDisk().cnf_user, u"Before"_s);
 
     makeBook(1);
     hints.hints.clear();
     answerModal("cancelButton", &title);
-    EXPECT_TRUE(doc->onCommand(CommandId::PreferencesCurrentBook));
+    doc->onPreferencesCurrentBook();
     EXPECT_EQ(title, u"Preferences for current book"_s);
     EXPECT_TRUE(hints.hints.empty());
     doc->setPreferenceDialogs(nullptr);

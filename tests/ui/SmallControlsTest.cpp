@@ -29,13 +29,9 @@ QMenu* openPopup()
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-QAction* itemFor(QMenu* menu, int command)
+QAction* itemFor(const QMenu* menu, Command command)
 {
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() == command && !action->isSeparator())
-            return action;
-    }
-    return nullptr;
+    return ChapterTextEdit::editAction(menu, command);
 }
 
 } // namespace
@@ -61,7 +57,7 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
         (QStringList {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s,
             u"Delete \tDel"_s}));
     // Nothing selected: cut, copy and delete have nothing to act on.
-    EXPECT_FALSE(itemFor(menu, FrameCommand::EditCopy)->isEnabled());
+    EXPECT_FALSE(itemFor(menu, Command::Copy)->isEnabled());
     menu->close();
     QApplication::processEvents();
 }
@@ -76,14 +72,14 @@ TEST(MenuRichEditCtrlTest, EditCommandsActOnTheEditor)
     editor.setTextCursor(cursor);
 
     std::unique_ptr<QMenu> menu(editor.createEditMenu(nullptr));
-    itemFor(menu.get(), FrameCommand::EditCopy)->trigger();
+    itemFor(menu.get(), Command::Copy)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"alpha"_s);
 
-    itemFor(menu.get(), FrameCommand::EditClear)->trigger();
+    itemFor(menu.get(), Command::DeleteText)->trigger();
     EXPECT_EQ(editor.toPlainText(), u" beta"_s);
 
     menu.reset(editor.createEditMenu(nullptr));
-    itemFor(menu.get(), FrameCommand::EditUndo)->trigger();
+    itemFor(menu.get(), Command::Undo)->trigger();
     EXPECT_EQ(editor.toPlainText(), u"alpha beta"_s);
 
     cursor = editor.textCursor();
@@ -91,19 +87,19 @@ TEST(MenuRichEditCtrlTest, EditCommandsActOnTheEditor)
     cursor.setPosition(10, QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
     menu.reset(editor.createEditMenu(nullptr));
-    itemFor(menu.get(), FrameCommand::EditCut)->trigger();
+    itemFor(menu.get(), Command::Cut)->trigger();
     EXPECT_EQ(editor.toPlainText(), u"alpha "_s);
     EXPECT_EQ(QApplication::clipboard()->text(), u"beta"_s);
 
     menu.reset(editor.createEditMenu(nullptr));
-    ASSERT_TRUE(itemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
-    itemFor(menu.get(), FrameCommand::EditPaste)->trigger();
+    ASSERT_TRUE(itemFor(menu.get(), Command::Paste)->isEnabled());
+    itemFor(menu.get(), Command::Paste)->trigger();
     EXPECT_EQ(editor.toPlainText(), u"alpha beta"_s);
 
     editor.setReadOnly(true);
     menu.reset(editor.createEditMenu(nullptr));
-    EXPECT_FALSE(itemFor(menu.get(), FrameCommand::EditPaste)->isEnabled());
-    EXPECT_FALSE(editor.runEditCommand(FrameCommand::NewBook));
+    EXPECT_FALSE(itemFor(menu.get(), Command::Paste)->isEnabled());
+    EXPECT_FALSE(editor.runEditCommand(Command::NewBook));
 }
 
 TEST(FolderDialogTest, OkWithoutAChoiceTakesTheFolderItOpenedIn)

@@ -3,6 +3,7 @@
 // QUILL_SCREENSHOT_DIR names the folder to write them to.
 
 #include "ViewTestSupport.h"
+#include "ui/MainActions.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -99,8 +100,7 @@ TEST(ViewScreenshots, BookChapterAndContextMenu)
     MainWindow frame(*fixture.document);
     auto* tree = new LibraryTree(*fixture.document);
     auto* right = new PageView(*fixture.document);
-    tree->setCommandRoute([&frame](int command) { return frame.executeCommand(command); },
-        [&frame](int command) { return frame.route().isEnabled(command); });
+    tree->setContextActions(frame.mainActions().contextMenuActions());
     frame.setPanes(tree, right);
     tree->onInitialUpdate();
     right->onInitialUpdate();

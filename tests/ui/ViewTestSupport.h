@@ -7,6 +7,7 @@
 #include "library/Document.h"
 #include "support/RecordingPrompt.h"
 #include "ui/LibraryTree.h"
+#include "ui/MainActions.h"
 #include "ui/PageSheet.h"
 #include "ui/PageView.h"
 #include "ui/VoiceEngine.h"
@@ -95,6 +96,7 @@ public:
         window = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window.get());
         tree = new LibraryTree(*document);
+        tree->setContextActions(actions->contextMenuActions());
         right = new PageView(*document);
         layout->addWidget(tree);
         layout->addWidget(right, 1);
@@ -117,6 +119,8 @@ public:
 
     RecordingPrompt prompt;
     std::unique_ptr<Document> document;
+    // The commands as a main window has them (its own commands off: there is none).
+    std::unique_ptr<MainActions> actions = std::make_unique<MainActions>(*document, nullptr);
     std::unique_ptr<QWidget> window;
     LibraryTree* tree = nullptr;
     PageView* right = nullptr;

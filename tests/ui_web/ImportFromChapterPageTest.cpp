@@ -9,6 +9,7 @@
 #include "support/RecordingPrompt.h"
 #include "ui/ChapterPage.h"
 #include "ui/LibraryTree.h"
+#include "ui/MainActions.h"
 #include "ui/MainWindow.h"
 #include "ui/PageSheet.h"
 #include "ui/PageView.h"
@@ -84,9 +85,7 @@ protected:
         frame = std::make_unique<MainWindow>(*document);
         tree = new LibraryTree(*document);
         right = new PageView(*document);
-        MainWindow* target = frame.get();
-        tree->setCommandRoute([target](int command) { return target->executeCommand(command); },
-            [target](int command) { return target->route().isEnabled(command); });
+        tree->setContextActions(frame->mainActions().contextMenuActions());
         frame->setPanes(tree, right);
         tree->onInitialUpdate();
         right->onInitialUpdate();
