@@ -1,91 +1,95 @@
 #!/usr/bin/env bash
-# One audiobook file and renders of what changed, side by side with the plain
-# tools in one run, on a 12-chapter book (make_book.sh, WORDS words a chapter):
-#   - export-audiobook of the rendered book against the same ffmpeg join run by
-#     hand on the same files (same filter graph, chapters file and encoder);
+# The audiobook file, side by side with the plain tools in one run, on a book of
+# six chapters of 48 kHz stereo speech (make_book.sh, WORDS words a chapter;
+# the default gives about 24 minutes):
+#   - ffmpeg by hand encoding the whole book as one stream (the WAVs through
+#     its concat demuxer, AAC 96 kb/s) against export-audiobook with no cached
+#     encodings (the first export), with one chapter's text changed (it renders
+#     and encodes that chapter), with one chapter's encoding removed (it encodes
+#     that chapter: the encoding speed) and with nothing changed (the join);
 #   - render --changed-only with nothing changed, and with one chapter changed,
 #     against a full render.
 # Usage: bench/audiobook.sh BUILD_DIR [WORDS]   (run.sh calls it)
 set -euo pipefail
 
 BUILD=${1:-build/bench}
-WORDS=${2:-400}
+WORDS=${2:-700}
 REPEAT=${BENCH_REPEAT:-3}
 source "$(dirname "$0")/common.sh"
 need ffmpeg ffprobe python3 /usr/bin/time
 
-bash "$HERE/make_book.sh" "$CLI" "$WORDS" >/dev/null
+bash "$HERE/make_book.sh" "$CLI" "$WORDS" 6 >/dev/null
+# The chapters speak in 48 kHz stereo (the quality duplicates the voice's one channel).
+sed -i 's#<ch_voice_quality>[^<]*</ch_voice_quality>#<ch_voice_quality>48kHz 16 Bit Stereo</ch_voice_quality>#' \
+    "$XDG_DATA_HOME/Quillomat/quill.dat"
 run full "$CLI" render 0 --jobs 2
 mapfile -t AUDIO < <("$CLI" list | awk -F'\t' '$1 == "C" { print $14 }')
 mapfile -t TEXTS < <("$CLI" list | awk -F'\t' '$1 == "C" { print $12 }')
-
-# The join by hand: the chapters file and filter graph the program makes.
-python3 - "$WORK" "${AUDIO[@]}" <<'PY'
+for audio in "${AUDIO[@]}"; do
+    printf "file '%s'\n" "${audio//\'/\'\\\'\'}"
+done >"$WORK/wavs.ffconcat"
+SECONDS_OF_AUDIO=$(python3 - "${AUDIO[@]}" <<'PY'
 import subprocess, sys
-work, files = sys.argv[1], sys.argv[2:]
-def probe(path):
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                          "format=duration:stream=sample_rate,channels", "-of", "default=noprint_wrappers=1", path],
-                         capture_output=True, text=True, check=True).stdout
-    return dict(line.split("=", 1) for line in out.split())
-info = [probe(f) for f in files]
-rate = min(48000, max(int(i["sample_rate"]) for i in info))
-channels = min(2, max(int(i["channels"]) for i in info))
-layout = "mono" if channels == 1 else "stereo"
-meta = [";FFMETADATA1", "title=Book_1", "album=Book_1", "artist=me", "album_artist=me", "genre=Audiobook"]
-graph, joined, start, elapsed = "", "", 0, 0.0
-for n, i in enumerate(info):
-    d = float(i["duration"])
-    elapsed += d
-    end = round(elapsed * 1000)
-    meta += ["", "[CHAPTER]", "TIMEBASE=1/1000", f"START={start}", f"END={end}", f"title=Chapter {n}"]
-    start = end
-    graph += (f"[{n}:a]aresample={rate},aformat=sample_fmts=fltp:channel_layouts={layout},apad,"
-              f"atrim=end_sample={round(d * rate)}[a{n}];")
-    joined += f"[a{n}]"
-graph += f"{joined}concat=n={len(files)}:v=0:a=1[book]"
-open(f"{work}/chapters.txt", "w").write("\n".join(meta) + "\n")
-args = ["-nostdin", "-hide_banner", "-loglevel", "error", "-y"]
-for f in files:
-    args += ["-i", f]
-args += ["-f", "ffmetadata", "-i", f"{work}/chapters.txt", "-filter_complex", graph, "-map", "[book]",
-         "-map_metadata", str(len(files)), "-map_chapters", str(len(files)), "-c:a", "aac", "-b:a",
-         "64k" if channels == 1 else "96k", "-movflags", "+faststart", "-f", "ipod", f"{work}/hand.m4b"]
-open(f"{work}/join.args", "w").write("\0".join(args))
+total = 0.0
+for path in sys.argv[1:]:
+    total += float(subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path],
+                                  capture_output=True, text=True, check=True).stdout)
+print(total)
 PY
+)
+CHAPTER_SECONDS=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "${AUDIO[2]}")
 
-for _ in $(seq "$REPEAT"); do
-    run ours "$CLI" export-audiobook 0 --out "$WORK/ours.m4b"
-    run hand xargs -0 -a "$WORK/join.args" ffmpeg
+for round in $(seq "$REPEAT"); do
+    run hand ffmpeg -nostdin -loglevel error -y -f concat -safe 0 -i "$WORK/wavs.ffconcat" -c:a aac -b:a 96k \
+        -f ipod "$WORK/hand.m4b"
+    for audio in "${AUDIO[@]}"; do rm -f "$audio.m4a"; done
+    run first "$CLI" export-audiobook 0 --out "$WORK/ours.m4b"
+    echo "One more sentence, round $round." >>"${TEXTS[3]}"
+    run onechanged "$CLI" export-audiobook 0 --out "$WORK/ours.m4b"
+    rm -f "${AUDIO[2]}.m4a"
+    run onecache "$CLI" export-audiobook 0 --out "$WORK/ours.m4b"
+    run nothing "$CLI" export-audiobook 0 --out "$WORK/ours.m4b"
     run unchanged "$CLI" render 0 --changed-only
     echo "One more sentence." >>"${TEXTS[5]}"
-    run onechanged "$CLI" render 0 --changed-only
+    run renderone "$CLI" render 0 --changed-only
     run full "$CLI" render 0 --jobs 2
 done
 
-python3 - "$WORK" "$WORDS" <<'PY'
+python3 - "$WORK" "$SECONDS_OF_AUDIO" "$CHAPTER_SECONDS" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'PY'
 import json, os, statistics, subprocess, sys
-work, words = sys.argv[1], sys.argv[2]
+work, audio, chapter, cores, load = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
 def medians(label):
     rows = [l.split() for l in open(os.path.join(work, label)) if l.strip()]
     return (statistics.median(float(r[0]) for r in rows),
             statistics.median(float(r[2]) + float(r[3]) for r in rows),
             max(int(r[1]) for r in rows) / 1024)
-probe = json.loads(subprocess.run(["ffprobe", "-v", "error", "-show_format", "-show_chapters", "-of", "json",
-                                   os.path.join(work, "ours.m4b")], capture_output=True, text=True).stdout)
-print(f"Audiobook: 12 chapters of {words} words, {float(probe['format']['duration']) / 60:.1f} min of audio, "
-      f"{len(probe['chapters'])} chapter marks")
-rows = [("ours", "quillomat-cli export-audiobook (nothing to render)"),
-        ("hand", "the same ffmpeg join by hand"),
+def probe(name):
+    return json.loads(subprocess.run(["ffprobe", "-v", "error", "-show_format", "-show_streams", "-show_chapters",
+                                      "-of", "json", os.path.join(work, name)], capture_output=True, text=True).stdout)
+ours = probe("ours.m4b")
+stream = ours["streams"][0]
+print(f"Audiobook: 6 chapters, {audio / 60:.1f} min of 48 kHz stereo speech, {cores} cores, load {load}; "
+      f"ours: {len(ours['chapters'])} chapter marks, {stream['channels']} channel(s), "
+      f"{int(stream['bit_rate']) // 1000} kb/s")
+rows = [("hand", "ffmpeg by hand: one stream, AAC 96 kb/s"),
+        ("first", "export-audiobook, first (every chapter encoded)"),
+        ("onechanged", "export-audiobook, one chapter's text changed"),
+        ("onecache", "export-audiobook, one chapter's encoding removed"),
+        ("nothing", "export-audiobook, nothing changed"),
         ("full", "render --jobs 2 (every chapter)"),
         ("unchanged", "render --changed-only, nothing changed"),
-        ("onechanged", "render --changed-only, one chapter changed")]
+        ("renderone", "render --changed-only, one chapter changed")]
 m = {label: medians(label) for label, _ in rows}
 for label, title in rows:
     wall, cpu, peak = m[label]
     print(f"  {title:<52} {wall:7.2f} s wall {cpu:7.2f} s cpu {peak:7.1f} MB")
-print(f"  {'export / hand join (goal <= 1.1)':<52} {m['ours'][0] / m['hand'][0]:7.2f} x wall "
-      f"{m['ours'][1] / m['hand'][1]:5.2f} x cpu")
+hand = m["hand"][0]
+print(f"  {'first export / by hand (goal <= 0.5)':<52} {m['first'][0] / hand:7.3f} x wall")
+print(f"  {'one chapter changed / by hand (goal <= 0.2)':<52} {m['onechanged'][0] / hand:7.3f} x wall")
+print(f"  {'by hand: encoding speed':<52} {audio / hand:7.1f} x real time")
+encode = max(1e-3, m["onecache"][0] - m["nothing"][0])
+print(f"  {'ours: one chapter encoded (its time above the join)':<52} {chapter / encode:7.1f} x real time")
+print(f"  {'first export: whole book':<52} {audio / m['first'][0]:7.1f} x real time")
 print(f"  {'changed-only, nothing changed / full (goal < 0.05)':<52} {m['unchanged'][0] / m['full'][0]:7.3f} x wall")
-print(f"  {'changed-only, one changed / full':<52} {m['onechanged'][0] / m['full'][0]:7.3f} x wall")
+print(f"  {'changed-only, one changed / full':<52} {m['renderone'][0] / m['full'][0]:7.3f} x wall")
 PY

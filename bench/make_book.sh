@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Makes a library with one book of 12 chapters, each with a text file of
-# WORDS words (default 1500), through quillomat-cli's own library commands.
-# Usage: make_book.sh CLI [WORDS]   (uses the XDG folders of the environment)
+# Makes a library with one book of CHAPTERS chapters (default 12), each with a
+# text file of WORDS words (default 1500), through quillomat-cli's own library
+# commands.
+# Usage: make_book.sh CLI [WORDS] [CHAPTERS]   (uses the XDG folders of the environment)
 set -euo pipefail
 CLI=$1
 WORDS=${2:-1500}
+CHAPTERS=${3:-12}
 HERE=$(cd "$(dirname "$0")" && pwd)
 "$CLI" new-book >/dev/null
-for _ in $(seq 12); do
+for _ in $(seq "$CHAPTERS"); do
     "$CLI" new-chapter 0 >/dev/null
 done
 # Column 12 of a chapter line is its text file.

@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>AacChapterCache</name>
+    <message>
+        <location filename="../../src/speech/AacChapterCache.cpp" line="+128"/>
+        <source>The folder %1 cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>The audio of %1 could not be encoded%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>File Write Error: Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AboutDialog</name>
     <message>
         <location filename="../../src/ui/AboutDialog.cpp" line="+29"/>
@@ -124,17 +142,17 @@ For additional instructions, please visit </source>
 <context>
     <name>AudiobookExporter</name>
     <message>
-        <location filename="../../src/speech/AudiobookExporter.cpp" line="+97"/>
+        <location filename="../../src/speech/AudiobookExporter.cpp" line="+157"/>
         <source>The audiobook encoder %1 is not found in path. Please install it (Debian package &quot;ffmpeg&quot;).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+47"/>
         <source>The audio file %1 cannot be read%2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+165"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -144,27 +162,33 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+6"/>
         <source>The audio file %1 of chapter &quot;%2&quot; does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+67"/>
+        <source>The encoded audio %1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <location filename="../../src/speech/AudiobookJoin.cpp" line="+59"/>
         <source>A temporary file could not be written.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../../src/speech/AudiobookJoin.cpp" line="+22"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+44"/>
         <source>The audiobook could not be created%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+5"/>
         <source>File Write Error: Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -422,13 +446,13 @@ For additional instructions, please visit </source>
     <message>
         <location line="+4"/>
         <location line="+26"/>
-        <location line="+13"/>
+        <location line="+14"/>
         <location line="+4"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-41"/>
+        <location line="-42"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -439,7 +463,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>The audiobook %1 has been created.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -939,17 +963,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Audiobook:
-  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]
-                                         render the chapters whose audio is missing or out of
-                                         date, then join all chapters into one M4B with a chapter
-                                         mark per chapter and the book&apos;s title, author and cover
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+12"/>
+        <location line="+38"/>
         <source>The M4B file to write.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -959,12 +973,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Chapters rendered at once.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+6"/>
         <source>The library data file.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -974,8 +983,34 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]</source>
+        <location line="-28"/>
+        <source>Audiobook:
+  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N] [--bitrate KBPS]
+                                         render the chapters whose audio is missing or out of
+                                         date, encode to AAC the chapters whose audio changed
+                                         since the last export (kept as &quot;&lt;audio file&gt;.m4a&quot;),
+                                         then join all chapters into one M4B with a chapter
+                                         mark per chapter and the book&apos;s title, author and cover.
+                                         --jobs: chapters rendered and encoded at once (default:
+                                         one per processor core); --bitrate: AAC kb/s for mono
+                                         speech, 24 to 256 (default: the setting BITRATE in
+                                         section AUDIOBOOK, else 64; a stereo book gets 1.5 times)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Chapters rendered and encoded at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AAC bitrate for mono speech, in kb/s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N] [--bitrate KBPS]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -984,7 +1019,12 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
+        <source>--bitrate must be a whole number from %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>The cover picture %1 does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1020,12 +1060,17 @@ No audiobook was made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+24"/>
         <source>Cancelled; no audiobook was written.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+7"/>
+        <source>AAC: %1 chapter(s) encoded, %2 unchanged since the last export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Exported book %1 to %2 (%3 chapters, %4).</source>
         <translation type="unfinished"></translation>
     </message>

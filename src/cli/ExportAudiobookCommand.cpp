@@ -69,10 +69,16 @@ QString ExportAudiobookCommand::usage()
 {
     return QCoreApplication::translate("ExportAudiobookCommand",
         "Audiobook:\n"
-        "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]\n"
+        "  export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N] [--bitrate KBPS]\n"
         "                                         render the chapters whose audio is missing or out of\n"
-        "                                         date, then join all chapters into one M4B with a chapter\n"
-        "                                         mark per chapter and the book's title, author and cover\n");
+        "                                         date, encode to AAC the chapters whose audio changed\n"
+        "                                         since the last export (kept as \"<audio file>.m4a\"),\n"
+        "                                         then join all chapters into one M4B with a chapter\n"
+        "                                         mark per chapter and the book's title, author and cover.\n"
+        "                                         --jobs: chapters rendered and encoded at once (default:\n"
+        "                                         one per processor core); --bitrate: AAC kb/s for mono\n"
+        "                                         speech, 24 to 256 (default: the setting BITRATE in\n"
+        "                                         section AUDIOBOOK, else 64; a stereo book gets 1.5 times)\n");
 }
 
 int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -82,13 +88,15 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         u"out"_s, QCoreApplication::translate("ExportAudiobookCommand", "The M4B file to write."), u"file"_s);
     const QCommandLineOption coverOption(
         u"cover"_s, QCoreApplication::translate("ExportAudiobookCommand", "Cover picture (JPEG or PNG)."), u"image"_s);
-    const QCommandLineOption jobsOption(
-        u"jobs"_s, QCoreApplication::translate("ExportAudiobookCommand", "Chapters rendered at once."), u"n"_s);
+    const QCommandLineOption jobsOption(u"jobs"_s,
+        QCoreApplication::translate("ExportAudiobookCommand", "Chapters rendered and encoded at once."), u"n"_s);
+    const QCommandLineOption bitrateOption(u"bitrate"_s,
+        QCoreApplication::translate("ExportAudiobookCommand", "AAC bitrate for mono speech, in kb/s."), u"kbps"_s);
     const QCommandLineOption libraryOption(
         u"library"_s, QCoreApplication::translate("ExportAudiobookCommand", "The library data file."), u"file"_s);
     const QCommandLineOption confOption(
         u"conf"_s, QCoreApplication::translate("ExportAudiobookCommand", "The configuration file."), u"file"_s);
-    parser.addOptions({outOption, coverOption, jobsOption, libraryOption, confOption});
+    parser.addOptions({outOption, coverOption, jobsOption, bitrateOption, libraryOption, confOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
@@ -96,7 +104,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
         err << QCoreApplication::translate("ExportAudiobookCommand",
-            "Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N]")
+            "Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N] [--bitrate KBPS]")
             << '\n';
         return 1;
     }
@@ -106,6 +114,19 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         jobs = parser.value(jobsOption).toInt(&ok);
         if (!ok || jobs < 1 || jobs > 64) {
             err << QCoreApplication::translate("ExportAudiobookCommand", "--jobs must be a whole number from 1 to 64.")
+                << '\n';
+            return 1;
+        }
+    }
+    int bitrate = AudiobookExporter::bitrateSetting();
+    if (parser.isSet(bitrateOption)) {
+        bool ok = false;
+        bitrate = parser.value(bitrateOption).toInt(&ok);
+        if (!ok || bitrate < AudiobookExporter::kMinBitrate || bitrate > AudiobookExporter::kMaxBitrate) {
+            err << QCoreApplication::translate(
+                "ExportAudiobookCommand", "--bitrate must be a whole number from %1 to %2.")
+                       .arg(AudiobookExporter::kMinBitrate)
+                       .arg(AudiobookExporter::kMaxBitrate)
                 << '\n';
             return 1;
         }
@@ -184,6 +205,8 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     params.outFile = outPath;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
+    params.jobs = jobs;
+    params.bitrate = bitrate;
     const AudiobookResult result = runExport(params, err);
     switch (result.outcome) {
     case AudiobookResult::Outcome::Exported:
@@ -196,6 +219,11 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         err << result.message << '\n';
         return 1;
     }
+    err << QCoreApplication::translate(
+        "ExportAudiobookCommand", "AAC: %1 chapter(s) encoded, %2 unchanged since the last export.")
+               .arg(result.encoded)
+               .arg(int(params.chapters.size()) - result.encoded)
+        << '\n';
     out << QCoreApplication::translate("ExportAudiobookCommand", "Exported book %1 to %2 (%3 chapters, %4).")
                .arg(QString::number(bookIndex), QDir::toNativeSeparators(outPath),
                    QString::number(params.chapters.size()), clock(result.duration))

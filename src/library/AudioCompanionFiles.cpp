@@ -16,8 +16,13 @@ QString AudioCompanionFiles::subtitle(const QString& audioFile, const QString& e
     return stem + u'.' + extension;
 }
 
+QString AudioCompanionFiles::audiobookCache(const QString& audioFile)
+{
+    return audioFile + u".m4a"_s;
+}
+
 QStringList AudioCompanionFiles::all(const QString& audioFile)
 {
     return {renderRecord(audioFile), subtitle(audioFile, u"srt"_s), subtitle(audioFile, u"vtt"_s),
-        subtitle(audioFile, u"lrc"_s)};
+        subtitle(audioFile, u"lrc"_s), audiobookCache(audioFile)};
 }

@@ -1,6 +1,11 @@
 #include "speech/AudiobookExporter.h"
 
 #include "app/ProgramFiles.h"
+#include "library/AudioCompanionFiles.h"
+#include "speech/AacChapterCache.h"
+#include "speech/AudiobookJoin.h"
+#include "speech/ChannelCheck.h"
+#include "speech/ToolProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,37 +13,27 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
 #include <memory>
-
-#include <cstdio>
-
-#include <sys/stat.h>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kPollMs = 100;
+using Outcome = AudiobookResult::Outcome;
 
-// The process's umask, read without changing it (umask() would, for a moment,
-// for every thread).
-mode_t currentUmask()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            bool ok = false;
-            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
-            if (ok)
-                return mode_t(mask);
-        }
-    }
-    return 022;
-}
+// Progress by phase: examining the chapters, encoding them, joining them.
+constexpr int kExaminedPercent = 5;
+constexpr int kEncodedPercent = 92;
 
 QString toolSetting(const QString& key, const QString& fallback)
 {
@@ -48,56 +43,102 @@ QString toolSetting(const QString& key, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-// ffmpeg reads "proto:..." as a protocol; a local path is always given as a
-// file: address, so that a chapter named "http:x.wav" stays a file.
-QString fileInput(const QString& path)
+// The first line of "TOOL -version": it names the build, so a new ffmpeg makes
+// new encodings. Empty when the tool cannot be started.
+QString toolVersion(const QString& program)
 {
-    return u"file:"_s + QFileInfo(path).absoluteFilePath();
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({u"-version"_s});
+    if (ToolProcess::run(process, {}) != ToolProcess::Outcome::Finished)
+        return {};
+    const QString first = QString::fromLocal8Bit(process.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    return first.isEmpty() ? program : first;
 }
 
-// Starts `process` and waits for it, killing it when `stop` is requested.
-// `onOutput` sees what it prints on its standard output as it comes.
-enum class RunOutcome { Finished, NotStarted, Cancelled };
-RunOutcome runProcess(QProcess& process, const std::stop_token& stop, const std::function<void(QByteArray)>& onOutput)
+// Calls `task(i)` for every i below `count` on up to `jobs` threads (the
+// calling one included); hands out no more work once `stop` is requested.
+void forEachAtOnce(int count, int jobs, const std::stop_token& stop, const std::function<void(int)>& task)
 {
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(-1))
-        return RunOutcome::NotStarted;
-    while (!process.waitForFinished(kPollMs)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (onOutput)
-            onOutput(process.readAllStandardOutput());
-        if (stop.stop_requested()) {
-            process.kill();
-            process.waitForFinished(-1);
-            return RunOutcome::Cancelled;
-        }
+    std::atomic<int> next {0};
+    const auto work = [&] {
+        for (int i = next++; i < count && !stop.stop_requested(); i = next++)
+            task(i);
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < std::min(jobs, count); ++t)
+        helpers.emplace_back(work);
+    work();
+}
+
+// Progress reports from several threads, passed on only when they go forward.
+class ProgressGate final
+{
+public:
+    ProgressGate(const AudiobookExporter::Progress& progress, const std::stop_token& stop)
+        : m_progress(progress)
+        , m_stop(stop)
+    {
     }
-    if (onOutput)
-        onOutput(process.readAllStandardOutput());
-    return RunOutcome::Finished;
-}
+    void report(int percent)
+    {
+        const std::scoped_lock lock(m_mutex);
+        percent = std::clamp(percent, 0, 100);
+        if (!m_progress || m_stop.stop_requested() || percent <= m_last)
+            return;
+        m_last = percent;
+        m_progress(percent);
+    }
 
-QString tail(const QByteArray& bytes)
-{
-    const QList<QByteArray> lines = bytes.trimmed().split('\n');
-    return QString::fromLocal8Bit(lines.isEmpty() ? QByteArray() : lines.back()).trimmed();
-}
+private:
+    const AudiobookExporter::Progress& m_progress;
+    std::stop_token m_stop;
+    std::mutex m_mutex;
+    int m_last = -1;
+};
 
-bool copiesAsIs(const QString& picture)
+// The first failure of the chapters worked on at once, by chapter order; it
+// stops the others.
+class FirstFailure final
 {
-    const QString suffix = QFileInfo(picture).suffix().toLower();
-    return suffix == u"jpg"_s || suffix == u"jpeg"_s || suffix == u"png"_s;
-}
+public:
+    explicit FirstFailure(std::stop_source& abort)
+        : m_abort(abort)
+    {
+    }
+    void set(int chapter, Outcome outcome, const QString& message)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_chapter < 0 || chapter < m_chapter) {
+            m_chapter = chapter;
+            m_outcome = outcome;
+            m_message = message;
+        }
+        m_abort.request_stop();
+    }
+    bool isSet() const { return m_chapter >= 0; }
+    Outcome outcome() const { return m_outcome; }
+    QString message() const { return m_message; }
 
-QString toolMissingMessage(const QString& program)
+private:
+    std::stop_source& m_abort;
+    std::mutex m_mutex;
+    int m_chapter = -1;
+    Outcome m_outcome = Outcome::Failed;
+    QString m_message;
+};
+
+// One chapter on its way into the book.
+struct ChapterWork
 {
-    return QCoreApplication::translate("AudiobookExporter",
-        "The audiobook encoder %1 is not found in path. Please install it (Debian package \"ffmpeg\").")
-        .arg(program);
-}
+    QString audioFile;
+    QString encodedFile; // its cached encoding, or one in the work folder
+    QString identity;
+    AacSource source;
+    AacChapterCache::Entry entry;
+    int sameAs = -1; // an earlier chapter with the same audio file, which does the work
+    bool encode = false;
+};
 
 } // namespace
 
@@ -111,16 +152,32 @@ QString AudiobookExporter::ffprobeProgram()
     return toolSetting(u"FFPROBE"_s, u"ffprobe"_s);
 }
 
+QString AudiobookExporter::toolMissingMessage(const QString& program)
+{
+    return QCoreApplication::translate("AudiobookExporter",
+        "The audiobook encoder %1 is not found in path. Please install it (Debian package \"ffmpeg\").")
+        .arg(program);
+}
+
+int AudiobookExporter::bitrateSetting()
+{
+    const std::unique_ptr<QSettings> profile = openProfile();
+    bool ok = false;
+    const int value = profile->value(u"AUDIOBOOK/BITRATE"_s).toString().trimmed().toInt(&ok);
+    return ok ? std::clamp(value, kMinBitrate, kMaxBitrate) : kDefaultBitrate;
+}
+
 AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const QString& file, QString* error)
 {
     Probe result;
     QProcess process;
     process.setProgram(ffprobe);
     process.setArguments({u"-v"_s, u"error"_s, u"-select_streams"_s, u"a:0"_s, u"-show_entries"_s,
-        u"format=duration:stream=sample_rate,channels"_s, u"-of"_s, u"default=noprint_wrappers=1"_s, fileInput(file)});
-    if (runProcess(process, {}, {}) == RunOutcome::NotStarted) {
+        u"format=duration:stream=sample_rate,channels"_s, u"-of"_s, u"default=noprint_wrappers=1"_s,
+        ToolProcess::fileArgument(file)});
+    if (ToolProcess::run(process, {}) == ToolProcess::Outcome::NotStarted) {
         if (error)
-            *error = toolMissingMessage(ffprobe);
+            *error = AudiobookExporter::toolMissingMessage(ffprobe);
         return result;
     }
     const QByteArray output = process.readAllStandardOutput();
@@ -141,13 +198,12 @@ AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const 
             result.channels = value.toInt();
         }
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || result.sampleRate <= 0
-        || result.channels <= 0) {
+    if (!ToolProcess::succeeded(process) || result.sampleRate <= 0 || result.channels <= 0) {
         result.duration = -1.0;
         if (error) {
-            const QString why = tail(process.readAllStandardError());
             *error = QCoreApplication::translate("AudiobookExporter", "The audio file %1 cannot be read%2")
-                         .arg(QDir::toNativeSeparators(file), why.isEmpty() ? u"."_s : u": "_s + why);
+                         .arg(QDir::toNativeSeparators(file),
+                             ToolProcess::reasonSuffix(ToolProcess::lastLine(process.readAllStandardError())));
         }
     }
     return result;
@@ -188,153 +244,274 @@ QString AudiobookExporter::metadataText(const AudiobookParams& params, const std
     return text;
 }
 
-AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, const Progress& progress)
+namespace {
+
+struct Failure
 {
-    AudiobookResult result;
-    const auto report = [&](int percent) {
-        if (progress && !params.stop.stop_requested())
-            progress(std::clamp(percent, 0, 100));
-    };
-    const auto fail = [&](AudiobookResult::Outcome outcome, const QString& message) {
-        result.outcome = outcome;
-        result.message = message;
-        return result;
-    };
-    if (params.chapters.empty())
-        return fail(AudiobookResult::Outcome::Failed,
-            QCoreApplication::translate("AudiobookExporter", "The book has no chapters."));
-    if (!params.coverImage.isEmpty() && !QFileInfo(params.coverImage).isFile())
-        return fail(AudiobookResult::Outcome::Failed,
-            QCoreApplication::translate("AudiobookExporter", "The cover picture %1 does not exist.")
-                .arg(QDir::toNativeSeparators(params.coverImage)));
+    Outcome outcome = Outcome::Failed;
+    QString message;
+};
 
-    // The lengths first: they place the chapter marks and measure progress.
-    std::vector<double> durations;
-    int sampleRate = 0;
-    int channels = 1;
-    const int count = int(params.chapters.size());
-    for (int i = 0; i < count; ++i) {
-        if (params.stop.stop_requested())
-            return fail(AudiobookResult::Outcome::Cancelled, QString());
-        const QString& file = params.chapters[size_t(i)].audioFile;
-        if (!QFileInfo(file).isFile())
-            return fail(AudiobookResult::Outcome::Failed,
-                QCoreApplication::translate("AudiobookExporter", "The audio file %1 of chapter \"%2\" does not exist.")
-                    .arg(QDir::toNativeSeparators(file), params.chapters[size_t(i)].title));
-        QString error;
-        const Probe probed = probe(params.ffprobe, file, &error);
-        if (probed.duration < 0) {
-            const bool missing = probed.sampleRate == 0 && error.startsWith(toolMissingMessage(params.ffprobe));
-            return fail(missing ? AudiobookResult::Outcome::ToolMissing : AudiobookResult::Outcome::Failed, error);
-        }
-        durations.push_back(probed.duration);
-        sampleRate = std::max(sampleRate, probed.sampleRate);
-        channels = std::max(channels, std::min(probed.channels, 2));
-        report(5 * (i + 1) / count);
+// What the chapter's audio is: from its cached encoding when that was made
+// from this very file, else by reading the file (ffprobe for what libsndfile
+// cannot decode, taken as having different channels).
+std::optional<Failure> examineChapter(const AudiobookParams& params, ChapterWork& work, const std::stop_token& stop)
+{
+    work.identity = AacChapterCache::sourceIdentity(work.audioFile);
+    work.entry = AacChapterCache::read(params.ffprobe, work.encodedFile);
+    if (work.entry.readable && !work.identity.isEmpty() && work.entry.source.identity == work.identity) {
+        work.source = work.entry.source;
+        return std::nullopt;
     }
-    // AAC goes up to 48 kHz; spoken audio gains nothing from more.
-    sampleRate = std::clamp(sampleRate, 8000, 48000);
-    double total = 0.0;
-    for (const double d : durations)
-        total += d;
-
-    QTemporaryFile metadata(QDir::tempPath() + u"/quillomat-chapters-XXXXXX.txt"_s);
-    if (!metadata.open() || metadata.write(metadataText(params, durations).toUtf8()) < 0 || !metadata.flush())
-        return fail(AudiobookResult::Outcome::Failed,
-            QCoreApplication::translate("AudiobookExporter", "A temporary file could not be written."));
-    metadata.close();
-
-    const QFileInfo target(params.outFile);
-    QTemporaryFile output(target.absolutePath() + u"/."_s + target.completeBaseName() + u"-XXXXXX.part"_s);
-    if (!output.open())
-        return fail(AudiobookResult::Outcome::Failed,
-            QCoreApplication::translate("AudiobookExporter", "The folder %1 cannot be written.")
-                .arg(QDir::toNativeSeparators(target.absolutePath())));
-    output.close();
-
-    QStringList arguments {u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-nostats"_s, u"-progress"_s,
-        u"pipe:1"_s, u"-y"_s};
-    for (const AudiobookChapter& chapter : params.chapters)
-        arguments << u"-i"_s << fileInput(chapter.audioFile);
-    arguments << u"-f"_s << u"ffmetadata"_s << u"-i"_s << fileInput(metadata.fileName());
-    if (!params.coverImage.isEmpty())
-        arguments << u"-i"_s << fileInput(params.coverImage);
-    // Each chapter in one common format, cut or padded to its probed length.
-    const QString layout = channels == 1 ? u"mono"_s : u"stereo"_s;
-    QString graph;
-    QString joined;
-    for (int i = 0; i < count; ++i) {
-        const qint64 samples = std::llround(durations[size_t(i)] * sampleRate);
-        graph
-            += u"[%1:a]aresample=%2,aformat=sample_fmts=fltp:channel_layouts=%3,apad,atrim=end_sample=%4[a%1];"_s.arg(i)
-                   .arg(sampleRate)
-                   .arg(layout)
-                   .arg(samples);
-        joined += u"[a%1]"_s.arg(i);
+    const ChannelCheck::Result checked = ChannelCheck::examine(work.audioFile, stop);
+    if (stop.stop_requested())
+        return Failure {Outcome::Cancelled, {}};
+    work.source.identity = work.identity;
+    if (checked.readable) {
+        work.source.sampleRate = checked.sampleRate;
+        work.source.channels = checked.channels;
+        work.source.identicalChannels = checked.identical;
+        work.source.frames = checked.frames;
+        return std::nullopt;
     }
-    graph += joined + u"concat=n=%1:v=0:a=1[book]"_s.arg(count);
-    arguments << u"-filter_complex"_s << graph << u"-map"_s << u"[book]"_s;
-    arguments << u"-map_metadata"_s << QString::number(count) << u"-map_chapters"_s << QString::number(count);
-    arguments << u"-c:a"_s << u"aac"_s << u"-b:a"_s << (channels == 1 ? u"64k"_s : u"96k"_s);
-    if (!params.coverImage.isEmpty()) {
-        arguments << u"-map"_s << u"%1:v:0"_s.arg(count + 1) << u"-c:v"_s
-                  << (copiesAsIs(params.coverImage) ? u"copy"_s : u"mjpeg"_s) << u"-disposition:v:0"_s
-                  << u"attached_pic"_s;
+    QString error;
+    const AudiobookExporter::Probe probed = AudiobookExporter::probe(params.ffprobe, work.audioFile, &error);
+    if (probed.duration < 0) {
+        const bool missing = probed.sampleRate == 0 && error == AudiobookExporter::toolMissingMessage(params.ffprobe);
+        return Failure {missing ? Outcome::ToolMissing : Outcome::Failed, error};
     }
-    arguments << u"-movflags"_s << u"+faststart"_s << u"-f"_s << u"ipod"_s << fileInput(output.fileName());
+    work.source.sampleRate = probed.sampleRate;
+    work.source.channels = probed.channels;
+    work.source.identicalChannels = probed.channels == 1;
+    work.source.frames = std::llround(probed.duration * probed.sampleRate);
+    return std::nullopt;
+}
 
-    QProcess process;
-    process.setProgram(params.ffmpeg);
-    process.setArguments(arguments);
-    QByteArray pending;
-    const qint64 totalUs = std::max<qint64>(1, std::llround(total * 1e6));
-    const RunOutcome ran = runProcess(process, params.stop, [&](const QByteArray& bytes) {
-        pending += bytes;
-        qsizetype newline = 0;
-        while ((newline = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(newline).trimmed();
-            pending.remove(0, newline + 1);
-            if (line.startsWith("out_time_us=")) {
-                const qint64 us = line.mid(12).toLongLong();
-                report(5 + int(std::min<qint64>(94, us * 94 / totalUs)));
+// One encoding for the whole book: mono when every chapter's channels are
+// identical; the chapters' sample rate, the highest when they differ (AAC
+// goes up to 48 kHz, and spoken audio gains nothing from more).
+AacEncoding bookEncoding(const std::vector<ChapterWork>& works, int bitrate, const QString& ffmpegVersion)
+{
+    AacEncoding encoding;
+    bool mono = true;
+    for (const ChapterWork& work : works) {
+        encoding.sampleRate = std::max(encoding.sampleRate, work.source.sampleRate);
+        mono = mono && work.source.identicalChannels;
+    }
+    encoding.sampleRate = std::clamp(encoding.sampleRate, 8000, 48000);
+    encoding.channels = mono ? 1 : 2;
+    encoding.bitrate = (mono ? bitrate : bitrate * 3 / 2) * 1000;
+    encoding.ffmpegVersion = ffmpegVersion;
+    return encoding;
+}
+
+// One export's run: the chapters' work, the workers' shared stop and first
+// failure, and the progress, phase by phase.
+class BookExport final
+{
+public:
+    BookExport(const AudiobookParams& params, const AudiobookExporter::Progress& progress)
+        : m_params(params)
+        , m_gate(progress, params.stop)
+        , m_forwardCancel(params.stop, [this] { m_abort.request_stop(); })
+        , m_failure(m_abort)
+        , m_jobs(params.jobs > 0 ? params.jobs : std::max(1, QThread::idealThreadCount()))
+    {
+    }
+    Q_DISABLE_COPY_MOVE(BookExport)
+
+    std::optional<Failure> prepare();
+    std::optional<Failure> examine();
+    std::optional<Failure> encode(const AacEncoding& encoding, const QString& workFolder);
+    AudiobookResult join(const AacEncoding& encoding, const QString& workFolder);
+
+    const std::vector<ChapterWork>& works() const { return m_works; }
+    int encoded() const { return m_encoded; }
+
+private:
+    // After a phase: the cancel or the first failure, if any.
+    std::optional<Failure> outcome() const
+    {
+        if (m_params.stop.stop_requested())
+            return Failure {Outcome::Cancelled, {}};
+        if (m_failure.isSet())
+            return Failure {m_failure.outcome(), m_failure.message()};
+        return std::nullopt;
+    }
+    // Chapters with the same audio file share the first one's work.
+    void shareWork(bool encoded)
+    {
+        for (ChapterWork& work : m_works) {
+            if (work.sameAs < 0)
+                continue;
+            const ChapterWork& first = m_works[size_t(work.sameAs)];
+            work.source = first.source;
+            if (encoded) {
+                work.entry = first.entry;
+                work.encodedFile = first.encodedFile;
             }
         }
-    });
-    switch (ran) {
-    case RunOutcome::NotStarted:
-        return fail(AudiobookResult::Outcome::ToolMissing, toolMissingMessage(params.ffmpeg));
-    case RunOutcome::Cancelled:
-        return fail(AudiobookResult::Outcome::Cancelled, QString());
-    case RunOutcome::Finished:
-        break;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString why = tail(process.readAllStandardError());
-        return fail(AudiobookResult::Outcome::Failed,
-            QCoreApplication::translate("AudiobookExporter", "The audiobook could not be created%1")
-                .arg(why.isEmpty() ? u"."_s : u": "_s + why));
-    }
-    if (params.stop.stop_requested())
-        return fail(AudiobookResult::Outcome::Cancelled, QString());
-    // QTemporaryFile makes its file private; the audiobook is an ordinary file,
-    // readable as the user's umask allows.
-    ::chmod(QFile::encodeName(output.fileName()).constData(), 0666 & ~currentUmask());
-    // The finished file takes the target's place in one step.
-    if (::rename(
-            QFile::encodeName(output.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0)
-        return fail(AudiobookResult::Outcome::Failed,
-            QCoreApplication::translate("AudiobookExporter", "File Write Error: Could not access %1")
-                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-    output.setAutoRemove(false);
 
-    result.outcome = AudiobookResult::Outcome::Exported;
+    const AudiobookParams& m_params;
+    ProgressGate m_gate;
+    std::stop_source m_abort; // the workers stop on the caller's cancel and on the first failure
+    std::stop_callback<std::function<void()>> m_forwardCancel;
+    FirstFailure m_failure;
+    int m_jobs;
+    std::vector<ChapterWork> m_works;
+    std::atomic<int> m_encoded {0};
+};
+
+std::optional<Failure> BookExport::prepare()
+{
+    if (m_params.chapters.empty())
+        return Failure {Outcome::Failed, QCoreApplication::translate("AudiobookExporter", "The book has no chapters.")};
+    if (!m_params.coverImage.isEmpty() && !QFileInfo(m_params.coverImage).isFile())
+        return Failure {Outcome::Failed,
+            QCoreApplication::translate("AudiobookExporter", "The cover picture %1 does not exist.")
+                .arg(QDir::toNativeSeparators(m_params.coverImage))};
+    std::map<QString, int> firstUse;
+    for (const AudiobookChapter& chapter : m_params.chapters) {
+        if (!QFileInfo(chapter.audioFile).isFile())
+            return Failure {Outcome::Failed,
+                QCoreApplication::translate("AudiobookExporter", "The audio file %1 of chapter \"%2\" does not exist.")
+                    .arg(QDir::toNativeSeparators(chapter.audioFile), chapter.title)};
+        ChapterWork work;
+        work.audioFile = QFileInfo(chapter.audioFile).absoluteFilePath();
+        work.encodedFile = AudioCompanionFiles::audiobookCache(work.audioFile);
+        const auto [first, added] = firstUse.emplace(work.audioFile, int(m_works.size()));
+        work.sameAs = added ? -1 : first->second;
+        m_works.push_back(work);
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> BookExport::examine()
+{
+    const int count = int(m_works.size());
+    std::atomic<int> examined {0};
+    forEachAtOnce(count, m_jobs, m_abort.get_token(), [&](int i) {
+        ChapterWork& work = m_works[size_t(i)];
+        if (work.sameAs < 0) {
+            if (const std::optional<Failure> failed = examineChapter(m_params, work, m_abort.get_token()))
+                m_failure.set(i, failed->outcome, failed->message);
+        }
+        m_gate.report(kExaminedPercent * ++examined / count);
+    });
+    shareWork(false);
+    return outcome();
+}
+
+std::optional<Failure> BookExport::encode(const AacEncoding& encoding, const QString& workFolder)
+{
+    const QString key = encoding.key();
+    const int count = int(m_works.size());
+    double toEncode = 0.0;
+    for (int i = 0; i < count; ++i) {
+        ChapterWork& work = m_works[size_t(i)];
+        work.encode = work.sameAs < 0 && !work.entry.matches(work.identity, key);
+        if (work.encode) {
+            toEncode += double(work.source.frames) / work.source.sampleRate;
+            // A folder the user may not write still gets its book, encoded in the work folder.
+            if (!QFileInfo(QFileInfo(work.encodedFile).absolutePath()).isWritable())
+                work.encodedFile = QDir(workFolder).filePath(u"chapter-%1.m4a"_s.arg(i));
+        }
+    }
+    std::vector<double> encodedSeconds(size_t(count), 0.0);
+    std::mutex secondsMutex;
+    const auto reportEncoding = [&](int i, double seconds) {
+        const std::scoped_lock lock(secondsMutex);
+        encodedSeconds[size_t(i)] = seconds;
+        double done = 0.0;
+        for (const double s : encodedSeconds)
+            done += s;
+        if (toEncode > 0.0)
+            m_gate.report(
+                kExaminedPercent + int((kEncodedPercent - kExaminedPercent) * std::min(1.0, done / toEncode)));
+    };
+    forEachAtOnce(count, m_jobs, m_abort.get_token(), [&](int i) {
+        ChapterWork& work = m_works[size_t(i)];
+        if (!work.encode)
+            return;
+        const AacChapterCache::Result made = AacChapterCache::encode(m_params.ffmpeg, work.audioFile, work.source,
+            encoding, work.encodedFile, m_abort.get_token(), [&](double seconds) { reportEncoding(i, seconds); });
+        switch (made.outcome) {
+        case AacChapterCache::Outcome::Encoded:
+            ++m_encoded;
+            work.entry = AacChapterCache::read(m_params.ffprobe, work.encodedFile);
+            if (!work.entry.readable)
+                m_failure.set(i, Outcome::Failed,
+                    QCoreApplication::translate("AudiobookExporter", "The encoded audio %1 cannot be read.")
+                        .arg(QDir::toNativeSeparators(work.encodedFile)));
+            break;
+        case AacChapterCache::Outcome::NotStarted:
+            m_failure.set(i, Outcome::ToolMissing, AudiobookExporter::toolMissingMessage(m_params.ffmpeg));
+            break;
+        case AacChapterCache::Outcome::Failed:
+            m_failure.set(i, Outcome::Failed, made.message);
+            break;
+        case AacChapterCache::Outcome::Cancelled:
+            break;
+        }
+    });
+    shareWork(true);
+    m_gate.report(kEncodedPercent);
+    return outcome();
+}
+
+AudiobookResult BookExport::join(const AacEncoding& encoding, const QString& workFolder)
+{
+    // Each chapter starts after every frame of the chapters before it.
+    const int count = int(m_works.size());
+    std::vector<double> durations;
+    std::vector<AudiobookJoin::Part> parts;
+    for (int i = 0; i < count; ++i) {
+        const ChapterWork& work = m_works[size_t(i)];
+        durations.push_back(double(i + 1 < count ? work.entry.span() : work.entry.samples) / encoding.sampleRate);
+        parts.push_back({work.encodedFile, work.entry.span()});
+    }
+    AudiobookResult result = AudiobookJoin::join(m_params, parts, durations, encoding.sampleRate, workFolder,
+        [this](double done) { m_gate.report(kEncodedPercent + int((99 - kEncodedPercent) * done)); });
+    if (result.outcome != Outcome::Exported)
+        return result;
     double start = 0.0;
     for (const double d : durations) {
         result.chapterStarts.push_back(start);
         start += d;
     }
-    result.duration = total;
-    report(100);
+    result.duration = start;
+    result.encoded = m_encoded;
+    m_gate.report(100);
     return result;
+}
+
+} // namespace
+
+AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, const Progress& progress)
+{
+    const auto fail = [](const Failure& failure) {
+        AudiobookResult result;
+        result.outcome = failure.outcome;
+        result.message = failure.message;
+        return result;
+    };
+    BookExport run(params, progress);
+    if (const std::optional<Failure> failed = run.prepare())
+        return fail(*failed);
+    const QString version = toolVersion(params.ffmpeg);
+    if (version.isEmpty())
+        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffmpeg)});
+    if (toolVersion(params.ffprobe).isEmpty())
+        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffprobe)});
+    const QTemporaryDir workFolder(QDir::tempPath() + u"/quillomat-audiobook-XXXXXX"_s);
+    if (!workFolder.isValid())
+        return fail({Outcome::Failed,
+            QCoreApplication::translate("AudiobookExporter", "A temporary file could not be written.")});
+    if (const std::optional<Failure> failed = run.examine())
+        return fail(*failed);
+    const AacEncoding encoding = bookEncoding(run.works(), params.bitrate, version);
+    if (const std::optional<Failure> failed = run.encode(encoding, workFolder.path()))
+        return fail(*failed);
+    return run.join(encoding, workFolder.path());
 }

@@ -24,6 +24,8 @@ struct AudiobookParams
     QString outFile; // the .m4b to make
     QString ffmpeg = QStringLiteral("ffmpeg");
     QString ffprobe = QStringLiteral("ffprobe");
+    int jobs = 0; // chapters encoded at once; 0: one per processor core
+    int bitrate = 64; // kb/s of the AAC audio when mono; a stereo book gets half as much again
     std::stop_token stop;
 };
 
@@ -39,15 +41,22 @@ struct AudiobookResult
     QString message; // why it failed, for the user
     std::vector<double> chapterStarts; // seconds, one per chapter
     double duration = 0.0; // seconds
+    int encoded = 0; // chapters encoded anew; the others came from their cached encoding
 };
 
-// Joins the chapters' audio files into one M4B (AAC in MP4) with one chapter
-// mark per chapter and the book's tags, by running ffmpeg (and ffprobe for the
-// chapters' lengths) with argument vectors, never a shell. Each chapter's audio
-// is cut or padded to exactly the length ffprobe reports, so the marks sit
-// where the chapters' audio starts. The M4B is written under a temporary name
-// beside the target and renamed into place only when ffmpeg succeeded: a
-// failure or a cancel leaves no partial file. Blocks; safe on any thread.
+// Makes one M4B (AAC in MP4) of the chapters' audio files with one chapter
+// mark per chapter and the book's tags, by running ffmpeg and ffprobe with
+// argument vectors, never a shell. Each chapter is encoded on its own, several
+// at once, into its cached encoding beside its audio (AacChapterCache): an
+// export after one chapter changed encodes that chapter only. The chapters are
+// encoded alike (mono when every chapter's channels are identical; their own
+// sample rate, or the highest when they differ) and joined without encoding
+// again. Each chapter's mark is where its audio starts in the joined stream,
+// counted from the AAC frames of the chapters before it (each encoding's
+// priming and padding included). The M4B is written under a temporary name
+// beside the target and renamed into place only when complete: a failure or a
+// cancel leaves no partial file. Blocks; safe on any thread; progress may be
+// reported from several threads, never going back.
 class AudiobookExporter final
 {
 public:
@@ -59,6 +68,16 @@ public:
     // (defaults "ffmpeg" and "ffprobe").
     static QString ffmpegProgram();
     static QString ffprobeProgram();
+
+    // The AAC bitrate for mono speech in kb/s: the setting BITRATE in section
+    // "AUDIOBOOK", within kMinBitrate..kMaxBitrate; kDefaultBitrate without one.
+    static constexpr int kDefaultBitrate = 64;
+    static constexpr int kMinBitrate = 24;
+    static constexpr int kMaxBitrate = 256;
+    static int bitrateSetting();
+
+    // Says that `program` (ffmpeg or ffprobe) cannot be started.
+    static QString toolMissingMessage(const QString& program);
 
     // What ffprobe reports of an audio file's first audio stream; a negative
     // duration when the file cannot be read, with `error` filled.

@@ -327,6 +327,7 @@ void BookPage::exportAudiobook()
     params.outFile = *chosen;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
+    params.bitrate = AudiobookExporter::bitrateSetting();
     auto* dialog = new AudiobookExportDialog(params, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &AudiobookExportDialog::exported, this, [this, file = *chosen](const AudiobookResult& result) {

@@ -282,6 +282,11 @@ QStringList makeBook(int count)
     return chapters;
 }
 
+// The most the AAC encoder adds between two chapters: its lead-in and the
+// rest of the last frame, two frames of 1024 samples (the default quality's
+// 48 kHz).
+constexpr double kTwoAacFrames = 2 * 1024.0 / 48000;
+
 qint64 modified(const QString& path)
 {
     return QFileInfo(path).lastModified().toMSecsSinceEpoch();
@@ -307,14 +312,24 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
         audio.push_back(chapters[i].section(u'\t', 13, 13));
         const QJsonObject mark = marks[i].toObject();
         EXPECT_EQ(mark[u"tags"_s].toObject()[u"title"_s].toString(), chapters[i].section(u'\t', 4, 4));
-        EXPECT_NEAR(mark[u"start_time"_s].toString().toDouble(), start, 0.05);
+        // Where the chapter's audio starts: after the chapters before it and the
+        // AAC encoder's lead-in and last frame's rest (at most two frames) each.
+        const double markAt = mark[u"start_time"_s].toString().toDouble();
+        EXPECT_GE(markAt, start - 0.001) << i;
+        EXPECT_LE(markAt, start + i * kTwoAacFrames) << i;
         start += probeAudio(audio.back())[u"format"_s][u"duration"_s].toString().toDouble();
         // The rendered chapter carries its tags.
         const QJsonObject tags = formatTags(audio.back());
         EXPECT_EQ(tags[u"title"_s].toString(), chapters[i].section(u'\t', 4, 4));
         EXPECT_EQ(tags[u"album"_s].toString(), formatTags(book)[u"album"_s].toString());
     }
-    EXPECT_NEAR(probe[u"format"_s][u"duration"_s].toString().toDouble(), start, 0.1);
+    const double duration = probe[u"format"_s][u"duration"_s].toString().toDouble();
+    EXPECT_GE(duration, start - 0.01);
+    EXPECT_LE(duration, start + 2 * kTwoAacFrames);
+    // Each chapter was encoded once and is kept beside its audio.
+    EXPECT_TRUE(exported.err.contains(u"AAC: 3 chapter(s) encoded, 0 unchanged"_s)) << exported.err.toStdString();
+    for (const QString& file : audio)
+        EXPECT_TRUE(QFileInfo::exists(file + u".m4a"_s)) << file.toStdString();
 
     // Nothing changed: nothing is rendered.
     const qint64 before0 = modified(audio[0]);
@@ -362,9 +377,19 @@ TEST_F(CliTest, ExportAudiobookRendersMissingAudioFirstAndChangedOnlyRedoesOnlyT
     const Outcome again = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains(u"Rendering 3 chapter(s)"_s)) << again.err.toStdString();
-    const Outcome once = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book});
+    const Outcome once = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book, u"--jobs"_s, u"1"_s});
     ASSERT_EQ(once.status, 0) << once.err.toStdString();
     EXPECT_FALSE(once.err.contains(u"Rendering"_s)) << once.err.toStdString();
+    EXPECT_TRUE(once.err.contains(u"AAC: 0 chapter(s) encoded, 3 unchanged"_s)) << once.err.toStdString();
+    const Outcome richer = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book, u"--bitrate"_s, u"96"_s});
+    ASSERT_EQ(richer.status, 0) << richer.err.toStdString();
+    EXPECT_TRUE(richer.err.contains(u"AAC: 3 chapter(s) encoded, 0 unchanged"_s)) << richer.err.toStdString();
+    for (const QString& bad : {u"12"_s, u"999"_s, u"fast"_s}) {
+        const Outcome refused = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, book, u"--bitrate"_s, bad});
+        EXPECT_EQ(refused.status, 1) << bad.toStdString();
+        EXPECT_TRUE(refused.err.contains(u"--bitrate must be a whole number from 24 to 256."_s))
+            << refused.err.toStdString();
+    }
     const Outcome noCover
         = runCli({u"export-audiobook"_s, u"0"_s, u"--out"_s, path(u"other.m4b"_s), u"--cover"_s, path(u"none.jpg"_s)});
     EXPECT_EQ(noCover.status, 1);

@@ -171,12 +171,16 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(marks[i].toObject()[u"tags"_s].toObject()[u"title"_s].toString(), chapters[size_t(i)].ch_title);
         EXPECT_EQ(book[u"format"_s][u"tags"_s][u"genre"_s].toString(), u"Audiobook"_s);
+        // Each chapter's encoding is kept beside its audio for the next export.
+        for (const Chapter& chapter : chapters)
+            EXPECT_TRUE(QFileInfo::exists(chapter.ch_output_file + u".m4a"_s)) << chapter.ch_output_file.toStdString();
 
         run.sheet().tabs()->setCurrentWidget(bookPage);
         bookPage->deleteAudioButton()->click();
         for (const Chapter& chapter : chapters) {
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file)) << chapter.ch_output_file.toStdString();
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".render"_s));
+            EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".m4a"_s));
         }
         before = run.document->library().books;
     }
