@@ -1,7 +1,6 @@
 #pragma once
 
-// Command ids (carried by the menu and toolbar actions) and the hints of the
-// document's update broadcast.
+// Command ids (carried by the menu and toolbar actions).
 
 namespace CommandId {
 
@@ -31,9 +30,3 @@ inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 
 } // namespace CommandId
-
-// Update hints; each travels with an index.
-inline constexpr int ID_SEL_CHAPTER = 1007; // chapter position
-inline constexpr int ID_SEL_BOOK = 1010; // book position
-inline constexpr int ID_SEL_BLANK = 1016; // 0: nothing selected
-inline constexpr int ID_SEL_CHAPTER_SAVED = 1602; // chapter position, after a save
