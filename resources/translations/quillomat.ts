@@ -410,7 +410,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+133"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -617,7 +617,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+312"/>
+        <location line="+299"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -661,7 +661,7 @@ Could not access %1</source>
 <context>
     <name>CommandLibrary</name>
     <message>
-        <location filename="../../src/cli/CommandLibrary.cpp" line="+19"/>
+        <location filename="../../src/cli/CommandLibrary.cpp" line="+17"/>
         <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -804,17 +804,17 @@ Could not access %1</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+162"/>
-        <location line="+12"/>
+        <location filename="../../src/library/Document.cpp" line="+173"/>
+        <location line="+13"/>
         <location line="+4"/>
         <source>File Read Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
-        <location line="+143"/>
-        <location line="+70"/>
+        <location line="+16"/>
+        <location line="+146"/>
+        <location line="+72"/>
         <location line="+225"/>
         <source>File Write Error:
 Could not access %1</source>
@@ -1310,7 +1310,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Could not load %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1398,7 +1398,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+45"/>
         <location line="+6"/>
         <source>File Read Error: Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -1419,7 +1419,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+55"/>
         <source>Book %1 has no chapters: no table of contents is made.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1440,9 +1440,9 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
     </message>
 </context>
 <context>
-    <name>LibraryDataFile</name>
+    <name>LibraryModel</name>
     <message>
-        <location filename="../../src/library/LibraryDataFile.cpp" line="+289"/>
+        <location filename="../../src/library/LibraryModel.cpp" line="+142"/>
         <source>Audio Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1450,7 +1450,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryTree</name>
     <message>
-        <location filename="../../src/ui/LibraryTree.cpp" line="+38"/>
+        <location filename="../../src/ui/LibraryTree.cpp" line="+35"/>
         <source>New Book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1490,7 +1490,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+50"/>
         <source>Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1500,7 +1500,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+385"/>
+        <location line="+172"/>
         <source>Library commands</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1575,7 +1575,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MainWindow.cpp" line="+148"/>
+        <location filename="../../src/ui/MainWindow.cpp" line="+150"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
