@@ -8,7 +8,6 @@
 
 #include "library/Library.h"
 #include "library/LibraryDataFile.h"
-#include "library/LibraryTreeSink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -111,9 +110,8 @@ int ReadOnce(const QString& path)
     timer.start();
     const double cpu = CpuMs();
     Library library;
-    NullTreeSink tree;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library, tree)) {
+    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library)) {
         std::fprintf(stderr, "could not read %s\n", qPrintable(path));
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "library/ConsolePrompt.h"
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
+#include "library/LibraryModel.h"
 #include "ui/LibraryTree.h"
 #include "ui/MainActions.h"
 #include "ui/MainWindow.h"
@@ -21,7 +22,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -146,9 +146,7 @@ int main(int argc, char* argv[])
     const double startUp = ProcessorMs() - start;
 
     // A chapter of a book in the middle is on show, as after the user picked it.
-    document.setCurrentBookIndex(books / 2);
-    document.setCurrentChapterIndex(0);
-    document.saveAndNotify();
+    document.setCurrent(books / 2, 0);
     Settle();
 
     std::printf("library of %d books x %d chapters, processor time in ms (median)\n", books, chapters);
@@ -157,17 +155,20 @@ int main(int argc, char* argv[])
     std::printf("  %-44s %9.1f\n", "New Chapter", Median(7, [&] { frame.action(Command::NewChapter)->trigger(); }));
     std::printf("  %-44s %9.1f\n", "Save", Median(7, [&] { frame.action(Command::SaveData)->trigger(); }));
 
-    // Showing a chapter: a click on one chapter item, then on its neighbour,
+    // Showing a chapter: a pick of one chapter item, then of its neighbour,
     // as a user going through a book does; the library's size should not matter.
-    QTreeWidgetItem* middle = tree->topLevelItem(0)->child(books / 2);
+    const LibraryModel& model = *tree->libraryModel();
     int shown = 0;
-    std::printf("  %-44s %9.1f\n", "Show a chapter (a click in the tree)",
-        Median(9, [&] { tree->setCurrentItem(middle->child(shown++ % 2)); }));
+    std::printf("  %-44s %9.1f\n", "Show a chapter (a pick in the tree)",
+        Median(9, [&] { tree->setCurrentIndex(model.chapterIndex(books / 2, shown++ % 2)); }));
+    // And a chapter of another book each time, the tree opening that book.
+    std::printf("  %-44s %9.1f\n", "Show a chapter of another book",
+        Median(9, [&] { tree->setCurrentIndex(model.chapterIndex(shown++ % books, 1)); }));
 
     // Import All: each page becomes a chapter at the end of the current book.
     int page = 0;
     for (const int pages : {largest / 8, largest / 4, largest / 2, largest}) {
-        document.setCurrentChapterIndex(-1);
+        document.setCurrent(books / 2, -1);
         const double begin = ProcessorMs();
         for (int i = 0; i < pages; ++i) {
             QString file;

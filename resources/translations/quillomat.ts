@@ -434,7 +434,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+133"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -641,7 +641,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+312"/>
+        <location line="+299"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -685,7 +685,7 @@ Could not access %1</source>
 <context>
     <name>CommandLibrary</name>
     <message>
-        <location filename="../../src/cli/CommandLibrary.cpp" line="+19"/>
+        <location filename="../../src/cli/CommandLibrary.cpp" line="+17"/>
         <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -828,17 +828,17 @@ Could not access %1</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+162"/>
-        <location line="+12"/>
+        <location filename="../../src/library/Document.cpp" line="+172"/>
+        <location line="+13"/>
         <location line="+4"/>
         <source>File Read Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
-        <location line="+143"/>
-        <location line="+70"/>
+        <location line="+16"/>
+        <location line="+146"/>
+        <location line="+72"/>
         <location line="+172"/>
         <source>File Write Error:
 Could not access %1</source>
@@ -1355,7 +1355,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Could not load %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1443,7 +1443,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+45"/>
         <location line="+6"/>
         <source>File Read Error: Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -1464,7 +1464,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+55"/>
         <source>Book %1 has no chapters: no table of contents is made.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1485,9 +1485,9 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
     </message>
 </context>
 <context>
-    <name>LibraryDataFile</name>
+    <name>LibraryModel</name>
     <message>
-        <location filename="../../src/library/LibraryDataFile.cpp" line="+289"/>
+        <location filename="../../src/library/LibraryModel.cpp" line="+142"/>
         <source>Audio Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1495,7 +1495,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryTree</name>
     <message>
-        <location filename="../../src/ui/LibraryTree.cpp" line="+48"/>
+        <location filename="../../src/ui/LibraryTree.cpp" line="+74"/>
         <source>Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1505,7 +1505,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+371"/>
+        <location line="+158"/>
         <source>Library commands</source>
         <translation type="unfinished"></translation>
     </message>

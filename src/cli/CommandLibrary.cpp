@@ -1,7 +1,5 @@
 #include "cli/CommandLibrary.h"
 
-#include "library/LibraryTreeSink.h"
-
 #include <QTextStream>
 
 namespace {
@@ -20,7 +18,6 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
         return;
     }
     auto document = std::make_unique<Document>(m_prompt, nullptr, paths);
-    NullTreeSink tree;
-    if (document->readDataFile(tree) != Document::ReadOutcome::Failed)
+    if (document->readDataFile() != Document::ReadOutcome::Failed)
         m_document = std::move(document);
 }

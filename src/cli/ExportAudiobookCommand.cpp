@@ -200,7 +200,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     params.author = book.bk_author;
     for (const Chapter& chapter : book.chapters)
         params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
-    doc.setCurrentBookIndex(bookIndex);
+    doc.setCurrent(bookIndex, -1);
     params.coverImage = cover.isEmpty() ? BookCover::find(doc.bookFolder(), book) : cover;
     params.outFile = outPath;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();

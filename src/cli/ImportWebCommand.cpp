@@ -111,8 +111,7 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
             << '\n';
         return 1;
     }
-    doc.setCurrentBookIndex(book);
-    doc.setCurrentChapterIndex(-1);
+    doc.setCurrent(book, -1);
     const std::size_t before = doc.currentBook()->chapters.size();
 
     const QString address = positional.front();

@@ -8,11 +8,8 @@
 #include "library/AudioCompanionFiles.h"
 #include "library/BookPageLink.h"
 #include "library/ChapterPageLink.h"
-#include "library/CommandIds.h"
-#include "library/DocumentView.h"
 #include "library/HtmlExport.h"
 #include "library/LibraryDataFile.h"
-#include "library/LibraryTreeSink.h"
 #include "library/SafeFileName.h"
 #include "library/TableOfContents.h"
 
@@ -99,29 +96,42 @@ QString Document::confFilePath() const
     return m_paths.confFile.isEmpty() ? profileConfFilePath() : m_paths.confFile;
 }
 
-// ---------------------------------------------------------------- views
+// ---------------------------------------------------------------- what is current
 
-void Document::addView(DocumentView* view)
+void Document::setCurrent(int book, int chapter)
 {
-    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
+    changeCurrent(book, chapter);
 }
 
-void Document::removeView(DocumentView* view)
+void Document::showCurrentAgain()
 {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    changeCurrent(m_library.currentBookIndex, m_library.currentChapterIndex, true);
 }
 
-void Document::updateAllViews(DocumentView* sender, int hint, qintptr index)
+void Document::changeCurrent(int book, int chapter, bool recordReplaced)
 {
-    // A view may add or remove views while it handles the update.
-    const std::vector<DocumentView*> views = m_views;
-    for (DocumentView* view : views) {
-        if (view == sender || std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-            continue;
-        view->onUpdate(sender, hint, index);
+    const Book* record = m_library.bookAt(book);
+    if (!record) {
+        book = -1;
+        chapter = -1;
+    } else if (chapter < -1 || chapter >= int(record->chapters.size())) {
+        chapter = -1;
     }
-    emit currentChanged();
+    if (!recordReplaced && book == m_library.currentBookIndex && chapter == m_library.currentChapterIndex)
+        return;
+    m_library.currentBookIndex = book;
+    m_library.currentChapterIndex = chapter;
+    // The pages showed the records that were current; they link up again as
+    // they load the new ones, so nothing typed for one record reaches another.
+    m_activeBookPage = nullptr;
+    setActiveChapterPage(nullptr);
+    emit currentChanged(book, chapter);
+}
+
+void Document::announceReset()
+{
+    emit libraryReset();
+    changeCurrent(m_library.currentBookIndex, m_library.currentChapterIndex, true);
 }
 
 void Document::setActiveChapterPage(ChapterPageLink* page)
@@ -146,11 +156,11 @@ int Document::chapterCount() const
 
 // ---------------------------------------------------------------- data file
 
-Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
+Document::ReadOutcome Document::readDataFile()
 {
     if (m_unsavedChanges) {
         // The file holds an older library than memory: show memory, lose nothing.
-        LibraryDataFile::fillTree(m_library, tree);
+        announceReset();
         return ReadOutcome::Read;
     }
 
@@ -164,6 +174,7 @@ Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
         }
         file.close();
         m_libraryLoaded = true;
+        announceReset();
         return ReadOutcome::Created;
     }
 
@@ -174,11 +185,12 @@ Document::ReadOutcome Document::readDataFile(LibraryTreeSink& tree)
             tr("File Read Error:\nCould not access %1").arg(path) + u"\n"_s + reason, {}, PromptIcon::Warning);
         return ReadOutcome::Failed;
     }
-    if (!LibraryDataFile::read(file, m_library, tree)) {
+    if (!LibraryDataFile::read(file, m_library)) {
         m_prompt.message(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return ReadOutcome::Failed;
     }
     m_libraryLoaded = true;
+    announceReset();
     return ReadOutcome::Read;
 }
 
@@ -203,26 +215,21 @@ bool Document::writeDataFile()
 void Document::saveAndNotify()
 {
     writeDataFile();
-    // The pages write their edits straight into the current records.
+    // The pages write their edits straight into the current records; the views
+    // show them again as saved.
     if (m_library.currentBook())
         emit bookChanged(m_library.currentBookIndex);
     if (m_library.currentChapter())
         emit chapterChanged(m_library.currentBookIndex, m_library.currentChapterIndex);
-    if (m_library.currentChapterIndex != -1)
-        updateAllViews(nullptr, ID_SEL_CHAPTER_SAVED, m_library.currentChapterIndex);
-    else if (m_library.currentBookIndex != -1)
-        updateAllViews(nullptr, ID_SEL_BOOK, m_library.currentBookIndex);
 }
 
 void Document::addBook(const Book& prepared)
 {
     m_library.books.push_back(prepared.copyWithoutChapters());
     const int position = int(m_library.books.size()) - 1;
-    m_library.currentBookIndex = position;
     writeDataFile();
-    m_library.currentChapterIndex = -1;
     emit bookAdded(position);
-    updateAllViews(nullptr, ID_SEL_BOOK, position);
+    changeCurrent(position, -1);
 }
 
 void Document::appendChapter(const Chapter& prepared)
@@ -231,10 +238,11 @@ void Document::appendChapter(const Chapter& prepared)
     if (!book)
         return;
     book->chapters.push_back(prepared);
-    m_library.currentChapterIndex = int(book->chapters.size()) - 1;
+    const int bookIndex = m_library.currentBookIndex;
+    const int position = int(book->chapters.size()) - 1;
     writeDataFile();
-    emit chapterAdded(m_library.currentBookIndex, m_library.currentChapterIndex);
-    updateAllViews(nullptr, ID_SEL_CHAPTER, m_library.currentChapterIndex);
+    emit chapterAdded(bookIndex, position);
+    changeCurrent(bookIndex, position);
 }
 
 void Document::insertChapterAt(int position, const Chapter& prepared)
@@ -244,22 +252,24 @@ void Document::insertChapterAt(int position, const Chapter& prepared)
         return;
     position = std::clamp(position, 0, int(book->chapters.size()));
     book->chapters.insert(book->chapters.begin() + position, prepared);
-    m_library.currentChapterIndex = position;
+    const int bookIndex = m_library.currentBookIndex;
     writeDataFile();
-    emit chapterAdded(m_library.currentBookIndex, position);
-    updateAllViews(nullptr, ID_SEL_CHAPTER, position);
+    emit chapterAdded(bookIndex, position);
+    // The new chapter may take the place of the one that was current.
+    changeCurrent(bookIndex, position, true);
 }
 
 void Document::deleteChapterAt(int bookIndex, int chapterIndex)
 {
     Book* book = m_library.bookAt(bookIndex);
-    const bool removed = book && chapterIndex >= 0 && std::size_t(chapterIndex) < book->chapters.size();
-    if (removed)
-        book->chapters.erase(book->chapters.begin() + chapterIndex);
-    m_library.currentChapterIndex = -1;
-    if (removed)
-        emit chapterRemoved(bookIndex, chapterIndex);
-    saveAndNotify();
+    if (!book || chapterIndex < 0 || std::size_t(chapterIndex) >= book->chapters.size())
+        return;
+    book->chapters.erase(book->chapters.begin() + chapterIndex);
+    writeDataFile();
+    emit chapterRemoved(bookIndex, chapterIndex);
+    // Its book is what is on show afterwards.
+    if (bookIndex == m_library.currentBookIndex)
+        changeCurrent(bookIndex, -1);
 }
 
 void Document::deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles)
@@ -268,14 +278,17 @@ void Document::deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudi
         return;
     deleteBookFiles(bookIndex, deleteTextFiles, deleteAudioFiles);
     m_library.books.erase(m_library.books.begin() + bookIndex);
-    // The book that moved into the removed position is current and on show, so
-    // an edit made to it next is kept; after the last book nothing is.
-    m_library.currentBookIndex = m_library.bookAt(bookIndex) ? bookIndex : -1;
-    m_library.currentChapterIndex = -1;
+    writeDataFile();
     emit bookRemoved(bookIndex);
-    saveAndNotify();
-    if (m_library.currentBookIndex == -1)
-        updateAllViews(nullptr, ID_SEL_BLANK, 0);
+    const int current = m_library.currentBookIndex;
+    if (current == bookIndex) {
+        // The book that moved into the removed position is current and on
+        // show, so an edit made to it next is kept; after the last book
+        // nothing is.
+        changeCurrent(bookIndex, -1, true);
+    } else if (current > bookIndex) {
+        changeCurrent(current - 1, m_library.currentChapterIndex);
+    }
 }
 
 void Document::deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles)
@@ -297,12 +310,12 @@ void Document::deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteA
 void Document::clearLibrary()
 {
     m_library.clear();
-    emit libraryReset();
+    announceReset();
 }
 
 void Document::notifyLibraryReset()
 {
-    emit libraryReset();
+    announceReset();
 }
 
 int Document::addImportedBook(const Book& prepared, const std::vector<ChapterText>& chapters, const QString& sourceFile,
@@ -314,8 +327,10 @@ int Document::addImportedBook(const Book& prepared, const std::vector<ChapterTex
     const int previousChapter = m_library.currentChapterIndex;
     m_library.books.push_back(prepared.copyWithoutChapters());
     const int position = int(m_library.books.size()) - 1;
-    // The folder and the audio file names follow the new book.
+    // The folder and the audio file names follow the new book; nobody hears of
+    // it before the book is complete.
     m_library.currentBookIndex = position;
+    m_library.currentChapterIndex = -1;
 
     std::vector<Chapter> made;
     QStringList written;
@@ -342,9 +357,11 @@ int Document::addImportedBook(const Book& prepared, const std::vector<ChapterTex
     }
     m_library.books.back().chapters = std::move(made);
     writeDataFile();
-    m_library.currentChapterIndex = -1;
+    // Announced as moving from where it was before, so the views hear of it.
+    m_library.currentBookIndex = previousBook;
+    m_library.currentChapterIndex = previousChapter;
     emit bookAdded(position);
-    updateAllViews(nullptr, ID_SEL_BOOK, position);
+    changeCurrent(position, -1, true);
     return position;
 }
 

@@ -16,10 +16,8 @@
 
 class BookPageLink;
 class ChapterPageLink;
-class LibraryTreeSink;
 class AbstractPreferenceDialogs;
 class Prompt;
-class DocumentView;
 
 // Where the document keeps its files. Empty means the location in the
 // per-user profile (asked again each time).
@@ -34,8 +32,9 @@ struct DocumentPaths
 // library. It is the single owner of the library in memory: every change
 // updates the records, writes the data file and is announced by a typed signal
 // naming what changed, so the views update the affected items only (they never
-// read the data file to refresh). The update broadcast to the views then tells
-// which record is current.
+// read the data file to refresh). It is also the one owner of what is current:
+// only setCurrent (and its own operations) move the current book and chapter,
+// and currentChanged tells the views.
 class Document final : public QObject
 {
     Q_OBJECT
@@ -54,12 +53,6 @@ public:
     QString dataFilePath() const;
     QString confFilePath() const;
 
-    // --- views and their broadcast
-    void addView(DocumentView* view);
-    void removeView(DocumentView* view);
-    // Calls onUpdate of every registered view except `sender`.
-    void updateAllViews(DocumentView* sender, int hint, qintptr index);
-
     // --- the library
     Library& library() { return m_library; }
     const Library& library() const { return m_library; }
@@ -67,8 +60,14 @@ public:
     Chapter* currentChapter() { return m_library.currentChapter(); }
     int currentBookIndex() const { return m_library.currentBookIndex; }
     int currentChapterIndex() const { return m_library.currentChapterIndex; }
-    void setCurrentBookIndex(int index) { m_library.currentBookIndex = index; }
-    void setCurrentChapterIndex(int index) { m_library.currentChapterIndex = index; }
+    // Makes the chapter at `chapter` of the book at `book` current (chapter -1:
+    // the book itself; book -1: nothing). A position the library does not have
+    // is narrowed: an unknown chapter leaves its book current, an unknown book
+    // nothing. Emits currentChanged once when the position changed.
+    void setCurrent(int book, int chapter = -1);
+    // Announces the current position again, as if it had just been picked: the
+    // views show the current records afresh from the library.
+    void showCurrentAgain();
     // Number of chapters of the current book, 0 when there is none.
     int chapterCount() const;
 
@@ -84,17 +83,21 @@ public:
     void notifyCommandStatesChanged() { emit commandStatesChanged(); }
 
     // --- the library data file
-    // Rebuilds the library from the data file and fills the emptied tree,
-    // re-selecting the current item. After a save that failed, the tree is
-    // filled from the library in memory instead, so no unsaved work is lost.
-    ReadOutcome readDataFile(LibraryTreeSink& tree);
+    // Rebuilds the library from the data file, then announces libraryReset and
+    // the current position (kept where the new library has it). After a save
+    // that failed, the library in memory is announced instead, so no unsaved
+    // work is lost. A file that cannot be read changes nothing.
+    ReadOutcome readDataFile();
     // Writes the whole library atomically; false (already reported) when it failed.
     bool writeDataFile();
     // True while the library in memory holds changes that could not be written.
     bool hasUnsavedChanges() const { return m_unsavedChanges; }
+    // True once the library came from the data file or was written to it.
+    bool isLibraryLoaded() const { return m_libraryLoaded; }
 
     // --- editing operations
-    // Writes the data file and tells the views which record is current.
+    // Writes the data file and announces the current book and chapter as
+    // changed, so the views show them as saved.
     void saveAndNotify();
     void addBook(const Book& prepared);
     void appendChapter(const Chapter& prepared);
@@ -130,8 +133,10 @@ signals:
     void chapterAdded(int book, int chapter);
     void chapterRemoved(int book, int chapter);
     void chapterChanged(int book, int chapter);
-    // The views were told which record is current (after updateAllViews).
-    void currentChanged();
+    // Another book or chapter is current (chapter -1: the book itself; book
+    // -1: nothing). Also emitted when the record at an unchanged position was
+    // replaced (a book deleted, a chapter inserted in its place).
+    void currentChanged(int book, int chapter);
     // What canPlay() or canShowPreferences() answer may have changed.
     void commandStatesChanged();
 
@@ -186,6 +191,11 @@ public:
     void reloadConf();
 
 private:
+    // Moves the current position; `recordReplaced` announces it even when the
+    // position stays, as another record now stands there.
+    void changeCurrent(int book, int chapter, bool recordReplaced = false);
+    // Announces a library replaced as a whole and the current position in it.
+    void announceReset();
     void prepareChapter(Chapter& chapter, int position);
     // A text file path in the book folder named after `title` that is neither
     // on disk nor in `taken`, which receives it.
@@ -196,7 +206,6 @@ private:
     std::unique_ptr<Configuration> m_conf;
     std::unique_ptr<AbstractVoiceEngine> m_engine;
     Library m_library;
-    std::vector<DocumentView*> m_views;
     BookPageLink* m_activeBookPage = nullptr;
     ChapterPageLink* m_activeChapterPage = nullptr;
     AbstractPreferenceDialogs* m_preferenceDialogs = nullptr;

@@ -144,7 +144,6 @@ std::optional<Library> readLibrary(const QString& path, QTextStream& err)
     if (!QFileInfo::exists(path))
         return library;
     QFile file;
-    NullTreeSink tree;
     QString reason;
     if (!RegularFile::open(file, path, LibraryDataFile::kMaxFileBytes, &reason)) {
         err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
@@ -152,7 +151,7 @@ std::optional<Library> readLibrary(const QString& path, QTextStream& err)
             << reason << '\n';
         return std::nullopt;
     }
-    if (!LibraryDataFile::read(file, library, tree)) {
+    if (!LibraryDataFile::read(file, library)) {
         err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
             << '\n';
         return std::nullopt;
@@ -222,12 +221,10 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
 
     ConsolePrompt prompt(err);
     Document doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
-    NullTreeSink tree;
-    if (doc.readDataFile(tree) == Document::ReadOutcome::Failed)
+    if (doc.readDataFile() == Document::ReadOutcome::Failed)
         return 1;
     // As a click in the library tree: the record becomes current.
-    doc.setCurrentBookIndex(book);
-    doc.setCurrentChapterIndex(chapter);
+    doc.setCurrent(book, chapter);
 
     QString made;
     if (args.command == u"new-book"_s) {

@@ -5,7 +5,6 @@
 #include "library/LineBlockReader.h"
 #include "library/TextLines.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QVarLengthArray>
 
@@ -275,27 +274,21 @@ private:
 template <typename Lines> class DataFileReader final
 {
 public:
-    DataFileReader(Lines& lines, bool utf8, Library& library, LibraryTreeSink& tree)
+    DataFileReader(Lines& lines, bool utf8, Library& library)
         : m_lines(lines)
         , m_utf8(utf8)
         , m_library(library)
-        , m_tree(tree)
     {
     }
 
     void readAll()
     {
-        const LibraryTreeSink::Item root
-            = m_tree.insertItem(QCoreApplication::translate("LibraryDataFile", "Audio Library"),
-                LibraryTreeSink::kImageRoot, LibraryTreeSink::kTopLevel);
-        m_tree.setItemData(root, -1);
         m_library.clear();
-
         QByteArrayView line;
         quint64 tags = 0;
         while (nextLine(line, tags)) {
             if (tags & bit(kStartBook))
-                readBook(root);
+                readBook();
         }
     }
 
@@ -309,13 +302,9 @@ private:
     }
 
     // Reads one book element; a book or chapter cut off by the end of the file is dropped.
-    void readBook(LibraryTreeSink::Item root)
+    void readBook()
     {
         std::optional<Book> book;
-        LibraryTreeSink::Item bookItem = LibraryTreeSink::kTopLevel;
-        int bookPosition = -1;
-        int chapterItems = 0;
-        bool chapterSelected = false;
 
         QByteArrayView line;
         quint64 tags = 0;
@@ -332,13 +321,6 @@ private:
                 book.emplace();
                 m_chapters.clear();
                 book->bk_title = valueOf(line, tag, m_utf8);
-                bookItem = m_tree.insertItem(book->bk_title, LibraryTreeSink::kImageBook, root);
-                bookPosition = int(m_library.books.size());
-                m_tree.setItemData(bookItem, bookPosition);
-                if (bookPosition == m_library.currentBookIndex && m_library.currentBookIndex != -1
-                    && m_library.currentChapterIndex == -1)
-                    m_tree.selectItem(bookItem);
-                chapterItems = 0;
                 break;
             }
             case kBkAuthor:
@@ -360,12 +342,10 @@ private:
                 book->chapters.reserve(m_chapters.size());
                 std::move(m_chapters.begin(), m_chapters.end(), std::back_inserter(book->chapters));
                 m_library.books.push_back(std::move(*book));
-                if (m_library.currentChapterIndex == -1 && !chapterSelected)
-                    m_tree.ensureVisible(bookItem);
                 return;
             case kStartChapter: {
                 Chapter chapter;
-                if (!readChapter(chapter, bookItem, bookPosition, chapterItems, chapterSelected))
+                if (!readChapter(chapter))
                     return;
                 m_chapters.push_back(std::move(chapter));
                 break;
@@ -375,8 +355,7 @@ private:
     }
 
     // Reads one chapter element; false at the end of the file.
-    bool readChapter(
-        Chapter& chapter, LibraryTreeSink::Item bookItem, int bookPosition, int& chapterItems, bool& chapterSelected)
+    bool readChapter(Chapter& chapter)
     {
         QByteArrayView line;
         quint64 tags = 0;
@@ -388,19 +367,6 @@ private:
             if (tag == kEndChapter)
                 return true;
             chapter.*chapterField(tag) = chapterValue(line, tag);
-            if (tag == kChTitle) {
-                const LibraryTreeSink::Item item
-                    = m_tree.insertItem(chapter.ch_title, LibraryTreeSink::kImageChapter, bookItem);
-                // The data is set before selecting, so the tree's selection handling reads it.
-                m_tree.setItemData(item, chapterItems);
-                if (m_library.currentChapterIndex != -1 && m_library.currentChapterIndex == chapterItems
-                    && bookPosition == m_library.currentBookIndex) {
-                    m_tree.selectItem(item);
-                    m_tree.ensureVisible(item);
-                    chapterSelected = true;
-                }
-                ++chapterItems;
-            }
         }
         return false;
     }
@@ -429,7 +395,6 @@ private:
     Lines& m_lines;
     bool m_utf8;
     Library& m_library;
-    LibraryTreeSink& m_tree;
     LineBuffer m_scratch;
     std::array<Recent, kEndChapter> m_recent;
     std::vector<Chapter> m_chapters; // the chapters of the book being read
@@ -503,24 +468,24 @@ bool LibraryDataFile::write(QIODevice& file, Library& library)
     return out.finish();
 }
 
-void LibraryDataFile::read(const QByteArray& content, Library& library, LibraryTreeSink& tree)
+void LibraryDataFile::read(const QByteArray& content, Library& library)
 {
     QByteArrayView text(content);
     if (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
     LineCursor<QByteArrayView> lines(text);
-    DataFileReader(lines, isValidUtf8(text), library, tree).readAll();
+    DataFileReader(lines, isValidUtf8(text), library).readAll();
 }
 
-bool LibraryDataFile::read(QIODevice& file, Library& library, LibraryTreeSink& tree)
+bool LibraryDataFile::read(QIODevice& file, Library& library)
 {
     if (file.isSequential()) {
-        read(file.readAll(), library, tree);
+        read(file.readAll(), library);
         return true;
     }
     // Whether the whole file is UTF-8 decides how every value is decoded, so
     // that is settled in a first pass, which also finds a file that cannot be
-    // read before anything reaches the tree.
+    // read before the library is emptied.
     const qint64 start = file.pos();
     bool utf8 = true;
     {
@@ -535,14 +500,8 @@ bool LibraryDataFile::read(QIODevice& file, Library& library, LibraryTreeSink& t
         return false;
     LineBlockReader blocks(file);
     BlockLines lines(blocks);
-    DataFileReader(lines, utf8, library, tree).readAll();
+    DataFileReader(lines, utf8, library).readAll();
     return !blocks.failed();
-}
-
-void LibraryDataFile::fillTree(Library& library, LibraryTreeSink& tree)
-{
-    // Going through the file's form gives exactly what a reload would give.
-    read(format(library), library, tree);
 }
 
 QStringList LibraryDataFile::collectInputUrls(const QByteArray& content)

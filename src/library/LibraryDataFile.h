@@ -1,7 +1,5 @@
 #pragma once
 
-#include "library/LibraryTreeSink.h"
-
 #include <QByteArray>
 #include <QStringList>
 
@@ -25,20 +23,14 @@ public:
     // The whole file's bytes for the library.
     static QByteArray format(Library& library);
 
-    // Clears the books and rebuilds them from the file's text, inserting the
-    // root, book and chapter items into `tree` and re-selecting the current
-    // book or chapter. The current indices are not changed.
-    static void read(const QByteArray& content, Library& library, LibraryTreeSink& tree);
+    // Clears the books and rebuilds them from the file's text. The current
+    // indices are not changed.
+    static void read(const QByteArray& content, Library& library);
 
     // The same from an open file, read a block at a time. False when the
     // file could not be read; when that shows on the first of the two
     // passes, which is where it shows in practice, nothing has changed.
-    static bool read(QIODevice& file, Library& library, LibraryTreeSink& tree);
-
-    // Fills `tree` from the library in memory with the same items and
-    // selection rules as reading, after giving the records the values a
-    // reload would give them (trimmed texts, the default chapter name prefix).
-    static void fillTree(Library& library, LibraryTreeSink& tree);
+    static bool read(QIODevice& file, Library& library);
 
     // Every non-empty ch_input_url of the file, in file order.
     static QStringList collectInputUrls(const QByteArray& content);

@@ -10,7 +10,7 @@ BatchRunner::BatchRunner(QObject* parent)
 {
 }
 
-int BatchRunner::run(Library& library, const Step& step, const Filter& filter)
+int BatchRunner::run(const Library& library, const Step& step, const Filter& filter)
 {
     const Book* book = library.currentBook();
     if (m_running || book == nullptr || book->chapters.empty())
@@ -26,7 +26,6 @@ int BatchRunner::run(Library& library, const Step& step, const Filter& filter)
         // A cancelled batch leaves the chapter it stopped at current, as it is on show.
         if (m_cancelled)
             break;
-        library.currentChapterIndex = index;
         if (filter && !filter(index))
             continue;
         pause();

@@ -23,12 +23,12 @@ public:
 
     explicit BatchRunner(QObject* parent = nullptr);
 
-    // Runs `step` for each chapter of the library's current book; the library's
-    // current chapter index names the chapter at hand. Returns the number of
-    // steps run; 0 when there is no current book, it has no chapters, or a batch
+    // Runs `step` for each chapter of the library's current book; each step
+    // makes its chapter current itself (through the document). Returns the
+    // number of steps run; 0 when there is no current book, it has no chapters, or a batch
     // is already running. With a filter, only the chapters it accepts get a
     // step (and a pause before it).
-    int run(Library& library, const Step& step, const Filter& filter = {});
+    int run(const Library& library, const Step& step, const Filter& filter = {});
 
     bool isRunning() const { return m_running; }
     bool batchCancelled() const { return m_cancelled; }

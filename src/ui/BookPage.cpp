@@ -244,8 +244,9 @@ void BookPage::confirm()
     if (m_bookName->text().isEmpty())
         return;
     m_document.setActiveChapterPage(nullptr);
-    m_document.setCurrentChapterIndex(-1);
+    // Stored before the book alone becomes current, as the page then shows the record.
     storeToBook();
+    m_document.setCurrent(m_document.currentBookIndex(), -1);
     m_document.saveAndNotify();
 }
 

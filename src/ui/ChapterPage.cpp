@@ -410,19 +410,6 @@ void ChapterPage::retire()
         m_document.setActiveChapterPage(nullptr);
 }
 
-void ChapterPage::showNoChapter()
-{
-    m_titleText.clear();
-    m_inputFileText.clear();
-    m_urlText.clear();
-    m_formatIndex = 0;
-    m_audioFileText.clear();
-    m_voiceSettings->clearValues();
-    showValues();
-    m_editor->setPlainText(defaultText());
-    setPlayEnabled(false);
-}
-
 void ChapterPage::postPlay()
 {
     QMetaObject::invokeMethod(this, &ChapterPage::play, Qt::QueuedConnection);

@@ -64,8 +64,6 @@ public:
 
     // The page is leaving the sheet: until it is loaded again it writes nothing back.
     void retire();
-    // Empties the controls as on a page that never showed a chapter.
-    void showNoChapter();
 
     // The text a page shows for a chapter without a text file.
     static QString defaultText();

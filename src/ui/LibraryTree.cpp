@@ -1,8 +1,7 @@
 #include "ui/LibraryTree.h"
 
-#include "library/CommandIds.h"
 #include "library/Document.h"
-#include "library/LibraryDataFile.h"
+#include "library/LibraryModel.h"
 #include "ui/Artwork.h"
 
 #include <QAction>
@@ -11,7 +10,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -21,9 +22,6 @@ namespace {
 const QColor kTreeBackground(152, 152, 104);
 const QColor kTreeText(Qt::black);
 const QColor kLineColour(72, 72, 48);
-
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kDataRole = Qt::UserRole;
 
 int depthOf(const QModelIndex& index)
 {
@@ -38,28 +36,56 @@ bool hasNextSibling(const QModelIndex& index)
     return index.isValid() && index.row() + 1 < index.model()->rowCount(index.parent());
 }
 
+// Gives each item the picture of its kind: the model knows no images.
+class KindPictureDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit KindPictureDelegate(QObject* parent)
+        : QStyledItemDelegate(parent)
+    {
+        for (int kind = 0; kind < kTreeImageCount; ++kind)
+            m_pictures[std::size_t(kind)] = treeImage(kind);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int kind = index.data(LibraryModel::KindRole).toInt();
+        if (kind <= 0 || kind >= kTreeImageCount)
+            return;
+        option->icon = m_pictures[std::size_t(kind)];
+        option->features |= QStyleOptionViewItem::HasDecoration;
+    }
+
+private:
+    std::array<QIcon, kTreeImageCount> m_pictures;
+};
+
 } // namespace
 
 LibraryTree::LibraryTree(Document& document, QWidget* parent)
-    : QTreeWidget(parent)
+    : QTreeView(parent)
     , m_document(document)
+    , m_model(new LibraryModel(document, this))
 {
     setObjectName(u"LibraryTree"_s);
     setAccessibleName(tr("Library"));
     setAccessibleDescription(tr("Books and their chapters; the context menu key offers the library commands"));
     setHeaderHidden(true);
-    setColumnCount(1);
     setRootIsDecorated(true);
     setIndentation(19);
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setMinimumWidth(60);
     header()->setStretchLastSection(true);
+    setItemDelegate(new KindPictureDelegate(this));
 
     QPalette colours = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -72,21 +98,32 @@ LibraryTree::LibraryTree(Document& document, QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    connect(this, &QTreeWidget::currentItemChanged, this, &LibraryTree::onSelectionChanged);
-    connect(&m_document, &Document::libraryReset, this, &LibraryTree::onLibraryReset);
-    connect(&m_document, &Document::bookAdded, this, &LibraryTree::onBookAdded);
-    connect(&m_document, &Document::bookRemoved, this, &LibraryTree::onBookRemoved);
-    connect(&m_document, &Document::bookChanged, this, &LibraryTree::onBookChanged);
-    connect(&m_document, &Document::chapterAdded, this, &LibraryTree::onChapterAdded);
-    connect(&m_document, &Document::chapterRemoved, this, &LibraryTree::onChapterRemoved);
-    connect(&m_document, &Document::chapterChanged, this, &LibraryTree::onChapterChanged);
-    m_document.addView(this);
+    // While rows come and go the view moves its current item itself (off a
+    // removed row, say); the document says afterwards what is current. The
+    // counting starts before the selection model hears of a change and ends
+    // after it has.
+    const auto begin = [this] {
+        ++m_modelChanging;
+    };
+    const auto end = [this] {
+        --m_modelChanging;
+    };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    setModel(m_model);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, end);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(m_model, &QAbstractItemModel::modelReset, this, end);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &LibraryTree::onModelReset);
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &LibraryTree::onCurrentIndexChanged);
+    connect(&m_document, &Document::currentChanged, this, &LibraryTree::showCurrent);
+    onModelReset();
+    showCurrent(m_document.currentBookIndex(), m_document.currentChapterIndex());
 }
 
-LibraryTree::~LibraryTree()
-{
-    m_document.removeView(this);
-}
+LibraryTree::~LibraryTree() = default;
 
 void LibraryTree::setContextActions(const QList<QAction*>& actions)
 {
@@ -97,42 +134,7 @@ void LibraryTree::setContextActions(const QList<QAction*>& actions)
 
 void LibraryTree::onInitialUpdate()
 {
-    rebuild();
-}
-
-void LibraryTree::onUpdate(DocumentView* sender, int hint, qintptr index)
-{
-    Q_UNUSED(hint)
-    Q_UNUSED(index)
-    // A broadcast this tree sent itself changed nothing it shows; any other
-    // names the current record, whose item the change signals have already
-    // brought up to date.
-    if (sender == this)
-        return;
-    showCurrentRecord();
-}
-
-void LibraryTree::rebuild()
-{
-    m_rebuilding = true;
-    m_pendingSelection = nullptr;
-    Document::ReadOutcome outcome = Document::ReadOutcome::Failed;
-    {
-        const QSignalBlocker blocker(this);
-        clear();
-        outcome = m_document.readDataFile(*this);
-    }
-    m_rebuilding = false;
-
-    // The item the reader re-selected is announced once the whole library is
-    // in memory, so the pages load complete records.
-    if (QTreeWidgetItem* selected = m_pendingSelection) {
-        m_pendingSelection = nullptr;
-        if (currentItem() == selected)
-            handleSelection();
-    }
-
-    switch (outcome) {
+    switch (m_document.readDataFile()) {
     case Document::ReadOutcome::Created:
         // A first start: a book with one chapter, once this update has finished.
         QMetaObject::invokeMethod(&m_document, &Document::onNewBook, Qt::QueuedConnection);
@@ -144,248 +146,56 @@ void LibraryTree::rebuild()
     }
 }
 
-// ---------------------------------------------------------------- the document's changes
+// ---------------------------------------------------------------- what is current
 
-void LibraryTree::onLibraryReset()
+void LibraryTree::onModelReset()
 {
-    m_rebuilding = true;
-    m_pendingSelection = nullptr;
-    {
-        const QSignalBlocker blocker(this);
-        clear();
-        LibraryDataFile::fillTree(m_document.library(), *this);
-    }
-    m_rebuilding = false;
-    if (QTreeWidgetItem* selected = m_pendingSelection) {
-        m_pendingSelection = nullptr;
-        if (currentItem() == selected)
-            handleSelection();
-    }
+    // Every book can be seen; the current one opens when it is selected.
+    if (const QModelIndex root = m_model->rootIndex(); root.isValid())
+        expand(root);
 }
 
-QTreeWidgetItem* LibraryTree::makeItem(const QString& text, int image, int data)
+void LibraryTree::showCurrent(int book, int chapter)
 {
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setIcon(0, treeImage(image));
-    item->setData(0, kImageRole, image);
-    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
-    item->setToolTip(0, text);
-    return item;
-}
-
-void LibraryTree::renumber(QTreeWidgetItem* parent, int first)
-{
-    for (int child = first; child < parent->childCount(); ++child)
-        parent->child(child)->setData(0, kDataRole, QVariant::fromValue<qlonglong>(child));
-}
-
-QTreeWidgetItem* LibraryTree::bookItem(int book) const
-{
-    QTreeWidgetItem* root = topLevelItem(0);
-    return root && book >= 0 && book < root->childCount() ? root->child(book) : nullptr;
-}
-
-QTreeWidgetItem* LibraryTree::chapterItem(int book, int chapter) const
-{
-    QTreeWidgetItem* parent = bookItem(book);
-    return parent && chapter >= 0 && chapter < parent->childCount() ? parent->child(chapter) : nullptr;
-}
-
-void LibraryTree::onBookAdded(int book)
-{
-    const Book* record = m_document.library().bookAt(book);
-    QTreeWidgetItem* root = topLevelItem(0);
-    if (!record || !root || book > root->childCount())
-        return onLibraryReset();
-    const QSignalBlocker blocker(this);
-    QTreeWidgetItem* item = makeItem(record->bk_title, kImageBook, book);
-    for (std::size_t chapter = 0; chapter < record->chapters.size(); ++chapter)
-        item->addChild(makeItem(record->chapters[chapter].ch_title, kImageChapter, int(chapter)));
-    root->insertChild(book, item);
-    renumber(root, book + 1);
-}
-
-void LibraryTree::onBookRemoved(int book)
-{
-    QTreeWidgetItem* root = topLevelItem(0);
-    if (!root || book < 0 || book >= root->childCount())
-        return onLibraryReset();
-    // Taking the selected item away moves the selection: that is not the user's choice.
-    const QSignalBlocker blocker(this);
-    delete root->takeChild(book);
-    renumber(root, book);
-}
-
-void LibraryTree::onBookChanged(int book)
-{
-    const Book* record = m_document.library().bookAt(book);
-    if (QTreeWidgetItem* item = bookItem(book); item && record && item->text(0) != record->bk_title) {
-        item->setText(0, record->bk_title);
-        item->setToolTip(0, record->bk_title);
-    }
-}
-
-void LibraryTree::onChapterAdded(int book, int chapter)
-{
-    const Book* record = m_document.library().bookAt(book);
-    QTreeWidgetItem* parent = bookItem(book);
-    if (!record || !parent || chapter < 0 || std::size_t(chapter) >= record->chapters.size()
-        || chapter > parent->childCount())
-        return onLibraryReset();
-    const QSignalBlocker blocker(this);
-    parent->insertChild(chapter, makeItem(record->chapters[std::size_t(chapter)].ch_title, kImageChapter, chapter));
-    renumber(parent, chapter + 1);
-}
-
-void LibraryTree::onChapterRemoved(int book, int chapter)
-{
-    QTreeWidgetItem* parent = bookItem(book);
-    if (!parent || chapter < 0 || chapter >= parent->childCount())
-        return onLibraryReset();
-    const QSignalBlocker blocker(this);
-    delete parent->takeChild(chapter);
-    renumber(parent, chapter);
-}
-
-void LibraryTree::onChapterChanged(int book, int chapter)
-{
-    const Book* record = m_document.library().bookAt(book);
-    QTreeWidgetItem* item = chapterItem(book, chapter);
-    if (!record || !item || std::size_t(chapter) >= record->chapters.size())
-        return;
-    const QString& title = record->chapters[std::size_t(chapter)].ch_title;
-    if (item->text(0) != title) {
-        item->setText(0, title);
-        item->setToolTip(0, title);
-    }
-}
-
-void LibraryTree::showCurrentRecord()
-{
-    const int book = m_document.currentBookIndex();
-    const int chapter = m_document.currentChapterIndex();
-    QTreeWidgetItem* item = chapter != -1 ? chapterItem(book, chapter) : bookItem(book);
-    const QSignalBlocker blocker(this);
-    if (!item) {
-        setCurrentItem(nullptr);
-        m_bookIndex = -1;
-        m_chapterIndex = -1;
+    const QModelIndex target = m_model->indexOf(book, chapter);
+    m_followingDocument = true;
+    if (!target.isValid()) {
+        // Nothing current: a cursor the user put on the root stays there.
+        if (currentIndex() != m_model->rootIndex()) {
+            selectionModel()->clearCurrentIndex();
+            clearSelection();
+        }
+        m_followingDocument = false;
         return;
     }
-    setCurrentItem(item);
-    m_bookIndex = book;
-    m_chapterIndex = chapter != -1 ? chapter : -1;
-    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
-        parent->setExpanded(true);
-    scrollToItem(item);
+    for (QModelIndex parent = target.parent(); parent.isValid(); parent = parent.parent())
+        expand(parent);
+    setCurrentIndex(target);
+    scrollTo(target);
+    m_followingDocument = false;
 }
 
-// ---------------------------------------------------------------- the reader's sink
-
-QTreeWidgetItem* LibraryTree::itemFromHandle(Item item)
+void LibraryTree::onCurrentIndexChanged(const QModelIndex& current)
 {
-    return reinterpret_cast<QTreeWidgetItem*>(item);
-}
-
-LibraryTreeSink::Item LibraryTree::insertItem(const QString& text, int image, Item parent)
-{
-    QTreeWidgetItem* item = makeItem(text, image, -1);
-    if (QTreeWidgetItem* parentItem = itemFromHandle(parent))
-        parentItem->addChild(item);
-    else
-        addTopLevelItem(item);
-    return reinterpret_cast<Item>(item);
-}
-
-void LibraryTree::setItemData(Item item, qintptr value)
-{
-    if (QTreeWidgetItem* treeItem = itemFromHandle(item))
-        treeItem->setData(0, kDataRole, QVariant::fromValue<qlonglong>(value));
-}
-
-void LibraryTree::selectItem(Item item)
-{
-    QTreeWidgetItem* treeItem = itemFromHandle(item);
-    if (!treeItem)
+    if (m_followingDocument || m_modelChanging > 0 || !current.isValid())
         return;
-    {
-        const QSignalBlocker blocker(this);
-        setCurrentItem(treeItem);
-    }
-    if (m_rebuilding)
-        m_pendingSelection = treeItem;
-    else
-        handleSelection();
-}
-
-void LibraryTree::ensureVisible(Item item)
-{
-    QTreeWidgetItem* treeItem = itemFromHandle(item);
-    if (!treeItem)
+    switch (LibraryModel::kindOf(current)) {
+    case LibraryModel::Kind::Root:
+        // The root: nothing is current, the Book page greys.
+        m_document.setCurrent(-1, -1);
         return;
-    const QSignalBlocker blocker(this);
-    for (QTreeWidgetItem* parent = treeItem->parent(); parent; parent = parent->parent())
-        parent->setExpanded(true);
-    scrollToItem(treeItem);
-}
-
-int LibraryTree::imageOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, kImageRole).toInt() : -1;
-}
-
-qintptr LibraryTree::dataOf(const QTreeWidgetItem* item)
-{
-    return item ? qintptr(item->data(0, kDataRole).toLongLong()) : -1;
-}
-
-// ---------------------------------------------------------------- selection
-
-void LibraryTree::onSelectionChanged()
-{
-    handleSelection();
-}
-
-void LibraryTree::handleSelection()
-{
-    // The very first notification after the tree was made is the one the
-    // focus brings with it, not the user's choice.
-    if (!m_firstNotificationSeen) {
-        m_firstNotificationSeen = true;
+    case LibraryModel::Kind::Book:
+        m_document.setCurrent(current.row(), -1);
+        break;
+    case LibraryModel::Kind::Chapter:
+        m_document.setCurrent(m_model->bookOf(current), current.row());
+        break;
+    case LibraryModel::Kind::None:
         return;
     }
-    QTreeWidgetItem* item = currentItem();
-    if (!item)
-        return;
-
-    const int image = imageOf(item);
-    if (image == kImageBook) {
-        m_bookIndex = int(dataOf(item));
-        m_chapterIndex = -1;
-        m_document.setActiveBookPage(nullptr);
-        m_document.setActiveChapterPage(nullptr);
-        m_document.setCurrentBookIndex(m_bookIndex);
-        m_document.setCurrentChapterIndex(-1);
-        m_document.updateAllViews(this, ID_SEL_BOOK, m_bookIndex);
-        setFocus(Qt::OtherFocusReason);
-    } else if (image == kImageChapter) {
-        const QTreeWidgetItem* bookItem = item->parent();
-        if (!bookItem)
-            return;
-        m_bookIndex = int(dataOf(bookItem));
-        m_chapterIndex = int(dataOf(item));
-        m_document.setActiveChapterPage(nullptr);
-        m_document.setCurrentBookIndex(m_bookIndex);
-        m_document.setCurrentChapterIndex(m_chapterIndex);
-        m_document.updateAllViews(this, ID_SEL_CHAPTER, m_chapterIndex);
-        setFocus(Qt::OtherFocusReason);
-    } else {
-        // The root: the right-hand view clears the current book itself.
-        m_bookIndex = -1;
-        m_chapterIndex = -1;
-        m_document.updateAllViews(this, ID_SEL_BLANK, 0);
-    }
+    m_pickedByPress = true;
+    // The pages that loaded the record do not keep the keyboard.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void LibraryTree::mousePressEvent(QMouseEvent* event)
@@ -395,7 +205,8 @@ void LibraryTree::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    m_pickedByPress = false;
+    QTreeView::mousePressEvent(event);
 }
 
 void LibraryTree::mouseReleaseEvent(QMouseEvent* event)
@@ -404,11 +215,12 @@ void LibraryTree::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTreeWidget::mouseReleaseEvent(event);
-    // Every left click announces the selection again, also on the item that
-    // was already selected or on an expand button.
-    if (event->button() == Qt::LeftButton)
-        handleSelection();
+    QTreeView::mouseReleaseEvent(event);
+    // Every left click shows the selected book or chapter again, fresh from the
+    // library: also a click on the item already selected or on an expand button.
+    if (event->button() == Qt::LeftButton && !m_pickedByPress && currentIndex().isValid())
+        m_document.showCurrentAgain();
+    m_pickedByPress = false;
 }
 
 // ---------------------------------------------------------------- commands
@@ -433,7 +245,7 @@ void LibraryTree::contextMenuEvent(QContextMenuEvent* event)
     // item under the mouse.
     QPoint position = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QRect itemRect = currentItem() ? visualItemRect(currentItem()) : QRect();
+        const QRect itemRect = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
         position = viewport()->mapToGlobal(itemRect.isValid() ? itemRect.bottomLeft() : QPoint(0, 0));
     }
     QMenu* menu = createContextMenu(this);

@@ -122,30 +122,39 @@ void PageSheet::disableBookPageControls()
     m_pageBook->enableBookControls(false);
 }
 
-void PageSheet::showBook(int index)
+void PageSheet::showCurrent()
+{
+    if (m_batchStepStarting)
+        return;
+    if (m_document.currentChapter()) {
+        showChapter(false);
+    } else if (m_document.currentBook()) {
+        showBook();
+    } else {
+        removeChapterPage();
+        m_tabs->setCurrentWidget(m_pageBook);
+        disableBookPageControls();
+    }
+}
+
+void PageSheet::showBook()
 {
     removeChapterPage();
-    m_document.setCurrentBookIndex(index);
     m_tabs->setCurrentWidget(m_pageBook);
     if (const Book* book = m_document.currentBook())
         m_pageBook->loadFromBook(*book);
 }
 
-void PageSheet::showChapter(int index)
+void PageSheet::showChapter(bool batchMode)
 {
-    removeChapterPage();
     m_bothPagesShown = true;
-    showBook(m_document.currentBookIndex());
-    m_document.setCurrentChapterIndex(index);
+    showBook();
     addChapterPage();
-    m_pageChapter->setBatchMode(false);
+    m_pageChapter->setBatchMode(batchMode);
     m_tabs->setCurrentWidget(m_pageChapter);
     // The Book page already has the sheet's size: the tab widget lays out a
     // page when it comes forward and the sheet's resize covers the one behind.
-    if (m_document.currentChapter())
-        m_pageChapter->loadFromChapter();
-    else
-        m_pageChapter->showNoChapter();
+    m_pageChapter->loadFromChapter();
 }
 
 void PageSheet::createAudioForChapter(int index)
@@ -160,21 +169,17 @@ void PageSheet::readChapterAloud(int index)
 
 void PageSheet::runBatchStep(int index, BatchJob job)
 {
-    removeChapterPage();
-    m_bothPagesShown = true;
-    showBook(m_document.currentBookIndex());
-    m_document.setCurrentChapterIndex(index);
-    const int chapterCount = m_document.chapterCount();
-    addChapterPage();
-    m_tabs->setCurrentWidget(m_pageChapter);
-    m_pageChapter->setBatchMode(true);
-    m_document.setCurrentChapterIndex(index);
-    ChapterPage* page = m_pageChapter;
-    if (!m_document.currentChapter()) {
-        page->showNoChapter();
+    // The chapter is loaded once, in batch mode, rather than first as a pick.
+    m_batchStepStarting = true;
+    m_document.setCurrent(m_document.currentBookIndex(), index);
+    m_batchStepStarting = false;
+    if (!m_document.currentChapter() || m_document.currentChapterIndex() != index) {
+        showCurrent();
         return;
     }
-    page->loadFromChapter();
+    const int chapterCount = m_document.chapterCount();
+    showChapter(true);
+    ChapterPage* page = m_pageChapter;
     switch (job) {
     case BatchJob::CreateAudio:
         page->runCreateAudioJob(index, chapterCount);

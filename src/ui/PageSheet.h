@@ -10,9 +10,9 @@ class QSizeGrip;
 class QTabWidget;
 
 // The page sheet of the right-hand view: the "Audio Book" page, always there,
-// and the "Chapter" page while a chapter is shown. Both pages live as long as
-// the sheet: a change of selection takes the Chapter page out of the tabs or
-// loads another chapter into it, but never destroys it, so a page command that
+// and the "Chapter" page while a chapter is current. Both pages live as long as
+// the sheet: a change of what is current takes the Chapter page out of the tabs
+// or loads another chapter into it, but never destroys it, so a page command that
 // waits for a dialog (while imports and saves reach the views) always returns
 // to a living page. The sheet also brings the chapters of the current book into
 // the Chapter page one by one for the Book page's batch functions.
@@ -25,14 +25,15 @@ public:
     explicit PageSheet(Document& document, QWidget* parent = nullptr);
     ~PageSheet() override;
 
-    // Shows the Book page alone with the book at `index` (-1: none; the page
-    // is then left as it was).
-    void showBook(int index);
-    // Shows the current book and, in front of it, the chapter at `index` on the Chapter page.
-    void showChapter(int index);
+    // Shows the document's current record: a chapter on the Chapter page in
+    // front of its book's page, a book on the Book page alone, nothing as the
+    // Book page greyed (left showing what it showed).
+    void showCurrent();
 
-    // One step of the Book page's batches: shows the chapter at `index` in
-    // batch mode and runs its job (job `index` of the book's chapter count).
+    // One step of the Book page's batches: makes the chapter at `index` of the
+    // current book current, shows it in batch mode and runs its job (job
+    // `index` of the book's chapter count). Nothing runs when the book has no
+    // such chapter.
     void createAudioForChapter(int index);
     void readChapterAloud(int index);
 
@@ -68,6 +69,8 @@ protected:
 private:
     enum class BatchJob { CreateAudio, ReadAloud };
     void runBatchStep(int index, BatchJob job);
+    void showBook();
+    void showChapter(bool batchMode);
     void onCurrentPageChanged(int index);
 
     Document& m_document;
@@ -77,4 +80,6 @@ private:
     ChapterPage* m_pageChapter = nullptr;
     bool m_bothPagesShown = false;
     bool m_batchCancelled = false;
+    // True while a batch step makes its chapter current: the step shows it.
+    bool m_batchStepStarting = false;
 };

@@ -1,7 +1,7 @@
 #include "ui/PageView.h"
 
-#include "library/CommandIds.h"
 #include "library/Document.h"
+#include "ui/BookPage.h"
 #include "ui/PageSheet.h"
 
 #include <QResizeEvent>
@@ -21,33 +21,43 @@ PageView::PageView(Document& document, QWidget* parent)
     m_sheet->setGeometry(QRect(QPoint(0, 0), size()));
     m_sheet->show();
     setFocusProxy(m_sheet);
-    m_document.addView(this);
+    connect(&m_document, &Document::currentChanged, m_sheet, &PageSheet::showCurrent);
+    connect(&m_document, &Document::bookChanged, this, &PageView::onBookChanged);
+    connect(&m_document, &Document::chapterChanged, this, &PageView::onChapterChanged);
+    connect(&m_document, &Document::chapterAdded, this, &PageView::onChaptersChanged);
+    connect(&m_document, &Document::chapterRemoved, this, &PageView::onChaptersChanged);
 }
 
-PageView::~PageView()
-{
-    m_document.removeView(this);
-}
+PageView::~PageView() = default;
 
 void PageView::onInitialUpdate()
 {
-    onUpdate(nullptr, 0, 0);
+    m_sheet->showCurrent();
 }
 
-void PageView::onUpdate(DocumentView* sender, int hint, qintptr index)
+void PageView::onBookChanged(int book)
 {
-    Q_UNUSED(sender)
-    const int position = int(index);
-    if (hint == ID_SEL_CHAPTER || hint == ID_SEL_CHAPTER_SAVED) {
-        m_sheet->showChapter(position);
-    } else if (hint == ID_SEL_BOOK) {
-        m_sheet->showBook(position);
-    } else {
-        // Nothing selected (also the first update): no current book, the
-        // Book page greyed.
-        m_sheet->showBook(-1);
-        m_sheet->disableBookPageControls();
-    }
+    if (book != m_document.currentBookIndex())
+        return;
+    // With a chapter current, the chapter's own change follows and shows both pages.
+    if (m_document.currentChapterIndex() == -1)
+        m_sheet->showCurrent();
+    else if (const Book* record = m_document.currentBook())
+        m_sheet->pageBook()->loadFromBook(*record);
+}
+
+void PageView::onChapterChanged(int book, int chapter)
+{
+    if (book == m_document.currentBookIndex() && chapter == m_document.currentChapterIndex())
+        m_sheet->showCurrent();
+}
+
+void PageView::onChaptersChanged(int book)
+{
+    // The Book page's statistics list one row per chapter. With a chapter
+    // current, the document makes another record current right after.
+    if (book == m_document.currentBookIndex() && m_document.currentChapterIndex() == -1)
+        m_sheet->showCurrent();
 }
 
 void PageView::resizeEvent(QResizeEvent* event)

@@ -4,7 +4,6 @@
 
 #include "bookimport/BookImporter.h"
 #include "bookimport/BookIntoLibrary.h"
-#include "library/CommandIds.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -44,10 +43,10 @@ TEST_F(BookIntoLibraryTest, NewBookAtTheEndWithAChapterAndTextFilePerKeptSection
         = BookIntoLibrary::add(*doc, imported, BookIntoLibrary::defaultSelection(imported, false), m_bookPath);
 
     ASSERT_EQ(index, 1);
-    EXPECT_EQ(view->hints.back(), (std::pair<int, qintptr> {ID_SEL_BOOK, 1}));
+    EXPECT_EQ(view->changes.back(), (std::pair {1, -1}));
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
     // What the data file holds.
-    ASSERT_EQ(view->rebuild(), Document::ReadOutcome::Read);
+    ASSERT_EQ(doc->readDataFile(), Document::ReadOutcome::Read);
     const Book& added = book(1);
     EXPECT_EQ(added.bk_title, u"Night Verses"_s);
     EXPECT_EQ(added.bk_author, u"Ada Quill"_s);

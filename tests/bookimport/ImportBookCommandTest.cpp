@@ -3,7 +3,6 @@
 #include "app/SingleInstance.h"
 #include "library/Library.h"
 #include "library/LibraryDataFile.h"
-#include "library/LibraryTreeSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,8 +50,7 @@ protected:
     {
         QFile file(dataPath());
         Library library;
-        NullTreeSink tree;
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && LibraryDataFile::read(file, library, tree));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && LibraryDataFile::read(file, library));
         return library;
     }
 

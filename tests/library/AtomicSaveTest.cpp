@@ -135,9 +135,8 @@ TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewDataFile)
     killWritersAndCheck(u"data"_s, dir.filePath(u"quill.dat"_s), allowed);
 
     // And what is left reads back completely.
-    RecordingTreeSink tree;
     Library back;
-    LibraryDataFile::read(readTestFile(dir.filePath(u"quill.dat"_s)), back, tree);
+    LibraryDataFile::read(readTestFile(dir.filePath(u"quill.dat"_s)), back);
     EXPECT_TRUE(back.books == a.books || back.books == b.books);
 }
 

@@ -138,30 +138,22 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
         fromBytes.currentBookIndex = 2;
         fromBytes.currentChapterIndex = 200;
         Library fromFile = fromBytes;
-        RecordingTreeSink bytesTree;
-        RecordingTreeSink fileTree;
-        LibraryDataFile::read(test.content, fromBytes, bytesTree);
+        LibraryDataFile::read(test.content, fromBytes);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(LibraryDataFile::read(file, fromFile, fileTree));
+        EXPECT_TRUE(LibraryDataFile::read(file, fromFile));
 
         EXPECT_EQ(fromFile.books, fromBytes.books);
-        ASSERT_EQ(fileTree.items.size(), bytesTree.items.size());
-        for (std::size_t i = 0; i < fileTree.items.size(); ++i) {
-            EXPECT_EQ(fileTree.items[i].text, bytesTree.items[i].text);
-            EXPECT_EQ(fileTree.items[i].parent, bytesTree.items[i].parent);
-            EXPECT_EQ(fileTree.items[i].data, bytesTree.items[i].data);
-        }
-        EXPECT_EQ(fileTree.selected, bytesTree.selected);
-        EXPECT_EQ(fileTree.visible, bytesTree.visible);
+        // Reading builds records only: what is current stays for the document to check.
+        EXPECT_EQ(fromFile.currentBookIndex, 2);
+        EXPECT_EQ(fromFile.currentChapterIndex, 200);
     }
     // The library reads back as it was, and the Latin-1 file keeps its byte.
     const Library expected = largeLibrary();
     Library back;
-    RecordingTreeSink tree;
-    LibraryDataFile::read(utf8, back, tree);
+    LibraryDataFile::read(utf8, back);
     EXPECT_EQ(back.books, expected.books);
-    LibraryDataFile::read(latin1, back, tree);
+    LibraryDataFile::read(latin1, back);
     EXPECT_TRUE(back.books[2].bk_title.endsWith(u'é'));
     EXPECT_EQ(back.books[1].chapters[7].ch_desc, QString::fromLatin1(u"Café – „quoted“ 🎧"_s.toUtf8()));
 }
@@ -173,10 +165,8 @@ TEST(DataFileRead, AFileThatCannotBeReadChangesNothing)
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
     Library library = makeLibrary(1, 2);
     const Library before = library;
-    RecordingTreeSink tree;
-    EXPECT_FALSE(LibraryDataFile::read(device, library, tree));
+    EXPECT_FALSE(LibraryDataFile::read(device, library));
     EXPECT_EQ(library.books, before.books);
-    EXPECT_TRUE(tree.items.empty());
 }
 
 TEST(DataFileWrite, WritingInBlocksGivesTheWholeFileAndReportsAFailedWrite)

@@ -33,12 +33,10 @@ Library exampleLibrary()
     return library;
 }
 
-Library readBack(const QByteArray& bytes, RecordingTreeSink& tree, int currentBook = -1, int currentChapter = -1)
+Library readBack(const QByteArray& bytes)
 {
     Library library;
-    library.currentBookIndex = currentBook;
-    library.currentChapterIndex = currentChapter;
-    LibraryDataFile::read(bytes, library, tree);
+    LibraryDataFile::read(bytes, library);
     return library;
 }
 
@@ -77,8 +75,7 @@ TEST(DataFileWrite, ValuesAreTrimmedAndALineBreakCannotBreakTheFormat)
     EXPECT_TRUE(bytes.contains("  <bk_title>Title</bk_title>\r\n"));
     EXPECT_TRUE(bytes.contains("  <bk_author>two lines</bk_author>\r\n"));
 
-    RecordingTreeSink tree;
-    const Library back = readBack(bytes, tree);
+    const Library back = readBack(bytes);
     ASSERT_EQ(back.books.size(), 1u);
     EXPECT_EQ(back.books[0].bk_author, u"two lines"_s);
     ASSERT_EQ(back.books[0].chapters.size(), 1u);
@@ -117,38 +114,20 @@ TEST(DataFileWrite, EveryLineIsTheTaggedLineOfItsValue)
     }
 }
 
-TEST(DataFileRead, ReadsTheExampleAndBuildsTheTree)
+TEST(DataFileRead, ReadsTheExample)
 {
-    RecordingTreeSink tree;
-    const Library library = readBack(readFixture("one_book.dat"), tree);
+    const Library library = readBack(readFixture("one_book.dat"));
 
     Library expected = exampleLibrary();
     EXPECT_EQ(library.books, expected.books); // blanks read back as empty values
-
-    ASSERT_EQ(tree.items.size(), 3u);
-    EXPECT_EQ(tree.items[0].text, u"Audio Library"_s);
-    EXPECT_EQ(tree.items[0].image, 1);
-    EXPECT_EQ(tree.items[0].parent, LibraryTreeSink::kTopLevel);
-    EXPECT_EQ(tree.items[0].data, -1);
-    EXPECT_EQ(tree.items[1].text, u"Book_1"_s);
-    EXPECT_EQ(tree.items[1].image, 2);
-    EXPECT_EQ(tree.items[1].parent, 1u);
-    EXPECT_EQ(tree.items[1].data, 0);
-    EXPECT_EQ(tree.items[2].text, u"Book_1_Chapter_0"_s);
-    EXPECT_EQ(tree.items[2].image, 3);
-    EXPECT_EQ(tree.items[2].parent, 2u);
-    EXPECT_EQ(tree.items[2].data, 0);
 }
 
 TEST(DataFileRead, RoundTripsEveryField)
 {
     Library library = makeLibrary(3, 4);
     const Library original = library;
-    RecordingTreeSink tree;
-    const Library back = readBack(LibraryDataFile::format(library), tree);
+    const Library back = readBack(LibraryDataFile::format(library));
     EXPECT_EQ(back.books, original.books);
-    EXPECT_EQ(tree.items.size(), 1u + 3u + 12u);
-    EXPECT_EQ(tree.at(tree.find(u"ch_title 2.3.1"_s)).data, 3);
 }
 
 TEST(DataFileRead, ChapterNamePrefixDefault)
@@ -168,60 +147,16 @@ TEST(DataFileRead, ChapterNamePrefixDefault)
             lines({"<book>", "<bk_title>Tales</bk_title>", "<chNamePrefix>T-</chNamePrefix>", "</book>"}), u"T-"_s},
     };
     for (const Case& c : cases) {
-        RecordingTreeSink tree;
-        const Library library = readBack(c.file, tree);
+        const Library library = readBack(c.file);
         ASSERT_EQ(library.books.size(), 1u) << c.name;
         EXPECT_EQ(library.books[0].chNamePrefix, c.prefix) << c.name;
-    }
-}
-
-TEST(DataFileRead, SelectsTheCurrentBookOrChapter)
-{
-    const QByteArray file = [] {
-        Library library = makeLibrary(3, 3);
-        return LibraryDataFile::format(library);
-    }();
-
-    {
-        // Book 1, chapter 2: the third chapter of the second book is selected and shown,
-        // and no book item is made visible on its own.
-        RecordingTreeSink tree;
-        readBack(file, tree, 1, 2);
-        const auto item = tree.find(u"ch_title 1.2.1"_s);
-        EXPECT_EQ(tree.selected, std::vector<LibraryTreeSink::Item> {item});
-        EXPECT_EQ(tree.visible, std::vector<LibraryTreeSink::Item> {item});
-    }
-    {
-        // Book 1, no chapter: the second book is selected and every book is made visible.
-        RecordingTreeSink tree;
-        readBack(file, tree, 1, -1);
-        EXPECT_EQ(tree.selected, std::vector<LibraryTreeSink::Item> {tree.find(u"Book 1"_s)});
-        const std::vector<LibraryTreeSink::Item> books {
-            tree.find(u"Book 0"_s), tree.find(u"Book 1"_s), tree.find(u"Book 2"_s)};
-        EXPECT_EQ(tree.visible, books);
-    }
-    {
-        // Nothing current: nothing selected.
-        RecordingTreeSink tree;
-        readBack(file, tree, -1, -1);
-        EXPECT_TRUE(tree.selected.empty());
-        EXPECT_EQ(tree.visible.size(), 3u);
-    }
-    {
-        // A current chapter past the book's end selects nothing.
-        RecordingTreeSink tree;
-        readBack(file, tree, 1, 7);
-        EXPECT_TRUE(tree.selected.empty());
     }
 }
 
 TEST(DataFileRead, ToleratesOtherLineFormats)
 {
     const QByteArray original = readFixture("one_book.dat");
-    const Library expected = [&] {
-        RecordingTreeSink tree;
-        return readBack(original, tree);
-    }();
+    const Library expected = readBack(original);
     ASSERT_EQ(expected.books.size(), 1u);
 
     QByteArray noIndent;
@@ -248,9 +183,7 @@ TEST(DataFileRead, ToleratesOtherLineFormats)
         {"no final line end", noFinalLineEnd},
     };
     for (const auto& [name, file] : cases) {
-        RecordingTreeSink tree;
-        EXPECT_EQ(readBack(file, tree).books, expected.books) << name;
-        EXPECT_EQ(tree.items.size(), 3u) << name;
+        EXPECT_EQ(readBack(file).books, expected.books) << name;
     }
 }
 
@@ -275,17 +208,12 @@ TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
         {"whole file", full, 2},
     };
     for (const Case& c : cases) {
-        RecordingTreeSink tree;
-        const Library library = readBack(c.file, tree);
+        const Library library = readBack(c.file);
         ASSERT_EQ(library.books.size(), c.books) << c.name;
         if (c.books > 0) {
             EXPECT_EQ(library.books[0], two.books[0]) << c.name;
         }
     }
-    // The dropped book's item stays in the tree.
-    RecordingTreeSink tree;
-    readBack(full.left(full.indexOf("</book>", secondBook)), tree);
-    EXPECT_NE(tree.find(u"Book 1"_s), LibraryTreeSink::kTopLevel);
 }
 
 TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
@@ -312,8 +240,7 @@ TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
         "<bk_title>Second</bk_title>",
         "</book>",
     });
-    RecordingTreeSink tree;
-    const Library library = readBack(file, tree);
+    const Library library = readBack(file);
     ASSERT_EQ(library.books.size(), 2u);
     const Book& tales = library.books[0];
     EXPECT_EQ(tales.bk_title, u"Tales"_s);
@@ -323,8 +250,6 @@ TEST(DataFileRead, TheTitleOpensTheBookAndFieldsComeInAnyOrder)
     EXPECT_EQ(tales.chapters[0].ch_title, u"One"_s);
     EXPECT_EQ(tales.chapters[0].ch_voice_vol, u"80"_s);
     EXPECT_EQ(library.books[1].bk_title, u"Second"_s);
-    EXPECT_EQ(tree.find(u"ignored chapter"_s), LibraryTreeSink::kTopLevel);
-    EXPECT_EQ(tree.at(tree.find(u"Second"_s)).data, 1);
 }
 
 TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
@@ -332,8 +257,7 @@ TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
     Library library = makeLibrary(4, 1);
     library.currentBookIndex = 3;
     library.currentChapterIndex = 0;
-    RecordingTreeSink tree;
-    LibraryDataFile::read(readFixture("one_book.dat"), library, tree);
+    LibraryDataFile::read(readFixture("one_book.dat"), library);
     EXPECT_EQ(library.books.size(), 1u);
     EXPECT_EQ(library.currentBookIndex, 3);
     EXPECT_EQ(library.currentChapterIndex, 0);
@@ -341,8 +265,7 @@ TEST(DataFileRead, ReadingReplacesTheLibraryButKeepsTheIndices)
 
 TEST(DataFileRead, NonUtf8FileKeepsEveryByte)
 {
-    RecordingTreeSink tree;
-    const Library library = readBack(lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}), tree);
+    const Library library = readBack(lines({"<book>", "<bk_title>Caf\xe9</bk_title>", "</book>"}));
     ASSERT_EQ(library.books.size(), 1u);
     EXPECT_EQ(library.books[0].bk_title, u"Café"_s);
 }

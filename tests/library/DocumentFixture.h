@@ -7,7 +7,6 @@
 #include "library/BookPageLink.h"
 #include "library/ChapterPageLink.h"
 #include "library/Document.h"
-#include "library/DocumentView.h"
 #include "support/RecordingPrompt.h"
 
 #include <QDir>
@@ -31,35 +30,22 @@ private:
     int* m_stops;
 };
 
-// Stands in for the library tree: rebuilds itself from the document on every
-// broadcast it did not send, as the real tree does, and records the hints.
-class TreeViewDouble final : public DocumentView
+// What the document announced as current, in order, as a view hears it.
+using Positions = std::vector<std::pair<int, int>>;
+
+class CurrentRecorder final
 {
 public:
-    explicit TreeViewDouble(Document& doc)
-        : m_doc(doc)
+    explicit CurrentRecorder(Document& doc)
     {
+        QObject::connect(&doc, &Document::currentChanged, &m_context,
+            [this](int book, int chapter) { changes.emplace_back(book, chapter); });
     }
 
-    void onUpdate(DocumentView* sender, int hint, qintptr index) override
-    {
-        if (sender == this)
-            return;
-        hints.push_back({hint, index});
-        rebuild();
-    }
-
-    Document::ReadOutcome rebuild()
-    {
-        tree = RecordingTreeSink();
-        return m_doc.readDataFile(tree);
-    }
-
-    std::vector<std::pair<int, qintptr>> hints;
-    RecordingTreeSink tree;
+    Positions changes;
 
 private:
-    Document& m_doc;
+    QObject m_context;
 };
 
 class PageDouble final : public BookPageLink, public ChapterPageLink
@@ -73,8 +59,8 @@ public:
     QStringList calls;
 };
 
-// A document on files in a temporary folder, with a tree that has read the
-// data file once, as at start-up.
+// A document on files in a temporary folder that has read the data file once,
+// as at start-up, and a recorder of what it announces as current.
 class DocumentTest : public testing::Test
 {
 protected:
@@ -87,8 +73,6 @@ protected:
 
     void TearDown() override
     {
-        if (doc)
-            doc->removeView(view.get());
         view.reset();
         doc.reset();
     }
@@ -99,17 +83,13 @@ protected:
         doc.reset();
         doc = std::make_unique<Document>(prompt, std::make_unique<FakeVoiceEngine>(&stops),
             DocumentPaths {m_dataPath, m_dir.filePath(QStringLiteral("quill.cnf"))});
-        view = std::make_unique<TreeViewDouble>(*doc);
-        doc->addView(view.get());
-        view->rebuild();
+        view = std::make_unique<CurrentRecorder>(*doc);
+        doc->readDataFile();
+        view->changes.clear();
     }
 
     // What a click on a tree item does to the document.
-    void select(int book, int chapter = -1)
-    {
-        doc->setCurrentBookIndex(book);
-        doc->setCurrentChapterIndex(chapter);
-    }
+    void select(int book, int chapter = -1) { doc->setCurrent(book, chapter); }
 
     QString folder() const
     {
@@ -133,5 +113,5 @@ protected:
     RecordingPrompt prompt;
     int stops = 0;
     std::unique_ptr<Document> doc;
-    std::unique_ptr<TreeViewDouble> view;
+    std::unique_ptr<CurrentRecorder> view;
 };

@@ -1,7 +1,6 @@
 #include "DocumentFixture.h"
 
 #include "library/AbstractPreferenceDialogs.h"
-#include "library/CommandIds.h"
 #include "library/LibraryDataFile.h"
 
 #include <QFileInfo>
@@ -10,17 +9,15 @@
 
 using namespace Qt::StringLiterals;
 
-using Hints = std::vector<std::pair<int, qintptr>>;
-
 TEST_F(DocumentTest, StartsWithACreatedEmptyFileAndNoSelection)
 {
     EXPECT_TRUE(QFileInfo(dataPath()).isFile());
     EXPECT_EQ(readTestFile(dataPath()), QByteArray());
     EXPECT_EQ(doc->currentBookIndex(), -1);
     EXPECT_EQ(doc->currentChapterIndex(), -1);
-    // The next start reads the file: only the root item, no book made.
-    EXPECT_EQ(view->rebuild(), Document::ReadOutcome::Read);
-    EXPECT_EQ(view->tree.items.size(), 1u);
+    // The next start reads the file: no book made.
+    EXPECT_EQ(doc->readDataFile(), Document::ReadOutcome::Read);
+    EXPECT_TRUE(doc->library().books.empty());
 }
 
 TEST_F(DocumentTest, NewBookNamesBooksAfterTheirCount)
@@ -34,7 +31,7 @@ TEST_F(DocumentTest, NewBookNamesBooksAfterTheirCount)
     EXPECT_EQ(book(0).bk_dir, doc->conf().cnf_dir);
     // The reload gave the empty prefix its read-back default.
     EXPECT_EQ(book(1).chNamePrefix, u"Book_2_Chapter_"_s);
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 0}, {ID_SEL_BOOK, 1}}));
+    EXPECT_EQ(view->changes, (Positions {{0, -1}, {1, -1}}));
     EXPECT_EQ(doc->currentBookIndex(), 1);
     EXPECT_EQ(doc->currentChapterIndex(), -1);
     EXPECT_TRUE(readTestFile(dataPath()).contains("<bk_title>Book_2</bk_title>"));
@@ -59,7 +56,7 @@ TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
     const Chapter& second = book(0).chapters[1];
     EXPECT_EQ(second.ch_title, u"Book_1_Chapter_1"_s);
     EXPECT_EQ(second.ch_output_file, folder() + u"Book_1Chapter_1.wav"_s);
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 0}, {ID_SEL_CHAPTER, 0}, {ID_SEL_CHAPTER, 1}}));
+    EXPECT_EQ(view->changes, (Positions {{0, -1}, {0, 0}, {0, 1}}));
     EXPECT_EQ(doc->currentChapterIndex(), 1);
     EXPECT_TRUE(QFileInfo(folder()).isDir()); // the book folder is made when it is named
 }
@@ -112,7 +109,7 @@ TEST_F(DocumentTest, InsertNewChapterTakesTheSelectedPlace)
     for (int i = 0; i < 3; ++i)
         doc->onNewChapter();
     select(0, 2);
-    view->hints.clear();
+    view->changes.clear();
     doc->onInsertNewChapter();
 
     const std::vector<Chapter>& chapters = book(0).chapters;
@@ -121,7 +118,8 @@ TEST_F(DocumentTest, InsertNewChapterTakesTheSelectedPlace)
     EXPECT_EQ(chapters[2].ch_output_file, folder() + u"Book_1Chapter_2.wav"_s); // named by its place
     EXPECT_EQ(chapters[3].ch_title, u"Book_1_Chapter_2"_s); // the former third
     EXPECT_EQ(doc->currentChapterIndex(), 2);
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_CHAPTER, 2}}));
+    // Announced although the position stays: another chapter stands there now.
+    EXPECT_EQ(view->changes, (Positions {{0, 2}}));
 
     // With no chapter selected the new chapter goes first.
     select(0, -1);
@@ -149,7 +147,7 @@ TEST_F(DocumentTest, CommandsThatNeedASelectionSayWhatIsMissing)
         EXPECT_EQ(prompt.texts(), QStringList {c.prompt}) << c.prompt.toStdString();
     }
     EXPECT_TRUE(doc->library().books.empty());
-    EXPECT_TRUE(view->hints.empty());
+    EXPECT_TRUE(view->changes.empty());
 }
 
 TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
@@ -176,7 +174,7 @@ TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
     EXPECT_TRUE(QFileInfo::exists(first.ch_input_txt));
     EXPECT_TRUE(QFileInfo::exists(first.ch_output_file));
     EXPECT_EQ(doc->currentChapterIndex(), -1);
-    EXPECT_EQ(view->hints.back(), (std::pair<int, qintptr> {ID_SEL_BOOK, 0}));
+    EXPECT_EQ(view->changes.back(), (std::pair {0, -1}));
 
     // Both boxes ticked: the files go too.
     select(0, 0);
@@ -194,12 +192,12 @@ TEST_F(DocumentTest, CancelledDeleteChapterKeepsTheChapterCurrentAsItStaysOnShow
     doc->onNewChapter();
     select(0, 0);
     const QByteArray before = readTestFile(dataPath());
-    view->hints.clear();
+    view->changes.clear();
     prompt.queueDeleteFiles(std::nullopt);
     doc->onDeleteChapter();
     EXPECT_EQ(book(0).chapters.size(), 1u);
     EXPECT_EQ(doc->currentChapterIndex(), 0);
-    EXPECT_TRUE(view->hints.empty());
+    EXPECT_TRUE(view->changes.empty());
     EXPECT_EQ(readTestFile(dataPath()), before);
 
     // Asked again, the same chapter is offered.
@@ -222,7 +220,7 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
         ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
     }
     select(1, 1);
-    view->hints.clear();
+    view->changes.clear();
     prompt.queueDeleteFiles(DeleteFilesChoice {false, true});
     doc->onDeleteBook();
 
@@ -235,7 +233,7 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
     }
     // The views were told to show the book now in the deleted one's place,
     // which is the current book: an edit made to it is saved.
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 1}}));
+    EXPECT_EQ(view->changes, (Positions {{1, -1}}));
     EXPECT_EQ(doc->currentBookIndex(), 1);
     EXPECT_EQ(doc->currentChapterIndex(), -1);
     doc->currentBook()->bk_title = u"Renamed"_s;
@@ -261,14 +259,14 @@ TEST_F(DocumentTest, DeletingTheLastBookLeavesAnEmptyLibrary)
     makeBooks(1);
     select(0);
     prompt.queueDeleteFiles(DeleteFilesChoice {true, true});
-    view->hints.clear();
+    view->changes.clear();
     doc->onDeleteBook();
     EXPECT_TRUE(doc->library().books.empty());
     EXPECT_EQ(doc->currentBookIndex(), -1);
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_BLANK, 0}}));
+    EXPECT_EQ(view->changes, (Positions {{-1, -1}}));
     EXPECT_EQ(readTestFile(dataPath()), QByteArray());
-    EXPECT_EQ(view->rebuild(), Document::ReadOutcome::Read); // not "created": no book is made
-    EXPECT_EQ(view->tree.items.size(), 1u);
+    EXPECT_EQ(doc->readDataFile(), Document::ReadOutcome::Read); // not "created": no book is made
+    EXPECT_TRUE(doc->library().books.empty());
 }
 
 TEST_F(DocumentTest, DeleteBookFilesKeepsTheRecords)
@@ -278,7 +276,7 @@ TEST_F(DocumentTest, DeleteBookFilesKeepsTheRecords)
     const Chapter chapter = book(0).chapters[0];
     ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
     ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
-    view->hints.clear();
+    view->changes.clear();
     const QByteArray before = readTestFile(dataPath());
     doc->deleteBookFiles(0, true, false);
     doc->deleteBookFiles(5, true, true); // no such book: nothing
@@ -287,35 +285,87 @@ TEST_F(DocumentTest, DeleteBookFilesKeepsTheRecords)
     EXPECT_TRUE(QFileInfo::exists(chapter.ch_output_file));
     EXPECT_EQ(book(0).chapters.size(), 1u);
     EXPECT_EQ(readTestFile(dataPath()), before);
-    EXPECT_TRUE(view->hints.empty());
+    EXPECT_TRUE(view->changes.empty());
 }
 
 TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
 {
     makeBooks(1);
     doc->onNewChapter();
+    QStringList saved;
+    QObject::connect(doc.get(), &Document::bookChanged, [&saved](int book) { saved.append(u"book %1"_s.arg(book)); });
+    QObject::connect(doc.get(), &Document::chapterChanged,
+        [&saved](int book, int chapter) { saved.append(u"chapter %1 %2"_s.arg(book).arg(chapter)); });
+    select(0, 0);
     PageDouble page;
     doc->setActiveBookPage(&page);
     doc->setActiveChapterPage(&page);
-    view->hints.clear();
-    select(0, 0);
+    view->changes.clear();
     doc->onSaveData();
     EXPECT_EQ(page.calls, (QStringList {u"StoreToBook"_s, u"StoreToChapter"_s}));
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_CHAPTER_SAVED, 0}}));
+    // The current records are announced as changed, so the views show them as saved.
+    EXPECT_EQ(saved, (QStringList {u"book 0"_s, u"chapter 0 0"_s}));
+    EXPECT_TRUE(view->changes.empty());
 
+    saved.clear();
     select(0, -1);
     doc->onSaveData();
-    EXPECT_EQ(view->hints.back(), (std::pair<int, qintptr> {ID_SEL_BOOK, 0}));
+    EXPECT_EQ(saved, QStringList {u"book 0"_s});
 
     // Nothing selected: the file is written, nobody is told.
-    doc->setActiveBookPage(nullptr);
-    doc->setActiveChapterPage(nullptr);
     select(-1);
-    view->hints.clear();
+    saved.clear();
+    view->changes.clear();
     ASSERT_TRUE(QFile::remove(dataPath()));
     doc->onSaveData();
-    EXPECT_TRUE(view->hints.empty());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(view->changes.empty());
     EXPECT_TRUE(readTestFile(dataPath()).contains("Book_1_Chapter_0"));
+}
+
+TEST_F(DocumentTest, SetCurrentNarrowsUnknownPositionsAndAnnouncesOnlyChanges)
+{
+    makeBooks(2);
+    select(0);
+    doc->onNewChapter();
+    doc->onNewChapter();
+    struct Case
+    {
+        std::pair<int, int> asked;
+        std::pair<int, int> current;
+        bool announced;
+    };
+    const Case cases[] = {
+        {{0, 1}, {0, 1}, false}, // what is current already: nothing to tell
+        {{1, -1}, {1, -1}, true},
+        {{0, 2}, {0, -1}, true}, // no such chapter: its book
+        {{0, -7}, {0, -1}, false},
+        {{0, 0}, {0, 0}, true},
+        {{2, 0}, {-1, -1}, true}, // no such book: nothing
+        {{-5, 3}, {-1, -1}, false},
+    };
+    for (const Case& c : cases) {
+        view->changes.clear();
+        doc->setCurrent(c.asked.first, c.asked.second);
+        const std::pair current {doc->currentBookIndex(), doc->currentChapterIndex()};
+        EXPECT_EQ(current, c.current) << c.asked.first << ' ' << c.asked.second;
+        EXPECT_EQ(view->changes, c.announced ? Positions {c.current} : Positions {})
+            << c.asked.first << ' ' << c.asked.second;
+    }
+}
+
+TEST_F(DocumentTest, AnotherCurrentRecordUnlinksThePagesOfTheOldOne)
+{
+    makeBooks(2);
+    PageDouble page;
+    doc->setActiveBookPage(&page);
+    doc->setActiveChapterPage(&page);
+    select(0);
+    // A save now stores nothing the pages typed for the book before.
+    EXPECT_EQ(doc->activeBookPage(), nullptr);
+    EXPECT_EQ(doc->activeChapterPage(), nullptr);
+    doc->onSaveData();
+    EXPECT_TRUE(page.calls.isEmpty());
 }
 
 TEST_F(DocumentTest, PlayStopAndPreferencesReachThePageTheEngineAndTheDialogs)
@@ -351,33 +401,6 @@ TEST_F(DocumentTest, PlayStopAndPreferencesReachThePageTheEngineAndTheDialogs)
     EXPECT_EQ(dialogs.shown, (QStringList {u"new"_s, u"current"_s}));
 }
 
-TEST_F(DocumentTest, BroadcastSkipsTheSenderAndSurvivesViewsLeaving)
-{
-    struct Leaving final : DocumentView
-    {
-        Document* doc = nullptr;
-        DocumentView* other = nullptr;
-        int updates = 0;
-        void onUpdate(DocumentView*, int, qintptr) override
-        {
-            ++updates;
-            doc->removeView(other);
-        }
-    };
-    Leaving first;
-    Leaving second;
-    first.doc = second.doc = doc.get();
-    first.other = &second;
-    second.other = &first;
-    doc->addView(&first);
-    doc->addView(&second);
-    doc->updateAllViews(view.get(), ID_SEL_BLANK, 0);
-    EXPECT_EQ(first.updates + second.updates, 1); // the one that left is not called
-    EXPECT_TRUE(view->hints.empty()); // the sender is not called
-    doc->removeView(&first);
-    doc->removeView(&second);
-}
-
 TEST_F(DocumentTest, ReadFailureIsReportedAndChangesNothing)
 {
     makeBooks(1);
@@ -390,7 +413,8 @@ TEST_F(DocumentTest, ReadFailureIsReportedAndChangesNothing)
     EXPECT_EQ(prompt.texts(),
         QStringList {u"File Read Error:\nCould not access "_s + dataPath() + u"\n"_s + dataPath()
             + u" is a folder, not a file"_s});
-    EXPECT_EQ(view->tree.items.size(), 0u);
+    EXPECT_TRUE(doc->library().books.empty());
+    EXPECT_FALSE(doc->isLibraryLoaded());
 }
 
 TEST_F(DocumentTest, ExitWritesTheLibraryButNeverOneThatWasNotRead)
@@ -420,19 +444,25 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheWorkInMemoryAndInTheTree)
     ASSERT_TRUE(QDir(folder).removeRecursively());
     ASSERT_TRUE(writeTestFile(folder, "not a folder"));
     prompt.records.clear();
-    view->hints.clear();
+    view->changes.clear();
     doc->onNewBook();
 
     EXPECT_EQ(prompt.texts(), QStringList {u"File Write Error:\nCould not access "_s + dataPath()});
     EXPECT_TRUE(doc->hasUnsavedChanges());
     ASSERT_EQ(doc->library().books.size(), 2u); // the new book is still there...
     EXPECT_EQ(book(0).chapters.size(), 1u);
-    EXPECT_EQ(view->hints, (Hints {{ID_SEL_BOOK, 1}}));
-    // ...and the tree was rebuilt from memory, as a reload would have built it.
-    EXPECT_NE(view->tree.find(u"Book_2"_s), LibraryTreeSink::kTopLevel);
-    EXPECT_NE(view->tree.find(u"Book_1_Chapter_0"_s), LibraryTreeSink::kTopLevel);
-    EXPECT_EQ(view->tree.selected, std::vector<LibraryTreeSink::Item> {view->tree.find(u"Book_2"_s)});
-    EXPECT_EQ(book(1).chNamePrefix, u"Book_2_Chapter_"_s);
+    EXPECT_EQ(view->changes, (Positions {{1, -1}}));
+    EXPECT_EQ(book(1).chNamePrefix, u"Book_2_Chapter_"_s); // as a reload would have made it
+
+    // Reading again shows memory, not the older file, and keeps the new book current.
+    int resets = 0;
+    QObject::connect(doc.get(), &Document::libraryReset, [&resets] { ++resets; });
+    view->changes.clear();
+    EXPECT_EQ(doc->readDataFile(), Document::ReadOutcome::Read);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(view->changes, (Positions {{1, -1}}));
+    ASSERT_EQ(doc->library().books.size(), 2u);
+    EXPECT_EQ(book(0).chapters.size(), 1u);
 
     // Once the folder is back, the next save writes everything.
     ASSERT_TRUE(QFile::remove(folder));
@@ -473,6 +503,7 @@ TEST_F(DocumentTest, EachChangeIsAnnouncedOnceByItsOwnSignal)
     QObject::connect(doc.get(), &Document::chapterRemoved, chapter("ChapterRemoved"));
     QObject::connect(doc.get(), &Document::chapterChanged, chapter("ChapterChanged"));
     QObject::connect(doc.get(), &Document::libraryReset, [&log] { log.append(u"LibraryReset"_s); });
+    QObject::connect(doc.get(), &Document::currentChanged, chapter("Current"));
 
     struct Step
     {
@@ -480,34 +511,34 @@ TEST_F(DocumentTest, EachChangeIsAnnouncedOnceByItsOwnSignal)
         QStringList expected;
     };
     const Step steps[] {
-        {[&] { doc->onNewBook(); }, {u"BookAdded 0"_s}},
-        {[&] { doc->onNewBook(); }, {u"BookAdded 1"_s}},
+        {[&] { doc->onNewBook(); }, {u"BookAdded 0"_s, u"Current 0 -1"_s}},
+        {[&] { doc->onNewBook(); }, {u"BookAdded 1"_s, u"Current 1 -1"_s}},
         {[&] {
              select(0);
              doc->onNewChapter();
              doc->onNewChapter();
          },
-            {u"ChapterAdded 0 0"_s, u"ChapterAdded 0 1"_s}},
+            {u"Current 0 -1"_s, u"ChapterAdded 0 0"_s, u"Current 0 0"_s, u"ChapterAdded 0 1"_s, u"Current 0 1"_s}},
         {[&] {
              select(0, 1);
              doc->onInsertNewChapter();
          },
-            {u"ChapterAdded 0 1"_s}},
-        {[&] { doc->onCreateTableOfContents(); }, {u"ChapterAdded 0 0"_s}},
+            {u"ChapterAdded 0 1"_s, u"Current 0 1"_s}},
+        {[&] { doc->onCreateTableOfContents(); }, {u"ChapterAdded 0 0"_s, u"Current 0 0"_s}},
         {[&] { doc->onSaveData(); }, {u"BookChanged 0"_s, u"ChapterChanged 0 0"_s}},
         {[&] {
              select(0, 2);
              prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
              doc->onDeleteChapter();
          },
-            {u"ChapterRemoved 0 2"_s, u"BookChanged 0"_s}},
+            {u"Current 0 2"_s, u"ChapterRemoved 0 2"_s, u"Current 0 -1"_s}},
         {[&] {
              select(0);
              prompt.queueDeleteFiles(DeleteFilesChoice {true, true});
              doc->onDeleteBook();
          },
-            {u"BookRemoved 0"_s, u"BookChanged 0"_s}}, // the book that moved into its place is shown
-        {[&] { doc->clearLibrary(); }, {u"LibraryReset"_s}},
+            {u"BookRemoved 0"_s, u"Current 0 -1"_s}}, // the book that moved into its place is shown
+        {[&] { doc->clearLibrary(); }, {u"LibraryReset"_s, u"Current -1 -1"_s}},
     };
     for (const Step& step : steps) {
         log.clear();

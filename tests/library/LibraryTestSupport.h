@@ -1,51 +1,9 @@
 #pragma once
 
 #include "library/Library.h"
-#include "library/LibraryTreeSink.h"
 
 #include <QFile>
 #include <QString>
-
-#include <vector>
-
-// A tree that records what the reader does to it. Item handles are the
-// 1-based positions in `items`.
-class RecordingTreeSink final : public LibraryTreeSink
-{
-public:
-    struct Node
-    {
-        QString text;
-        int image = 0;
-        Item parent = kTopLevel;
-        qintptr data = 0;
-    };
-
-    Item insertItem(const QString& text, int image, Item parent) override
-    {
-        items.push_back(Node {text, image, parent, 0});
-        return Item(items.size());
-    }
-    void setItemData(Item item, qintptr data) override { items.at(item - 1).data = data; }
-    void selectItem(Item item) override { selected.push_back(item); }
-    void ensureVisible(Item item) override { visible.push_back(item); }
-
-    const Node& at(Item item) const { return items.at(item - 1); }
-
-    // The handle of the first item with `text`, or 0.
-    Item find(const QString& text) const
-    {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].text == text)
-                return Item(i + 1);
-        }
-        return kTopLevel;
-    }
-
-    std::vector<Node> items;
-    std::vector<Item> selected;
-    std::vector<Item> visible;
-};
 
 inline QByteArray readTestFile(const QString& path)
 {

@@ -1,6 +1,5 @@
 #include "DocumentFixture.h"
 
-#include "library/CommandIds.h"
 #include "library/TableOfContents.h"
 
 #include <QFileInfo>
@@ -37,7 +36,7 @@ const QByteArray kTalesToc = "This is the table of contents for the book Tales .
 TEST_F(TableOfContentsTest, InsertsTheChapterAndWritesTheText)
 {
     makeTales();
-    view->hints.clear();
+    view->changes.clear();
     doc->onCreateTableOfContents();
 
     const QByteArray expected = QByteArray(kTalesToc).replace("%DIR%", tempPath(u"Books"_s).toUtf8());
@@ -48,18 +47,18 @@ TEST_F(TableOfContentsTest, InsertsTheChapterAndWritesTheText)
     toc.ch_input_txt = tocPath();
     EXPECT_EQ(book(0).chapters[0], toc); // nothing else: no voice, no audio file
     EXPECT_EQ(doc->currentChapterIndex(), 0);
-    EXPECT_EQ(view->hints, (std::vector<std::pair<int, qintptr>> {{ID_SEL_CHAPTER, 0}}));
+    EXPECT_EQ(view->changes, (Positions {{0, 0}}));
     EXPECT_TRUE(readTestFile(dataPath()).contains("<ch_title>Table of Contents</ch_title>"));
 
     // Again: the same text is rewritten, nothing is inserted, saved or announced.
     ASSERT_TRUE(QFile::remove(tocPath()));
     const QByteArray saved = readTestFile(dataPath());
-    view->hints.clear();
+    view->changes.clear();
     doc->onCreateTableOfContents();
     EXPECT_EQ(readTestFile(tocPath()), expected);
     EXPECT_EQ(book(0).chapters.size(), 3u);
     EXPECT_EQ(readTestFile(dataPath()), saved);
-    EXPECT_TRUE(view->hints.empty());
+    EXPECT_TRUE(view->changes.empty());
 }
 
 TEST_F(TableOfContentsTest, ABookWithoutChaptersGetsNone)

@@ -487,23 +487,26 @@ TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
     std::vector<int> overallAtEnd;
     std::vector<int> chapters;
     const int steps = runner.run(library, [&](int index) {
-        chapters.push_back(library.currentChapterIndex);
+        chapters.push_back(index);
         runJob(true, u"Short."_s, QString(), 0, {}, index, 3);
         overallAtEnd.push_back(m_overall.front());
     });
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(chapters, (std::vector<int> {0, 1, 2}));
     EXPECT_EQ(overallAtEnd, (std::vector<int> {33, 66, 100}));
-    EXPECT_EQ(library.currentChapterIndex, 2);
+    // Each step makes its chapter current itself; the runner leaves the library alone.
+    EXPECT_EQ(library.currentChapterIndex, -1);
 
     // A cancel in the second of five jobs ends the batch there.
     library.books[0].chapters.resize(5);
+    chapters.clear();
     const int cancelledSteps = runner.run(library, [&](int index) {
+        chapters.push_back(index);
         if (index == 1)
             runner.setBatchCancelled(true);
     });
     EXPECT_EQ(cancelledSteps, 2);
-    EXPECT_EQ(library.currentChapterIndex, 1); // where it stopped
+    EXPECT_EQ(chapters, (std::vector<int> {0, 1})); // where it stopped
 
     // A book without chapters does nothing.
     library.books[0].chapters.clear();

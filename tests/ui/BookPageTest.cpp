@@ -73,7 +73,7 @@ TEST_F(BookPageTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
 {
     makeBook({u"One."_s, u"Two."_s, u"Three."_s});
     chapter(1).ch_stat_sz_wav = u"1,234"_s;
-    sheet().showBook(0);
+    sheet().showCurrent();
     EXPECT_TRUE(bookPage().areBookControlsEnabled());
     EXPECT_TRUE(bookPage().batchCreateButton()->isEnabled());
     EXPECT_EQ(bookPage().bookNameEdit()->text(), u"Tales"_s);
@@ -98,7 +98,7 @@ TEST_F(BookPageTest, LoadFillsTheBoxesAndOneStatisticsRowPerChapter)
     for (int column = 1; column < 8; ++column)
         EXPECT_TRUE(list->topLevelItem(2)->text(column).isEmpty());
 
-    view->onUpdate(nullptr, 1016, 0);
+    document->setCurrent(-1, -1); // nothing selected
     EXPECT_FALSE(bookPage().areBookControlsEnabled());
     EXPECT_FALSE(bookPage().deleteAudioButton()->isEnabled());
 }
@@ -128,8 +128,10 @@ TEST_F(BookPageTest, EditsReachTheBookOnFocusLossAndConfirmSaves)
     EXPECT_FALSE(QFileInfo::exists(document->dataFilePath()));
     EXPECT_TRUE(prompt.texts().isEmpty());
 
+    // With a chapter current, the Book page behind it confirms the book alone.
+    document->setCurrent(0, 0);
     bookPage().bookNameEdit()->setText(u"Stories"_s);
-    document->setCurrentChapterIndex(0);
+    bookPage().prefixEdit()->setText(u"Part_"_s);
     QTest::keyClick(bookPage().bookNameEdit(), Qt::Key_Return);
     EXPECT_EQ(document->library().books.at(0).bk_title, u"Stories"_s);
     EXPECT_EQ(document->library().books.at(0).chNamePrefix, u"Part_"_s);

@@ -1,6 +1,5 @@
 #include "PreferencesFixture.h"
 
-#include "library/CommandIds.h"
 #include "library/LibraryDataFile.h"
 #include "ui/BookPreferencesDialog.h"
 
@@ -19,8 +18,7 @@ Library libraryOnDisk(const Document& doc)
     QFile file(doc.dataFilePath());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     Library library;
-    NullTreeSink tree;
-    LibraryDataFile::read(file.readAll(), library, tree);
+    LibraryDataFile::read(file.readAll(), library);
     return library;
 }
 
@@ -32,7 +30,7 @@ TEST_F(BookPreferencesDialogTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsThe
     Book& book = *doc->currentBook();
     ASSERT_EQ(book.chapters.size(), 3u);
     book.chapters[1].ch_output_file = u"/elsewhere/Custom.MP3"_s;
-    hints.hints.clear();
+    hints.events.clear();
 
     BookPreferencesDialog dialog(*doc, nullptr);
     choose(dialog, "outputFormatCombo", u"mp3"_s);
@@ -70,9 +68,8 @@ TEST_F(BookPreferencesDialogTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsThe
     EXPECT_EQ(conf.cnf_voice_vol, u"60"_s);
     EXPECT_EQ(conf.cnf_out_fmt, u"wave"_s);
 
-    // The pages are told to show the current chapter again.
-    ASSERT_EQ(hints.hints.size(), 1u);
-    EXPECT_EQ(hints.hints[0], std::make_pair(ID_SEL_CHAPTER_SAVED, qintptr(2)));
+    // The pages are told to show the current book and chapter again.
+    EXPECT_EQ(hints.events, (QStringList {u"book 0"_s, u"chapter 0 2"_s}));
 }
 
 TEST_F(BookPreferencesDialogTest, StartsFromTheConfiguredDefaultsNotFromTheChapters)
@@ -96,9 +93,8 @@ TEST_F(BookPreferencesDialogTest, WithoutCurrentBookOkStillWritesTheConfiguratio
 {
     makeBook(2);
     const Book before = *doc->currentBook();
-    doc->setCurrentBookIndex(-1);
-    doc->setCurrentChapterIndex(-1);
-    hints.hints.clear();
+    doc->setCurrent(-1, -1);
+    hints.events.clear();
 
     BookPreferencesDialog dialog(*doc, nullptr);
     move(dialog, "speedSlider", 7);
@@ -115,7 +111,7 @@ TEST_F(BookPreferencesDialogTest, WithoutCurrentBookOkStillWritesTheConfiguratio
                 << field.key;
         }
     }
-    EXPECT_TRUE(hints.hints.empty());
+    EXPECT_TRUE(hints.events.isEmpty());
 }
 
 TEST_F(BookPreferencesDialogTest, CancelStoresNothingButTheVoiceKeepsSliderChanges)
@@ -123,7 +119,7 @@ TEST_F(BookPreferencesDialogTest, CancelStoresNothingButTheVoiceKeepsSliderChang
     makeBook(1);
     const Book before = *doc->currentBook();
     const Configuration confBefore = doc->conf();
-    hints.hints.clear();
+    hints.events.clear();
 
     BookPreferencesDialog dialog(*doc, nullptr);
     choose(dialog, "outputFormatCombo", u"mp3"_s);
@@ -134,7 +130,7 @@ TEST_F(BookPreferencesDialogTest, CancelStoresNothingButTheVoiceKeepsSliderChang
     EXPECT_EQ(*doc->currentBook(), before);
     EXPECT_EQ(doc->conf(), confBefore);
     EXPECT_EQ(confOnDisk(), confBefore);
-    EXPECT_TRUE(hints.hints.empty());
+    EXPECT_TRUE(hints.events.isEmpty());
     EXPECT_EQ(engine->service()->volume(), 30);
 }
 

@@ -62,9 +62,9 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     EXPECT_EQ(book.chapters[2].ch_input_url, path);
     // The new book is in the tree, selected, and current.
     EXPECT_EQ(document->currentBookIndex(), 1);
-    ASSERT_NE(tree->currentItem(), nullptr);
-    EXPECT_EQ(tree->currentItem()->text(0), u"Owl and Moon"_s);
-    EXPECT_EQ(tree->currentItem()->childCount(), 3);
+    ASSERT_TRUE(tree->currentIndex().isValid());
+    EXPECT_EQ(tree->currentIndex().data().toString(), u"Owl and Moon"_s);
+    EXPECT_EQ(tree->model()->rowCount(tree->currentIndex()), 3);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
 }
 
@@ -149,8 +149,7 @@ TEST_F(ImportBookDialogTest, MenuToolbarAndBookPageOpenIt)
     EXPECT_FALSE(toolButton->icon().isNull());
 
     // The Book page shows once a book is current; its button works whatever the book.
-    document->setCurrentBookIndex(0);
-    document->saveAndNotify();
+    document->setCurrent(0, -1);
     BookPage* bookPage = right->sheet()->pageBook();
     ASSERT_NE(bookPage, nullptr);
     EXPECT_EQ(bookPage->importBookButton()->accessibleName(), u"Import Book\u2026"_s);

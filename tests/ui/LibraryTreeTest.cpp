@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -21,11 +23,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList childTexts(const QTreeWidgetItem* item)
+QStringList childTexts(const QModelIndex& item)
 {
     QStringList texts;
-    for (int i = 0; item && i < item->childCount(); ++i)
-        texts.append(item->child(i)->text(0));
+    for (int i = 0; item.isValid() && i < item.model()->rowCount(item); ++i)
+        texts.append(item.model()->index(i, 0, item).data().toString());
     return texts;
 }
 
@@ -37,9 +39,9 @@ QByteArray dataFileBytes(const Document& document)
 
 // A right button press and release on `item`, straight to the tree's viewport
 // (no context menu pops up).
-void rightClick(LibraryTree& tree, QTreeWidgetItem* item)
+void rightClick(LibraryTree& tree, const QModelIndex& item)
 {
-    const QPoint at = tree.visualItemRect(item).center();
+    const QPoint at = tree.visualRect(item).center();
     const QPointF global = tree.viewport()->mapToGlobal(QPointF(at));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tree.viewport(), &press);
@@ -47,9 +49,14 @@ void rightClick(LibraryTree& tree, QTreeWidgetItem* item)
     QCoreApplication::sendEvent(tree.viewport(), &release);
 }
 
-void leftClick(LibraryTree& tree, QTreeWidgetItem* item)
+void leftClick(LibraryTree& tree, const QModelIndex& item)
 {
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(item).center());
+}
+
+LibraryModel::Kind kindOf(const QModelIndex& item)
+{
+    return LibraryModel::kindOf(item);
 }
 
 // The item of the context menu that is the fixture's action of `command`, or nullptr.
@@ -66,17 +73,16 @@ TEST(LibraryTree, FirstStartWithoutDataFileMakesBookOneWithItsChapter)
     fixture.start();
 
     // The new book and chapter are posted: they run once the start-up has finished.
-    EXPECT_EQ(fixture.tree->topLevelItemCount(), 0);
-    ASSERT_TRUE(waitFor([&] { return fixture.chapterItem(0, 0) != nullptr; }));
+    EXPECT_TRUE(childTexts(fixture.root()).isEmpty());
+    ASSERT_TRUE(waitFor([&] { return fixture.chapterItem(0, 0).isValid(); }));
 
-    ASSERT_EQ(fixture.tree->topLevelItemCount(), 1);
-    EXPECT_EQ(fixture.root()->text(0), u"Audio Library"_s);
+    ASSERT_EQ(fixture.tree->model()->rowCount(), 1);
+    EXPECT_EQ(fixture.root().data().toString(), u"Audio Library"_s);
     EXPECT_EQ(childTexts(fixture.root()), QStringList {u"Book_1"_s});
     EXPECT_EQ(childTexts(fixture.bookItem(0)), QStringList {u"Book_1_Chapter_0"_s});
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.chapterItem(0, 0));
-    EXPECT_TRUE(fixture.bookItem(0)->isExpanded());
-    EXPECT_EQ(LibraryTree::imageOf(fixture.root()), LibraryTreeSink::kImageRoot);
-    EXPECT_EQ(LibraryTree::dataOf(fixture.root()), -1);
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.chapterItem(0, 0));
+    EXPECT_TRUE(fixture.tree->isExpanded(fixture.bookItem(0)));
+    EXPECT_EQ(kindOf(fixture.root()), LibraryModel::Kind::Root);
 
     // Saved, and the chapter shown on the right.
     const QByteArray saved = dataFileBytes(*fixture.document);
@@ -95,9 +101,9 @@ TEST(LibraryTree, EmptyDataFileShowsOnlyTheRootAndCreatesNothing)
     fixture.start();
     QTest::qWait(50);
 
-    ASSERT_EQ(fixture.tree->topLevelItemCount(), 1);
-    EXPECT_EQ(fixture.root()->text(0), u"Audio Library"_s);
-    EXPECT_EQ(fixture.root()->childCount(), 0);
+    ASSERT_EQ(fixture.tree->model()->rowCount(), 1);
+    EXPECT_EQ(fixture.root().data().toString(), u"Audio Library"_s);
+    EXPECT_EQ(fixture.tree->model()->rowCount(fixture.root()), 0);
     EXPECT_TRUE(fixture.document->library().books.empty());
     EXPECT_TRUE(dataFileBytes(*fixture.document).isEmpty());
 }
@@ -110,33 +116,30 @@ TEST(LibraryTree, ItemsFollowTheFileAndSameTitlesStayApart)
 
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Twin"_s, u"Twin"_s, u"Third"_s}));
     EXPECT_EQ(childTexts(fixture.bookItem(0)), (QStringList {u"Twin_Chapter_0"_s, u"Twin_Chapter_1"_s}));
-    for (int book = 0; book < 3; ++book) {
-        EXPECT_EQ(LibraryTree::dataOf(fixture.bookItem(book)), book);
-        EXPECT_EQ(LibraryTree::imageOf(fixture.bookItem(book)), LibraryTreeSink::kImageBook);
-    }
-    EXPECT_EQ(LibraryTree::dataOf(fixture.chapterItem(0, 1)), 1);
-    EXPECT_EQ(LibraryTree::imageOf(fixture.chapterItem(0, 1)), LibraryTreeSink::kImageChapter);
+    for (int book = 0; book < 3; ++book)
+        EXPECT_EQ(kindOf(fixture.bookItem(book)), LibraryModel::Kind::Book);
+    EXPECT_EQ(kindOf(fixture.chapterItem(0, 1)), LibraryModel::Kind::Chapter);
     // Nothing current: every book can be seen, no chapter list is open.
-    EXPECT_TRUE(fixture.root()->isExpanded());
-    EXPECT_FALSE(fixture.bookItem(0)->isExpanded());
+    EXPECT_TRUE(fixture.tree->isExpanded(fixture.root()));
+    EXPECT_FALSE(fixture.tree->isExpanded(fixture.bookItem(0)));
 
     // Picking the second "Twin" makes book 1 current, not book 0.
-    fixture.tree->setCurrentItem(fixture.root()); // the first notification, ignored
-    fixture.tree->setCurrentItem(fixture.bookItem(1));
+    fixture.tree->setCurrentIndex(fixture.bookItem(1));
     EXPECT_EQ(fixture.document->currentBookIndex(), 1);
     EXPECT_EQ(fixture.sheet().pageBook()->authorEdit()->text(), u"Reader"_s);
 }
 
-TEST(LibraryTree, FirstSelectionChangeIsIgnoredLaterOnesLoadThePages)
+TEST(LibraryTree, KeyboardPicksLoadThePagesAndTheRootMeansNothing)
 {
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 2), makeBook(u"Beta"_s, 1)});
     fixture.start();
     fixture.tree->setFocus();
 
-    QTest::keyClick(fixture.tree, Qt::Key_Down); // onto the root: ignored
+    QTest::keyClick(fixture.tree, Qt::Key_Down); // onto the root: nothing current
+    EXPECT_EQ(fixture.document->currentBookIndex(), -1);
     QTest::keyClick(fixture.tree, Qt::Key_Down); // onto "Alpha"
-    ASSERT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    ASSERT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
     EXPECT_EQ(fixture.document->currentBookIndex(), 0);
     EXPECT_EQ(fixture.document->currentChapterIndex(), -1);
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
@@ -145,17 +148,17 @@ TEST(LibraryTree, FirstSelectionChangeIsIgnoredLaterOnesLoadThePages)
 
     QTest::keyClick(fixture.tree, Qt::Key_Right); // open the book
     QTest::keyClick(fixture.tree, Qt::Key_Down); // onto its first chapter
-    ASSERT_EQ(fixture.tree->currentItem(), fixture.chapterItem(0, 0));
-    EXPECT_EQ(fixture.tree->selectedBookIndex(), 0);
-    EXPECT_EQ(fixture.tree->selectedChapterIndex(), 0);
+    ASSERT_EQ(fixture.tree->currentIndex(), fixture.chapterItem(0, 0));
+    EXPECT_EQ(fixture.document->currentBookIndex(), 0);
     EXPECT_EQ(fixture.document->currentChapterIndex(), 0);
     EXPECT_EQ(fixture.sheet().pageCount(), 2);
     EXPECT_EQ(fixture.sheet().activePage(), fixture.sheet().pageChapter());
 
-    // Back on the root: nothing selected, the Book page greyed.
-    fixture.tree->setCurrentItem(fixture.root());
+    // Back on the root: nothing selected, the Book page greyed, the cursor stays on the root.
+    fixture.tree->setCurrentIndex(fixture.root());
     EXPECT_EQ(fixture.document->currentBookIndex(), -1);
-    EXPECT_EQ(fixture.tree->selectedBookIndex(), -1);
+    EXPECT_EQ(fixture.document->currentChapterIndex(), -1);
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.root());
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
     EXPECT_FALSE(fixture.sheet().pageBook()->areBookControlsEnabled());
 }
@@ -166,32 +169,30 @@ TEST(LibraryTree, FirstClickOnAnItemStillLoadsIt)
     fixture.writeLibrary({makeBook(u"Alpha"_s, 1)});
     fixture.start();
 
-    // The press changes the selection (the ignored first notification), the
-    // click announces it.
     leftClick(*fixture.tree, fixture.bookItem(0));
     EXPECT_EQ(fixture.document->currentBookIndex(), 0);
     EXPECT_EQ(fixture.sheet().pageBook()->bookNameEdit()->text(), u"Alpha"_s);
 }
 
-TEST(LibraryTree, ClickOnTheSelectedItemAnnouncesItAgain)
+TEST(LibraryTree, ClickOnTheSelectedItemShowsItAgainFreshFromTheLibrary)
 {
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 2)});
     fixture.start();
-    fixture.tree->setCurrentItem(fixture.root());
-    fixture.tree->expandItem(fixture.bookItem(0));
-    fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
+    fixture.tree->expand(fixture.bookItem(0));
+    leftClick(*fixture.tree, fixture.chapterItem(0, 1));
     const QPointer<ChapterPage> firstPage = fixture.sheet().pageChapter();
     ASSERT_FALSE(firstPage.isNull());
+    EXPECT_EQ(firstPage->titleEdit()->text(), u"Alpha_Chapter_1"_s);
 
-    fixture.document->setCurrentChapterIndex(-1);
+    fixture.document->currentChapter()->ch_title = u"Changed Meanwhile"_s;
     leftClick(*fixture.tree, fixture.chapterItem(0, 1));
     flushDeletes();
 
     EXPECT_EQ(fixture.document->currentChapterIndex(), 1);
     ASSERT_NE(fixture.sheet().pageChapter(), nullptr);
     EXPECT_EQ(fixture.sheet().pageChapter(), firstPage.data()); // loaded again, not made anew
-    EXPECT_EQ(fixture.sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_1"_s);
+    EXPECT_EQ(fixture.sheet().pageChapter()->titleEdit()->text(), u"Changed Meanwhile"_s);
 }
 
 TEST(LibraryTree, SaveReselectsTheSameChapterOrBook)
@@ -199,18 +200,16 @@ TEST(LibraryTree, SaveReselectsTheSameChapterOrBook)
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 3), makeBook(u"Beta"_s, 3), makeBook(u"Gamma"_s, 1)});
     fixture.start();
-    fixture.tree->setCurrentItem(fixture.root());
-    fixture.tree->expandItem(fixture.bookItem(1));
-    fixture.tree->setCurrentItem(fixture.chapterItem(1, 2));
+    fixture.tree->expand(fixture.bookItem(1));
+    fixture.tree->setCurrentIndex(fixture.chapterItem(1, 2));
 
     fixture.document->onSaveData();
 
-    // A rebuilt tree: new items, the same chapter selected and shown.
-    ASSERT_NE(fixture.tree->currentItem(), nullptr);
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.chapterItem(1, 2));
-    EXPECT_EQ(fixture.tree->currentItem()->text(0), u"Beta_Chapter_2"_s);
-    EXPECT_TRUE(fixture.bookItem(1)->isExpanded());
-    EXPECT_FALSE(fixture.bookItem(0)->isExpanded());
+    // The same chapter selected and shown.
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.chapterItem(1, 2));
+    EXPECT_EQ(fixture.tree->currentIndex().data().toString(), u"Beta_Chapter_2"_s);
+    EXPECT_TRUE(fixture.tree->isExpanded(fixture.bookItem(1)));
+    EXPECT_FALSE(fixture.tree->isExpanded(fixture.bookItem(0)));
     EXPECT_EQ(fixture.document->currentBookIndex(), 1);
     EXPECT_EQ(fixture.document->currentChapterIndex(), 2);
     ASSERT_NE(fixture.sheet().pageChapter(), nullptr);
@@ -218,10 +217,10 @@ TEST(LibraryTree, SaveReselectsTheSameChapterOrBook)
     EXPECT_EQ(fixture.sheet().pageChapter()->titleEdit()->text(), u"Beta_Chapter_2"_s);
 
     // With a book selected, the book comes back and every book can be seen.
-    fixture.tree->setCurrentItem(fixture.bookItem(2));
+    fixture.tree->setCurrentIndex(fixture.bookItem(2));
     fixture.document->onSaveData();
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(2));
-    EXPECT_TRUE(fixture.root()->isExpanded());
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(2));
+    EXPECT_TRUE(fixture.tree->isExpanded(fixture.root()));
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
     EXPECT_EQ(fixture.sheet().pageBook()->bookNameEdit()->text(), u"Gamma"_s);
 }
@@ -231,40 +230,38 @@ TEST(LibraryTree, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 3), makeBook(u"Beta"_s, 2)});
     fixture.start();
-    fixture.tree->setCurrentItem(fixture.root());
-    fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
-    QTreeWidgetItem* beta = fixture.bookItem(1);
-    QTreeWidgetItem* alphaFirst = fixture.chapterItem(0, 0);
+    fixture.tree->setCurrentIndex(fixture.chapterItem(0, 1));
+    const QPersistentModelIndex beta = fixture.bookItem(1);
+    const QPersistentModelIndex alphaFirst = fixture.chapterItem(0, 0);
+    QSignalSpy resets(fixture.tree->model(), &QAbstractItemModel::modelReset);
     // From now on the file says something else: the tree must not show it.
     ASSERT_TRUE(QFile::remove(fixture.document->dataFilePath()));
     ASSERT_TRUE(QDir().mkpath(fixture.document->dataFilePath()));
 
-    // Insert New Chapter: one item in its place, the ones after it renumbered.
+    // Insert New Chapter: one item in its place.
     fixture.document->onInsertNewChapter();
     EXPECT_EQ(childTexts(fixture.bookItem(0)),
         (QStringList {u"Alpha_Chapter_0"_s, u"Alpha_Chapter_3"_s, u"Alpha_Chapter_1"_s, u"Alpha_Chapter_2"_s}));
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(LibraryTree::dataOf(fixture.chapterItem(0, i)), i);
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.chapterItem(0, 1));
-    EXPECT_EQ(fixture.bookItem(1), beta);
-    EXPECT_EQ(fixture.chapterItem(0, 0), alphaFirst);
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.chapterItem(0, 1));
+    EXPECT_EQ(QModelIndex(beta), fixture.bookItem(1));
+    EXPECT_EQ(QModelIndex(alphaFirst), fixture.chapterItem(0, 0));
 
     // A renamed chapter is saved: its label follows.
     fixture.document->currentChapter()->ch_title = u"Renamed"_s;
     fixture.document->saveAndNotify();
-    EXPECT_EQ(fixture.chapterItem(0, 1)->text(0), u"Renamed"_s);
+    EXPECT_EQ(fixture.chapterItem(0, 1).data().toString(), u"Renamed"_s);
 
     // New Book, then Delete Book on the first: Beta keeps its item and becomes book 0.
     fixture.document->onNewBook();
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Alpha"_s, u"Beta"_s, u"Book_3"_s}));
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(2));
-    fixture.tree->setCurrentItem(fixture.bookItem(0));
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(2));
+    fixture.tree->setCurrentIndex(fixture.bookItem(0));
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
     fixture.document->onDeleteBook();
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Beta"_s, u"Book_3"_s}));
-    EXPECT_EQ(fixture.bookItem(0), beta);
-    EXPECT_EQ(LibraryTree::dataOf(beta), 0);
-    EXPECT_EQ(LibraryTree::dataOf(fixture.bookItem(1)), 1);
+    EXPECT_EQ(QModelIndex(beta), fixture.bookItem(0));
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
+    EXPECT_EQ(resets.size(), 0);
     for (const QString& text : fixture.prompt.texts())
         EXPECT_TRUE(text.startsWith(u"File Write Error"_s)) << text.toStdString();
 }
@@ -274,12 +271,11 @@ TEST(LibraryTree, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 1)});
     fixture.start();
-    fixture.tree->setCurrentItem(fixture.root());
-    fixture.tree->setCurrentItem(fixture.bookItem(0));
+    fixture.tree->setCurrentIndex(fixture.bookItem(0));
     ASSERT_EQ(fixture.document->currentBookIndex(), 0);
 
     rightClick(*fixture.tree, fixture.bookItem(1));
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
     EXPECT_EQ(fixture.document->currentBookIndex(), 0);
 
     std::unique_ptr<QMenu> menu(fixture.tree->createContextMenu(nullptr));
@@ -305,13 +301,12 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 2)});
     fixture.start();
-    fixture.tree->setCurrentItem(fixture.root());
-    fixture.tree->setCurrentItem(fixture.bookItem(0));
+    fixture.tree->setCurrentIndex(fixture.bookItem(0));
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
     fixture.document->onDeleteBook();
 
     // Beta is selected, shown and current: a new name typed on the Book page is saved.
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
     BookPage& page = *fixture.sheet().pageBook();
     EXPECT_EQ(page.bookNameEdit()->text(), u"Beta"_s);
     ASSERT_NE(fixture.document->currentBook(), nullptr);
@@ -319,14 +314,29 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     fixture.document->onSaveData();
     EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Gamma</bk_title>"));
 
-    // Delete Chapter: the book is shown afterwards and is what is current.
-    fixture.tree->setCurrentItem(fixture.chapterItem(0, 1));
+    // Delete Chapter: the book is shown afterwards and is what is current, and
+    // takes the edits typed next.
+    fixture.tree->setCurrentIndex(fixture.chapterItem(0, 0));
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
     fixture.document->onDeleteChapter();
-    EXPECT_EQ(fixture.tree->currentItem(), fixture.bookItem(0));
+    EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
     EXPECT_EQ(fixture.document->currentBookIndex(), 0);
     EXPECT_EQ(fixture.document->currentChapterIndex(), -1);
+    EXPECT_EQ(page.bookNameEdit()->text(), u"Gamma"_s);
+    page.bookNameEdit()->setText(u"Delta"_s);
+    fixture.document->onSaveData();
+    EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Delta</bk_title>"));
+
+    // The chapter that moved into the deleted one's place, picked, takes its page's edits.
+    fixture.tree->setCurrentIndex(fixture.chapterItem(0, 0));
+    ChapterPage* chapterPage = fixture.sheet().pageChapter();
+    ASSERT_NE(chapterPage, nullptr);
+    EXPECT_EQ(chapterPage->titleEdit()->text(), u"Beta_Chapter_1"_s);
+    chapterPage->titleEdit()->setText(u"Epilogue"_s);
+    fixture.document->onSaveData();
+    EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<ch_title>Epilogue</ch_title>"));
+    EXPECT_FALSE(dataFileBytes(*fixture.document).contains("Beta_Chapter_1"));
 }
 
 TEST(LibraryTree, MenuKeyOpensTheContextMenuAtTheCurrentItem)
@@ -334,13 +344,13 @@ TEST(LibraryTree, MenuKeyOpensTheContextMenuAtTheCurrentItem)
     ViewFixture fixture;
     fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 1)});
     fixture.start();
-    fixture.tree->setCurrentItem(fixture.bookItem(1));
+    fixture.tree->setCurrentIndex(fixture.bookItem(1));
 
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), fixture.tree->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(fixture.tree, &request);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    const QRect item = fixture.tree->visualItemRect(fixture.bookItem(1));
+    const QRect item = fixture.tree->visualRect(fixture.bookItem(1));
     EXPECT_EQ(menu->pos(), fixture.tree->viewport()->mapToGlobal(item.bottomLeft()));
     EXPECT_NE(menuAction(fixture, *menu, Command::DeleteBook), nullptr);
     menu->close();
@@ -373,7 +383,7 @@ TEST(LibraryTree, UnreadableDataFileLeavesTheTreeEmptyAndPostsNothing)
     fixture.start();
     QTest::qWait(50);
 
-    EXPECT_EQ(fixture.tree->topLevelItemCount(), 0);
+    EXPECT_EQ(fixture.tree->model()->rowCount(), 0);
     EXPECT_EQ(fixture.prompt.texts(),
         QStringList {u"File Read Error:\nCould not access %1\n%1 is a folder, not a file"_s.arg(path)});
     EXPECT_TRUE(fixture.document->library().books.empty());

@@ -4,6 +4,7 @@
 // names the folder to write them to.
 
 #include "PageTestSupport.h"
+#include "library/LibraryModel.h"
 #include "ui/LibraryTree.h"
 #include "ui/MainActions.h"
 #include "ui/MainWindow.h"
@@ -63,14 +64,13 @@ TEST_F(PageScreenshots, BookAndChapterPages)
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
 
-    QTreeWidgetItem* book = tree->topLevelItem(0)->child(0);
-    tree->setCurrentItem(tree->topLevelItem(0));
-    tree->setCurrentItem(book);
+    const QModelIndex book = tree->libraryModel()->bookIndex(0);
+    tree->setCurrentIndex(book);
     QTest::qWait(100);
     EXPECT_TRUE(savePicture(frame.grab().toImage(), folder + u"/book-page.png"_s));
 
-    tree->expandItem(book);
-    tree->setCurrentItem(book->child(1));
+    tree->expand(book);
+    tree->setCurrentIndex(tree->libraryModel()->chapterIndex(0, 1));
     QTest::qWait(100);
     ChapterPage* page = right->sheet()->pageChapter();
     ASSERT_NE(page, nullptr);

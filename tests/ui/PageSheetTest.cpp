@@ -1,7 +1,6 @@
 #include "ui/PageSheet.h"
 
 #include "ViewTestSupport.h"
-#include "library/CommandIds.h"
 #include "ui/BookPage.h"
 #include "ui/ChapterPage.h"
 
@@ -53,8 +52,7 @@ TEST_F(PageSheetTest, StartsWithTheBookPageAloneAndGreyed)
 
 TEST_F(PageSheetTest, FocusMovedToTheViewLandsOnTheTabsAndEveryControlIsNamed)
 {
-    document().setCurrentBookIndex(0);
-    sheet().showChapter(0);
+    document().setCurrent(0, 0);
     fixture.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
     fixture.right->setFocus(Qt::TabFocusReason);
@@ -77,8 +75,7 @@ TEST_F(PageSheetTest, FocusMovedToTheViewLandsOnTheTabsAndEveryControlIsNamed)
 
 TEST_F(PageSheetTest, ChapterThenBookThenAnotherChapter)
 {
-    document().setCurrentBookIndex(0);
-    sheet().showChapter(1);
+    document().setCurrent(0, 1);
     EXPECT_EQ(tabTexts(sheet()), (QStringList {u"Audio Book"_s, u"Chapter"_s}));
     ASSERT_NE(sheet().pageChapter(), nullptr);
     EXPECT_EQ(sheet().activePage(), sheet().pageChapter());
@@ -91,7 +88,7 @@ TEST_F(PageSheetTest, ChapterThenBookThenAnotherChapter)
     EXPECT_EQ(sheet().pageBook()->statisticsList()->topLevelItem(2)->text(1), u"300"_s);
 
     const QPointer<ChapterPage> chapterPage = sheet().pageChapter();
-    sheet().showBook(1);
+    document().setCurrent(1, -1);
     EXPECT_EQ(tabTexts(sheet()), QStringList {u"Audio Book"_s});
     EXPECT_EQ(sheet().pageChapter(), nullptr);
     EXPECT_EQ(document().activeChapterPage(), nullptr);
@@ -100,7 +97,7 @@ TEST_F(PageSheetTest, ChapterThenBookThenAnotherChapter)
     ASSERT_FALSE(chapterPage.isNull()); // kept for the next chapter
     EXPECT_EQ(sheet().tabs()->indexOf(chapterPage), -1);
 
-    sheet().showChapter(0);
+    document().setCurrent(1, 0);
     EXPECT_EQ(sheet().activePage(), sheet().pageChapter());
     EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Beta_Chapter_0"_s);
     EXPECT_EQ(document().currentBookIndex(), 1);
@@ -109,12 +106,12 @@ TEST_F(PageSheetTest, ChapterThenBookThenAnotherChapter)
 
 TEST_F(PageSheetTest, EachChapterIsLoadedIntoTheOnePageAfresh)
 {
-    document().setCurrentBookIndex(0);
-    sheet().showChapter(2);
+    document().setCurrent(0, 2);
     const QPointer<ChapterPage> first = sheet().pageChapter();
     first->editor()->setPlainText(u"left on the old page"_s);
     sheet().pageChapter()->setBatchMode(true);
-    sheet().showChapter(2);
+    // The chapter saved is shown anew.
+    document().saveAndNotify();
     flushDeletes();
     const QPointer<ChapterPage> second = sheet().pageChapter();
     ASSERT_FALSE(second.isNull());
@@ -127,52 +124,39 @@ TEST_F(PageSheetTest, EachChapterIsLoadedIntoTheOnePageAfresh)
 
     // A chapter without a text file shows the page's greeting, not the text before.
     first->editor()->setPlainText(u"typed on chapter 2"_s);
-    sheet().showChapter(1);
+    document().setCurrent(0, 1);
     EXPECT_EQ(sheet().pageChapter(), first.data());
     EXPECT_EQ(first->editor()->toPlainText(), ChapterPage::defaultText());
 }
 
-TEST_F(PageSheetTest, HintsTurnIntoPageChanges)
+TEST_F(PageSheetTest, WhatIsCurrentTurnsIntoPages)
 {
     struct Case
     {
-        int hint;
-        qintptr index;
+        int book;
+        int chapter;
         int pages;
         bool bookControls;
     };
     const Case cases[] = {
-        {ID_SEL_CHAPTER, 1, 2, true},
-        {ID_SEL_BOOK, 0, 1, true},
-        {ID_SEL_CHAPTER_SAVED, 0, 2, true},
-        {ID_SEL_BLANK, 0, 1, false},
-        {0, 0, 1, false},
+        {0, 1, 2, true}, {0, -1, 1, true}, {1, 1, 2, true}, {1, 7, 1, true}, // no such chapter: its book
+        {-1, -1, 1, false}, {0, 0, 2, true}, {5, 0, 1, false}, // no such book: nothing
     };
     for (const Case& step : cases) {
-        document().setCurrentBookIndex(0);
-        fixture.right->onUpdate(nullptr, step.hint, step.index);
-        SCOPED_TRACE(step.hint);
+        SCOPED_TRACE(testing::Message() << step.book << ' ' << step.chapter);
+        document().setCurrent(step.book, step.chapter);
         EXPECT_EQ(sheet().pageCount(), step.pages);
         EXPECT_EQ(sheet().pageBook()->areBookControlsEnabled(), step.bookControls);
+        if (step.pages == 2) {
+            EXPECT_EQ(sheet().activePage(), sheet().pageChapter());
+            EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), document().currentChapter()->ch_title);
+        }
     }
-    // Nothing selected: no current book, the chapter index left as it was.
-    EXPECT_EQ(document().currentBookIndex(), -1);
-    EXPECT_EQ(document().currentChapterIndex(), 0);
-}
-
-TEST_F(PageSheetTest, ChapterIndexWithoutAChapterShowsAnUnloadedPage)
-{
-    document().setCurrentBookIndex(1);
-    sheet().showChapter(7);
-    ASSERT_NE(sheet().pageChapter(), nullptr);
-    EXPECT_EQ(sheet().pageCount(), 2);
-    EXPECT_FALSE(sheet().pageChapter()->isLoaded());
-    EXPECT_TRUE(sheet().pageChapter()->titleEdit()->text().isEmpty());
 }
 
 TEST_F(PageSheetTest, BatchStepShowsTheChapterInBatchMode)
 {
-    document().setCurrentBookIndex(0);
+    document().setCurrent(0, -1);
     sheet().createAudioForChapter(2);
     ASSERT_NE(sheet().pageChapter(), nullptr);
     EXPECT_TRUE(sheet().pageChapter()->isBatchMode());
@@ -184,16 +168,17 @@ TEST_F(PageSheetTest, BatchStepShowsTheChapterInBatchMode)
     EXPECT_TRUE(sheet().pageChapter()->isBatchMode());
     EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_0"_s);
 
-    // A chapter the book does not have: the page stays empty.
+    // A chapter the book does not have: nothing runs, the book is shown alone.
     sheet().readChapterAloud(9);
-    EXPECT_FALSE(sheet().pageChapter()->isLoaded());
+    EXPECT_EQ(sheet().pageChapter(), nullptr);
+    EXPECT_EQ(document().currentBookIndex(), 0);
+    EXPECT_EQ(document().currentChapterIndex(), -1);
 }
 
 TEST_F(PageSheetTest, SaveDataAfterTheChapterPageLeftDoesNotReachIt)
 {
-    document().setCurrentBookIndex(0);
-    sheet().showChapter(0);
-    sheet().showBook(0);
+    document().setCurrent(0, 0);
+    document().setCurrent(0, -1);
     flushDeletes();
     // The document holds no link to the page that went away.
     EXPECT_EQ(document().activeChapterPage(), nullptr);
@@ -211,8 +196,7 @@ TEST_F(PageSheetTest, SheetEndsTwentyPixelsShortOfTheViewEdges)
         EXPECT_EQ(sheet().geometry(), QRect(0, 0, size.width() - 20, size.height() - 20));
     }
     // Both pages follow the size and the Chapter page stays in front.
-    document().setCurrentBookIndex(0);
-    sheet().showChapter(0);
+    document().setCurrent(0, 0);
     fixture.right->resize(700, 500);
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet().activePage(), sheet().pageChapter());

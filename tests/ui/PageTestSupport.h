@@ -133,9 +133,8 @@ protected:
             book.chapters.push_back(chapter);
         }
         document->library().books = {book};
-        document->setCurrentBookIndex(0);
-        document->setCurrentChapterIndex(-1);
-        sheet().showBook(0);
+        document->notifyLibraryReset();
+        document->setCurrent(0, -1);
     }
 
     Chapter& chapter(int index) { return document->library().books.at(0).chapters.at(std::size_t(index)); }
@@ -143,7 +142,10 @@ protected:
     // Shows chapter `index` of the book on the Chapter page.
     ChapterPage& showChapter(int index)
     {
-        sheet().showChapter(index);
+        // Shown again when it already is current, as after a save.
+        if (document->currentChapterIndex() == index)
+            sheet().showCurrent();
+        document->setCurrent(0, index);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return chapterPage();
     }

@@ -44,11 +44,11 @@ TEST_F(PreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
     EXPECT_EQ(confOnDisk().cnf_user, u"Before"_s);
 
     makeBook(1);
-    hints.hints.clear();
+    hints.events.clear();
     answerModal("cancelButton", &title);
     doc->onPreferencesCurrentBook();
     EXPECT_EQ(title, u"Preferences for current book"_s);
-    EXPECT_TRUE(hints.hints.empty());
+    EXPECT_TRUE(hints.events.isEmpty());
     doc->setPreferenceDialogs(nullptr);
 }
 

@@ -2,8 +2,6 @@
 
 #include "library/Configuration.h"
 #include "library/Document.h"
-#include "library/DocumentView.h"
-#include "library/LibraryTreeSink.h"
 #include "speech/SpeechService.h"
 #include "support/RecordingPrompt.h"
 #include "ui/VoiceEngine.h"
@@ -13,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +19,24 @@
 #include <utility>
 #include <vector>
 
-// Records the document's broadcasts.
-class HintRecorder final : public DocumentView
+// Records what the document tells the views: another current record, or the
+// current ones saved ("book 0", "chapter 0 2", "current 0 -1").
+class AnnouncementRecorder final
 {
 public:
-    void onUpdate(DocumentView*, int hint, qintptr index) override { hints.emplace_back(hint, index); }
-    std::vector<std::pair<int, qintptr>> hints;
+    void follow(Document& doc)
+    {
+        QObject::connect(&doc, &Document::bookChanged, &m_context,
+            [this](int book) { events.append(QStringLiteral("book %1").arg(book)); });
+        QObject::connect(&doc, &Document::chapterChanged, &m_context,
+            [this](int book, int chapter) { events.append(QStringLiteral("chapter %1 %2").arg(book).arg(chapter)); });
+        QObject::connect(&doc, &Document::currentChanged, &m_context,
+            [this](int book, int chapter) { events.append(QStringLiteral("current %1 %2").arg(book).arg(chapter)); });
+    }
+    QStringList events;
+
+private:
+    QObject m_context;
 };
 
 // A document with the real voice engine (speech on a null audio device), its
@@ -41,17 +52,11 @@ protected:
         ASSERT_GE(voice->createSpeechVoice(), 0);
         engine = voice.get();
         doc = std::make_unique<Document>(prompt, std::move(voice));
-        NullTreeSink tree;
-        doc->readDataFile(tree);
-        doc->addView(&hints);
+        doc->readDataFile();
+        hints.follow(*doc);
     }
 
-    void TearDown() override
-    {
-        if (doc)
-            doc->removeView(&hints);
-        doc.reset();
-    }
+    void TearDown() override { doc.reset(); }
 
     // The configuration as the file on disk holds it.
     Configuration confOnDisk() const
@@ -114,5 +119,5 @@ protected:
     RecordingPrompt prompt;
     VoiceEngine* engine = nullptr;
     std::unique_ptr<Document> doc;
-    HintRecorder hints;
+    AnnouncementRecorder hints;
 };

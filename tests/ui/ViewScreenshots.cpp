@@ -108,21 +108,20 @@ TEST(ViewScreenshots, BookChapterAndContextMenu)
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
 
-    QTreeWidgetItem* root = tree->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
+    const LibraryModel& model = *tree->libraryModel();
+    ASSERT_TRUE(model.rootIndex().isValid());
     tree->setFocus();
-    tree->setCurrentItem(root);
-    tree->setCurrentItem(root->child(0));
+    tree->setCurrentIndex(model.bookIndex(0));
     QTest::qWait(100);
     EXPECT_TRUE(saveImage(frame.grab().toImage(), folder + u"/library-book.png"_s));
 
-    tree->expandItem(root->child(0));
-    tree->setCurrentItem(root->child(0)->child(1));
+    tree->expand(model.bookIndex(0));
+    tree->setCurrentIndex(model.chapterIndex(0, 1));
     QTest::qWait(100);
     EXPECT_TRUE(saveImage(frame.grab().toImage(), folder + u"/library-chapter.png"_s));
 
     // The context menu is a window of its own: paint it over the main window where it opened.
-    const QRect itemRect = tree->visualItemRect(root->child(1));
+    const QRect itemRect = tree->visualRect(model.bookIndex(1));
     const QPoint at = tree->viewport()->mapToGlobal(itemRect.center() + QPoint(10, 0));
     QContextMenuEvent request(QContextMenuEvent::Mouse, tree->viewport()->mapFromGlobal(at), at);
     QCoreApplication::sendEvent(tree->viewport(), &request);

@@ -5,6 +5,7 @@
 
 #include "library/Book.h"
 #include "library/Document.h"
+#include "library/LibraryModel.h"
 #include "support/RecordingPrompt.h"
 #include "ui/LibraryTree.h"
 #include "ui/MainActions.h"
@@ -18,7 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 
 #include <memory>
@@ -109,13 +110,10 @@ public:
 
     PageSheet& sheet() const { return *right->sheet(); }
 
-    QTreeWidgetItem* root() const { return tree->topLevelItem(0); }
-    QTreeWidgetItem* bookItem(int book) const { return root() ? root()->child(book) : nullptr; }
-    QTreeWidgetItem* chapterItem(int book, int chapter) const
-    {
-        QTreeWidgetItem* item = bookItem(book);
-        return item ? item->child(chapter) : nullptr;
-    }
+    // The tree's items (invalid where there is none).
+    QModelIndex root() const { return tree->libraryModel()->rootIndex(); }
+    QModelIndex bookItem(int book) const { return tree->libraryModel()->bookIndex(book); }
+    QModelIndex chapterItem(int book, int chapter) const { return tree->libraryModel()->chapterIndex(book, chapter); }
 
     RecordingPrompt prompt;
     std::unique_ptr<Document> document;

@@ -44,7 +44,7 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
         (QStringList {u"CHAPTER I. ARRIVAL"_s, u"CHAPTER II. DEPARTURE"_s, u"CHAPTER III. RETURN"_s}));
     EXPECT_EQ(book.chapters[0].ch_input_url, server.url(u"/book.html"_s));
     EXPECT_TRUE(QString::fromUtf8(fileBytes(book.chapters[0].ch_input_txt)).contains(u"to the caf\u00e9."_s));
-    EXPECT_EQ(tree->currentItem()->text(0), u"The Long Page"_s);
+    EXPECT_EQ(tree->currentIndex().data().toString(), u"The Long Page"_s);
 }
 
 } // namespace

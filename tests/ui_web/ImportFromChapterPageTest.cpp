@@ -5,7 +5,7 @@
 // links with different #fragments lead to it.
 
 #include "library/Document.h"
-#include "library/LibraryTreeSink.h"
+#include "library/LibraryModel.h"
 #include "support/RecordingPrompt.h"
 #include "ui/ChapterPage.h"
 #include "ui/LibraryTree.h"
@@ -78,8 +78,7 @@ protected:
         first.ch_input_url = server.url(u"/index.html"_s);
         book.chapters.push_back(first);
         document->library().books = {book};
-        document->setCurrentBookIndex(0);
-        document->setCurrentChapterIndex(0);
+        document->setCurrent(0, 0);
         ASSERT_TRUE(document->writeDataFile());
 
         frame = std::make_unique<MainWindow>(*document);
@@ -93,8 +92,7 @@ protected:
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         // The chapter is current and on show, as after the user picked it.
-        document->setCurrentBookIndex(0);
-        document->setCurrentChapterIndex(0);
+        document->setCurrent(0, 0);
         document->saveAndNotify();
         ASSERT_NE(sheet().pageChapter(), nullptr);
         ASSERT_TRUE(sheet().pageChapter()->isLoaded());
@@ -160,10 +158,10 @@ TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOn
     // The same Chapter page shows the chapter the import ended on, the tree lists every chapter.
     EXPECT_EQ(sheet().pageChapter(), page);
     EXPECT_EQ(document->currentChapterIndex(), int(chapters.size()) - 1);
-    const QTreeWidgetItem* bookItem = tree->topLevelItem(0)->child(0);
-    ASSERT_NE(bookItem, nullptr);
-    EXPECT_EQ(bookItem->childCount(), int(chapters.size()));
-    EXPECT_EQ(LibraryTree::imageOf(tree->currentItem()), LibraryTreeSink::kImageChapter);
+    const QModelIndex bookItem = tree->libraryModel()->bookIndex(0);
+    ASSERT_TRUE(bookItem.isValid());
+    EXPECT_EQ(tree->model()->rowCount(bookItem), int(chapters.size()));
+    EXPECT_EQ(tree->currentIndex(), tree->libraryModel()->chapterIndex(0, int(chapters.size()) - 1));
     EXPECT_EQ(page->titleEdit()->text(), chapters.back().ch_title);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'\n').toStdString();
 }

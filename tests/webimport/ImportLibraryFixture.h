@@ -47,8 +47,7 @@ protected:
             tales.chapters.push_back(chapter);
         }
         doc->library().books.push_back(tales);
-        doc->setCurrentBookIndex(0);
-        doc->setCurrentChapterIndex(-1);
+        doc->setCurrent(0, -1);
         ASSERT_TRUE(doc->writeDataFile());
     }
 

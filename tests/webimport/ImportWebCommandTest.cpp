@@ -4,7 +4,6 @@
 
 #include "ImportLibraryFixture.h"
 #include "TestHttpServer.h"
-#include "library/LibraryTreeSink.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -69,8 +68,7 @@ protected:
     std::vector<Chapter> savedChapters()
     {
         Document reader(prompt, nullptr, DocumentPaths {doc->dataFilePath(), doc->confFilePath()});
-        NullTreeSink tree;
-        reader.readDataFile(tree);
+        reader.readDataFile();
         return reader.library().books.at(0).chapters;
     }
 

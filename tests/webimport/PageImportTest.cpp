@@ -23,7 +23,7 @@ class PageImportTest : public ImportLibraryFixture
 
 TEST_F(PageImportTest, RewritesTheCurrentChapterInPlace)
 {
-    doc->setCurrentChapterIndex(1);
+    doc->setCurrent(doc->currentBookIndex(), 1);
     const QString target = tempPath(u"chapter page target.txt"_s);
     QString fileName = target;
     bool importAll = false;
@@ -88,7 +88,7 @@ TEST_F(PageImportTest, TitlesCannotMoveTheTextFileOutOfTheBookFolder)
 
 TEST_F(PageImportTest, ChangesNothingWithoutAWebPageOrWhenTheFileCannotBeWritten)
 {
-    doc->setCurrentChapterIndex(0);
+    doc->setCurrent(doc->currentBookIndex(), 0);
     const Book before = tales();
     bool importAll = false;
 
@@ -114,7 +114,7 @@ TEST_F(PageImportTest, ChangesNothingWithoutAWebPageOrWhenTheFileCannotBeWritten
 
 TEST_F(PageImportTest, APageWithoutBodyStillBecomesChapterData)
 {
-    doc->setCurrentChapterIndex(2);
+    doc->setCurrent(doc->currentBookIndex(), 2);
     PageSnapshot page = webPage({});
     page.document->bodyOuterText.reset();
     QString fileName = tempPath(u"unwritten.txt"_s);

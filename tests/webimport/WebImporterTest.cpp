@@ -157,7 +157,7 @@ TEST_F(WebImporterTest, ListsThePageLinksAndFollowsAClickedOne)
 
 TEST_F(WebImporterTest, ImportThisPageRewritesTheCurrentChapter)
 {
-    doc->setCurrentChapterIndex(1);
+    doc->setCurrent(doc->currentBookIndex(), 1);
     const QString target = tempPath(u"target.txt"_s);
     auto importer = open(u"/one.html"_s, target);
     QSignalSpy finished(importer.get(), &QDialog::finished);
@@ -191,7 +191,7 @@ TEST_F(WebImporterTest, ImportThisPageWithoutAChapterAppendsOne)
 
 TEST_F(WebImporterTest, ImportAllPagesAppendsTheLinkedWebPagesAndCloses)
 {
-    doc->setCurrentChapterIndex(1);
+    doc->setCurrent(doc->currentBookIndex(), 1);
     auto importer = open(u"/kinds.html"_s);
     QSignalSpy finished(importer.get(), &QDialog::finished);
 
