@@ -170,6 +170,14 @@ void ChapterPage::connectControls()
 
 ChapterPage::~ChapterPage()
 {
+    // A window closed under a running job: the job is cancelled (its worker
+    // stops and keeps the old audio file), and its dialog goes with the page.
+    if (JobProgressDialog* dialog = m_jobDialog) {
+        disconnect(dialog, nullptr, this, nullptr);
+        if (m_engine)
+            m_engine->stop();
+        delete dialog;
+    }
     if (m_document.activeChapterPage() == this)
         m_document.setActiveChapterPage(nullptr);
 }
@@ -539,9 +547,10 @@ AudioTags ChapterPage::tagsOfCurrentChapter() const
     return tags;
 }
 
-bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
+bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batchStep)
 {
-    if (!m_engine)
+    // One job at a time; a batch's chapters wait for its own steps.
+    if (!m_engine || m_jobDialog || (!batchStep && m_sheet && m_sheet->isBatchRunning()))
         return false;
     takeValues();
     applyPronunciationRules();
@@ -559,8 +568,11 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
 
     VoiceEngine* engine = m_engine;
     setPlayEnabled(false); // the file is being replaced
-    JobProgressDialog dialog(jobIndex, jobCount, *engine, window());
-    engine->setProgressDialog(&dialog);
+    // Modal to the window, so the selection cannot move while the job runs; no
+    // loop of its own waits for it: its end arrives through `finished`.
+    auto* dialog = new JobProgressDialog(jobIndex, jobCount, *engine, window());
+    m_jobDialog = dialog;
+    engine->setProgressDialog(dialog);
     engine->applyVoice(voiceControls());
     engine->setJob(voiceControls(), m_editor, m_audioFileText, m_formatIndex == 1 ? 1 : 0);
     engine->setAudioTags(tagsOfCurrentChapter());
@@ -573,25 +585,39 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
         engine->readAloud();
         break;
     }
-    // The dialog is application modal: the selection cannot move while the job runs.
-    const int result = dialog.exec();
-    if (result != QDialog::Accepted && batch && m_sheet)
-        m_sheet->setBatchCancelled(true);
-
-    switch (job) {
-    case Job::CreateAudio:
-        enableButtons(true);
-        // A failed or cancelled creation left the old audio file, so its figures stay.
-        if (engine->audioCreated())
-            engine->stats().storeInCurrentChapter(m_document.library());
-        break;
-    case Job::ReadAloud:
-        // Reading aloud measures nothing: the chapter keeps the figures of its
-        // last audio creation.
-        enableButtons(true);
-        break;
-    }
+    connect(dialog, &QDialog::finished, this, [this, dialog, job, batchStep, load = m_loadCount](int result) {
+        // The figures belong to the chapter the job spoke, which is no longer
+        // the current one when the page was given another meanwhile.
+        onJobEnded(dialog, job == Job::CreateAudio && load == m_loadCount, batchStep, result);
+    });
+    dialog->open();
     return true;
+}
+
+void ChapterPage::onJobEnded(JobProgressDialog* dialog, bool createdAudio, bool batchStep, int result)
+{
+    dialog->deleteLater();
+    if (m_jobDialog == dialog)
+        m_jobDialog = nullptr;
+    enableButtons(true);
+    // A failed or cancelled creation left the old audio file, so its figures
+    // stay. Reading aloud measures nothing: the chapter keeps the figures of
+    // its last audio creation.
+    if (createdAudio && m_engine && m_engine->audioCreated())
+        m_engine->stats().storeInCurrentChapter(m_document.library());
+    emit jobFinished(result == QDialog::Accepted, batchStep);
+}
+
+bool ChapterPage::isJobRunning() const
+{
+    return m_jobDialog != nullptr;
+}
+
+void ChapterPage::cancelJob()
+{
+    // Its dialog's Cancel: the worker stops, and the dialog's end reports it.
+    if (JobProgressDialog* dialog = m_jobDialog)
+        dialog->reject();
 }
 
 void ChapterPage::saveAudioAs()

@@ -4,11 +4,13 @@
 #include "speech/AudioTags.h"
 #include "ui/VoiceControls.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
 
 class ChapterTextEdit;
+class JobProgressDialog;
 class PageSheet;
 class VoiceEngine;
 class VoiceSettingsWidget;
@@ -56,11 +58,16 @@ public:
     void postPlay() override;
     bool canPlay() const override;
 
-    // One chapter's step of "Batch Create Audio" / "Read All Chapters": runs
-    // the job behind its progress dialog and returns when that has closed.
-    // False when no job ran; a cancelled job sets the sheet's batch-cancelled flag.
+    // One chapter's step of "Batch Create Audio" / "Read All Chapters": starts
+    // the job behind its progress dialog and returns at once; jobFinished()
+    // follows when the dialog has closed. False when no job started (another
+    // one runs, or a message said why).
     bool runCreateAudioJob(int jobIndex, int jobCount);
     bool runReadAloudJob(int jobIndex, int jobCount);
+    // A job of the page is running (its progress dialog is up).
+    bool isJobRunning() const;
+    // Cancels the running job as its dialog's Cancel does.
+    void cancelJob();
 
     // The page is leaving the sheet: until it is loaded again it writes nothing back.
     void retire();
@@ -113,6 +120,11 @@ public:
     QPushButton* saveTextAsButton() const { return m_saveTextAs; }
     QPushButton* saveAudioAsButton() const { return m_saveAudioAs; }
 
+signals:
+    // A job of the page ended: `completed` is false when it was cancelled;
+    // `batchStep` tells a batch's step from the page's own Generate Audio.
+    void jobFinished(bool completed, bool batchStep);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -133,8 +145,10 @@ private:
     void enableButtons(bool on);
     // Sets the Play button and tells the document, whose Play command follows it.
     void setPlayEnabled(bool on);
-    // Runs one job behind a progress dialog; false when none ran.
-    bool runJob(Job job, int jobIndex, int jobCount, bool prepare);
+    // Starts one job behind a progress dialog; false when none started.
+    bool runJob(Job job, int jobIndex, int jobCount, bool batchStep);
+    // `createdAudio`: the job made this chapter's audio, so its figures go into the record.
+    void onJobEnded(JobProgressDialog* dialog, bool createdAudio, bool batchStep, int result);
     // The tags of the current chapter's audio: its title, the book's title
     // and author, its position.
     AudioTags tagsOfCurrentChapter() const;
@@ -145,6 +159,7 @@ private:
     Document& m_document;
     PageSheet* m_sheet = nullptr;
     VoiceEngine* m_engine = nullptr;
+    QPointer<JobProgressDialog> m_jobDialog; // while a job runs
     bool m_batchMode = false;
     bool m_loaded = false;
     bool m_retired = false;

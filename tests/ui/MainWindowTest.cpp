@@ -194,14 +194,14 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     document->appendChapter(chapter);
     BatchRunner& batch = bookPage->batchRunner();
     batch.setPause(0);
-    bool enabledDuringBatch = true;
-    EXPECT_EQ(batch.run(document->library(),
-                  [&](int) {
-                      QCoreApplication::processEvents();
-                      enabledDuringBatch = exportAudiobook->isEnabled();
-                  }),
-        1);
-    EXPECT_FALSE(enabledDuringBatch);
+    int steps = 0;
+    // The step's job "runs" until the batch hears that it ended.
+    ASSERT_TRUE(batch.start(1, [&](int) { return ++steps > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(exportAudiobook->isEnabled());
+    batch.stepFinished(true);
+    EXPECT_FALSE(batch.isRunning());
     QCoreApplication::processEvents();
     EXPECT_TRUE(exportAudiobook->isEnabled());
 

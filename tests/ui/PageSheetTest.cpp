@@ -179,14 +179,20 @@ TEST_F(PageSheetTest, BatchStepShowsTheChapterInBatchMode)
     EXPECT_TRUE(sheet().pageChapter()->isLoaded());
     EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_2"_s);
     EXPECT_EQ(document().currentChapterIndex(), 2);
+    // The step returned with its job running behind the dialog.
+    sheet().pageChapter()->cancelJob();
+    EXPECT_FALSE(sheet().pageChapter()->isJobRunning());
 
-    sheet().readChapterAloud(0);
+    EXPECT_TRUE(sheet().readChapterAloud(0));
+    EXPECT_TRUE(sheet().pageChapter()->isJobRunning());
     EXPECT_TRUE(sheet().pageChapter()->isBatchMode());
     EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_0"_s);
+    sheet().pageChapter()->cancelJob();
 
-    // A chapter the book does not have: the page stays empty.
-    sheet().readChapterAloud(9);
+    // A chapter the book does not have: the page stays empty and no job starts.
+    EXPECT_FALSE(sheet().readChapterAloud(9));
     EXPECT_FALSE(sheet().pageChapter()->isLoaded());
+    EXPECT_FALSE(sheet().pageChapter()->isJobRunning());
 }
 
 TEST_F(PageSheetTest, SaveDataAfterTheChapterPageLeftDoesNotReachIt)
