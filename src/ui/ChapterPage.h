@@ -91,8 +91,8 @@ public:
     void speakFromCursor();
     void stop();
 
-    // The controls as the voice engine takes them.
-    VoiceControls voiceControls() const;
+    // The window, editor and buttons a job of the voice engine works with.
+    VoiceControls voiceControls();
     // The engine bound by loadFromChapter (none before).
     VoiceEngine* engine() const { return m_engine; }
 
@@ -131,17 +131,15 @@ protected:
 private:
     // The current book's and the global rules go to the voice before it speaks.
     void applyPronunciationRules();
-    // Voices were installed or removed: the list is filled again, keeping the choice.
-    void refillVoices();
+    // Voices were installed or removed: the list, filled again, keeps the
+    // choice, which goes to the restarted voice.
+    void onVoicesRefilled();
     // storeToChapter, telling whether the editor's text reached its file.
     bool storeChapterAndText();
     enum class Job { CreateAudio, ReadAloud };
 
     void buildControls();
     void connectControls();
-    // Copies the controls into the members ("take the values") and back ("show").
-    void takeValues();
-    void showValues();
     void enableButtons(bool on);
     // Sets the Play button and tells the document, whose Play command follows it.
     void setPlayEnabled(bool on);
@@ -164,13 +162,6 @@ private:
     bool m_loaded = false;
     bool m_retired = false;
     int m_loadCount = 0; // tells a command that waited whether the page shows another chapter now
-
-    // The page's values ("members" of the controls).
-    QString m_titleText;
-    QString m_inputFileText;
-    QString m_urlText;
-    int m_formatIndex = 0;
-    QString m_audioFileText;
 
     QLineEdit* m_title = nullptr;
     QLineEdit* m_inputFile = nullptr;
