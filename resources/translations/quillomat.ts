@@ -284,7 +284,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPage</name>
     <message>
-        <location filename="../../src/ui/BookPage.cpp" line="+53"/>
+        <location filename="../../src/ui/BookPage.cpp" line="+54"/>
         <source>ChapterName</source>
         <translation type="unfinished"></translation>
     </message>
@@ -324,7 +324,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Audio Book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -445,19 +445,19 @@ For additional instructions, please visit </source>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+26"/>
+        <location line="+34"/>
         <location line="+14"/>
         <location line="+4"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-42"/>
+        <location line="-50"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+31"/>
         <source>These chapters have no audio, so no audiobook was made:
 %1</source>
         <translation type="unfinished"></translation>
@@ -468,12 +468,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+47"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+37"/>
         <source>All audio files releated to this book has been deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -515,7 +515,7 @@ For additional instructions, please visit </source>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+85"/>
+        <location line="+84"/>
         <source>Chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -641,7 +641,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+299"/>
+        <location line="+293"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -651,7 +651,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+79"/>
         <source>Either the Audio file or the Input text file is empty. Please enter a valid file name for both</source>
         <translation type="unfinished"></translation>
     </message>
@@ -661,12 +661,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+70"/>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+50"/>
         <source>No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1495,7 +1495,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryTree</name>
     <message>
-        <location filename="../../src/ui/LibraryTree.cpp" line="+74"/>
+        <location filename="../../src/ui/LibraryTree.cpp" line="+73"/>
         <source>Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2028,7 +2028,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+2"/>
         <source>Default Author</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2083,7 +2083,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+45"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2091,7 +2091,7 @@ Exit</source>
 <context>
     <name>PageSheet</name>
     <message>
-        <location filename="../../src/ui/PageSheet.cpp" line="+37"/>
+        <location filename="../../src/ui/PageSheet.cpp" line="+38"/>
         <location line="+4"/>
         <source>Pages</source>
         <translation type="unfinished"></translation>
@@ -2107,7 +2107,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>Chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2746,7 +2746,7 @@ Exit</source>
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+159"/>
+        <location filename="../../src/ui/VoiceEngine.cpp" line="+154"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2756,7 +2756,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+126"/>
+        <location line="+80"/>
         <location line="+7"/>
         <source>Speaking error<byte value="xd"/>
 </source>
@@ -2961,7 +2961,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoicePreferencesGroup</name>
     <message>
-        <location filename="../../src/ui/VoicePreferencesGroup.cpp" line="+19"/>
+        <location filename="../../src/ui/VoicePreferencesGroup.cpp" line="+20"/>
         <location line="+5"/>
         <source>Output File Format</source>
         <translation type="unfinished"></translation>
@@ -2970,7 +2970,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceSettingsWidget</name>
     <message>
-        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+101"/>
+        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+99"/>
         <location line="+30"/>
         <location line="+10"/>
         <source>Voice</source>

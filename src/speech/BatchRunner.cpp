@@ -1,46 +1,104 @@
 #include "speech/BatchRunner.h"
 
-#include "library/Library.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include <utility>
 
 BatchRunner::BatchRunner(QObject* parent)
     : QObject(parent)
 {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, &BatchRunner::runStep);
 }
 
-int BatchRunner::run(const Library& library, const Step& step, const Filter& filter)
+bool BatchRunner::start(int count, Step step, Filter filter)
 {
-    const Book* book = library.currentBook();
-    if (m_running || book == nullptr || book->chapters.empty())
-        return 0;
+    if (m_running || count <= 0 || !step)
+        return false;
+    m_count = count;
+    m_filter = std::move(filter);
+    const int first = nextAccepted(-1);
+    if (first < 0) {
+        m_filter = {};
+        return false;
+    }
+    m_step = std::move(step);
     m_running = true;
     m_cancelled = false;
+    m_awaitingJob = false;
+    m_steps = 0;
+    m_stepIndex = -1;
+    m_next = first;
     emit runningChanged(true);
-    // The count is read once: the library is reloaded (and the book replaced)
-    // when a job's statistics are saved.
-    const int count = int(book->chapters.size());
-    int steps = 0;
-    for (int index = 0; index < count; ++index) {
-        // A cancelled batch leaves the chapter it stopped at current, as it is on show.
-        if (m_cancelled)
-            break;
-        if (filter && !filter(index))
-            continue;
-        pause();
-        step(index);
-        ++steps;
-    }
-    m_running = false;
-    emit runningChanged(false);
-    return steps;
+    m_timer.start();
+    return true;
 }
 
-void BatchRunner::pause()
+int BatchRunner::nextAccepted(int index) const
 {
-    // The window stays responsive while the batch waits.
-    QEventLoop loop;
-    QTimer::singleShot(m_pauseMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    for (int candidate = index + 1; candidate < m_count; ++candidate) {
+        if (!m_filter || m_filter(candidate))
+            return candidate;
+    }
+    return -1;
+}
+
+void BatchRunner::scheduleNext()
+{
+    m_next = m_cancelled ? -1 : nextAccepted(m_stepIndex);
+    if (m_next < 0) {
+        finish();
+        return;
+    }
+    m_timer.start();
+}
+
+void BatchRunner::runStep()
+{
+    if (!m_running)
+        return;
+    if (m_cancelled) {
+        finish();
+        return;
+    }
+    m_stepIndex = m_next;
+    ++m_steps;
+    m_awaitingJob = true;
+    // Copied: the step may end the batch and start another one.
+    const Step step = m_step;
+    const bool started = step(m_stepIndex);
+    // A job that ended before the step returned has already moved the batch on.
+    if (!started && m_awaitingJob) {
+        m_awaitingJob = false;
+        scheduleNext();
+    }
+}
+
+void BatchRunner::stepFinished(bool completed)
+{
+    if (!m_running || !m_awaitingJob)
+        return;
+    m_awaitingJob = false;
+    if (!completed)
+        m_cancelled = true;
+    scheduleNext();
+}
+
+void BatchRunner::cancel()
+{
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    if (!m_awaitingJob)
+        finish();
+}
+
+void BatchRunner::finish()
+{
+    m_timer.stop();
+    m_running = false;
+    m_awaitingJob = false;
+    m_step = {};
+    m_filter = {};
+    emit runningChanged(false);
+    emit finished(m_steps, m_cancelled);
 }

@@ -11,6 +11,7 @@
 #include "speech/RenderFingerprint.h"
 #include "speech/SubtitleSettings.h"
 #include "ui/AudiobookExportDialog.h"
+#include "ui/ChapterPage.h"
 #include "ui/ImportBookDialog.h"
 #include "ui/PageControls.h"
 #include "ui/PageSheet.h"
@@ -27,7 +28,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
@@ -36,6 +36,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,7 @@ BookPage::BookPage(Document& document, QWidget* parent)
     , m_document(document)
     , m_batch(new BatchRunner(this))
 {
+    connect(m_batch, &BatchRunner::finished, this, [this](int, bool cancelled) { onBatchFinished(cancelled); });
     setObjectName(u"PageBook"_s);
     setAccessibleName(tr("Audio Book"));
     PageSheet::applyDialogColours(this);
@@ -303,12 +305,19 @@ void BookPage::exportAudiobook()
     if (!chosen)
         return;
 
-    // The audio first; a cancelled creation ends the export.
+    // The audio first; the export follows once the batch has made it, and a
+    // cancelled batch ends the export.
     const int bookIndex = m_document.currentBookIndex();
-    m_batch->setBatchCancelled(false);
-    runBatch(BatchJob::CreateChangedAudio);
+    runBatch(BatchJob::CreateChangedAudio, [this, bookIndex, file = *chosen] {
+        if (m_document.currentBookIndex() == bookIndex)
+            exportBookTo(file);
+    });
+}
+
+void BookPage::exportBookTo(const QString& file)
+{
     const Book* book = m_document.currentBook();
-    if (m_batch->batchCancelled() || book == nullptr || m_document.currentBookIndex() != bookIndex)
+    if (book == nullptr)
         return;
     QStringList missing;
     AudiobookParams params;
@@ -320,18 +329,19 @@ void BookPage::exportAudiobook()
         params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
     }
     if (!missing.isEmpty()) {
-        prompt.message(tr("These chapters have no audio, so no audiobook was made:\n%1").arg(missing.join(u'\n')),
+        m_document.prompt().message(
+            tr("These chapters have no audio, so no audiobook was made:\n%1").arg(missing.join(u'\n')),
             tr("Export Audiobook"), PromptIcon::Warning);
         return;
     }
     params.coverImage = BookCover::find(m_document.bookFolder(), *book);
-    params.outFile = *chosen;
+    params.outFile = file;
     params.ffmpeg = AudiobookExporter::ffmpegProgram();
     params.ffprobe = AudiobookExporter::ffprobeProgram();
     params.bitrate = AudiobookExporter::bitrateSetting();
     auto* dialog = new AudiobookExportDialog(params, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &AudiobookExportDialog::exported, this, [this, file = *chosen](const AudiobookResult& result) {
+    connect(dialog, &AudiobookExportDialog::exported, this, [this, file](const AudiobookResult& result) {
         switch (result.outcome) {
         case AudiobookResult::Outcome::Exported:
             m_document.prompt().message(
@@ -353,59 +363,65 @@ void BookPage::readAllChapters()
     runBatch(BatchJob::ReadAloud);
 }
 
-void BookPage::runBatch(BatchJob job)
+void BookPage::runBatch(BatchJob job, std::function<void()> whenDone)
 {
-    PageSheet* const current = m_sheet;
-    if (current == nullptr)
+    const Book* book = m_document.currentBook();
+    // One job at a time: not while a batch or the Chapter page's own job runs.
+    if (m_sheet == nullptr || book == nullptr || book->chapters.empty() || m_batch->isRunning()
+        || (m_sheet->pageChapter() != nullptr && m_sheet->pageChapter()->isJobRunning()))
         return;
-    current->setBatchCancelled(false);
-    const QPointer<PageSheet> sheet = current;
-    const int book = m_document.currentBookIndex();
     BatchRunner::Filter filter;
     if (job == BatchJob::CreateChangedAudio) {
         // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
-        const Book* currentBook = m_document.currentBook();
-        const PronunciationRules rules = PronunciationFiles::rulesForBook(
-            m_document.dataFilePath(), currentBook ? currentBook->bk_title : QString(), nullptr)
-                                             .value_or(PronunciationRules());
+        const PronunciationRules rules
+            = PronunciationFiles::rulesForBook(m_document.dataFilePath(), book->bk_title, nullptr)
+                  .value_or(PronunciationRules());
         filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
             const Book* shown = m_document.currentBook();
             return shown != nullptr && index < int(shown->chapters.size())
                 && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
         };
     }
-    const int steps = m_batch->run(
-        m_document.library(),
-        [this, sheet, job, book](int index) {
-            PageSheet* target = sheet.data();
-            // The window stays usable between the steps: a batch whose book is no
-            // longer the current one ends there.
-            if (target == nullptr || m_document.currentBookIndex() != book) {
-                m_batch->setBatchCancelled(true);
-                return;
-            }
-            switch (job) {
-            case BatchJob::CreateAudio:
-            case BatchJob::CreateChangedAudio:
-                target->createAudioForChapter(index);
-                break;
-            case BatchJob::ReadAloud:
-                target->readChapterAloud(index);
-                break;
-            }
-            // The sheet goes only with the window, which the running job keeps.
-            const PageSheet* after = sheet.data();
-            if (after == nullptr || after->isBatchCancelled())
-                m_batch->setBatchCancelled(true);
-        },
-        filter);
-    const Book* shown = m_document.currentBook();
-    if (job == BatchJob::CreateChangedAudio && steps == 0 && shown != nullptr && !shown->chapters.empty()
-        && !m_batch->isRunning()) {
+    // The count is taken once: a chapter added meanwhile waits for the next batch.
+    const int count = int(book->chapters.size());
+    const int bookIndex = m_document.currentBookIndex();
+    m_afterBatch = std::move(whenDone);
+    const bool started = m_batch->start(
+        count, [this, job, bookIndex](int index) { return runBatchStep(job, bookIndex, index); }, filter);
+    if (started)
+        return;
+    if (job == BatchJob::CreateChangedAudio) {
         // The status bar of the window says it (a status tip travels up to it).
         QStatusTipEvent tip(tr("All chapters' audio is up to date."));
         QCoreApplication::sendEvent(this, &tip);
     }
+    if (const std::function<void()> after = std::exchange(m_afterBatch, {}))
+        after();
+}
+
+bool BookPage::runBatchStep(BatchJob job, int bookIndex, int index)
+{
+    // The window stays usable between the steps: a batch whose book is no
+    // longer the current one ends there.
+    if (m_sheet == nullptr || m_document.currentBookIndex() != bookIndex) {
+        m_batch->cancel();
+        return false;
+    }
+    switch (job) {
+    case BatchJob::CreateAudio:
+    case BatchJob::CreateChangedAudio:
+        return m_sheet->createAudioForChapter(index);
+    case BatchJob::ReadAloud:
+        return m_sheet->readChapterAloud(index);
+    }
+    return false;
+}
+
+void BookPage::onBatchFinished(bool cancelled)
+{
+    const std::function<void()> after = std::exchange(m_afterBatch, {});
+    if (after && !cancelled)
+        after();
 }
 
 void BookPage::deleteAllAudioFiles()

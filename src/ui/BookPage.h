@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include <functional>
+
 struct Book;
 class BatchRunner;
 class PageSheet;
@@ -65,7 +67,8 @@ public:
     void deleteAllAudioFiles();
     void deleteAllTextFiles();
 
-    // The batch loop of "Batch Create Audio" and "Read All Chapters".
+    // The batch of "Batch Create Audio", "Create Changed Audio" and "Read All
+    // Chapters": the buttons start it and return at once.
     BatchRunner& batchRunner() const { return *m_batch; }
 
     QLineEdit* bookNameEdit() const { return m_bookName; }
@@ -88,12 +91,19 @@ protected:
 
 private:
     enum class BatchJob { CreateAudio, CreateChangedAudio, ReadAloud };
-    void runBatch(BatchJob job);
+    // Starts the batch; `whenDone` runs once it has ended without being
+    // cancelled (at once when there was nothing to do).
+    void runBatch(BatchJob job, std::function<void()> whenDone = {});
+    bool runBatchStep(BatchJob job, int bookIndex, int index);
+    void onBatchFinished(bool cancelled);
+    // Joins the chapters' audio into the audiobook `file`.
+    void exportBookTo(const QString& file);
     void buildControls();
 
     Document& m_document;
     PageSheet* m_sheet = nullptr;
     BatchRunner* m_batch = nullptr;
+    std::function<void()> m_afterBatch;
     QLineEdit* m_bookName = nullptr;
     QLineEdit* m_author = nullptr;
     QLineEdit* m_prefix = nullptr;

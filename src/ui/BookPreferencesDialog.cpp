@@ -48,13 +48,11 @@ BookPreferencesDialog::BookPreferencesDialog(Document& document, QWidget* parent
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    m_voice->showValues();
     m_voice->initialiseFromConfiguration(m_document);
 }
 
 void BookPreferencesDialog::onOk()
 {
-    m_voice->takeValues();
     const QString format = m_voice->formatText();
     const QString voice = m_voice->voiceText();
     const QString quality = m_voice->qualityText();

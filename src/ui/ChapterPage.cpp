@@ -55,7 +55,6 @@ ChapterPage::ChapterPage(Document& document, QWidget* parent)
     PageSheet::applyDialogColours(this);
     buildControls();
     connectControls();
-    showValues();
     m_editor->setPlainText(defaultText());
 }
 
@@ -105,7 +104,7 @@ void ChapterPage::buildControls()
     files->setColumnStretch(1, 1);
 
     auto* voiceGroup = new QGroupBox(tr("Voice"));
-    m_voiceSettings = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Row, this, true);
+    m_voiceSettings = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Row);
     auto* voice = new QVBoxLayout(voiceGroup);
     voice->addWidget(m_voiceSettings);
 
@@ -155,6 +154,7 @@ void ChapterPage::connectControls()
     connect(m_format, &QComboBox::currentIndexChanged, this, &ChapterPage::onFormatChanged);
     connect(m_voiceSettings->voiceList(), &QComboBox::currentIndexChanged, this, &ChapterPage::onVoiceChanged);
     connect(m_voiceSettings->qualityList(), &QComboBox::currentIndexChanged, this, &ChapterPage::onQualityChanged);
+    connect(m_voiceSettings, &VoiceSettingsWidget::voicesRefilled, this, &ChapterPage::onVoicesRefilled);
     connect(m_speak, &QPushButton::clicked, this, &ChapterPage::speak);
     connect(m_speakFromCursor, &QPushButton::clicked, this, &ChapterPage::speakFromCursor);
     connect(m_stop, &QPushButton::clicked, this, &ChapterPage::stop);
@@ -170,6 +170,14 @@ void ChapterPage::connectControls()
 
 ChapterPage::~ChapterPage()
 {
+    // A window closed under a running job: the job is cancelled (its worker
+    // stops and keeps the old audio file), and its dialog goes with the page.
+    if (JobProgressDialog* dialog = m_jobDialog) {
+        disconnect(dialog, nullptr, this, nullptr);
+        if (m_engine)
+            m_engine->stop();
+        delete dialog;
+    }
     if (m_document.activeChapterPage() == this)
         m_document.setActiveChapterPage(nullptr);
 }
@@ -226,9 +234,10 @@ bool ChapterPage::isBatchMode() const
     return m_batchMode;
 }
 
-VoiceControls ChapterPage::voiceControls() const
+VoiceControls ChapterPage::voiceControls()
 {
-    VoiceControls controls = m_voiceSettings->controls();
+    VoiceControls controls;
+    controls.window = this;
     controls.editor = m_editor;
     // Play is not among them: it is on only while the audio file exists, which
     // the page decides itself (see enableButtons).
@@ -245,33 +254,12 @@ bool ChapterPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ChapterPage::takeValues()
-{
-    m_titleText = m_title->text();
-    m_inputFileText = m_inputFile->text();
-    m_urlText = m_url->text();
-    m_formatIndex = qMax(0, m_format->currentIndex());
-    m_audioFileText = m_audioFile->text();
-}
-
-void ChapterPage::showValues()
-{
-    m_title->setText(m_titleText);
-    m_inputFile->setText(m_inputFileText);
-    m_url->setText(m_urlText);
-    {
-        const QSignalBlocker blocker(m_format);
-        m_format->setCurrentIndex(m_formatIndex);
-    }
-    m_audioFile->setText(m_audioFileText);
-    m_voiceSettings->showValues();
-}
-
 void ChapterPage::enableButtons(bool on)
 {
     for (QPushButton* button : {m_speak, m_generate})
         button->setEnabled(on);
-    setPlayEnabled(on && !m_audioFileText.isEmpty() && QFileInfo(m_audioFileText).isFile());
+    const QString audioFile = m_audioFile->text();
+    setPlayEnabled(on && !audioFile.isEmpty() && QFileInfo(audioFile).isFile());
 }
 
 void ChapterPage::setPlayEnabled(bool on)
@@ -289,16 +277,13 @@ bool ChapterPage::canPlay() const
     return m_play->isEnabledTo(this);
 }
 
-void ChapterPage::refillVoices()
+void ChapterPage::onVoicesRefilled()
 {
-    QComboBox* voices = voiceList();
-    const QString chosen = voices->currentText();
-    m_engine->initVoiceControls(voiceControls());
-    const int again = voices->findText(chosen);
-    if (again >= 0)
-        voices->setCurrentIndex(again);
-    m_engine->applyVoice(voiceControls());
-    m_engine->applyAudioQuality(voiceControls());
+    // The speech service was started again: the voice and quality chosen here go to it.
+    if (!m_engine)
+        return;
+    m_engine->applyVoice(m_voiceSettings->voiceId());
+    m_engine->applyAudioQuality(m_voiceSettings->qualityFormatNumber());
 }
 
 void ChapterPage::loadFromChapter()
@@ -309,49 +294,58 @@ void ChapterPage::loadFromChapter()
     ++m_loadCount;
     m_document.setActiveChapterPage(this);
     const Chapter* chapter = m_document.currentChapter();
-    m_engine = &voiceEngineFor(m_document, voiceControls());
-    connect(m_engine, &VoiceEngine::voicesChanged, this, &ChapterPage::refillVoices, Qt::UniqueConnection);
+    m_engine = &voiceEngineFor(m_document, this);
+    // The voice list is filled when the engine is bound first, not for each chapter.
+    m_voiceSettings->setEngine(m_engine);
     if (!chapter)
         return;
 
-    m_titleText = chapter->ch_title;
-    m_inputFileText = chapter->ch_input_txt;
-    m_audioFileText = chapter->ch_output_file;
+    // The controls show the record; the page keeps no copy of it.
+    m_title->setText(chapter->ch_title);
+    m_inputFile->setText(chapter->ch_input_txt);
+    m_audioFile->setText(chapter->ch_output_file);
+    m_url->setText(chapter->ch_input_url);
     enableButtons(true);
 
     // The speed is applied to the voice; the volume is shown, and the voice
     // keeps its own until the slider moves.
-    m_voiceSettings->setEngine(m_engine);
     m_voiceSettings->setSpeedAndVolume(chapter->ch_voice_speed, chapter->ch_voice_vol);
-    m_engine->onHScroll(voiceControls(), m_voiceSettings->speedSlider());
+    m_engine->setRate(m_voiceSettings->speedSlider()->value());
 
     // The list picks its item by prefix in any case, as a typed value would.
-    m_formatIndex = 0;
+    int format = 0;
     for (int item = 0; item < m_format->count(); ++item) {
         if (m_format->itemText(item).startsWith(chapter->ch_output_format, Qt::CaseInsensitive)) {
-            m_formatIndex = item;
+            format = item;
             break;
         }
     }
-    // An empty name names no item: the engine's own choice stays.
-    VoiceSettingsWidget::selectByPrefix(m_voiceSettings->voiceList(), chapter->ch_voice_name);
+    {
+        const QSignalBlocker blocker(m_format);
+        m_format->setCurrentIndex(format);
+    }
+    // A name that names no voice (an empty one included) shows the first
+    // voice, whichever chapter was shown before.
+    if (!VoiceSettingsWidget::selectByPrefix(m_voiceSettings->voiceList(), chapter->ch_voice_name)
+        && m_voiceSettings->voiceList()->count() > 0) {
+        const QSignalBlocker blocker(m_voiceSettings->voiceList());
+        m_voiceSettings->voiceList()->setCurrentIndex(0);
+    }
     VoiceSettingsWidget::selectByPrefix(m_voiceSettings->qualityList(), chapter->ch_voice_quality);
-
-    m_urlText = chapter->ch_input_url;
-    showValues();
 
     // Text that could not be saved into this file stays on show; the file still
     // holds the old text.
-    if (m_unsavedTextFile.isEmpty() || m_unsavedTextFile != m_inputFileText) {
+    const QString inputFile = m_inputFile->text();
+    if (m_unsavedTextFile.isEmpty() || m_unsavedTextFile != inputFile) {
         m_unsavedTextFile.clear();
         m_editor->setPlainText(defaultText());
-        if (!m_inputFileText.isEmpty())
-            m_engine->loadTextFile(m_editor, m_inputFileText);
+        if (!inputFile.isEmpty())
+            m_engine->loadTextFile(m_editor, inputFile);
     }
 
     m_engine->stop();
-    m_engine->applyVoice(voiceControls());
-    m_engine->applyAudioQuality(voiceControls());
+    m_engine->applyVoice(m_voiceSettings->voiceId());
+    m_engine->applyAudioQuality(m_voiceSettings->qualityFormatNumber());
     m_loaded = true;
 }
 
@@ -364,40 +358,40 @@ bool ChapterPage::storeChapterAndText()
 {
     if (m_batchMode || m_retired)
         return true;
-    takeValues();
     Chapter* chapter = m_document.currentChapter();
-    if (!chapter) {
-        showValues();
+    if (!chapter)
         return true;
-    }
-    bool saved = true;
-    chapter->ch_title = m_titleText;
+    chapter->ch_title = m_title->text();
     chapter->ch_output_format = m_format->currentText();
 
-    const QString extension = m_audioFileText.right(4).toLower();
+    QString audioFile = m_audioFile->text();
+    const QString extension = audioFile.right(4).toLower();
     const QString stem = m_document.audioFileStem(m_document.currentChapterIndex());
     const QString suffix = outputFormatSuffix(chapter->outputFormat());
-    if (extension != suffix)
-        m_audioFileText = m_document.bookFolder() + stem + suffix;
+    if (extension != suffix) {
+        audioFile = m_document.bookFolder() + stem + suffix;
+        m_audioFile->setText(audioFile);
+    }
 
     chapter->ch_voice_name = m_voiceSettings->voiceList()->currentText();
     chapter->ch_voice_quality = m_voiceSettings->qualityList()->currentText();
     chapter->ch_voice_speed = m_voiceSettings->speedText();
     chapter->ch_voice_vol = m_voiceSettings->volumeText();
-    chapter->ch_input_url = m_urlText;
-    chapter->ch_output_file = m_audioFileText;
+    chapter->ch_input_url = m_url->text();
+    chapter->ch_output_file = audioFile;
 
-    m_inputFileText = m_inputFileText.trimmed();
-    if (m_inputFileText.isEmpty()) {
-        m_inputFileText = m_document.chapterTextFilePath(chapter->ch_title);
-        makeSureDirectoryPathExists(m_inputFileText);
-        showValues();
+    QString inputFile = m_inputFile->text().trimmed();
+    if (inputFile.isEmpty()) {
+        inputFile = m_document.chapterTextFilePath(chapter->ch_title);
+        makeSureDirectoryPathExists(inputFile);
     }
-    chapter->ch_input_txt = m_inputFileText;
+    if (inputFile != m_inputFile->text())
+        m_inputFile->setText(inputFile);
+    chapter->ch_input_txt = inputFile;
+    bool saved = true;
     if (m_engine)
-        saved = m_engine->saveTextFile(m_editor, m_inputFileText);
-    m_unsavedTextFile = saved ? QString() : m_inputFileText;
-    showValues();
+        saved = m_engine->saveTextFile(m_editor, inputFile);
+    m_unsavedTextFile = saved ? QString() : inputFile;
     return saved;
 }
 
@@ -417,14 +411,13 @@ void ChapterPage::postPlay()
 
 void ChapterPage::confirm()
 {
-    takeValues();
-    if (m_titleText.isEmpty()) {
+    if (m_title->text().isEmpty()) {
         m_document.prompt().message(tr("Please Enter a Title for the chapter"));
         return;
     }
     // The page is rebuilt from the files below: with the text not saved, the
     // editor would lose it. It stays on show for another try.
-    if (m_engine && !m_engine->saveTextFile(m_editor, m_inputFileText))
+    if (m_engine && !m_engine->saveTextFile(m_editor, m_inputFile->text()))
         return;
     storeToChapter();
     m_document.setActiveChapterPage(nullptr);
@@ -440,13 +433,13 @@ void ChapterPage::onFormatChanged()
 void ChapterPage::onVoiceChanged()
 {
     if (m_engine)
-        m_engine->applyVoice(voiceControls());
+        m_engine->applyVoice(m_voiceSettings->voiceId());
 }
 
 void ChapterPage::onQualityChanged()
 {
     if (m_engine)
-        m_engine->applyAudioQuality(voiceControls());
+        m_engine->applyAudioQuality(m_voiceSettings->qualityFormatNumber());
 }
 
 void ChapterPage::applyPronunciationRules()
@@ -466,7 +459,7 @@ void ChapterPage::speak()
     if (!m_engine)
         return;
     applyPronunciationRules();
-    m_engine->applyVoice(voiceControls());
+    m_engine->applyVoice(m_voiceSettings->voiceId());
     m_engine->speakAll(m_editor);
 }
 
@@ -475,7 +468,7 @@ void ChapterPage::speakFromCursor()
     if (!m_engine)
         return;
     applyPronunciationRules();
-    m_engine->applyVoice(voiceControls());
+    m_engine->applyVoice(m_voiceSettings->voiceId());
     m_engine->speakFromCursor(m_editor);
 }
 
@@ -489,11 +482,10 @@ void ChapterPage::play()
 {
     if (!m_engine)
         return;
-    takeValues();
-    if (m_formatIndex == 1)
-        m_document.prompt().openWithDesktop(m_audioFileText);
+    if (m_format->currentIndex() == 1)
+        m_document.prompt().openWithDesktop(m_audioFile->text());
     else
-        m_engine->playWave(m_audioFileText);
+        m_engine->playWave(m_audioFile->text());
 }
 
 void ChapterPage::generateAudio()
@@ -518,7 +510,8 @@ AudioTags ChapterPage::tagsOfCurrentChapter() const
     const int index = m_document.currentChapterIndex();
     if (book == nullptr || index < 0 || index >= int(book->chapters.size()))
         return tags;
-    tags.title = m_titleText.isEmpty() ? book->chapters[size_t(index)].ch_title : m_titleText;
+    const QString title = m_title->text();
+    tags.title = title.isEmpty() ? book->chapters[size_t(index)].ch_title : title;
     tags.album = book->bk_title;
     tags.artist = book->bk_author;
     tags.track = index + 1;
@@ -526,19 +519,21 @@ AudioTags ChapterPage::tagsOfCurrentChapter() const
     return tags;
 }
 
-bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
+bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batchStep)
 {
-    if (!m_engine)
+    // One job at a time; a batch's chapters wait for its own steps.
+    if (!m_engine || m_jobDialog || (!batchStep && m_sheet && m_sheet->isBatchRunning()))
         return false;
-    takeValues();
+    const QString audioFile = m_audioFile->text();
+    const QString inputFile = m_inputFile->text();
     applyPronunciationRules();
     if (job == Job::CreateAudio) {
-        if (m_audioFileText.isEmpty() || m_inputFileText.isEmpty()) {
+        if (audioFile.isEmpty() || inputFile.isEmpty()) {
             m_document.prompt().message(tr("Either the Audio file or the Input text file is empty. Please enter a "
                                            "valid file name for both"));
             return false;
         }
-        m_engine->saveTextFile(m_editor, m_inputFileText);
+        m_engine->saveTextFile(m_editor, inputFile);
         m_engine->stop();
         if (m_engine->speakText(tr("Starting The Book Creation")) < 0)
             return false;
@@ -546,10 +541,13 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
 
     VoiceEngine* engine = m_engine;
     setPlayEnabled(false); // the file is being replaced
-    JobProgressDialog dialog(jobIndex, jobCount, *engine, window());
-    engine->setProgressDialog(&dialog);
-    engine->applyVoice(voiceControls());
-    engine->setJob(voiceControls(), m_editor, m_audioFileText, m_formatIndex == 1 ? 1 : 0);
+    // Modal to the window, so the selection cannot move while the job runs; no
+    // loop of its own waits for it: its end arrives through `finished`.
+    auto* dialog = new JobProgressDialog(jobIndex, jobCount, *engine, window());
+    m_jobDialog = dialog;
+    engine->setProgressDialog(dialog);
+    engine->applyVoice(m_voiceSettings->voiceId());
+    engine->setJob(voiceControls(), m_editor, audioFile, m_format->currentIndex() == 1 ? 1 : 0);
     engine->setAudioTags(tagsOfCurrentChapter());
     engine->setSubtitleFormats(SubtitleSettings::formats());
     switch (job) {
@@ -560,51 +558,60 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batch)
         engine->readAloud();
         break;
     }
-    // The dialog is application modal: the selection cannot move while the job runs.
-    const int result = dialog.exec();
-    if (result != QDialog::Accepted && batch && m_sheet)
-        m_sheet->setBatchCancelled(true);
-
-    switch (job) {
-    case Job::CreateAudio:
-        enableButtons(true);
-        // A failed or cancelled creation left the old audio file, so its figures stay.
-        if (engine->audioCreated())
-            engine->stats().storeInCurrentChapter(m_document.library());
-        break;
-    case Job::ReadAloud:
-        // Reading aloud measures nothing: the chapter keeps the figures of its
-        // last audio creation.
-        enableButtons(true);
-        break;
-    }
+    connect(dialog, &QDialog::finished, this, [this, dialog, job, batchStep, load = m_loadCount](int result) {
+        // The figures belong to the chapter the job spoke, which is no longer
+        // the current one when the page was given another meanwhile.
+        onJobEnded(dialog, job == Job::CreateAudio && load == m_loadCount, batchStep, result);
+    });
+    dialog->open();
     return true;
+}
+
+void ChapterPage::onJobEnded(JobProgressDialog* dialog, bool createdAudio, bool batchStep, int result)
+{
+    dialog->deleteLater();
+    if (m_jobDialog == dialog)
+        m_jobDialog = nullptr;
+    enableButtons(true);
+    // A failed or cancelled creation left the old audio file, so its figures
+    // stay. Reading aloud measures nothing: the chapter keeps the figures of
+    // its last audio creation.
+    if (createdAudio && m_engine && m_engine->audioCreated())
+        m_engine->stats().storeInCurrentChapter(m_document.library());
+    emit jobFinished(result == QDialog::Accepted, batchStep);
+}
+
+bool ChapterPage::isJobRunning() const
+{
+    return m_jobDialog != nullptr;
+}
+
+void ChapterPage::cancelJob()
+{
+    // Its dialog's Cancel: the worker stops, and the dialog's end reports it.
+    if (JobProgressDialog* dialog = m_jobDialog)
+        dialog->reject();
 }
 
 void ChapterPage::saveAudioAs()
 {
     if (!m_engine)
         return;
-    takeValues();
-    QString path = m_audioFileText;
-    if (m_engine->chooseAudioFile(path) == 1) {
-        m_audioFileText = path;
-        showValues();
-    }
+    QString path = m_audioFile->text();
+    if (m_engine->chooseAudioFile(path) == 1)
+        m_audioFile->setText(path);
 }
 
 void ChapterPage::saveTextAs()
 {
-    takeValues();
     FileDialogRequest request;
     request.title = tr("Save As");
-    request.initialPath = m_inputFileText;
+    request.initialPath = m_inputFile->text();
     request.filter = textFileFilter();
     const std::optional<QString> chosen = m_document.prompt().saveFile(request);
     if (!chosen)
         return;
-    m_inputFileText = *chosen;
-    showValues();
+    m_inputFile->setText(*chosen);
     confirm();
 }
 
@@ -612,20 +619,16 @@ void ChapterPage::importTextFile()
 {
     if (!m_engine)
         return;
-    takeValues();
-    QString path = m_inputFileText;
-    if (m_engine->chooseTextFile(m_editor, path) == 1) {
-        m_inputFileText = path;
-        showValues();
-    }
+    QString path = m_inputFile->text();
+    if (m_engine->chooseTextFile(m_editor, path) == 1)
+        m_inputFile->setText(path);
 }
 
 void ChapterPage::refresh()
 {
     if (!m_engine)
         return;
-    takeValues();
-    m_engine->loadTextFile(m_editor, m_inputFileText);
+    m_engine->loadTextFile(m_editor, m_inputFile->text());
     m_editor->viewport()->update();
     repaint();
 }
@@ -637,8 +640,8 @@ void ChapterPage::useExternalEditor()
     // The outside editor works on the file: what was typed here goes into it
     // first, or the reload afterwards would throw it away.
     if (m_batchMode) {
-        takeValues();
-        if (!m_inputFileText.isEmpty() && !m_engine->saveTextFile(m_editor, m_inputFileText))
+        const QString file = m_inputFile->text();
+        if (!file.isEmpty() && !m_engine->saveTextFile(m_editor, file))
             return;
     } else if (!storeChapterAndText()) {
         return; // the editor would open, and bring back, the old text
@@ -657,28 +660,29 @@ void ChapterPage::useExternalEditor()
         }
         refresh();
     });
-    editor->start(m_inputFileText);
+    editor->start(m_inputFile->text());
 }
 
 void ChapterPage::importFromWeb()
 {
-    takeValues();
-    if (m_inputFileText.trimmed().isEmpty()) {
+    QString inputFile = m_inputFile->text();
+    if (inputFile.trimmed().isEmpty()) {
         QString folder = m_document.conf().cnf_dir;
         if (!folder.endsWith(u'/'))
             folder += u'/';
         makeSureDirectoryPathExists(folder);
-        m_inputFileText = VoiceEngine::makeTempFileName(folder);
-        if (m_inputFileText.isEmpty()) {
+        inputFile = VoiceEngine::makeTempFileName(folder);
+        if (inputFile.isEmpty()) {
             m_document.prompt().message(tr("File Write Error:\nCould not access %1").arg(folder));
             return;
         }
     }
-    if (m_urlText.isEmpty())
-        m_urlText = defaultImportStartPage();
+    QString url = m_url->text();
+    if (url.isEmpty())
+        url = defaultImportStartPage();
     // No nested event loop: what the dialog imports is saved and announced
     // while it is open, and the page goes on once it has closed.
-    auto* importer = new WebImporter(m_document, m_urlText, m_inputFileText, window());
+    auto* importer = new WebImporter(m_document, url, inputFile, window());
     importer->setAttribute(Qt::WA_DeleteOnClose);
     ImportBookDialog::offerFromBrowser(m_document, *importer);
     // The dialog may have rewritten the current chapter: the page is loaded again from it.

@@ -4,11 +4,13 @@
 #include "speech/AudioTags.h"
 #include "ui/VoiceControls.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
 
 class ChapterTextEdit;
+class JobProgressDialog;
 class PageSheet;
 class VoiceEngine;
 class VoiceSettingsWidget;
@@ -56,11 +58,16 @@ public:
     void postPlay() override;
     bool canPlay() const override;
 
-    // One chapter's step of "Batch Create Audio" / "Read All Chapters": runs
-    // the job behind its progress dialog and returns when that has closed.
-    // False when no job ran; a cancelled job sets the sheet's batch-cancelled flag.
+    // One chapter's step of "Batch Create Audio" / "Read All Chapters": starts
+    // the job behind its progress dialog and returns at once; jobFinished()
+    // follows when the dialog has closed. False when no job started (another
+    // one runs, or a message said why).
     bool runCreateAudioJob(int jobIndex, int jobCount);
     bool runReadAloudJob(int jobIndex, int jobCount);
+    // A job of the page is running (its progress dialog is up).
+    bool isJobRunning() const;
+    // Cancels the running job as its dialog's Cancel does.
+    void cancelJob();
 
     // The page is leaving the sheet: until it is loaded again it writes nothing back.
     void retire();
@@ -82,8 +89,8 @@ public:
     void speakFromCursor();
     void stop();
 
-    // The controls as the voice engine takes them.
-    VoiceControls voiceControls() const;
+    // The window, editor and buttons a job of the voice engine works with.
+    VoiceControls voiceControls();
     // The engine bound by loadFromChapter (none before).
     VoiceEngine* engine() const { return m_engine; }
 
@@ -111,28 +118,33 @@ public:
     QPushButton* saveTextAsButton() const { return m_saveTextAs; }
     QPushButton* saveAudioAsButton() const { return m_saveAudioAs; }
 
+signals:
+    // A job of the page ended: `completed` is false when it was cancelled;
+    // `batchStep` tells a batch's step from the page's own Generate Audio.
+    void jobFinished(bool completed, bool batchStep);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The current book's and the global rules go to the voice before it speaks.
     void applyPronunciationRules();
-    // Voices were installed or removed: the list is filled again, keeping the choice.
-    void refillVoices();
+    // Voices were installed or removed: the list, filled again, keeps the
+    // choice, which goes to the restarted voice.
+    void onVoicesRefilled();
     // storeToChapter, telling whether the editor's text reached its file.
     bool storeChapterAndText();
     enum class Job { CreateAudio, ReadAloud };
 
     void buildControls();
     void connectControls();
-    // Copies the controls into the members ("take the values") and back ("show").
-    void takeValues();
-    void showValues();
     void enableButtons(bool on);
     // Sets the Play button and tells the document, whose Play command follows it.
     void setPlayEnabled(bool on);
-    // Runs one job behind a progress dialog; false when none ran.
-    bool runJob(Job job, int jobIndex, int jobCount, bool prepare);
+    // Starts one job behind a progress dialog; false when none started.
+    bool runJob(Job job, int jobIndex, int jobCount, bool batchStep);
+    // `createdAudio`: the job made this chapter's audio, so its figures go into the record.
+    void onJobEnded(JobProgressDialog* dialog, bool createdAudio, bool batchStep, int result);
     // The tags of the current chapter's audio: its title, the book's title
     // and author, its position.
     AudioTags tagsOfCurrentChapter() const;
@@ -143,17 +155,11 @@ private:
     Document& m_document;
     PageSheet* m_sheet = nullptr;
     VoiceEngine* m_engine = nullptr;
+    QPointer<JobProgressDialog> m_jobDialog; // while a job runs
     bool m_batchMode = false;
     bool m_loaded = false;
     bool m_retired = false;
     int m_loadCount = 0; // tells a command that waited whether the page shows another chapter now
-
-    // The page's values ("members" of the controls).
-    QString m_titleText;
-    QString m_inputFileText;
-    QString m_urlText;
-    int m_formatIndex = 0;
-    QString m_audioFileText;
 
     QLineEdit* m_title = nullptr;
     QLineEdit* m_inputFile = nullptr;

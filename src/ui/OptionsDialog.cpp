@@ -24,10 +24,6 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
     setObjectName(u"optionsDialog"_s);
     setWindowTitle(tr("Options"));
 
-    const Configuration& conf = m_document.conf();
-    m_author = conf.cnf_user;
-    m_folder = conf.cnf_dir;
-
     auto* authorGroup = new QGroupBox(tr("Default Author"));
     m_authorEdit = new QLineEdit;
     m_authorEdit->setObjectName(u"authorEdit"_s);
@@ -85,33 +81,19 @@ OptionsDialog::OptionsDialog(Document& document, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    // The held values go into the controls first; then the engine fills the
-    // voice controls and the configured voice is selected in them.
-    showValues();
+    // The controls show the configuration itself; OK stores what they show.
+    const Configuration& conf = m_document.conf();
+    m_authorEdit->setText(conf.cnf_user);
+    m_folderEdit->setText(conf.cnf_dir);
     m_voice->initialiseFromConfiguration(m_document);
-}
-
-void OptionsDialog::takeValues()
-{
-    m_author = m_authorEdit->text();
-    m_folder = m_folderEdit->text();
-    m_voice->takeValues();
-}
-
-void OptionsDialog::showValues()
-{
-    m_authorEdit->setText(m_author);
-    m_folderEdit->setText(m_folder);
-    m_voice->showValues();
 }
 
 void OptionsDialog::onOk()
 {
-    takeValues();
     // Nothing is checked: an empty author or folder is stored empty.
-    m_document.setDefaultFolder(m_folder);
+    m_document.setDefaultFolder(m_folderEdit->text());
     m_document.setDefaultFormat(m_voice->formatText());
-    m_document.setDefaultAuthor(m_author);
+    m_document.setDefaultAuthor(m_authorEdit->text());
     m_document.setDefaultVoice(
         m_voice->voiceText(), m_voice->qualityText(), m_voice->speedText(), m_voice->volumeText());
     QStringList subtitles;
@@ -127,12 +109,9 @@ void OptionsDialog::onOk()
 
 void OptionsDialog::onBrowse()
 {
-    takeValues();
     const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.prompt().chooseFolder(tr("Choose folder"), m_folder);
-    if (chosen) {
-        m_folder = *chosen;
-        showValues();
-    }
+    const std::optional<QString> chosen = m_document.prompt().chooseFolder(tr("Choose folder"), m_folderEdit->text());
+    if (chosen)
+        m_folderEdit->setText(*chosen);
     QDir::setCurrent(currentFolder);
 }

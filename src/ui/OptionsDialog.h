@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
 #include <QtGlobal>
 
 class Document;
@@ -31,13 +30,7 @@ public:
     QCheckBox* lrcCheck() const { return m_lrc; }
 
 private:
-    void takeValues();
-    void showValues();
-
     Document& m_document;
-    QString m_author;
-    QString m_folder;
-
     QLineEdit* m_authorEdit = nullptr;
     QLineEdit* m_folderEdit = nullptr;
     VoicePreferencesGroup* m_voice = nullptr;

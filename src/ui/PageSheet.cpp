@@ -1,6 +1,7 @@
 #include "ui/PageSheet.h"
 
 #include "library/Document.h"
+#include "speech/BatchRunner.h"
 #include "ui/BookPage.h"
 #include "ui/ChapterPage.h"
 
@@ -99,8 +100,14 @@ void PageSheet::addBookPage()
 void PageSheet::addChapterPage()
 {
     // The sheet owns the page also while it is out of the tabs.
-    if (!m_pageChapter)
+    if (!m_pageChapter) {
         m_pageChapter = new ChapterPage(m_document, this);
+        // A batch step's job ended: the batch goes on, or ends when it was cancelled.
+        connect(m_pageChapter, &ChapterPage::jobFinished, this, [this](bool completed, bool batchStep) {
+            if (batchStep && m_pageBook)
+                m_pageBook->batchRunner().stepFinished(completed);
+        });
+    }
     if (m_tabs->indexOf(m_pageChapter) < 0)
         m_tabs->addTab(m_pageChapter, tr("Chapter"));
     m_pageChapter->setSheet(this);
@@ -157,17 +164,22 @@ void PageSheet::showChapter(bool batchMode)
     m_pageChapter->loadFromChapter();
 }
 
-void PageSheet::createAudioForChapter(int index)
+bool PageSheet::createAudioForChapter(int index)
 {
-    runBatchStep(index, BatchJob::CreateAudio);
+    return runBatchStep(index, BatchJob::CreateAudio);
 }
 
-void PageSheet::readChapterAloud(int index)
+bool PageSheet::readChapterAloud(int index)
 {
-    runBatchStep(index, BatchJob::ReadAloud);
+    return runBatchStep(index, BatchJob::ReadAloud);
 }
 
-void PageSheet::runBatchStep(int index, BatchJob job)
+bool PageSheet::isBatchRunning() const
+{
+    return m_pageBook && m_pageBook->batchRunner().isRunning();
+}
+
+bool PageSheet::runBatchStep(int index, BatchJob job)
 {
     // The chapter is loaded once, in batch mode, rather than first as a pick.
     m_batchStepStarting = true;
@@ -175,19 +187,18 @@ void PageSheet::runBatchStep(int index, BatchJob job)
     m_batchStepStarting = false;
     if (!m_document.currentChapter() || m_document.currentChapterIndex() != index) {
         showCurrent();
-        return;
+        return false;
     }
     const int chapterCount = m_document.chapterCount();
     showChapter(true);
     ChapterPage* page = m_pageChapter;
     switch (job) {
     case BatchJob::CreateAudio:
-        page->runCreateAudioJob(index, chapterCount);
-        break;
+        return page->runCreateAudioJob(index, chapterCount);
     case BatchJob::ReadAloud:
-        page->runReadAloudJob(index, chapterCount);
-        break;
+        return page->runReadAloudJob(index, chapterCount);
     }
+    return false;
 }
 
 void PageSheet::onCurrentPageChanged(int index)

@@ -12,10 +12,11 @@ class QTabWidget;
 // The page sheet of the right-hand view: the "Audio Book" page, always there,
 // and the "Chapter" page while a chapter is current. Both pages live as long as
 // the sheet: a change of what is current takes the Chapter page out of the tabs
-// or loads another chapter into it, but never destroys it, so a page command that
-// waits for a dialog (while imports and saves reach the views) always returns
+// or loads another chapter into it, but never destroys it, so a dialog a page
+// command opened (while imports and saves reach the views) always reports back
 // to a living page. The sheet also brings the chapters of the current book into
-// the Chapter page one by one for the Book page's batch functions.
+// the Chapter page one by one for the Book page's batch functions, and hands
+// the end of each chapter's job to the batch.
 class PageSheet final : public QWidget
 {
     Q_OBJECT
@@ -30,12 +31,14 @@ public:
     // Book page greyed (left showing what it showed).
     void showCurrent();
 
-    // One step of the Book page's batches: makes the chapter at `index` of the
-    // current book current, shows it in batch mode and runs its job (job
-    // `index` of the book's chapter count). Nothing runs when the book has no
-    // such chapter.
-    void createAudioForChapter(int index);
-    void readChapterAloud(int index);
+    // One step of the Book page's batches: makes the chapter at `index` of
+    // the current book current, shows it in batch mode and starts its job (job `index` of the book's chapter count).
+    // Returns at once; false when no job started. The job's end reaches the
+    // Book page's batch.
+    bool createAudioForChapter(int index);
+    bool readChapterAloud(int index);
+    // The Book page's batch is running.
+    bool isBatchRunning() const;
 
     void addBookPage();
     void addChapterPage();
@@ -43,11 +46,6 @@ public:
     void removeChapterPage();
     // Disables the Book page's editable controls (nothing is selected).
     void disableBookPageControls();
-
-    // Set by the Chapter page when the user cancels a job; cleared by the
-    // Book page when a batch starts.
-    bool isBatchCancelled() const { return m_batchCancelled; }
-    void setBatchCancelled(bool cancelled) { m_batchCancelled = cancelled; }
 
     // True once a chapter has been shown.
     bool bothPagesShown() const { return m_bothPagesShown; }
@@ -68,7 +66,7 @@ protected:
 
 private:
     enum class BatchJob { CreateAudio, ReadAloud };
-    void runBatchStep(int index, BatchJob job);
+    bool runBatchStep(int index, BatchJob job);
     void showBook();
     void showChapter(bool batchMode);
     void onCurrentPageChanged(int index);
@@ -79,7 +77,6 @@ private:
     BookPage* m_pageBook = nullptr;
     ChapterPage* m_pageChapter = nullptr;
     bool m_bothPagesShown = false;
-    bool m_batchCancelled = false;
     // True while a batch step makes its chapter current: the step shows it.
     bool m_batchStepStarting = false;
 };

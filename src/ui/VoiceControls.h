@@ -2,22 +2,16 @@
 
 #include <QList>
 
-class QAbstractSlider;
-class QComboBox;
 class QPlainTextEdit;
 class QWidget;
 
-// The voice controls a window hands to the voice engine. Any pointer may be
-// null where the window lacks that control.
+// What a window with voice controls hands the voice engine for a job: the
+// window, the editor whose text is spoken and the buttons that are off while
+// the job runs. Any pointer may be null where the window lacks that control.
+// The lists and sliders stay the window's own (VoiceSettingsWidget).
 struct VoiceControls
 {
-    QWidget* window = nullptr; // owner of messages; receives speech events
-    QComboBox* voiceList = nullptr; // installed voices; item data: the voice id
-    QComboBox* qualityList = nullptr; // audio qualities; item data: the format number
-    QAbstractSlider* speedSlider = nullptr; // -10..10
-    QAbstractSlider* volumeSlider = nullptr; // 0..100
-    QWidget* speedValue = nullptr; // QLabel or read-only QLineEdit showing the speed
-    QWidget* volumeValue = nullptr; // QLabel or read-only QLineEdit showing the volume
+    QWidget* window = nullptr; // owner of messages
     QPlainTextEdit* editor = nullptr; // the text spoken and highlighted
-    QList<QWidget*> buttons; // OK, "Speak", "Generate Audio", "Play": off while a job runs
+    QList<QWidget*> buttons; // "Speak", "Generate Audio", "Play": off while a job runs
 };

@@ -15,17 +15,12 @@
 #include "speech/TextFileCodec.h"
 #include "ui/JobProgressDialog.h"
 
-#include <QAbstractSlider>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -160,88 +155,49 @@ int VoiceEngine::failSetup()
     return 0;
 }
 
-void VoiceEngine::setValueText(QWidget* box, const QString& text)
+QList<VoiceEngine::VoiceChoice> VoiceEngine::voices() const
 {
-    if (auto* label = qobject_cast<QLabel*>(box))
-        label->setText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->setText(text);
+    QList<VoiceChoice> choices;
+    if (m_service) {
+        for (const auto& voice : m_service->voices())
+            choices.append({voice->name, voice->id});
+    }
+    return choices;
 }
 
-int VoiceEngine::initVoiceControls(const VoiceControls& controls)
+int VoiceEngine::prepareVoice()
 {
-    if (controls.qualityList != nullptr && controls.qualityList->count() == 0) {
-        // A window that shows records one after another comes here for each:
-        // its list is filled only the first time.
-        const QSignalBlocker blocker(controls.qualityList);
-        for (const AudioQualityRow& row : audioQualityTable())
-            controls.qualityList->addItem(QLatin1String(row.text), row.formatNumber);
-        controls.qualityList->setCurrentIndex(
-            controls.qualityList->count() - kAudioQualityCount + kDefaultAudioQualityRow);
-    }
     if (!m_service)
         return failSetup();
     const std::shared_ptr<AudioStream> output = m_service->defaultOutput();
     if (!output || !output->format().isValid())
         return failSetup();
-
-    if (controls.voiceList != nullptr) {
-        const QSignalBlocker blocker(controls.voiceList);
-        controls.voiceList->clear();
-        for (const auto& voice : m_service->voices())
-            controls.voiceList->addItem(voice->name, voice->id);
-        controls.voiceList->setCurrentIndex(controls.voiceList->count() > 0 ? 0 : -1);
-    }
     if (!m_audioDevice)
         m_audioDevice = PlaybackStream::createDefault(output->format());
-    applyVoice(controls);
     m_service->setInterest(true, true);
-
     m_rate = m_service->rate();
-    if (controls.speedSlider != nullptr) {
-        const QSignalBlocker blocker(controls.speedSlider);
-        controls.speedSlider->setRange(-10, 10);
-        controls.speedSlider->setValue(m_rate);
-        controls.speedSlider->setPageStep(1);
-    }
     m_speedText = QString::number(m_rate);
-    setValueText(controls.speedValue, m_speedText);
-
     m_volume = m_service->volume();
-    if (controls.volumeSlider != nullptr) {
-        const QSignalBlocker blocker(controls.volumeSlider);
-        controls.volumeSlider->setRange(0, 100);
-        controls.volumeSlider->setValue(m_volume);
-        controls.volumeSlider->setPageStep(5);
-        controls.volumeSlider->setSingleStep(5);
-        if (auto* slider = qobject_cast<QSlider*>(controls.volumeSlider))
-            slider->setTickInterval(5);
-    }
     m_volumeText = QString::number(m_volume);
-    setValueText(controls.volumeValue, m_volumeText);
     return 1;
 }
 
-void VoiceEngine::applyVoice(const VoiceControls& controls)
+void VoiceEngine::applyVoice(const QString& voiceId)
 {
     if (!m_service)
         return;
-    const VoiceToken* token = nullptr;
-    if (controls.voiceList != nullptr && controls.voiceList->currentIndex() >= 0)
-        token = m_service->voiceById(controls.voiceList->currentData().toString());
+    const VoiceToken* token = voiceId.isEmpty() ? nullptr : m_service->voiceById(voiceId);
     if (token == m_service->voice())
         return;
     m_service->purge();
     m_service->setVoice(token);
 }
 
-void VoiceEngine::applyAudioQuality(const VoiceControls& controls)
+void VoiceEngine::applyAudioQuality(int formatNumber)
 {
-    if (!m_service || controls.qualityList == nullptr || controls.qualityList->currentIndex() < 0)
+    if (!m_service)
         return;
-    const std::optional<AudioFormat> format
-        = AudioFormat::fromFormatNumber(controls.qualityList->currentData().toInt());
-    if (format)
+    if (const std::optional<AudioFormat> format = AudioFormat::fromFormatNumber(formatNumber))
         setAudioFormat(*format);
 }
 
@@ -255,26 +211,19 @@ AudioFormat VoiceEngine::audioFormat() const
     return m_audioDevice ? m_audioDevice->format() : AudioFormat();
 }
 
-void VoiceEngine::onHScroll(const VoiceControls& controls, QAbstractSlider* slider)
+void VoiceEngine::setRate(int rate)
 {
-    if (slider == nullptr)
-        return;
-    const int position = slider->value();
-    bool ok = true;
-    if (slider == controls.volumeSlider) {
-        ok = m_service && m_service->setVolume(position);
-        m_volume = position;
-        m_volumeText = QString::number(position);
-        setValueText(controls.volumeValue, m_volumeText);
-    } else if (slider == controls.speedSlider) {
-        ok = m_service && m_service->setRate(position);
-        m_rate = position;
-        m_speedText = QString::number(position);
-        setValueText(controls.speedValue, m_speedText);
-    } else {
-        return;
-    }
-    if (!ok)
+    m_rate = rate;
+    m_speedText = QString::number(rate);
+    if (!m_service || !m_service->setRate(rate))
+        m_log.logEvent(kObject, u"OnHScroll"_s, u"Errr changing the volume"_s);
+}
+
+void VoiceEngine::setVolume(int volume)
+{
+    m_volume = volume;
+    m_volumeText = QString::number(volume);
+    if (!m_service || !m_service->setVolume(volume))
         m_log.logEvent(kObject, u"OnHScroll"_s, u"Errr changing the volume"_s);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/VoiceControls.h"
 
 #include <QEvent>
+#include <QList>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,15 +28,13 @@ class JobRunner;
 class PlaybackStream;
 class SpeechService;
 class Document;
-class QAbstractSlider;
-class QComboBox;
 class QWidget;
 
 // The program's one voice engine, shared by every window with voice controls.
-// A window hands it its controls (initVoiceControls); the engine fills them,
-// applies what the user picks, speaks an editor's text with each word
-// highlighted while it is heard, and runs jobs (audio creation or reading
-// aloud) on worker threads.
+// It offers the voices to list (the windows fill their own lists), applies
+// what the user picks, speaks an editor's text with each word highlighted
+// while it is heard, and runs jobs (audio creation or reading aloud) on worker
+// threads.
 //
 // Every text is spoken as a request of its own: the request names its output
 // (the audio device in the chosen quality, or a job's file) and, when it is an
@@ -74,13 +73,27 @@ public:
     bool reloadVoices();
     SpeechService* service() const { return m_service.get(); }
 
-    // Fills the window's voice and quality lists and sets up its sliders;
-    // 1 = ready, 0 = failed (after the error message).
-    int initVoiceControls(const VoiceControls& controls);
-    void applyVoice(const VoiceControls& controls);
-    void applyAudioQuality(const VoiceControls& controls);
-    // A slider of the window moved: sets the volume or the rate.
-    void onHScroll(const VoiceControls& controls, QAbstractSlider* slider);
+    // A voice the windows offer: its name as listed and the id it is applied by.
+    struct VoiceChoice
+    {
+        QString name;
+        QString id;
+    };
+    // The installed voices, in the order the windows list them; none without
+    // the speech service.
+    QList<VoiceChoice> voices() const;
+
+    // Readies the voice for a window that shows voice controls: 1 = ready,
+    // 0 = failed (after the error message).
+    int prepareVoice();
+    // Speaks with the voice `voiceId` (empty: the service's default).
+    void applyVoice(const QString& voiceId);
+    // Speaks to the audio device in the quality of `formatNumber` (see AudioFormat.h).
+    void applyAudioQuality(int formatNumber);
+    // Rate -10..10 and volume 0..100 of the voice; speedText() and
+    // volumeText() show them.
+    void setRate(int rate);
+    void setVolume(int volume);
 
     // Speak the whole text, or from the caret, or a given text: 0 or a
     // negative failure code (after "Speaking error").
@@ -173,7 +186,6 @@ private:
         int offset = 0;
     };
     int failSetup();
-    void setValueText(QWidget* box, const QString& text);
     int speakPrepared(const QString& text, const HighlightTarget& target);
     void handleSpeechEvent();
     JobChannel* makeChannel();

@@ -4,17 +4,17 @@
 #include "ui/VoiceEngine.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
-VoiceEngine& voiceEngineFor(Document& document, const VoiceControls& controls)
+VoiceEngine& voiceEngineFor(Document& document, QWidget* window)
 {
     VoiceEngine* engine = VoiceEngine::ofDocument(document);
     if (engine == nullptr) {
         // An engine without a voice, which lives as long as the window.
         engine = new VoiceEngine;
-        engine->setParent(
-            controls.window != nullptr ? static_cast<QObject*>(controls.window) : QCoreApplication::instance());
+        engine->setParent(window != nullptr ? static_cast<QObject*>(window) : QCoreApplication::instance());
     }
     engine->setPrompt(document.prompt());
-    engine->initVoiceControls(controls);
+    engine->prepareVoice();
     return *engine;
 }

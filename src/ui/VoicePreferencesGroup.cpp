@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* window)
     : QGroupBox(title)
+    , m_window(window)
 {
     m_format = new QComboBox;
     m_format->setObjectName(u"outputFormatCombo"_s);
@@ -25,17 +26,10 @@ VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* wind
     formatLabel->setObjectName(u"outputFormatLabel"_s);
     formatLabel->setBuddy(m_format);
 
-    // The value boxes show the dialog's held values, which the widget copies
-    // from the engine itself after a slider moved.
-    m_voice = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Stacked, window, false);
+    m_voice = new VoiceSettingsWidget(VoiceSettingsWidget::Arrangement::Stacked);
     m_voice->addLeadingList(formatLabel, m_format);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_voice);
-}
-
-VoiceControls VoicePreferencesGroup::controls() const
-{
-    return m_voice->controls();
 }
 
 void VoicePreferencesGroup::initialiseFromConfiguration(Document& document)
@@ -49,14 +43,11 @@ void VoicePreferencesGroup::initialiseFromConfiguration(Document& document)
 
 void VoicePreferencesGroup::initialise(Document& document, const Defaults& defaults)
 {
-    m_formatIndex = 0;
-    m_format->setCurrentIndex(m_formatIndex);
-    m_voice->setEngine(&voiceEngineFor(document, controls()));
+    m_voice->setEngine(&voiceEngineFor(document, m_window));
     m_voice->setSpeedAndVolume(defaults.speed, defaults.volume);
 
     const int format = m_format->findText(defaults.format, Qt::MatchStartsWith);
-    m_formatIndex = format >= 0 ? format : 0;
-    m_format->setCurrentIndex(m_formatIndex);
+    m_format->setCurrentIndex(format >= 0 ? format : 0);
 
     VoiceSettingsWidget::selectByPrefix(m_voice->voiceList(), defaults.voice);
     VoiceSettingsWidget::selectByPrefix(m_voice->qualityList(), defaults.quality);
@@ -85,15 +76,4 @@ QString VoicePreferencesGroup::speedText() const
 QString VoicePreferencesGroup::volumeText() const
 {
     return m_voice->volumeText();
-}
-
-void VoicePreferencesGroup::showValues()
-{
-    m_format->setCurrentIndex(m_formatIndex);
-    m_voice->showValues();
-}
-
-void VoicePreferencesGroup::takeValues()
-{
-    m_formatIndex = m_format->currentIndex();
 }

@@ -77,21 +77,19 @@ QVBoxLayout* sliderColumn(QLabel* label, QLineEdit* value, QSlider* slider)
 
 } // namespace
 
-VoiceSettingsWidget::VoiceSettingsWidget(
-    Arrangement arrangement, QWidget* window, bool engineShowsValues, QWidget* parent)
+VoiceSettingsWidget::VoiceSettingsWidget(Arrangement arrangement, QWidget* parent)
     : QWidget(parent)
     , m_arrangement(arrangement)
-    , m_window(window)
-    , m_engineShowsValues(engineShowsValues)
 {
     setObjectName(u"voiceSettings"_s);
     if (arrangement == Arrangement::Row)
         buildRow();
     else
         buildStacked();
+    setUpSliders();
     fillQualities();
-    // A user's move of either slider is the scroll message the engine answers;
-    // the widget's own placing of the sliders happens with signals blocked.
+    // A user's move of either slider is applied to the voice; the widget's
+    // own placing of the sliders happens with signals blocked.
     connect(m_speedSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_speedSlider); });
     connect(m_volumeSlider, &QSlider::valueChanged, this, [this] { onSliderMoved(m_volumeSlider); });
 }
@@ -159,6 +157,20 @@ void VoiceSettingsWidget::buildStacked()
     layout->addLayout(sliders);
 }
 
+void VoiceSettingsWidget::setUpSliders()
+{
+    const QSignalBlocker speedBlocker(m_speedSlider);
+    const QSignalBlocker volumeBlocker(m_volumeSlider);
+    m_speedSlider->setRange(-10, 10);
+    m_speedSlider->setPageStep(1);
+    m_speedSlider->setValue(0);
+    m_volumeSlider->setRange(0, 100);
+    m_volumeSlider->setSingleStep(5);
+    m_volumeSlider->setPageStep(5);
+    m_volumeSlider->setTickInterval(5);
+    m_volumeSlider->setValue(100);
+}
+
 void VoiceSettingsWidget::fillQualities()
 {
     // Filled once here: the pages are reused for one record after another.
@@ -166,6 +178,46 @@ void VoiceSettingsWidget::fillQualities()
     for (const AudioQualityRow& row : audioQualityTable())
         m_quality->addItem(QLatin1String(row.text), row.formatNumber);
     m_quality->setCurrentIndex(kDefaultAudioQualityRow);
+}
+
+void VoiceSettingsWidget::setEngine(VoiceEngine* engine)
+{
+    if (engine == m_engine)
+        return;
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    m_engine = engine;
+    if (!m_engine)
+        return;
+    fillVoices();
+    connect(m_engine, &VoiceEngine::voicesChanged, this, [this] {
+        fillVoices();
+        emit voicesRefilled();
+    });
+    // An engine made for this window alone may go before it.
+    connect(m_engine, &QObject::destroyed, this, [this] { m_engine = nullptr; });
+}
+
+void VoiceSettingsWidget::fillVoices()
+{
+    // The choice stays when its voice is still installed; else the first voice.
+    const QString chosen = m_voice->currentText();
+    const QSignalBlocker blocker(m_voice);
+    m_voice->clear();
+    for (const VoiceEngine::VoiceChoice& voice : m_engine->voices())
+        m_voice->addItem(voice.name, voice.id);
+    const int again = chosen.isEmpty() ? -1 : m_voice->findText(chosen);
+    m_voice->setCurrentIndex(again >= 0 ? again : (m_voice->count() > 0 ? 0 : -1));
+}
+
+QString VoiceSettingsWidget::voiceId() const
+{
+    return m_voice->currentIndex() >= 0 ? m_voice->currentData().toString() : QString();
+}
+
+int VoiceSettingsWidget::qualityFormatNumber() const
+{
+    return m_quality->currentIndex() >= 0 ? m_quality->currentData().toInt() : -1;
 }
 
 void VoiceSettingsWidget::addLeadingList(QLabel* label, QComboBox* list)
@@ -176,61 +228,48 @@ void VoiceSettingsWidget::addLeadingList(QLabel* label, QComboBox* list)
     m_lists->addWidget(list, 1, 0);
 }
 
-VoiceControls VoiceSettingsWidget::controls() const
-{
-    VoiceControls controls;
-    controls.window = m_window;
-    controls.voiceList = m_voice;
-    controls.qualityList = m_quality;
-    controls.speedSlider = m_speedSlider;
-    controls.volumeSlider = m_volumeSlider;
-    if (m_engineShowsValues) {
-        controls.speedValue = m_speedValue;
-        controls.volumeValue = m_volumeValue;
-    }
-    return controls;
-}
-
 void VoiceSettingsWidget::setSpeedAndVolume(const QString& speed, const QString& volume)
 {
     // A speed or volume that is no number (the default ones are empty) is
     // what rendering takes for it: rate 0 and full volume. The box and the
     // slider show that rather than a blank or 0.
-    m_speed = QString::number(numberOf(speed, 0));
-    m_volume = QString::number(numberOf(volume, 100));
-    {
-        const QSignalBlocker speedBlocker(m_speedSlider);
-        const QSignalBlocker volumeBlocker(m_volumeSlider);
-        m_speedSlider->setValue(numberOf(speed, 0));
-        m_volumeSlider->setValue(numberOf(volume, 100));
-    }
-    showValues();
+    m_speedValue->setText(QString::number(numberOf(speed, 0)));
+    m_volumeValue->setText(QString::number(numberOf(volume, 100)));
+    const QSignalBlocker speedBlocker(m_speedSlider);
+    const QSignalBlocker volumeBlocker(m_volumeSlider);
+    m_speedSlider->setValue(numberOf(speed, 0));
+    m_volumeSlider->setValue(numberOf(volume, 100));
+}
+
+QString VoiceSettingsWidget::speedText() const
+{
+    return m_speedValue->text();
+}
+
+QString VoiceSettingsWidget::volumeText() const
+{
+    return m_volumeValue->text();
 }
 
 void VoiceSettingsWidget::clearValues()
 {
-    m_speed.clear();
-    m_volume.clear();
-}
-
-void VoiceSettingsWidget::showValues()
-{
-    m_speedValue->setText(m_speed);
-    m_volumeValue->setText(m_volume);
+    m_speedValue->clear();
+    m_volumeValue->clear();
 }
 
 void VoiceSettingsWidget::onSliderMoved(QSlider* slider)
 {
     if (!m_engine)
         return;
-    m_engine->onHScroll(controls(), slider);
     // Only the moved slider's value is taken: the other one keeps what the
     // widget shows, which the voice may not have yet.
-    if (slider == m_speedSlider)
-        m_speed = m_engine->speedText();
-    else
-        m_volume = m_engine->volumeText();
-    showValues();
+    if (slider == m_speedSlider) {
+        m_engine->setRate(slider->value());
+        m_speedValue->setText(m_engine->speedText());
+    } else {
+        m_engine->setVolume(slider->value());
+        m_volumeValue->setText(m_engine->volumeText());
+    }
 }
 
 bool VoiceSettingsWidget::selectByPrefix(QComboBox* list, const QString& text)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/VoiceControls.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -14,10 +12,12 @@ class QSlider;
 
 // The voice controls of the Chapter page and of the preference dialogs: the
 // voice and audio quality lists, the speed slider (-10..10) and the volume
-// slider (0..100), each slider with its value. The widget fills the quality
-// list once; the voice engine fills the voice list and sets up the sliders; the
-// widget holds the speed and volume it shows, and a user's move of a slider is
-// applied to the voice at once.
+// slider (0..100), each slider with its value. The widget owns its lists: it
+// fills the quality list once, and the voice list from the voice engine's
+// voices when it is bound to the engine and again when the installed voices
+// change (voicesChanged), keeping the choice. The value boxes show the speed
+// and volume the widget holds; a user's move of a slider is applied to the
+// voice at once.
 class VoiceSettingsWidget final : public QWidget
 {
     Q_OBJECT
@@ -31,28 +31,31 @@ public:
         Stacked,
     };
 
-    // `window` owns the messages of the voice engine (and, with
-    // `engineShowsValues`, the engine writes the moved slider's value itself).
-    VoiceSettingsWidget(Arrangement arrangement, QWidget* window, bool engineShowsValues, QWidget* parent = nullptr);
+    explicit VoiceSettingsWidget(Arrangement arrangement, QWidget* parent = nullptr);
     ~VoiceSettingsWidget() override = default;
 
     // Puts a list in front of the voice list, in the same row (Stacked only).
     void addLeadingList(QLabel* label, QComboBox* list);
 
-    // The controls as the voice engine takes them; the host adds its editor and buttons.
-    VoiceControls controls() const;
-    // The engine that hears the sliders (none: a moved slider does nothing).
-    void setEngine(VoiceEngine* engine) { m_engine = engine; }
+    // Binds the engine that hears the sliders and lists the voices (none: a
+    // moved slider does nothing). The voice list is filled when the engine is
+    // another than before.
+    void setEngine(VoiceEngine* engine);
+    VoiceEngine* engine() const { return m_engine; }
 
-    // Holds and shows `speed` and `volume` and places the sliders there
-    // without applying them to the voice.
+    // The chosen voice's id and the chosen quality's format number, as the
+    // engine applies them.
+    QString voiceId() const;
+    int qualityFormatNumber() const;
+
+    // Shows `speed` and `volume` and places the sliders there without applying
+    // them to the voice.
     void setSpeedAndVolume(const QString& speed, const QString& volume);
-    QString speedText() const { return m_speed; }
-    QString volumeText() const { return m_volume; }
-    // Forgets the held speed and volume (the sliders stay).
+    // The speed and volume as shown.
+    QString speedText() const;
+    QString volumeText() const;
+    // Empties the value boxes (the sliders stay).
     void clearValues();
-    // Shows the held speed and volume again.
-    void showValues();
 
     // Selects the first item of `list` that begins with `text`, in any case,
     // without signals; an empty text names no item. False when none matches.
@@ -67,18 +70,20 @@ public:
     QLineEdit* speedValue() const { return m_speedValue; }
     QLineEdit* volumeValue() const { return m_volumeValue; }
 
+signals:
+    // The voice list was filled again after the installed voices changed.
+    void voicesRefilled();
+
 private:
     void buildRow();
     void buildStacked();
+    void setUpSliders();
     void fillQualities();
+    void fillVoices();
     void onSliderMoved(QSlider* slider);
 
     Arrangement m_arrangement;
-    QWidget* m_window;
-    bool m_engineShowsValues;
     VoiceEngine* m_engine = nullptr;
-    QString m_speed;
-    QString m_volume;
 
     QComboBox* m_voice = nullptr;
     QComboBox* m_quality = nullptr;

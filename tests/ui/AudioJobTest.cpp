@@ -1,7 +1,6 @@
 #include "speech/SpeechTestSupport.h"
 
 #include "app/ProgramFiles.h"
-#include "library/Library.h"
 #include "speech/AudioFileJob.h"
 #include "speech/BatchRunner.h"
 #include "speech/JobChannel.h"
@@ -27,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -478,39 +478,34 @@ TEST_F(AudioJobTest, ReadAloudReportsTenAndHundred)
 
 TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
 {
-    Library library;
-    library.books.resize(1);
-    library.books[0].chapters.resize(3);
-    library.currentBookIndex = 0;
+    // Each step opens its job's dialog and returns; the dialog's end moves the batch on.
     BatchRunner runner;
     runner.setPause(10);
     std::vector<int> overallAtEnd;
     std::vector<int> chapters;
-    const int steps = runner.run(library, [&](int index) {
+    m_editor.setPlainText(u"Short."_s);
+    VoiceControls owner;
+    owner.window = &m_window;
+    owner.buttons = {m_okButton};
+    QSignalSpy finished(&runner, &BatchRunner::finished);
+    ASSERT_TRUE(runner.start(3, [&](int index) {
         chapters.push_back(index);
-        runJob(true, u"Short."_s, QString(), 0, {}, index, 3);
-        overallAtEnd.push_back(m_overall.front());
-    });
-    EXPECT_EQ(steps, 3);
+        auto* dialog = new JobProgressDialog(index, 3, m_engine, &m_window);
+        m_engine.setProgressDialog(dialog);
+        m_engine.setJob(owner, &m_editor, QString(), 0);
+        m_engine.readAloud();
+        QObject::connect(dialog, &QDialog::finished, &runner, [&, dialog](int result) {
+            overallAtEnd.push_back(dialog->overallBar()->value());
+            dialog->deleteLater();
+            runner.stepFinished(result == QDialog::Accepted);
+        });
+        dialog->open();
+        return true;
+    }));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(chapters, (std::vector<int> {0, 1, 2}));
     EXPECT_EQ(overallAtEnd, (std::vector<int> {33, 66, 100}));
-    // Each step makes its chapter current itself; the runner leaves the library alone.
-    EXPECT_EQ(library.currentChapterIndex, -1);
-
-    // A cancel in the second of five jobs ends the batch there.
-    library.books[0].chapters.resize(5);
-    chapters.clear();
-    const int cancelledSteps = runner.run(library, [&](int index) {
-        chapters.push_back(index);
-        if (index == 1)
-            runner.setBatchCancelled(true);
-    });
-    EXPECT_EQ(cancelledSteps, 2);
-    EXPECT_EQ(chapters, (std::vector<int> {0, 1})); // where it stopped
-
-    // A book without chapters does nothing.
-    library.books[0].chapters.clear();
-    EXPECT_EQ(runner.run(library, [](int) { ADD_FAILURE(); }), 0);
+    EXPECT_FALSE(finished.at(0).at(1).toBool());
 }
 
 } // namespace

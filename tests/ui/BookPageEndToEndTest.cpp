@@ -100,7 +100,11 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         page->editor()->clear();
         page->editor()->setFocus();
         QTest::keyClicks(page->editor(), u"A short paragraph, typed into the chapter."_s);
-        page->generateButton()->click();
+        {
+            QSignalSpy made(page, &ChapterPage::jobFinished);
+            page->generateButton()->click();
+            ASSERT_TRUE(made.wait(120000));
+        }
         const QString wav = run.document->currentChapter()->ch_output_file;
         EXPECT_TRUE(wav.endsWith(u".wav"_s));
         const double seconds = wavSeconds(wav);
@@ -115,7 +119,11 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         page->formatList()->setCurrentIndex(1);
         const QString mp3 = run.document->currentChapter()->ch_output_file;
         EXPECT_TRUE(mp3.endsWith(u".mp3"_s));
-        page->generateButton()->click();
+        {
+            QSignalSpy made(page, &ChapterPage::jobFinished);
+            page->generateButton()->click();
+            ASSERT_TRUE(made.wait(120000));
+        }
         const QString decoded = folder.filePath(u"decoded.wav"_s);
         EXPECT_EQ(QProcess::execute(u"lame"_s, {u"--quiet"_s, u"--decode"_s, mp3, decoded}), 0);
         EXPECT_NEAR(wavSeconds(decoded), seconds, 0.5);
@@ -132,7 +140,11 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         BookPage* bookPage = run.sheet().pageBook();
         run.sheet().tabs()->setCurrentWidget(bookPage);
         bookPage->batchRunner().setPause(50);
-        bookPage->batchCreateButton()->click();
+        {
+            QSignalSpy ended(&bookPage->batchRunner(), &BatchRunner::finished);
+            bookPage->batchCreateButton()->click();
+            ASSERT_TRUE(ended.wait(240000));
+        }
         const std::vector<Chapter>& chapters = run.document->library().books.at(0).chapters;
         ASSERT_EQ(chapters.size(), 3u);
         for (const Chapter& chapter : chapters)
@@ -148,6 +160,7 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
             made.push_back(QFileInfo(chapter.ch_output_file).lastModified());
         run.sheet().tabs()->setCurrentWidget(bookPage);
         bookPage->createChangedButton()->click();
+        EXPECT_FALSE(bookPage->batchRunner().isRunning());
         for (size_t i = 0; i < chapters.size(); ++i)
             EXPECT_EQ(QFileInfo(chapters[i].ch_output_file).lastModified(), made[i]) << i;
 

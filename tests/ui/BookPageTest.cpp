@@ -3,15 +3,20 @@
 #include "PageTestSupport.h"
 #include "speech/BatchRunner.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -45,11 +50,13 @@ class BookPageTest : public PageFixture
 {
 protected:
     // Follows the progress dialogs of a batch: the job texts in order, and the
-    // overall bar as each job reached its end.
+    // overall bar as each job reached its end, and the depth of the event
+    // loops the dialogs were seen in.
     struct BatchLog
     {
         QStringList jobTexts;
         std::vector<int> overall;
+        std::set<int> loopLevels;
     };
 
     std::unique_ptr<ModalWatcher> watchBatch(BatchLog& log, int cancelJob = 0)
@@ -58,6 +65,7 @@ protected:
             auto* dialog = qobject_cast<JobProgressDialog*>(modal);
             if (!dialog)
                 return;
+            log.loopLevels.insert(QThread::currentThread()->loopLevel());
             if (log.jobTexts.isEmpty() || log.jobTexts.last() != dialog->jobText()) {
                 log.jobTexts.append(dialog->jobText());
                 log.overall.push_back(-1);
@@ -66,6 +74,19 @@ protected:
             if (dialog->jobNumber() == cancelJob && dialog->jobBar()->value() >= 10)
                 dialog->cancelButton()->click();
         });
+    }
+
+    // Clicks a batch button, which returns at once with the batch running (or
+    // with nothing to do); the batch then runs to its end from the event loop.
+    void runBatch(QPushButton* button, BatchLog& log, int cancelJob = 0)
+    {
+        const auto watcher = watchBatch(log, cancelJob);
+        QSignalSpy finished(&bookPage().batchRunner(), &BatchRunner::finished);
+        button->click();
+        if (!bookPage().batchRunner().isRunning())
+            return;
+        EXPECT_TRUE(log.jobTexts.isEmpty()); // no job ran inside the click
+        ASSERT_TRUE(finished.wait(120000));
     }
 };
 
@@ -188,13 +209,12 @@ TEST_F(BookPageTest, BatchCreateAudioRendersEveryChapterAndTheStatisticsShowIt)
     makeBook({u"First tale."_s, u"Second tale."_s, u"Third tale."_s});
     bookPage().batchRunner().setPause(50);
     BatchLog log;
-    {
-        const auto watcher = watchBatch(log);
-        bookPage().batchCreateButton()->click();
-    }
+    runBatch(bookPage().batchCreateButton(), log);
     EXPECT_EQ(log.jobTexts,
         (QStringList {u"Executing Job 1 of 3 Jobs"_s, u"Executing Job 2 of 3 Jobs"_s, u"Executing Job 3 of 3 Jobs"_s}));
     EXPECT_EQ(log.overall, (std::vector<int> {33, 66, 100}));
+    // The dialogs were up in the test's own loop: no job waited in a loop nested inside it.
+    EXPECT_EQ(log.loopLevels, std::set<int> {1});
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(QFileInfo(chapter(i).ch_output_file).size() > 44) << i;
         EXPECT_FALSE(chapter(i).ch_stat_sz_wav.isEmpty()) << i;
@@ -210,10 +230,8 @@ TEST_F(BookPageTest, BatchCreateAudioRendersEveryChapterAndTheStatisticsShowIt)
     StatusTips status(window.get());
     sheet().tabs()->setCurrentWidget(&bookPage());
     BatchLog again;
-    {
-        const auto watcher = watchBatch(again);
-        bookPage().createChangedButton()->click();
-    }
+    runBatch(bookPage().createChangedButton(), again);
+    EXPECT_FALSE(bookPage().batchRunner().isRunning());
     EXPECT_TRUE(again.jobTexts.isEmpty());
     EXPECT_EQ(status.tips, QStringList {u"All chapters' audio is up to date."_s});
 
@@ -230,10 +248,7 @@ TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     makeBook({u"First tale."_s, longText, u"Third tale."_s});
     bookPage().batchRunner().setPause(50);
     BatchLog log;
-    {
-        const auto watcher = watchBatch(log, 2);
-        bookPage().batchCreateButton()->click();
-    }
+    runBatch(bookPage().batchCreateButton(), log, 2);
     engine().waitForJobs();
     QCoreApplication::processEvents();
     EXPECT_EQ(log.jobTexts.size(), 2);
@@ -244,7 +259,7 @@ TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     // The second chapter stays shown, and current.
     EXPECT_EQ(chapterPage().titleEdit()->text(), u"Tale_1"_s);
     EXPECT_EQ(document->currentChapterIndex(), 1);
-    EXPECT_TRUE(sheet().isBatchCancelled());
+    EXPECT_TRUE(bookPage().batchRunner().wasCancelled());
     EXPECT_FALSE(chapterPage().playButton()->isEnabled()); // it has no audio
     EXPECT_FALSE(document->canPlay());
 
@@ -252,12 +267,48 @@ TEST_F(BookPageTest, CancelInTheSecondOfThreeJobsEndsTheBatch)
     StatusTips status(window.get());
     sheet().tabs()->setCurrentWidget(&bookPage());
     BatchLog again;
-    {
-        const auto watcher = watchBatch(again);
-        bookPage().createChangedButton()->click();
-    }
+    runBatch(bookPage().createChangedButton(), again);
     EXPECT_EQ(again.jobTexts.size(), 2);
     EXPECT_TRUE(status.tips.isEmpty()) << status.tips.join(u'\n').toStdString();
+}
+
+TEST_F(BookPageTest, ClosingTheWindowDuringABatchCancelsItsJobCleanly)
+{
+    QString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += u"The river ran past the old mill while the bells rang twice. "_s;
+    makeBook({longText, u"Second tale."_s});
+    bookPage().batchRunner().setPause(50);
+    bookPage().batchCreateButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto* dialog = qobject_cast<JobProgressDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr && dialog->jobBar()->value() >= 10;
+        },
+        60000));
+    window.reset();
+    engine().waitForJobs();
+    // Longer than the pause: no chapter follows, and nothing reaches the pages that went.
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(engine().progressDialog(), nullptr);
+    EXPECT_EQ(document->activeChapterPage(), nullptr);
+    // The job stopped and kept no file, temporary or not.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(QFileInfo::exists(chapter(i).ch_output_file)) << i;
+    EXPECT_TRUE(QDir(bookFolder()).entryList({u"KEL*"_s}).isEmpty());
+}
+
+TEST_F(BookPageTest, ClosingTheWindowInTheBatchsPauseEndsIt)
+{
+    makeBook({u"One."_s, u"Two."_s});
+    bookPage().batchRunner().setPause(100);
+    bookPage().readAllButton()->click();
+    ASSERT_TRUE(bookPage().batchRunner().isRunning());
+    window.reset();
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(engine().progressDialog(), nullptr);
 }
 
 TEST_F(BookPageTest, ReadAllChaptersReadsEachChapterOnce)
@@ -266,10 +317,7 @@ TEST_F(BookPageTest, ReadAllChaptersReadsEachChapterOnce)
     const Chapter before = chapter(0);
     bookPage().batchRunner().setPause(50);
     BatchLog log;
-    {
-        const auto watcher = watchBatch(log);
-        bookPage().readAllButton()->click();
-    }
+    runBatch(bookPage().readAllButton(), log);
     EXPECT_EQ(log.jobTexts, (QStringList {u"Executing Job 1 of 2 Jobs"_s, u"Executing Job 2 of 2 Jobs"_s}));
     // Reading aloud makes no file and leaves the chapter as it was: nothing to play.
     EXPECT_FALSE(QFileInfo::exists(chapter(0).ch_output_file));

@@ -15,6 +15,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QThread>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -227,12 +230,18 @@ TEST_F(ChapterPageTest, GenerateAudioNeedsBothFileNamesButNoTitle)
     page.titleEdit()->clear();
     prompt.records.clear();
     std::vector<int> jobNumbers;
+    std::set<int> loopLevels;
     ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* dialog = qobject_cast<JobProgressDialog*>(modal); dialog && jobNumbers.empty())
+        auto* dialog = qobject_cast<JobProgressDialog*>(modal);
+        if (dialog)
+            loopLevels.insert(QThread::currentThread()->loopLevel());
+        if (dialog && jobNumbers.empty())
             jobNumbers.push_back(dialog->jobNumber() * 10 + dialog->jobCount());
     });
-    page.generateAudio();
+    // The command returns with the job running; its end comes through the dialog's signal.
+    ASSERT_TRUE(generateAudioAndWait(page));
     EXPECT_EQ(jobNumbers, std::vector<int> {11});
+    EXPECT_EQ(loopLevels, std::set<int> {1}); // no loop of the page's own under the test's
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
     EXPECT_GT(wavSeconds(chapter(0).ch_output_file), 1.0);
     // The figures go into the chapter; Play is on now that the file exists.
@@ -247,7 +256,7 @@ TEST_F(ChapterPageTest, GenerateAudioNeedsBothFileNamesButNoTitle)
 TEST_F(ChapterPageTest, AFullDiskKeepsTheOldAudioItsFiguresAndTheTypedText)
 {
     ChapterPage& page = showChapter(0);
-    page.generateAudio();
+    ASSERT_TRUE(generateAudioAndWait(page));
     const QByteArray audio = readFileBytes(chapter(0).ch_output_file);
     const QString figures = chapter(0).ch_stat_sz_wav + u' ' + chapter(0).ch_stat_time_wav;
     ASSERT_FALSE(audio.isEmpty());
@@ -259,7 +268,7 @@ TEST_F(ChapterPageTest, AFullDiskKeepsTheOldAudioItsFiguresAndTheTypedText)
     {
         const FileSizeLimit full(4096);
         page.editor()->setPlainText(longText);
-        page.generateAudio();
+        ASSERT_TRUE(generateAudioAndWait(page));
         EXPECT_EQ(prompt.texts().value(0), u"Audio file could not be Created"_s);
         EXPECT_EQ(readFileBytes(chapter(0).ch_output_file), audio);
         EXPECT_EQ(chapter(0).ch_stat_sz_wav + u' ' + chapter(0).ch_stat_time_wav, figures);

@@ -180,14 +180,14 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     batch.setPause(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(disabledCommands(*frame), plainTexts({Command::Play}) + editing); // a chapter
-    QStringList duringBatch;
-    EXPECT_EQ(batch.run(document->library(),
-                  [&](int) {
-                      QCoreApplication::processEvents();
-                      duringBatch = disabledCommands(*frame);
-                  }),
-        1);
-    EXPECT_EQ(duringBatch, plainTexts({Command::Play, Command::ExportAudiobook}) + editing);
+    int steps = 0;
+    // The step's job "runs" until the batch hears that it ended.
+    ASSERT_TRUE(batch.start(1, [&](int) { return ++steps > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disabledCommands(*frame), plainTexts({Command::Play, Command::ExportAudiobook}) + editing);
+    batch.stepFinished(true);
+    EXPECT_FALSE(batch.isRunning());
     QCoreApplication::processEvents();
     EXPECT_TRUE(exportAudiobook->isEnabled());
 

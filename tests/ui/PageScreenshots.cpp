@@ -94,7 +94,9 @@ TEST_F(PageScreenshots, BookAndChapterPages)
             taken = savePicture(shot, folder + u"/chapter-progress.png"_s);
             dialog->cancelButton()->click();
         });
+        QSignalSpy ended(page, &ChapterPage::jobFinished);
         page->generateButton()->click();
+        EXPECT_TRUE(ended.wait(60000));
     }
     EXPECT_TRUE(taken);
 

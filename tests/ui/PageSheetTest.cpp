@@ -163,13 +163,18 @@ TEST_F(PageSheetTest, BatchStepShowsTheChapterInBatchMode)
     EXPECT_TRUE(sheet().pageChapter()->isLoaded());
     EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_2"_s);
     EXPECT_EQ(document().currentChapterIndex(), 2);
+    // The step returned with its job running behind the dialog.
+    sheet().pageChapter()->cancelJob();
+    EXPECT_FALSE(sheet().pageChapter()->isJobRunning());
 
-    sheet().readChapterAloud(0);
+    EXPECT_TRUE(sheet().readChapterAloud(0));
+    EXPECT_TRUE(sheet().pageChapter()->isJobRunning());
     EXPECT_TRUE(sheet().pageChapter()->isBatchMode());
     EXPECT_EQ(sheet().pageChapter()->titleEdit()->text(), u"Alpha_Chapter_0"_s);
+    sheet().pageChapter()->cancelJob();
 
-    // A chapter the book does not have: nothing runs, the book is shown alone.
-    sheet().readChapterAloud(9);
+    // A chapter the book does not have: no job starts, the book is shown alone.
+    EXPECT_FALSE(sheet().readChapterAloud(9));
     EXPECT_EQ(sheet().pageChapter(), nullptr);
     EXPECT_EQ(document().currentBookIndex(), 0);
     EXPECT_EQ(document().currentChapterIndex(), -1);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,15 @@ private:
     std::function<void(QWidget*)> m_watch;
     QTimer m_timer;
 };
+
+// The Chapter page's Generate Audio returns at once with its job's dialog up;
+// this waits for the job's end. False when no job started or it did not end.
+inline bool generateAudioAndWait(ChapterPage& page)
+{
+    QSignalSpy finished(&page, &ChapterPage::jobFinished);
+    page.generateAudio();
+    return page.isJobRunning() && finished.wait(120000);
+}
 
 class PageFixture : public testing::Test
 {

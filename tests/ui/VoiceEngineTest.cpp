@@ -6,17 +6,18 @@
 #include "speech/SpeechService.h"
 #include "support/RecordingPrompt.h"
 #include "ui/VoiceEngine.h"
+#include "ui/VoiceSettingsWidget.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -27,17 +28,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A window with every voice control, as the Chapter page has them.
+// A window with an editor and a button, as the Chapter page has them.
 struct VoiceWindow
 {
     VoiceWindow()
     {
-        voices = new QComboBox(&window);
-        qualities = new QComboBox(&window);
-        speed = new QSlider(Qt::Horizontal, &window);
-        volume = new QSlider(Qt::Horizontal, &window);
-        speedValue = new QLineEdit(&window);
-        volumeValue = new QLabel(&window);
         editor = new QPlainTextEdit(&window);
         speak = new QPushButton(&window);
     }
@@ -46,24 +41,12 @@ struct VoiceWindow
     {
         VoiceControls controls;
         controls.window = &window;
-        controls.voiceList = voices;
-        controls.qualityList = qualities;
-        controls.speedSlider = speed;
-        controls.volumeSlider = volume;
-        controls.speedValue = speedValue;
-        controls.volumeValue = volumeValue;
         controls.editor = editor;
         controls.buttons = {speak};
         return controls;
     }
 
     QWidget window;
-    QComboBox* voices;
-    QComboBox* qualities;
-    QSlider* speed;
-    QSlider* volume;
-    QLineEdit* speedValue;
-    QLabel* volumeValue;
     QPlainTextEdit* editor;
     QPushButton* speak;
 };
@@ -107,63 +90,79 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(VoiceEngineTest, InitVoiceControlsFillsRealWidgets)
+TEST_F(VoiceEngineTest, TheVoiceControlsFillTheirOwnListsOnceAndMoveTheVoice)
 {
     VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
-    VoiceWindow window;
-    EXPECT_EQ(engine.initVoiceControls(window.controls()), 1);
+    EXPECT_EQ(engine.prepareVoice(), 1);
+    VoiceSettingsWidget widget(VoiceSettingsWidget::Arrangement::Row);
+    QComboBox* qualities = widget.qualityList();
+    QComboBox* voices = widget.voiceList();
 
-    ASSERT_EQ(window.qualities->count(), kAudioQualityCount);
+    ASSERT_EQ(qualities->count(), kAudioQualityCount);
     for (int row = 0; row < kAudioQualityCount; ++row) {
-        EXPECT_EQ(window.qualities->itemText(row), QLatin1String(audioQualityTable()[size_t(row)].text));
-        EXPECT_EQ(window.qualities->itemData(row).toInt(), audioQualityTable()[size_t(row)].formatNumber);
+        EXPECT_EQ(qualities->itemText(row), QLatin1String(audioQualityTable()[size_t(row)].text));
+        EXPECT_EQ(qualities->itemData(row).toInt(), audioQualityTable()[size_t(row)].formatNumber);
     }
-    EXPECT_EQ(window.qualities->currentText(), u"48kHz 16 Bit Stereo"_s);
-    EXPECT_GT(window.voices->count(), 10);
-    EXPECT_EQ(window.voices->currentIndex(), 0);
-    EXPECT_EQ(window.voices->findText(u"Sample TTS Voice"_s, Qt::MatchFixedString), -1);
+    EXPECT_EQ(qualities->currentText(), u"48kHz 16 Bit Stereo"_s);
+    EXPECT_EQ(voices->count(), 0); // no engine yet
 
-    EXPECT_EQ(window.speed->minimum(), -10);
-    EXPECT_EQ(window.speed->maximum(), 10);
-    EXPECT_EQ(window.speed->pageStep(), 1);
-    EXPECT_EQ(window.volume->minimum(), 0);
-    EXPECT_EQ(window.volume->maximum(), 100);
-    EXPECT_EQ(window.volume->pageStep(), 5);
-    EXPECT_EQ(window.volume->tickInterval(), 5);
-    EXPECT_EQ(window.speed->value(), 0);
-    EXPECT_EQ(window.volume->value(), 100);
-    EXPECT_EQ(window.speedValue->text(), u"0"_s);
-    EXPECT_EQ(window.volumeValue->text(), u"100"_s);
+    widget.setEngine(&engine);
+    EXPECT_GT(voices->count(), 10);
+    EXPECT_EQ(voices->count(), engine.voices().size());
+    EXPECT_EQ(voices->currentIndex(), 0);
+    EXPECT_EQ(voices->findText(u"Sample TTS Voice"_s, Qt::MatchFixedString), -1);
+    // Bound again (each chapter shown binds it): nothing is added, the choice stays.
+    voices->setCurrentIndex(2);
+    const int listed = voices->count();
+    widget.setEngine(&engine);
+    EXPECT_EQ(voices->count(), listed);
+    EXPECT_EQ(voices->currentIndex(), 2);
+    EXPECT_EQ(qualities->count(), kAudioQualityCount);
+
+    QSlider* speed = widget.speedSlider();
+    QSlider* volume = widget.volumeSlider();
+    EXPECT_EQ(speed->minimum(), -10);
+    EXPECT_EQ(speed->maximum(), 10);
+    EXPECT_EQ(speed->pageStep(), 1);
+    EXPECT_EQ(volume->minimum(), 0);
+    EXPECT_EQ(volume->maximum(), 100);
+    EXPECT_EQ(volume->pageStep(), 5);
+    EXPECT_EQ(volume->tickInterval(), 5);
     EXPECT_TRUE(m_prompt.records.isEmpty());
 
     // The speed slider's left end is rate -10; the volume moves in steps of 5.
-    window.speed->setValue(-10);
-    engine.onHScroll(window.controls(), window.speed);
+    widget.setSpeedAndVolume(u"0"_s, u"100"_s);
+    speed->setValue(-10);
     EXPECT_EQ(engine.service()->rate(), -10);
-    EXPECT_EQ(engine.speedText(), u"-10"_s);
-    EXPECT_EQ(window.speedValue->text(), u"-10"_s);
-    window.volume->triggerAction(QAbstractSlider::SliderPageStepSub);
-    engine.onHScroll(window.controls(), window.volume);
+    EXPECT_EQ(widget.speedText(), u"-10"_s);
+    EXPECT_EQ(widget.speedValue()->text(), u"-10"_s);
+    volume->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(engine.service()->volume(), 95);
-    EXPECT_EQ(engine.volumeText(), u"95"_s);
+    EXPECT_EQ(widget.volumeText(), u"95"_s);
 
     // Picking a voice and a quality reaches the service.
-    window.voices->setCurrentIndex(2);
-    engine.applyVoice(window.controls());
-    EXPECT_EQ(engine.service()->voice()->id, window.voices->itemData(2).toString());
-    window.qualities->setCurrentIndex(2);
-    engine.applyAudioQuality(window.controls());
+    engine.applyVoice(widget.voiceId());
+    EXPECT_EQ(engine.service()->voice()->id, voices->itemData(2).toString());
+    qualities->setCurrentIndex(2);
+    engine.applyAudioQuality(widget.qualityFormatNumber());
     EXPECT_EQ(engine.audioFormat(), AudioFormat(16000, 1));
     EXPECT_EQ(engine.audioDevice()->format(), AudioFormat(16000, 1));
+
+    // The voices change: the list is filled again and keeps the choice.
+    const QString chosen = voices->currentText();
+    QSignalSpy refilled(&widget, &VoiceSettingsWidget::voicesRefilled);
+    ASSERT_TRUE(engine.reloadVoices());
+    EXPECT_EQ(refilled.size(), 1);
+    EXPECT_EQ(voices->count(), listed);
+    EXPECT_EQ(voices->currentText(), chosen);
 }
 
 TEST_F(VoiceEngineTest, WithoutAVoiceSetUpFailsWithTheErrorBox)
 {
     VoiceEngine engine(m_prompt);
-    VoiceWindow window;
-    EXPECT_EQ(engine.initVoiceControls(window.controls()), 0);
-    EXPECT_EQ(window.qualities->count(), kAudioQualityCount); // filled before the failure
+    EXPECT_EQ(engine.prepareVoice(), 0);
+    EXPECT_TRUE(engine.voices().isEmpty());
     ASSERT_EQ(m_prompt.records.size(), 1);
     EXPECT_EQ(m_prompt.records[0].text, u"Error starting the speech engines."_s);
     EXPECT_EQ(m_prompt.records[0].caption, u"Errors Occured"_s);
@@ -176,7 +175,7 @@ TEST_F(VoiceEngineTest, HighlightsEachWordInTheEditor)
     VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
-    ASSERT_EQ(engine.initVoiceControls(window.controls()), 1);
+    ASSERT_EQ(engine.prepareVoice(), 1);
     const QString text = u"Señor \U0001F600 café.\nZweite Zeile hier."_s;
     window.editor->setPlainText(text);
 
@@ -209,7 +208,7 @@ TEST_F(VoiceEngineTest, WithRulesTheEditorHighlightsTheWordsOnScreen)
     VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow window;
-    ASSERT_EQ(engine.initVoiceControls(window.controls()), 1);
+    ASSERT_EQ(engine.prepareVoice(), 1);
     const QString text = u"Dr. Who went to St. Ives by car."_s;
     window.editor->setPlainText(text);
     engine.setPronunciationRules(*PronunciationRules::fromRules(
@@ -237,12 +236,12 @@ TEST_F(VoiceEngineTest, WordsLandInTheEditorThatAskedWhicheverWindowWasSetUpLast
     VoiceEngine engine(m_prompt);
     ASSERT_EQ(engine.createSpeechVoice(), kSpeechOk);
     VoiceWindow speaker;
-    ASSERT_EQ(engine.initVoiceControls(speaker.controls()), 1);
+    ASSERT_EQ(engine.prepareVoice(), 1);
     speaker.editor->setPlainText(u"alpha beta gamma"_s);
     {
         // Another window with voice controls comes and goes meanwhile.
         VoiceWindow other;
-        ASSERT_EQ(engine.initVoiceControls(other.controls()), 1);
+        ASSERT_EQ(engine.prepareVoice(), 1);
         other.editor->setPlainText(u"other words here"_s);
         const std::vector<Highlight> events = speakAndCollect(engine, [&] { return engine.speakAll(speaker.editor); });
         EXPECT_EQ(speaker.editor->textCursor().selectedText(), u"gamma"_s);

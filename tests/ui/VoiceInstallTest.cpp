@@ -74,7 +74,7 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     ASSERT_GE(index, 0);
     page.voiceList()->setCurrentIndex(index);
     prompt.records.clear();
-    page.generateAudio();
+    ASSERT_TRUE(generateAudioAndWait(page));
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
     EXPECT_GT(wavSeconds(chapter(0).ch_output_file), 0.5);
     ASSERT_NE(engine().service()->voice(), nullptr);
