@@ -57,15 +57,31 @@ void asReadBack(Library& library)
 }
 
 // A chapter text file's content: UTF-8, every line ended by CR LF.
+// The text in UTF-8 with every line ending (LF, CR or CR LF) as CR LF and a
+// line end at the end. In one pass over the bytes: an imported chapter can be
+// tens of megabytes, and no byte of a multi-byte UTF-8 character is CR or LF.
 QByteArray chapterFileBytes(const QString& text)
 {
-    QString lines = text;
-    lines.replace(u"\r\n"_s, u"\n"_s);
-    lines.replace(u'\r', u'\n');
-    if (!lines.endsWith(u'\n'))
-        lines += u'\n';
-    lines.replace(u"\n"_s, u"\r\n"_s);
-    return lines.toUtf8();
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray bytes(utf8.size() * 2 + 2, Qt::Uninitialized);
+    char* out = bytes.data();
+    const char* const end = utf8.constData() + utf8.size();
+    for (const char* in = utf8.constData(); in != end; ++in) {
+        if (*in == '\r' || *in == '\n') {
+            if (*in == '\r' && in + 1 != end && in[1] == '\n')
+                ++in;
+            *out++ = '\r';
+            *out++ = '\n';
+        } else {
+            *out++ = *in;
+        }
+    }
+    if (out == bytes.data() || out[-1] != '\n') {
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    bytes.truncate(out - bytes.data());
+    return bytes;
 }
 
 } // namespace
