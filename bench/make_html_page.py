@@ -2,7 +2,8 @@
 """Writes one large HTML page of about MEGABYTES MB as a browser saves a long
 page into one file: twelve chapters of paragraphs with some inline markup,
 between them inline scripts, styles and pictures (data: addresses), which make
-up all but TEXT_SHARE (default 0.1) of the page.
+up all but TEXT_SHARE (default 0.1) of the page. TEXT_SHARE 1 makes a
+text-heavy page: the chapters' paragraphs and nothing else.
 Usage: make_html_page.py PATH MEGABYTES [TEXT_SHARE]"""
 import base64
 import random
