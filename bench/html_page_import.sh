@@ -8,6 +8,8 @@
 #   PAGE       browser: a page as a browser saves it, a tenth of it text
 #                       (TEXT_SHARE), the rest scripts, styles and pictures
 #              text:    a text-heavy page, long paragraphs with little markup
+#              book:    text with a chapter every 40 kB, a contents list and a note
+#                       link in every paragraph (tens of thousands of links)
 #   TIME_LIMIT seconds an import may take before it counts as failed (default 3600)
 set -euo pipefail
 
@@ -19,15 +21,17 @@ TIME_LIMIT=${TIME_LIMIT:-3600}
 source "$(dirname "$0")/common.sh"
 need xmllint cat python3 timeout /usr/bin/time
 
+CHAPTERS=twelve
 case "$PAGE" in
 browser) TEXT_SHARE=${TEXT_SHARE:-0.1} ;;
 text) TEXT_SHARE=1 ;;
-*) echo "PAGE is browser or text" >&2; exit 1 ;;
+book) TEXT_SHARE=1 CHAPTERS=many ;;
+*) echo "PAGE is browser, text or book" >&2; exit 1 ;;
 esac
 BOOKS="$XDG_DATA_HOME/Quillomat/AudioBooks"
 
 for megabytes in $HTML_MB; do
-    python3 "$HERE/make_html_page.py" "$WORK/page.html" "$megabytes" "$TEXT_SHARE"
+    python3 "$HERE/make_html_page.py" "$WORK/page.html" "$megabytes" "$TEXT_SHARE" "$CHAPTERS"
     rm -f "$WORK/ours" "$WORK/cat" "$WORK/xmllint"
     for _ in $(seq "$REPEAT"); do
         rm -rf "$BOOKS" "$WORK/quill.dat"
