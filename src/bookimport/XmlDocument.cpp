@@ -171,6 +171,12 @@ _xmlDoc* parseSource(
         const char* named = encoding.isEmpty() ? nullptr : encoding.constData();
         // A context of our own, so that the reader can tell where the parser is.
         source.parser = html ? htmlNewParserCtxt() : xmlNewParserCtxt();
+        if (source.parser != nullptr) {
+            // A few errors (a text too large, for one) are printed even with
+            // NOERROR unless the context has a handler of its own.
+            source.parser->sax->serror = [](void*, xmlErrorPtr) {
+            };
+        }
         if (source.parser == nullptr) {
             source.error = ENOMEM;
         } else if (html) {
