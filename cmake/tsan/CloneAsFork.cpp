@@ -8,6 +8,8 @@
 // clone becomes a plain fork, which the sanitizer follows correctly; the
 // child runs the same function and Qt sees the same pid and pidfd.
 
+#include "CloneFlags.h"
+
 #include <sched.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -39,11 +41,8 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
     auto* childTid = va_arg(rest, pid_t*);
     va_end(rest);
 
-    // Only the exact call Qt makes (memory shared until exec, the child's end
-    // reported by SIGCHLD, optionally a pidfd) is what fork() does; any other
-    // flag would change what the caller gets, so such calls pass through.
-    const int vforkLike = CLONE_VM | CLONE_VFORK;
-    if ((flags & ~(CLONE_PIDFD | CSIGNAL)) != vforkLike || (flags & CSIGNAL) != SIGCHLD)
+    // Only the exact call Qt makes is what fork() does.
+    if (!cloneRunsAsFork(flags))
         return NextClone()(fn, stack, flags, arg, parentTid, tls, childTid);
 
     const pid_t pid = fork();

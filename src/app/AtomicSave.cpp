@@ -1,5 +1,6 @@
 #include "app/AtomicSave.h"
 
+#include "app/AtomicSaveSync.h"
 #include "app/ProgramFiles.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -17,6 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Atomic: saves run on worker threads too.
+std::atomic<AtomicSaveSync::Function> g_sync {::fsync};
+
 void syncFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -24,11 +29,16 @@ void syncFolderOf(const QString& path)
     if (fd < 0)
         return;
     // Some file systems cannot sync a folder (EINVAL); the file itself is safe.
-    ::fsync(fd);
+    g_sync.load()(fd);
     ::close(fd);
 }
 
 } // namespace
+
+AtomicSaveSync::Function AtomicSaveSync::replace(Function sync)
+{
+    return g_sync.exchange(sync != nullptr ? sync : ::fsync);
+}
 
 bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText)
 {
@@ -49,7 +59,7 @@ bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     // size limit, I/O error) is seen here: commit() would rename regardless.
     int syncError = 0;
     const bool flushed = writeContent(file) && file.flush() && file.error() == QFileDevice::NoError;
-    if (flushed && ::fsync(file.handle()) != 0)
+    if (flushed && g_sync.load()(file.handle()) != 0)
         syncError = errno;
     if (!flushed || syncError != 0) {
         QString reason = QCoreApplication::translate("AtomicSave", "Write error");

@@ -4,6 +4,7 @@
 
 #include "bookimport/EpubReader.h"
 #include "bookimport/HtmlBookReader.h"
+#include "bookimport/HtmlTextExtractor.h"
 #include "bookimport/XmlDocument.h"
 #include "bookimport/ZipArchive.h"
 
@@ -69,17 +70,17 @@ BookImportResult BookImporter::importFile(const QString& path, const BookImportO
         }
         result = EpubReader::read(*bytes, options);
     } else if (isHtmlName(suffix)) {
-        // A page is parsed straight from the file: a large one is never in
-        // memory twice (as bytes and as a tree).
+        // A page is read straight from the file, and its text taken as it is
+        // parsed: a large one is in memory neither as bytes nor as a whole tree.
         int readError = 0;
-        XmlDocument page = XmlDocument::parseFile(fd, suffix == u"xhtml"_s, kMaxFileBytes, &readError);
+        ExtractedText text = HtmlTextExtractor::extractFile(fd, suffix == u"xhtml"_s, kMaxFileBytes, &readError);
         if (readError != 0) {
             result.error = tr("The book file cannot be read: %1")
                                .arg(readError == EFBIG ? RegularFile::tooLargeMessage(path, kMaxFileBytes)
                                                        : qt_error_string(readError));
             return result;
         }
-        result = HtmlBookReader::read(std::move(page), info.completeBaseName(), options);
+        result = HtmlBookReader::fromText(std::move(text), info.completeBaseName(), options);
     } else if (suffix == u"epub"_s) {
         result.error = tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
     } else {

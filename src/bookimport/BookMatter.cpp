@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 std::optional<bool> BookMatter::isFrontOrBackByType(const QStringList& types)
@@ -51,6 +53,16 @@ bool BookMatter::isFrontOrBackByName(const QString& label, const QString& fileNa
 bool BookMatter::looksLikeTitlePage(
     const QString& sectionTitle, const QString& text, const QString& bookTitle, const QString& author)
 {
+    // Counted before anything is copied: a section may be a whole long book.
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool blank = c.isSpace();
+        words += !blank && !inWord ? 1 : 0;
+        inWord = !blank;
+        if (words > kTitlePageWords)
+            return false;
+    }
     const QString flat = text.simplified();
     const QString title = bookTitle.simplified();
     if (title.isEmpty() || flat.count(u' ') >= kTitlePageWords)
@@ -64,15 +76,43 @@ bool BookMatter::looksLikeTitlePage(
 
 bool BookMatter::looksLikeLinkList(const QStringList& lines, const QStringList& linkTexts)
 {
+    return looksLikeLinkList(lines, LinkTexts(linkTexts));
+}
+
+BookMatter::LinkTexts::LinkTexts(const QStringList& linkTexts)
+{
+    for (const QString& link : linkTexts) {
+        if (!link.isEmpty())
+            m_texts.insert(link.simplified().toCaseFolded());
+    }
+    for (const QString& text : std::as_const(m_texts)) {
+        if (text.size() >= 2)
+            m_lengths.push_back(text.size());
+    }
+    std::sort(m_lengths.begin(), m_lengths.end());
+    m_lengths.erase(std::unique(m_lengths.begin(), m_lengths.end()), m_lengths.end());
+}
+
+bool BookMatter::LinkTexts::isEntry(const QString& folded) const
+{
+    if (m_texts.contains(folded))
+        return true;
+    // A link text as the start of the line: looked up by length, not link by link.
+    for (const qsizetype length : m_lengths) {
+        if (length > folded.size())
+            break;
+        if (folded.size() <= length * 4 + 40 && m_texts.contains(folded.first(length)))
+            return true;
+    }
+    return false;
+}
+
+bool BookMatter::looksLikeLinkList(const QStringList& lines, const LinkTexts& linkTexts)
+{
     constexpr int kFewestEntries = 3;
     constexpr int kLongestList = 600; // lines; longer parts are text, and not worth the search
     if (lines.size() > kLongestList)
         return false;
-    QSet<QString> links;
-    for (const QString& link : linkTexts) {
-        if (!link.isEmpty())
-            links.insert(link.simplified().toCaseFolded());
-    }
     int entries = 0;
     int counted = 0;
     for (const QString& line : lines) {
@@ -80,11 +120,7 @@ bool BookMatter::looksLikeLinkList(const QStringList& lines, const QStringList& 
         if (folded.isEmpty())
             continue;
         ++counted;
-        // A row may hold the link and the chapter's name beside it.
-        bool entry = links.contains(folded);
-        for (auto it = links.cbegin(); !entry && it != links.cend(); ++it)
-            entry = it->size() >= 2 && folded.startsWith(*it) && folded.size() <= it->size() * 4 + 40;
-        entries += entry ? 1 : 0;
+        entries += linkTexts.isEntry(folded) ? 1 : 0;
     }
     return entries >= kFewestEntries && entries * 2 >= counted;
 }

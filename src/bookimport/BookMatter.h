@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Decides which parts of a book are not worth hearing: title pages, imprints,
 // colophons, copyright and licence pages, contents, indexes and the like.
@@ -38,4 +40,20 @@ public:
     // A contents list or list of illustrations, marked or not: most of its
     // lines are the texts of links to places in the book.
     static bool looksLikeLinkList(const QStringList& lines, const QStringList& linkTexts);
+
+    // The link texts of a whole book, made ready once for the many sections
+    // asked about (a large page has tens of thousands of links).
+    class LinkTexts final
+    {
+    public:
+        explicit LinkTexts(const QStringList& linkTexts);
+        // Whether a line (blanks collapsed, case folded) is the text of a link,
+        // or starts with one and holds little more (a chapter's name beside it).
+        bool isEntry(const QString& folded) const;
+
+    private:
+        QSet<QString> m_texts;
+        std::vector<qsizetype> m_lengths; // of the texts of two characters or more, each once
+    };
+    static bool looksLikeLinkList(const QStringList& lines, const LinkTexts& linkTexts);
 };

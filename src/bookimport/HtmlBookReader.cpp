@@ -134,7 +134,9 @@ QStringList lineTexts(const ExtractedText& text, int from, int to)
     return texts;
 }
 
-void addChapters(ImportedBook& book, const ExtractedText& text, const BookImportOptions& options)
+// Each part's lines are freed once its section holds them: a large page is
+// not held twice, as lines and as sections.
+void addChapters(ImportedBook& book, ExtractedText& text, const BookImportOptions& options)
 {
     std::vector<Cut> cuts = contentsCuts(text);
     if (cuts.size() < 2)
@@ -151,8 +153,9 @@ void addChapters(ImportedBook& book, const ExtractedText& text, const BookImport
         front.text = text.join(0, to, options.captions);
         front.matter = cuts.empty() ? SectionMatter::Body : SectionMatter::FrontOrBack;
         book.sections.push_back(std::move(front));
+        text.release(0, to);
     }
-    const QStringList links = linkTexts(text);
+    const BookMatter::LinkTexts links(linkTexts(text));
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         const int from = cuts[i].line;
         const int to = i + 1 < cuts.size() ? cuts[i + 1].line : int(text.lines.size());
@@ -165,6 +168,7 @@ void addChapters(ImportedBook& book, const ExtractedText& text, const BookImport
             || BookMatter::looksLikeLinkList(lineTexts(text, from, to), links))
             section.matter = SectionMatter::FrontOrBack;
         book.sections.push_back(std::move(section));
+        text.release(from, to);
     }
 }
 
@@ -182,11 +186,11 @@ BookImportResult HtmlBookReader::read(
     ExtractedText text = HtmlTextExtractor::extract(document);
     // The tree of a large page is as large as the page: it goes before the book is made.
     document = XmlDocument();
-    return fromText(text, fallbackTitle, options);
+    return fromText(std::move(text), fallbackTitle, options);
 }
 
 BookImportResult HtmlBookReader::fromText(
-    const ExtractedText& text, const QString& fallbackTitle, const BookImportOptions& options)
+    ExtractedText text, const QString& fallbackTitle, const BookImportOptions& options)
 {
     BookImportResult result;
     ImportedBook& book = result.book;
@@ -197,10 +201,10 @@ BookImportResult HtmlBookReader::fromText(
     }
     LibraryBounds bounds = LibraryBoilerplate::find(text.lines);
     // Marks that would leave nothing of the book are not what they seem.
-    if (text.join(bounds.bodyFrom, bounds.bodyTo, true).isEmpty())
+    if (!text.hasText(bounds.bodyFrom, bounds.bodyTo))
         bounds = LibraryBounds {0, int(text.lines.size())};
-    const ExtractedText body = text.slice(bounds.bodyFrom, bounds.bodyTo);
     const BookCredits credits = BookCredits::of(text, lineTexts(text, 0, bounds.bodyFrom));
+    ExtractedText body = text.take(bounds.bodyFrom, bounds.bodyTo);
     book.title = credits.title;
     book.author = credits.author;
     if (book.title.isEmpty())

@@ -25,5 +25,5 @@ public:
 
     // The same for a page already turned into text.
     static BookImportResult fromText(
-        const ExtractedText& text, const QString& fallbackTitle, const BookImportOptions& options);
+        ExtractedText text, const QString& fallbackTitle, const BookImportOptions& options);
 };

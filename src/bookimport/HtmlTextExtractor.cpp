@@ -1,105 +1,17 @@
 #include "bookimport/HtmlTextExtractor.h"
 
+#include "bookimport/TextWalker.h"
+
 #include <QRegularExpression>
-#include <QSet>
 
 #include <optional>
+#include <unordered_set>
 
 #include <libxml/tree.h>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Deeper nesting than this is not real text; it is not walked (the stack stays small).
-constexpr int kMaxDepth = 400;
-
-const QSet<QString>& blockElements()
-{
-    static const QSet<QString> names {u"address"_s, u"article"_s, u"aside"_s, u"blockquote"_s, u"body"_s, u"caption"_s,
-        u"center"_s, u"dd"_s, u"details"_s, u"dialog"_s, u"dir"_s, u"div"_s, u"dl"_s, u"dt"_s, u"fieldset"_s,
-        u"figcaption"_s, u"figure"_s, u"footer"_s, u"form"_s, u"header"_s, u"hgroup"_s, u"hr"_s, u"html"_s, u"legend"_s,
-        u"li"_s, u"main"_s, u"menu"_s, u"nav"_s, u"ol"_s, u"p"_s, u"section"_s, u"summary"_s, u"table"_s, u"tbody"_s,
-        u"tfoot"_s, u"thead"_s, u"tr"_s, u"ul"_s};
-    return names;
-}
-
-const QSet<QString>& skippedElements()
-{
-    static const QSet<QString> names {u"head"_s, u"script"_s, u"style"_s, u"noscript"_s, u"template"_s, u"svg"_s,
-        u"math"_s, u"object"_s, u"iframe"_s, u"rt"_s, u"rp"_s, u"button"_s, u"input"_s, u"select"_s, u"textarea"_s,
-        u"audio"_s, u"video"_s};
-    return names;
-}
-
-// Notes shown only on demand, and the printed edition's page numbers.
-bool isLeftOutByType(const QStringList& types)
-{
-    static const QSet<QString> names {u"pagebreak"_s, u"footnote"_s, u"endnote"_s, u"rearnote"_s, u"note"_s,
-        u"noteref"_s, u"biblioref"_s, u"backlink"_s};
-    for (const QString& type : types) {
-        if (names.contains(type))
-            return true;
-    }
-    return false;
-}
-
-bool hasPageNumberClass(const QStringList& classes)
-{
-    static const QSet<QString> names {
-        u"pagenum"_s, u"pagenumber"_s, u"page-number"_s, u"pageno"_s, u"page-num"_s, u"pagebreak"_s};
-    for (const QString& name : classes) {
-        if (names.contains(name))
-            return true;
-    }
-    return false;
-}
-
-bool isHidden(xmlNodePtr node)
-{
-    if (xmlHasProp(node, reinterpret_cast<const xmlChar*>("hidden")))
-        return true;
-    if (XmlDocument::attribute(node, "aria-hidden").compare(u"true"_s, Qt::CaseInsensitive) == 0)
-        return true;
-    static const QRegularExpression hiddenStyle(
-        u"(display\\s*:\\s*none|visibility\\s*:\\s*hidden)"_s, QRegularExpression::CaseInsensitiveOption);
-    return hiddenStyle.match(XmlDocument::attribute(node, "style")).hasMatch();
-}
-
-QStringList classesOf(xmlNodePtr node)
-{
-    return XmlDocument::attribute(node, "class").toLower().split(u' ', Qt::SkipEmptyParts);
-}
-
-// A picture's caption or credit line, or a box that holds a picture with its
-// caption ("figcenter", "illustration" ...): its text belongs to the picture.
-bool isCaption(xmlNodePtr node, const QString& name, const QStringList& classes)
-{
-    if (name == u"figcaption"_s || name == u"figure"_s)
-        return true;
-    bool pictureBox = false;
-    for (const QString& token : classes) {
-        if (token.contains(u"caption"_s) || token.contains(u"credit"_s))
-            return true;
-        pictureBox = pictureBox || token.startsWith(u"fig"_s) || token.startsWith(u"illus"_s);
-    }
-    return pictureBox && XmlDocument::find(node, "img") != nullptr;
-}
-
-// The library's own header and footer sections in its current page layout.
-std::optional<LibraryPart> libraryPartOf(xmlNodePtr node, const QStringList& classes, bool bodyTextSeen)
-{
-    const QString id = XmlDocument::attribute(node, "id");
-    if (id == u"pg-header"_s)
-        return LibraryPart::Header;
-    if (id == u"pg-footer"_s)
-        return LibraryPart::Footer;
-    if (classes.contains(u"pg-boilerplate"_s))
-        return bodyTextSeen ? LibraryPart::Footer : LibraryPart::Header;
-    return std::nullopt;
-}
-
-} // namespace
 
 // "1", "[12]", "(iv)", "*", "†": what a note reference shows.
 bool looksLikeNoteMarker(const QString& text)
@@ -108,243 +20,6 @@ bool looksLikeNoteMarker(const QString& text)
         QRegularExpression::CaseInsensitiveOption);
     return marker.match(text).hasMatch();
 }
-
-namespace {
-
-bool isNoteReference(xmlNodePtr node, const QString& name)
-{
-    if (name == u"a"_s) {
-        const QString href = XmlDocument::attribute(node, "href");
-        return href.contains(u'#') && looksLikeNoteMarker(XmlDocument::text(node));
-    }
-    if (name == u"sup"_s) // a superscript holding a link is a note marker
-        return XmlDocument::find(node, "a") && looksLikeNoteMarker(XmlDocument::text(node));
-    return false;
-}
-
-class Walker
-{
-public:
-    explicit Walker(ExtractedText& out)
-        : m_out(out)
-    {
-    }
-
-    void walk(xmlNodePtr node, int depth)
-    {
-        for (xmlNodePtr child = node->children; child; child = child->next) {
-            if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
-                addText(QString::fromUtf8(reinterpret_cast<const char*>(child->content)));
-            else if (XmlDocument::isElement(child) && depth < kMaxDepth)
-                element(child, depth + 1);
-        }
-    }
-
-    void finish() { flush(); }
-
-private:
-    void element(xmlNodePtr node, int depth)
-    {
-        const QString name = XmlDocument::name(node);
-        const QStringList classes = classesOf(node);
-        if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(classes)
-            || isLeftOutByType(XmlDocument::semanticTypes(node)))
-            return;
-        if (isNoteReference(node, name)) {
-            // Not spoken, but a contents list of bare numerals still names its targets.
-            if (name == u"a"_s)
-                m_out.links.push_back(TextLink {XmlDocument::attribute(node, "href"), XmlDocument::text(node)});
-            return;
-        }
-        recordAnchor(node, name);
-        if (name == u"br"_s) {
-            flush();
-            return;
-        }
-        if (name == u"img"_s || name == u"image"_s) {
-            picture(node);
-            return;
-        }
-        if (name == u"td"_s || name == u"th"_s)
-            addText(u" "_s);
-
-        const std::optional<LibraryPart> part = libraryPartOf(node, classes, m_bodyTextSeen);
-        const bool caption = m_captionDepth == 0 && isCaption(node, name, classes);
-        const bool heading
-            = m_headingLevel == 0 && name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
-        const bool block = heading || caption || part || blockElements().contains(name);
-        if (block)
-            flush();
-        const LibraryPart outerPart = m_part;
-        if (part)
-            m_part = *part;
-        if (caption)
-            ++m_captionDepth;
-        const std::size_t linesBefore = m_out.lines.size();
-        if (heading) {
-            m_headingLevel = name[1].digitValue();
-            ++m_headingCount;
-            m_headingImages = m_images;
-            m_headingAlt.clear();
-        }
-        walkContent(node, name, depth);
-        if (block)
-            flush();
-        if (heading) {
-            if (m_out.lines.size() == linesBefore && m_images > m_headingImages)
-                addPictureHeading();
-            m_headingLevel = 0;
-        }
-        if (caption)
-            --m_captionDepth;
-        m_part = outerPart;
-    }
-
-    void walkContent(xmlNodePtr node, const QString& name, int depth)
-    {
-        if (name == u"pre"_s) {
-            flush();
-            ++m_preDepth;
-            walk(node, depth);
-            --m_preDepth;
-            flush();
-        } else if (name == u"a"_s && m_linkDepth == 0) {
-            const qsizetype start = m_line.size();
-            const int lines = int(m_out.lines.size());
-            ++m_linkDepth;
-            walk(node, depth);
-            --m_linkDepth;
-            const QString href = XmlDocument::attribute(node, "href");
-            if (!href.isEmpty()) {
-                const QString text = int(m_out.lines.size()) == lines ? m_line.mid(start) : XmlDocument::text(node);
-                m_out.links.push_back(TextLink {href, text.simplified()});
-            }
-        } else {
-            walk(node, depth);
-        }
-    }
-
-    void picture(xmlNodePtr node)
-    {
-        ++m_images;
-        const QString alt = XmlDocument::attribute(node, "alt").simplified();
-        // A drop capital drawn as a picture: its letter starts the next word,
-        // even when the picture sits in a box of its own.
-        if (alt.size() == 1 && alt[0].isLetter()) {
-            m_dropCap = alt;
-            return;
-        }
-        if (m_headingLevel > 0 && m_headingAlt.isEmpty())
-            m_headingAlt = alt;
-    }
-
-    // A heading drawn as a picture still marks where a chapter starts.
-    void addPictureHeading()
-    {
-        TextLine line;
-        line.text = m_headingAlt;
-        line.headingLevel = m_headingLevel;
-        line.heading = m_headingCount;
-        line.imagesBefore = m_headingImages;
-        line.pictureOnly = true;
-        line.libraryPart = m_part;
-        m_out.lines.push_back(std::move(line));
-    }
-
-    void recordAnchor(xmlNodePtr node, const QString& name)
-    {
-        QString id = XmlDocument::attribute(node, "id");
-        if (id.isEmpty() && name == u"a"_s)
-            id = XmlDocument::attribute(node, "name");
-        if (!id.isEmpty() && !m_out.anchors.contains(id))
-            m_out.anchors.insert(id, TextAnchor {int(m_out.lines.size()), m_images});
-    }
-
-    void addText(QString text)
-    {
-        text.remove(QChar(0x00AD)); // soft hyphen
-        text.remove(QChar(0x200B)); // zero-width space
-        text.replace(QChar(0x00A0), u' ');
-        if (m_preDepth > 0) {
-            const QStringList parts = text.split(u'\n');
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (i > 0)
-                    flush();
-                append(parts[i]);
-            }
-            return;
-        }
-        append(text);
-    }
-
-    void append(const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.isSpace()) {
-                // "A" and "I" are words of their own; any other drop capital
-                // belongs to the word after it, blank or not.
-                if (!m_dropCap.isEmpty() && !QStringView(u"AIOaio").contains(m_dropCap[0]))
-                    continue;
-                if (!m_dropCap.isEmpty())
-                    startWord(true);
-                m_pendingBlank = !m_line.isEmpty();
-                continue;
-            }
-            startWord(false);
-            m_line += c;
-        }
-    }
-
-    // Before the first character of a word: the blank before it and a drop
-    // capital waiting for it.
-    void startWord(bool dropCapAlone)
-    {
-        if (m_line.isEmpty())
-            m_lineImages = m_headingLevel > 0 ? m_headingImages : m_images;
-        if (m_pendingBlank && !m_line.isEmpty())
-            m_line += u' ';
-        m_pendingBlank = false;
-        m_line += m_dropCap;
-        m_dropCap.clear();
-        if (dropCapAlone)
-            m_pendingBlank = true;
-    }
-
-    void flush()
-    {
-        m_pendingBlank = false;
-        if (m_line.isEmpty())
-            return;
-        TextLine line;
-        line.text = m_line;
-        line.headingLevel = m_headingLevel;
-        line.heading = m_headingLevel > 0 ? m_headingCount : 0;
-        line.imagesBefore = m_lineImages;
-        line.caption = m_captionDepth > 0;
-        line.libraryPart = m_part;
-        m_bodyTextSeen = m_bodyTextSeen || m_part == LibraryPart::None;
-        m_out.lines.push_back(std::move(line));
-        m_line.clear();
-    }
-
-    ExtractedText& m_out;
-    QString m_line;
-    bool m_pendingBlank = false;
-    int m_images = 0;
-    int m_lineImages = 0;
-    int m_headingLevel = 0;
-    int m_headingCount = 0;
-    int m_headingImages = 0; // pictures before the current heading began
-    QString m_headingAlt; // the first picture's alt text in the current heading
-    QString m_dropCap; // a drop capital's letter waiting for its word
-    int m_captionDepth = 0;
-    int m_preDepth = 0;
-    int m_linkDepth = 0;
-    LibraryPart m_part = LibraryPart::None;
-    bool m_bodyTextSeen = false;
-};
-
-} // namespace
 
 namespace {
 
@@ -365,6 +40,226 @@ void readMetadata(xmlNodePtr head, ExtractedText& out)
     }
 }
 
+// A body often wraps everything in one section that carries the type.
+void addWrapperTypes(xmlNodePtr firstChild, ExtractedText& out)
+{
+    const QString first = XmlDocument::name(firstChild);
+    if (first == u"section"_s || first == u"div"_s || first == u"article"_s)
+        out.bodyTypes += XmlDocument::semanticTypes(firstChild);
+}
+
+// `node` itself when it is named `tagName`, else its first descendant so named.
+xmlNodePtr findFrom(xmlNodePtr node, const char* tagName)
+{
+    if (XmlDocument::isElement(node) && XmlDocument::name(node) == QLatin1String(tagName))
+        return node;
+    return XmlDocument::find(node, tagName);
+}
+
+// Walks a page while the parser reads it: each part of the body the parser
+// has finished is turned into text at once and freed, so a large page is never
+// a whole tree in memory. The text is what extract() makes of the whole page.
+class PageStream
+{
+public:
+    explicit PageStream(ExtractedText& out)
+        : m_out(out)
+    {
+    }
+
+    // All that was told so far is void: the page is read again.
+    void restart()
+    {
+        m_out = ExtractedText();
+        m_walker.emplace(m_out);
+        m_frames.clear();
+        m_started = false;
+        m_wholePage = false;
+        m_titlePending = m_headPending = true;
+        m_wrapperPending = true;
+    }
+
+    // Takes what the parser has finished; `open` is the element it is in.
+    void pieceRead(_xmlDoc* doc, xmlNodePtr open)
+    {
+        if (!m_started && !start(doc))
+            return;
+        m_open.clear();
+        for (xmlNodePtr node = open; node; node = node->parent)
+            m_open.insert(node);
+        advance(false);
+    }
+
+    // The whole page is parsed: the rest of it.
+    void finish(const XmlDocument& document)
+    {
+        if (!m_started) {
+            m_out = HtmlTextExtractor::extract(document);
+            return;
+        }
+        m_open.clear();
+        advance(true);
+        xmlNodePtr root = document.root();
+        if (m_titlePending && root)
+            takeTitle(XmlDocument::find(root, "title"));
+        if (m_headPending && root)
+            takeHead(XmlDocument::find(root, "head"));
+        m_walker->finish();
+    }
+
+private:
+    // An element being walked while its end is not parsed yet.
+    struct Frame
+    {
+        xmlNodePtr node = nullptr;
+        int depth = 0;
+        std::optional<TextWalker::Entered> entered; // none for the body, and for what is not read
+        bool read = true; // false: its content is left out (hidden, too deep)
+        xmlNodePtr done = nullptr; // its last child, walked already
+    };
+
+    // Begins once the page's body has started, as extract() would find it.
+    // Pages of another shape (no body after the head) are read whole at the end.
+    bool start(_xmlDoc* doc)
+    {
+        xmlNodePtr root = m_wholePage ? nullptr : xmlDocGetRootElement(doc);
+        xmlNodePtr body = nullptr;
+        for (xmlNodePtr child = root ? root->children : nullptr; child && !body; child = child->next) {
+            const QString name = XmlDocument::isElement(child) ? XmlDocument::name(child) : QString();
+            if (name == u"body"_s)
+                body = child;
+            else if (!name.isEmpty() && name != u"head"_s)
+                m_wholePage = true;
+        }
+        if (!body || m_wholePage)
+            return false;
+        for (xmlNodePtr before = root->children; before != body; before = before->next) {
+            if (XmlDocument::find(before, "body")) {
+                m_wholePage = true;
+                return false;
+            }
+        }
+        for (xmlNodePtr before = root->children; before != body; before = before->next)
+            checkPending(before);
+        m_out.bodyTypes = XmlDocument::semanticTypes(body);
+        m_frames.push_back(Frame {body, 0, std::nullopt, true, nullptr});
+        m_started = true;
+        return true;
+    }
+
+    void takeTitle(xmlNodePtr title)
+    {
+        if (title) {
+            m_out.title = XmlDocument::text(title);
+            m_titlePending = false;
+        }
+    }
+
+    void takeHead(xmlNodePtr head)
+    {
+        if (head) {
+            readMetadata(head, m_out);
+            m_headPending = false;
+        }
+    }
+
+    // The first <title> and <head> of the page may be anywhere before the body ends.
+    void checkPending(xmlNodePtr node)
+    {
+        if (m_titlePending)
+            takeTitle(findFrom(node, "title"));
+        if (m_headPending)
+            takeHead(findFrom(node, "head"));
+    }
+
+    bool isOpen(xmlNodePtr node) const { return m_open.count(node) > 0; }
+
+    // A child of the body's frames that has been read goes, unless the parser
+    // may still add to it (the last child of an element not yet ended).
+    void drop(Frame& frame, xmlNodePtr child, bool complete)
+    {
+        if (!complete && child->next == nullptr && stillOpen(frame)) {
+            frame.done = child;
+            return;
+        }
+        checkPending(child);
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+
+    void advance(bool complete)
+    {
+        while (!m_frames.empty()) {
+            Frame& frame = m_frames.back();
+            xmlNodePtr child = frame.done ? frame.done->next : frame.node->children;
+            if (frame.done && child) {
+                xmlNodePtr walked = std::exchange(frame.done, nullptr);
+                checkPending(walked);
+                xmlUnlinkNode(walked);
+                xmlFreeNode(walked);
+            }
+            if (!child) {
+                if (!complete && stillOpen(frame))
+                    return;
+                const Frame ended = frame;
+                m_frames.pop_back();
+                if (ended.entered)
+                    m_walker->leave(*ended.entered);
+                if (!m_frames.empty())
+                    drop(m_frames.back(), ended.node, complete);
+                continue;
+            }
+            if (XmlDocument::isElement(child) && m_wrapperPending && frame.depth == 0) {
+                m_wrapperPending = false;
+                addWrapperTypes(child, m_out);
+            }
+            if (!complete && isOpen(child)) {
+                if (!enterOpen(frame, child))
+                    return; // read once it has ended
+                continue;
+            }
+            // Text at the end of the element the parser is in may still grow.
+            if (!complete && child->next == nullptr && !XmlDocument::isElement(child) && stillOpen(frame))
+                return;
+            if (frame.read)
+                m_walker->child(child, frame.depth);
+            drop(frame, child, complete);
+        }
+    }
+
+    // The body ends only with the page; another element once the parser has left it.
+    bool stillOpen(const Frame& frame) const { return frame.depth == 0 || isOpen(frame.node); }
+
+    // An element the parser is still in, entered when how it is read does not
+    // depend on what it holds.
+    bool enterOpen(Frame& frame, xmlNodePtr child)
+    {
+        const QString name = XmlDocument::name(child);
+        if ((m_titlePending && name == u"title"_s) || (m_headPending && name == u"head"_s))
+            return false; // taken whole
+        if (!frame.read || frame.depth >= TextWalker::kMaxDepth) {
+            m_frames.push_back(Frame {child, frame.depth + 1, std::nullopt, false, nullptr});
+            return true;
+        }
+        if (!TextWalker::canEnterEarly(child))
+            return false;
+        std::optional<TextWalker::Entered> entered = m_walker->enter(child);
+        const bool read = entered.has_value();
+        m_frames.push_back(Frame {child, frame.depth + 1, std::move(entered), read, nullptr});
+        return true;
+    }
+
+    ExtractedText& m_out;
+    std::optional<TextWalker> m_walker {std::in_place, m_out};
+    std::vector<Frame> m_frames;
+    std::unordered_set<xmlNodePtr> m_open;
+    bool m_started = false;
+    bool m_wholePage = false;
+    bool m_titlePending = true;
+    bool m_headPending = true;
+    bool m_wrapperPending = true;
+};
+
 } // namespace
 
 ExtractedText HtmlTextExtractor::extract(const XmlDocument& document)
@@ -381,16 +276,31 @@ ExtractedText HtmlTextExtractor::extract(const XmlDocument& document)
     if (!body)
         body = root;
     out.bodyTypes = XmlDocument::semanticTypes(body);
-    // A body often wraps everything in one section that carries the type.
     const std::vector<xmlNodePtr> children = XmlDocument::children(body);
-    if (!children.empty()) {
-        const QString first = XmlDocument::name(children.front());
-        if (first == u"section"_s || first == u"div"_s || first == u"article"_s)
-            out.bodyTypes += XmlDocument::semanticTypes(children.front());
-    }
-    Walker walker(out);
+    if (!children.empty())
+        addWrapperTypes(children.front(), out);
+    TextWalker walker(out);
     walker.walk(body, 0);
     walker.finish();
+    return out;
+}
+
+ExtractedText HtmlTextExtractor::extractFile(int fd, bool xhtml, qint64 limit, int* readError, qint64 pieceBytes)
+{
+    ExtractedText out;
+    PageStream stream(out);
+    XmlDocument::Progress progress;
+    progress.pieceBytes = pieceBytes;
+    progress.pieceRead = [&stream](_xmlDoc* doc, xmlNodePtr open) {
+        stream.pieceRead(doc, open);
+    };
+    progress.restarted = [&stream] {
+        stream.restart();
+    };
+    const XmlDocument document = XmlDocument::parseFile(fd, xhtml, limit, readError, progress);
+    if (*readError != 0 || document.isNull())
+        return {};
+    stream.finish(document);
     return out;
 }
 
@@ -462,7 +372,45 @@ QString ExtractedText::join(int from, int to, bool captions) const
     return parts.join(u'\n');
 }
 
+bool ExtractedText::hasText(int from, int to) const
+{
+    for (int i = qMax(0, from); i < qMin(to, int(lines.size())); ++i) {
+        if (!lines[std::size_t(i)].text.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 ExtractedText ExtractedText::slice(int from, int to) const
+{
+    ExtractedText part = sliceWithoutLines(from, to);
+    part.lines.assign(lines.begin() + from, lines.begin() + to);
+    return part;
+}
+
+ExtractedText ExtractedText::take(int from, int to)
+{
+    ExtractedText part = sliceWithoutLines(from, to);
+    part.lines.assign(std::make_move_iterator(lines.begin() + from), std::make_move_iterator(lines.begin() + to));
+    return part;
+}
+
+void ExtractedText::release(int from, int to)
+{
+    qsizetype released = 0;
+    for (int i = qMax(0, from); i < qMin(to, int(lines.size())); ++i) {
+        released += lines[std::size_t(i)].text.size();
+        lines[std::size_t(i)].text = QString();
+    }
+    // Lines are small blocks among others on the heap: the allocator keeps
+    // their pages unless asked, and a large page's text would then take its
+    // room twice, as lines and as the sections made from them.
+    constexpr qsizetype kWorthReturning = 1 << 20; // characters
+    if (released >= kWorthReturning)
+        malloc_trim(0);
+}
+
+ExtractedText ExtractedText::sliceWithoutLines(int& from, int& to) const
 {
     ExtractedText part;
     part.title = title;
@@ -473,7 +421,6 @@ ExtractedText ExtractedText::slice(int from, int to) const
     part.bodyTypes = bodyTypes;
     from = qBound(0, from, int(lines.size()));
     to = qBound(from, to, int(lines.size()));
-    part.lines.assign(lines.begin() + from, lines.begin() + to);
     for (auto it = anchors.constBegin(); it != anchors.constEnd(); ++it) {
         if (it->line >= from && it->line < to)
             part.anchors.insert(it.key(), TextAnchor {it->line - from, it->imagesBefore});

@@ -61,9 +61,19 @@ struct ExtractedText
     int firstHeading(int from = 0, int to = -1) const;
     // The lines [from, to) joined by '\n'; captions only with `captions`.
     QString join(int from, int to, bool captions = false) const;
+    // Whether any of the lines [from, to) has text (captions too).
+    bool hasText(int from, int to) const;
     // The lines [from, to) as a text of their own: anchors inside it kept
     // (shifted), links and metadata kept.
     ExtractedText slice(int from, int to) const;
+    // The same, the lines moved out: this text's lines [from, to) are left empty.
+    ExtractedText take(int from, int to);
+    // Frees the text of the lines [from, to), once they are no longer needed.
+    void release(int from, int to);
+
+private:
+    // Everything of slice() but the lines; `from` and `to` come back within bounds.
+    ExtractedText sliceWithoutLines(int& from, int& to) const;
 };
 
 // Walks a parsed document: one paragraph a line, headings on their own line,
@@ -77,6 +87,12 @@ class HtmlTextExtractor final
 {
 public:
     static ExtractedText extract(const XmlDocument& document);
+    // The same for the page in the open regular file `fd` (`xhtml`: read as
+    // XML first), parsed as XmlDocument::parseFile does; each finished part of
+    // the page is taken and freed while the rest is read, so a large page is
+    // never a whole tree in memory. Empty with `readError` set when reading
+    // failed (EFBIG past `limit`). A part is taken every `pieceBytes` read.
+    static ExtractedText extractFile(int fd, bool xhtml, qint64 limit, int* readError, qint64 pieceBytes = 1 << 20);
 
     // Number of words in a text (runs of non-blanks).
     static int countWords(const QString& text);

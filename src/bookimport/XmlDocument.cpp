@@ -36,7 +36,11 @@ int byteCount(const QByteArray& bytes)
     return int(qMin<qsizetype>(bytes.size(), std::numeric_limits<int>::max()));
 }
 
-constexpr int kHtmlOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+// XML_PARSE_HUGE: a paragraph of over 10 MB would otherwise end the parse
+// there, silently, and the rest of the book would be lost. Files are capped
+// before they are parsed, and the HTML parser expands no entities.
+constexpr int kHtmlOptions
+    = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | XML_PARSE_HUGE;
 // No DTD loading, no entity substitution, no network: an outside file can
 // neither pull in other files nor expand into a flood of text.
 constexpr int kXmlOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
@@ -117,11 +121,20 @@ struct FileSource
     qint64 limit = 0;
     qint64 total = 0;
     int error = 0;
+    xmlParserCtxtPtr parser = nullptr;
+    const XmlDocument::Progress* progress = nullptr;
+    qint64 toldAt = 0; // `total` when the caller was last told
 };
 
 int readSource(void* context, char* buffer, int length)
 {
     auto* source = static_cast<FileSource*>(context);
+    // Between two reads the parser holds no node but the open ones.
+    if (source->progress && source->progress->pieceRead
+        && source->total - source->toldAt >= source->progress->pieceBytes && source->parser->myDoc != nullptr) {
+        source->toldAt = source->total;
+        source->progress->pieceRead(source->parser->myDoc, source->parser->node);
+    }
     for (;;) {
         const ssize_t got = ::read(source->fd, buffer, size_t(length));
         if (got < 0 && errno == EINTR)
@@ -146,16 +159,33 @@ int keepSourceOpen(void*)
 
 // The parser pulls the file from its start as it goes, as it does with a file
 // it opens itself; the document, or null.
-_xmlDoc* parseSource(int fd, qint64 limit, bool html, const QByteArray& encoding, int* readError)
+_xmlDoc* parseSource(
+    int fd, qint64 limit, bool html, const QByteArray& encoding, int* readError, const XmlDocument::Progress* progress)
 {
     FileSource source {fd, limit};
+    source.progress = progress;
     _xmlDoc* doc = nullptr;
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         source.error = errno;
     } else {
         const char* named = encoding.isEmpty() ? nullptr : encoding.constData();
-        doc = html ? htmlReadIO(readSource, keepSourceOpen, &source, nullptr, named, kHtmlOptions)
-                   : xmlReadIO(readSource, keepSourceOpen, &source, nullptr, named, kXmlOptions);
+        // A context of our own, so that the reader can tell where the parser is.
+        source.parser = html ? htmlNewParserCtxt() : xmlNewParserCtxt();
+        if (source.parser != nullptr) {
+            // A few errors (a text too large, for one) are printed even with
+            // NOERROR unless the context has a handler of its own.
+            source.parser->sax->serror = [](void*, xmlErrorPtr) {
+            };
+        }
+        if (source.parser == nullptr) {
+            source.error = ENOMEM;
+        } else if (html) {
+            doc = htmlCtxtReadIO(source.parser, readSource, keepSourceOpen, &source, nullptr, named, kHtmlOptions);
+            htmlFreeParserCtxt(source.parser);
+        } else {
+            doc = xmlCtxtReadIO(source.parser, readSource, keepSourceOpen, &source, nullptr, named, kXmlOptions);
+            xmlFreeParserCtxt(source.parser);
+        }
     }
     if (doc != nullptr && source.error != 0) {
         xmlFreeDoc(doc);
@@ -213,17 +243,24 @@ XmlDocument XmlDocument::parseHtml(const QByteArray& bytes, const QByteArray& en
 
 XmlDocument XmlDocument::parseFile(int fd, bool xhtml, qint64 limit, int* readError)
 {
+    return parseFile(fd, xhtml, limit, readError, Progress());
+}
+
+XmlDocument XmlDocument::parseFile(int fd, bool xhtml, qint64 limit, int* readError, const Progress& progress)
+{
     initialiseParser();
     int error = 0;
     if (xhtml) {
-        XmlDocument strict(parseSource(fd, limit, false, {}, &error), false);
+        XmlDocument strict(parseSource(fd, limit, false, {}, &error, &progress), false);
         if (!strict.isNull() || error != 0) {
             *readError = error;
             return strict;
         }
+        if (progress.restarted)
+            progress.restarted();
     }
     const QByteArray encoding = encodingFor(fileStart(fd), [fd, limit] { return fileIsUtf8(fd, limit); });
-    return XmlDocument(parseSource(fd, limit, true, encoding, readError), true);
+    return XmlDocument(parseSource(fd, limit, true, encoding, readError, &progress), true);
 }
 
 XmlDocument XmlDocument::parseXhtml(const QByteArray& bytes)

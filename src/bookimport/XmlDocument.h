@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 struct _xmlDoc;
@@ -37,6 +38,22 @@ public:
     // `limit` bytes, or when reading fails, the result is empty and
     // `readError` holds the reason (EFBIG for the limit).
     static XmlDocument parseFile(int fd, bool xhtml, qint64 limit, int* readError);
+
+    // What a caller of parseFile is told while the file is parsed.
+    struct Progress
+    {
+        // Bytes read between two calls of pieceRead.
+        qint64 pieceBytes = 1 << 20;
+        // After each piece read, with the document so far
+        // and the element the parser is in (null before there is one). Every
+        // node but that element, its ancestors and the last child of each of
+        // them is complete: it may be unlinked and freed, the others may not.
+        std::function<void(_xmlDoc* doc, xmlNodePtr open)> pieceRead;
+        // The XHTML parser gave up on a malformed document: everything told so
+        // far is void, and the HTML parser starts from the beginning.
+        std::function<void()> restarted;
+    };
+    static XmlDocument parseFile(int fd, bool xhtml, qint64 limit, int* readError, const Progress& progress);
 
     bool isNull() const { return m_doc == nullptr; }
     bool isHtml() const { return m_html; }

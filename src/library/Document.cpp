@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -54,15 +55,32 @@ void asReadBack(Library& library)
 }
 
 // A chapter text file's content: UTF-8, every line ended by CR LF.
+// The text in UTF-8 with every line ending (LF, CR or CR LF) as CR LF and a
+// line end at the end, encoded line by line straight into the file's bytes:
+// an imported chapter can be tens of megabytes, and is not copied on the way.
 QByteArray chapterFileBytes(const QString& text)
 {
-    QString lines = text;
-    lines.replace(u"\r\n"_s, u"\n"_s);
-    lines.replace(u'\r', u'\n');
-    if (!lines.endsWith(u'\n'))
-        lines += u'\n';
-    lines.replace(u"\n"_s, u"\r\n"_s);
-    return lines.toUtf8();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    // Room for the worst case; pages never written to take no memory.
+    QByteArray bytes(utf8.requiredSpace(text.size()) + text.size() + 2, Qt::Uninitialized);
+    char* out = bytes.data();
+    const QStringView all(text);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] != u'\r' && all[i] != u'\n')
+            continue;
+        out = utf8.appendToBuffer(out, all.sliced(lineStart, i - lineStart));
+        if (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')
+            ++i;
+        // Through the encoder too: it may still hold half of a broken surrogate pair.
+        out = utf8.appendToBuffer(out, u"\r\n");
+        lineStart = i + 1;
+    }
+    out = utf8.appendToBuffer(out, all.sliced(lineStart));
+    if (out == bytes.data() || out[-1] != '\n')
+        out = utf8.appendToBuffer(out, u"\r\n");
+    bytes.truncate(out - bytes.data());
+    return bytes;
 }
 
 } // namespace

@@ -64,6 +64,11 @@ JobProgressDialog::~JobProgressDialog()
         m_engine.setProgressDialog(nullptr);
 }
 
+JobChannel* JobProgressDialog::job() const
+{
+    return m_job;
+}
+
 void JobProgressDialog::setJob(JobChannel* job)
 {
     m_job = job;

@@ -32,6 +32,7 @@ public:
     QString jobText() const { return m_jobText; }
 
     // Exposed for the user interface's tests.
+    JobChannel* job() const;
     QProgressBar* overallBar() const { return m_overallBar; }
     QProgressBar* jobBar() const { return m_jobBar; }
     QLabel* jobLabel() const { return m_jobLabel; }

@@ -101,3 +101,31 @@ TEST_F(BookIntoLibraryTest, TextThatCannotBeWrittenAddsNothing)
 }
 
 } // namespace
+
+// A chapter's text file has CR LF line ends, one at its end, whatever the
+// section's text had.
+TEST_F(BookIntoLibraryTest, ChapterFilesEndEveryLineWithCrLf)
+{
+    makeBooks(1);
+    const struct
+    {
+        QString text;
+        QByteArray file;
+    } cases[] = {
+        {u"one\ntwo"_s, "one\r\ntwo\r\n"},
+        {u"one\r\ntwo\r\n"_s, "one\r\ntwo\r\n"},
+        {u"one\rtwo\r"_s, "one\r\ntwo\r\n"},
+        {u"one\n\r\n\rtwo\n\n"_s, "one\r\n\r\n\r\ntwo\r\n\r\n"},
+        {u"caf\u00e9 \u201cquoted\u201d\r"_s, "caf\xc3\xa9 \xe2\x80\x9cquoted\xe2\x80\x9d\r\n"},
+        {u""_s, "\r\n"},
+    };
+    ImportedBook imported;
+    imported.title = u"Line Ends"_s;
+    for (const auto& c : cases)
+        imported.sections.push_back(BookSection {u"Part %1"_s.arg(imported.sections.size()), c.text});
+    const int index = BookIntoLibrary::add(
+        *doc, imported, std::vector<bool>(imported.sections.size(), true), tempPath(u"ends.html"_s));
+    ASSERT_GE(index, 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(readTestFile(book(index).chapters[i].ch_input_txt), cases[i].file) << i;
+}

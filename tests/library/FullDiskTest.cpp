@@ -5,13 +5,18 @@
 #include "DocumentFixture.h"
 
 #include "app/AtomicSave.h"
+#include "app/AtomicSaveSync.h"
 #include "library/LibraryCommandLine.h"
 #include "library/TableOfContents.h"
 #include "support/FileSizeLimit.h"
 
 #include <QTextStream>
 
+#include <cerrno>
 #include <functional>
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +29,47 @@ QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// Stands in for fsync: notes what each call synced, and fails with
+// `failWith` when that is set.
+struct SyncSpy
+{
+    struct Call
+    {
+        bool folder = false;
+        QByteArray target; // the saved file's content at the time
+    };
+
+    static inline QString target;
+    static inline int failWith = 0;
+    static inline std::vector<Call> calls;
+
+    static int sync(int fd)
+    {
+        struct stat status
+        {
+        };
+        ::fstat(fd, &status);
+        calls.push_back({S_ISDIR(status.st_mode), readTestFile(target)});
+        if (failWith == 0)
+            return 0;
+        errno = failWith;
+        return -1;
+    }
+
+    explicit SyncSpy(const QString& path)
+        : m_previous(AtomicSaveSync::replace(&SyncSpy::sync))
+    {
+        target = path;
+        failWith = 0;
+        calls.clear();
+    }
+    ~SyncSpy() { AtomicSaveSync::replace(m_previous); }
+    Q_DISABLE_COPY_MOVE(SyncSpy)
+
+private:
+    AtomicSaveSync::Function m_previous;
+};
 
 } // namespace
 
@@ -49,6 +95,41 @@ TEST(AtomicSaveTest, WritesTheWholeFileAndFailsCleanlyWhenTheDiskIsFull)
     // A writer that cannot produce its content saves nothing either.
     EXPECT_FALSE(saveFileAtomically(path, [](QIODevice& device) { return device.write("half") < 0; }));
     EXPECT_EQ(readTestFile(path), big);
+}
+
+// A disk that takes the writes but not the sync (a full disk on some file
+// systems, a failing device): the save fails with the system's own reason.
+TEST(AtomicSaveTest, AFailedSyncKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"file.txt"_s);
+    ASSERT_TRUE(saveFileAtomically(path, kOldBytes));
+    const SyncSpy spy(path);
+    for (const int error : {ENOSPC, EIO, EDQUOT}) {
+        SCOPED_TRACE(error);
+        SyncSpy::failWith = error;
+        QString reason;
+        EXPECT_FALSE(saveFileAtomically(path, QByteArray("new content"), &reason));
+        EXPECT_EQ(reason, qt_error_string(error));
+        EXPECT_EQ(readTestFile(path), kOldBytes);
+        EXPECT_EQ(filesIn(dir.path()), QStringList {u"file.txt"_s});
+    }
+}
+
+// A save survives a power cut only once the folder's entry for the renamed
+// file is on disk too: the folder is synced after the new file is in place.
+TEST(AtomicSaveTest, TheFolderIsSyncedOnceTheNewFileIsInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"file.txt"_s);
+    ASSERT_TRUE(saveFileAtomically(path, kOldBytes));
+    const SyncSpy spy(path);
+    ASSERT_TRUE(saveFileAtomically(path, QByteArray("new content")));
+    ASSERT_EQ(SyncSpy::calls.size(), 2U);
+    EXPECT_FALSE(SyncSpy::calls[0].folder);
+    EXPECT_EQ(SyncSpy::calls[0].target, kOldBytes); // the new file itself, before the rename
+    EXPECT_TRUE(SyncSpy::calls[1].folder);
+    EXPECT_EQ(SyncSpy::calls[1].target, QByteArray("new content"));
 }
 
 TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)

@@ -2,6 +2,7 @@
 
 #include "app/ProgramFiles.h"
 #include "speech/AudioFileJob.h"
+#include "speech/AudioStream.h"
 #include "speech/BatchRunner.h"
 #include "speech/JobChannel.h"
 #include "speech/JobRunner.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -285,6 +287,81 @@ TEST_F(AudioJobTest, CancelWhileSpeakingAbortsAndKeepsTheOldFile)
     EXPECT_EQ(m_engine.stats().sz_wav, 0);
     EXPECT_GT(m_engine.stats().sz_txt, 0);
     EXPECT_TRUE(m_okButton->isEnabled());
+}
+
+namespace {
+
+// An output the speech service purges along with every other it has spoken
+// into: it tells the test the moment of the purge.
+class PurgeWitness final : public AudioStream
+{
+public:
+    explicit PurgeWitness(std::function<void()> onPurge)
+        : m_onPurge(std::move(onPurge))
+    {
+    }
+
+    AudioFormat format() const override { return AudioFormat(16000, 1); }
+    bool write(const qint16*, qsizetype frameCount, const std::function<bool()>&) override
+    {
+        m_frames += quint64(frameCount);
+        return true;
+    }
+    void addEvent(const SpeechEvent& event, SpeechEventSink& sink) override { sink.eventReached(event); }
+    quint64 framesWritten() const override { return m_frames; }
+    void purge() override { m_onPurge(); }
+
+private:
+    std::function<void()> m_onPurge;
+    quint64 m_frames = 0;
+};
+
+} // namespace
+
+// Stop (the Chapter page's, the toolbar's) while a job speaks into its file:
+// the job is cancelled before speech is cut off, so the job can never take
+// the cut-off audio for a whole render; it aborts and the old file stays.
+TEST_F(AudioJobTest, StopCancelsTheJobBeforeItCutsOffItsSpeech)
+{
+    const QString audio = path(u"chapter.wav"_s);
+    QFile old(audio);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old audio");
+    old.close();
+    m_editor.setPlainText(longText() + longText());
+    JobProgressDialog dialog(0, 1, m_engine);
+    std::optional<bool> cancelledAtPurge;
+    const auto witness = std::make_shared<PurgeWitness>([&] {
+        if (!cancelledAtPurge && dialog.job() != nullptr)
+            cancelledAtPurge = dialog.job()->isCancelled();
+    });
+    ASSERT_GT(m_engine.service()->speak(u"Ready."_s, witness), 0);
+    ASSERT_TRUE(m_engine.service()->waitUntilDone(30000));
+
+    m_engine.setProgressDialog(&dialog);
+    VoiceControls owner;
+    owner.window = &m_window;
+    owner.buttons = {m_okButton};
+    m_engine.setJob(owner, &m_editor, audio, 0);
+    m_engine.createAudioFile();
+    QElapsedTimer timer;
+    timer.start();
+    const auto speaking = [this] {
+        const QStringList temp = QDir(m_dir.path()).entryList({u"KEL*.tmp.wav"_s}, QDir::Files);
+        return !temp.isEmpty() && QFileInfo(m_dir.filePath(temp.front())).size() > 44;
+    };
+    while (!speaking() && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(speaking());
+
+    m_engine.stop();
+    m_engine.waitForJobs();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancelledAtPurge, std::optional<bool>(true));
+    EXPECT_EQ(readAll(audio), QByteArray("old audio"));
+    EXPECT_FALSE(QFileInfo::exists(RenderFingerprint::sidecarPath(audio)));
+    EXPECT_EQ(m_prompt.texts(), QStringList {u"Aborted the process"_s});
+    EXPECT_TRUE(tempFiles().isEmpty());
 }
 
 // The settings a record holds, read back as a chapter would state them.
