@@ -54,7 +54,7 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AtomicSave</name>
     <message>
-        <location filename="../../src/app/AtomicSave.cpp" line="+41"/>
+        <location filename="../../src/app/AtomicSave.cpp" line="+51"/>
         <source>No file name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -254,7 +254,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImporter</name>
     <message>
-        <location filename="../../src/bookimport/BookImporter.cpp" line="+43"/>
+        <location filename="../../src/bookimport/BookImporter.cpp" line="+44"/>
         <location line="+24"/>
         <location line="+10"/>
         <source>The book file cannot be read: %1</source>
@@ -828,7 +828,7 @@ Could not access %1</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+172"/>
+        <location filename="../../src/library/Document.cpp" line="+190"/>
         <location line="+13"/>
         <location line="+4"/>
         <source>File Read Error:
@@ -1120,12 +1120,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+86"/>
         <source>The page holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-45"/>
+        <location line="-47"/>
         <source>Front Matter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1413,7 +1413,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+47"/>
         <source>Current job is %1 % Complete</source>
         <translation type="unfinished"></translation>
     </message>
