@@ -24,13 +24,12 @@ QString shellWord(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-// The engine of the voice a chapter naming `voice` gets; empty when unknown.
-QString engineOf(const SpeechService* service, const QString& voice)
+// The voice a chapter naming `voice` gets; null when unknown.
+const VoiceToken* voiceOf(const SpeechService* service, const QString& voice)
 {
     if (service == nullptr || service->voices().empty())
-        return {};
-    const VoiceToken* token = voice.isEmpty() ? service->voices().front().get() : service->voiceMatching(voice);
-    return token != nullptr ? token->engine : QString();
+        return nullptr;
+    return voice.isEmpty() ? service->voices().front().get() : service->voiceMatching(voice);
 }
 
 // The task of one chapter; nothing, with the reason in `why`, when it cannot be rendered.
@@ -104,7 +103,10 @@ std::optional<int> RenderPlanner::write(const QString& folder, const Book& book,
             continue;
         }
         task->index = int(plan.tasks.size());
-        task->engine = engineOf(service, task->voice);
+        if (const VoiceToken* voice = voiceOf(service, task->voice)) {
+            task->voiceFound = voice->name;
+            task->engine = voice->engine;
+        }
         if (!work.writeTask(*task, text, error))
             return std::nullopt;
         plan.tasks.push_back({chapterIndex, task->tags.title, task->fingerprint});

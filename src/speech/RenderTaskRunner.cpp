@@ -113,13 +113,15 @@ bool render(const Prepared& prepared, const QString& folder, RenderResult& resul
         return false;
     }
     const RenderTask& task = prepared.task;
-    if (!task.voice.isEmpty()) {
-        const VoiceToken* voice = service->voiceMatching(task.voice);
+    // The voice the plan found, else the one the chapter names, else this machine's default.
+    const QString name = task.voiceFound.isEmpty() ? task.voice : task.voiceFound;
+    if (!name.isEmpty()) {
+        const VoiceToken* voice = task.voiceFound.isEmpty() ? service->voiceMatching(name) : service->voiceByName(name);
         if (voice == nullptr) {
             message = task.engine.isEmpty()
-                ? RenderTaskRunner::tr("The voice \"%1\" is not installed on this machine.").arg(task.voice)
+                ? RenderTaskRunner::tr("The voice \"%1\" is not installed on this machine.").arg(name)
                 : RenderTaskRunner::tr("The voice \"%1\" (%2) is not installed on this machine.")
-                      .arg(task.voice, task.engine);
+                      .arg(name, task.engine);
             return false;
         }
         service->setVoice(voice);

@@ -225,6 +225,7 @@ bool RenderWorkFolder::writeTask(const RenderTask& task, const QByteArray& text,
     object[u"index"_s] = task.index;
     object[u"chapter"_s] = task.chapter;
     object[u"voice"_s] = task.voice;
+    object[u"voiceFound"_s] = task.voiceFound;
     object[u"engine"_s] = task.engine;
     object[u"quality"_s] = task.quality;
     object[u"speed"_s] = task.speed;
@@ -285,6 +286,7 @@ std::optional<RenderTask> RenderWorkFolder::readTask(int index, QByteArray* text
     task.index = int(fields.number(u"index"_s, index, index));
     task.chapter = int(fields.number(u"chapter"_s, 0, std::numeric_limits<int>::max()));
     task.voice = fields.text(u"voice"_s);
+    task.voiceFound = fields.text(u"voiceFound"_s);
     task.engine = fields.text(u"engine"_s);
     task.quality = fields.text(u"quality"_s);
     task.speed = int(fields.number(u"speed"_s, -10, 10));

@@ -19,7 +19,10 @@ struct RenderTask
     int index = -1; // in the plan
     int chapter = -1; // in the book
     QString voice; // as the chapter names it; empty: the default voice
-    QString engine; // of that voice where the plan was made (for messages)
+    // The voice that name stood for where the plan was made, so that every
+    // machine speaks with that one whatever its language; empty: unknown.
+    QString voiceFound;
+    QString engine; // of that voice (for messages)
     QString quality; // the audio quality's text
     int speed = 0;
     int volume = 100;

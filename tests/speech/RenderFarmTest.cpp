@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -115,19 +118,37 @@ protected:
         return runCli(QStringList {u"render-task"_s, work()} + arguments, environment);
     }
 
-    QString work() const { return m_dir.filePath(u"plan"_s); }
+    // The work folder; on another file system than the library when `elsewhere`
+    // is set and the machine has one (/dev/shm).
+    QString work() const { return (m_elsewhere ? m_elsewhere->path() : m_dir.path()) + u"/plan"_s; }
+    void planElsewhere()
+    {
+        auto other = std::make_unique<QTemporaryDir>(u"/dev/shm/quillomat-test-XXXXXX"_s);
+        struct stat here
+        {
+        };
+        struct stat there
+        {
+        };
+        if (other->isValid() && ::stat(QFile::encodeName(m_dir.path()).constData(), &here) == 0
+            && ::stat(QFile::encodeName(other->path()).constData(), &there) == 0 && here.st_dev != there.st_dev)
+            m_elsewhere = std::move(other);
+    }
     QStringList results() const
     {
         return QDir(work() + u"/results"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
     QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_elsewhere;
     QTemporaryDir m_machine;
     QProcessEnvironment m_other;
 };
 
 TEST_F(RenderFarmTest, TasksRenderedElsewhereCollectIntoTheSameAudioAsALocalRender)
 {
+    // Collecting copies the audio across file systems where it cannot rename it.
+    planElsewhere();
     makeBook(3);
     const Outcome planned = plan({u"--subtitles"_s, u"srt"_s});
     ASSERT_EQ(planned.status, 0) << planned.err.toStdString();
@@ -248,7 +269,9 @@ TEST_F(RenderFarmTest, DamagedOrForeignTasksAreRefused)
         {"speed out of range", taskFile, with(u"speed"_s, 11), {u"0"_s}, u"\"speed\""_s},
         {"another index", taskFile, with(u"index"_s, 3), {u"0"_s}, u"\"index\""_s},
         {"settings changed", taskFile, with(u"volume"_s, 50), {u"0"_s}, u"does not match its fingerprint"_s},
-        {"voice not here", taskFile, with(u"voice"_s, u"Zz No Such Voice"_s), {u"0"_s}, u"does not match"_s},
+        {"another voice", taskFile, with(u"voice"_s, u"Zz No Such Voice"_s), {u"0"_s}, u"does not match"_s},
+        {"voice only where planned", taskFile, with(u"voiceFound"_s, u"Zz Elsewhere"_s), {u"0"_s},
+            u"\"Zz Elsewhere\" (espeak-ng) is not installed on this machine"_s},
         {"text changed", text, "Another text.", {u"0"_s}, u"not the text the task was planned with"_s},
         {"outside the plan", {}, {}, {u"1"_s}, u"no task 1"_s},
         {"not a number", {}, {}, {u"x"_s}, u"whole number"_s},
