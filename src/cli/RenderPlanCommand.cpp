@@ -92,8 +92,12 @@ int RenderPlanCommand::run(const QStringList& arguments, QTextStream& out, QText
         return 1;
     }
     if (parser.isSet(changedOption)) {
+        const bool any = !chapters->empty();
         std::erase_if(*chapters,
             [&](int index) { return RenderFingerprint::isUpToDate(book.chapters[size_t(index)], *rules, *subtitles); });
+        // An empty plan alone would not say why.
+        if (any && chapters->empty())
+            err << QCoreApplication::translate("RenderPlanCommand", "All chapters' audio is up to date.") << '\n';
     }
     // Only to name each voice's engine in the tasks; a plan needs no synthesiser.
     const std::unique_ptr<SpeechService> service = SpeechService::create();

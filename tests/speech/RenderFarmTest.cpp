@@ -179,6 +179,9 @@ TEST_F(RenderFarmTest, TasksRenderedElsewhereCollectIntoTheSameAudioAsALocalRend
     }
     const Outcome changed = runCli({u"render"_s, u"0"_s, u"--changed-only"_s, u"--subtitles"_s, u"srt"_s});
     EXPECT_TRUE(changed.out.contains(u"All chapters' audio is up to date."_s)) << changed.err.toStdString();
+    const Outcome replanned = runCli({u"render-plan"_s, u"0"_s, u"--out"_s, m_dir.filePath(u"again"_s),
+        u"--changed-only"_s, u"--subtitles"_s, u"srt"_s});
+    EXPECT_EQ(replanned.out.trimmed(), u"0"_s) << replanned.err.toStdString();
 
     // Collecting again changes nothing.
     const QByteArray before = runCli({u"list"_s}).out.toUtf8();
