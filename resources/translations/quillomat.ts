@@ -2673,7 +2673,7 @@ Exit</source>
 <context>
     <name>RenderPlanner</name>
     <message>
-        <location filename="../../src/speech/RenderPlanner.cpp" line="+41"/>
+        <location filename="../../src/speech/RenderPlanner.cpp" line="+50"/>
         <source>it has no audio file name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2703,7 +2703,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+27"/>
         <source>Quillomat render plan: %1 task(s), numbered 0 to %2.
 
 Each task renders one chapter on any machine with quillomat-cli and the chapter&apos;s voice
@@ -2717,9 +2717,9 @@ One task by hand:
     quillomat-cli render-task %3 INDEX
 
 GNU parallel, two tasks at once on this machine:
-    parallel -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+    %4 -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)
 GNU parallel over ssh, two tasks at once on each of two machines:
-    parallel -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+    %4 -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)
 
 Slurm job array (each task reads SLURM_ARRAY_TASK_ID):
     sbatch --array=0-%2 --cpus-per-task=1 --wrap &quot;quillomat-cli render-task %3&quot;

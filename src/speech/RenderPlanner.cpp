@@ -11,14 +11,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+bool isPlainWord(const QString& text)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9_./+-]+$"_s);
+    return plain.match(text).hasMatch();
+}
+
 // `text` as one word of a POSIX shell, whatever it holds.
 QString shellWord(const QString& text)
 {
+    if (isPlainWord(text))
+        return text;
     QString quoted = text;
     quoted.replace(u"'"_s, u"'\\''"_s);
     return u'\'' + quoted + u'\'';
@@ -123,6 +132,8 @@ QString RenderPlanner::readme(const QString& folder, int count)
 {
     const QString last = QString::number(std::max(count - 1, 0));
     const QString path = shellWord(folder);
+    // GNU parallel joins the command's words into a shell line: -q keeps a quoted folder one word.
+    const QString parallel = isPlainWord(folder) ? u"parallel"_s : u"parallel -q"_s;
     return tr("Quillomat render plan: %1 task(s), numbered 0 to %2.\n"
               "\n"
               "Each task renders one chapter on any machine with quillomat-cli and the chapter's voice\n"
@@ -136,9 +147,9 @@ QString RenderPlanner::readme(const QString& folder, int count)
               "    quillomat-cli render-task %3 INDEX\n"
               "\n"
               "GNU parallel, two tasks at once on this machine:\n"
-              "    parallel -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)\n"
+              "    %4 -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)\n"
               "GNU parallel over ssh, two tasks at once on each of two machines:\n"
-              "    parallel -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)\n"
+              "    %4 -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)\n"
               "\n"
               "Slurm job array (each task reads SLURM_ARRAY_TASK_ID):\n"
               "    sbatch --array=0-%2 --cpus-per-task=1 --wrap \"quillomat-cli render-task %3\"\n"
@@ -168,5 +179,5 @@ QString RenderPlanner::readme(const QString& folder, int count)
               "\n"
               "Afterwards, on the library's machine (Quillomat closed):\n"
               "    quillomat-cli render-collect %3\n")
-        .arg(QString::number(count), last, path);
+        .arg(QString::number(count), last, path, parallel);
 }
