@@ -231,10 +231,13 @@ TEST_F(RenderFarmTest, TwoRunsOfOneTaskAtOnceLeaveOneResult)
         run.setProcessEnvironment(m_other);
         run.start(QStringLiteral(QUILL_CLI_BINARY), {u"render-task"_s, work(), u"0"_s});
     }
+    int rendered = 0;
     for (QProcess& run : runs) {
         ASSERT_TRUE(run.waitForFinished(120000));
         EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        rendered += run.readAllStandardOutput().contains("Task 0 done") ? 1 : 0;
     }
+    EXPECT_EQ(rendered, 1);
     EXPECT_EQ(results(), QStringList {u"0"_s});
     EXPECT_EQ(QDir(work() + u"/results/0"_s).entryList(QDir::Files).size(), 3); // audio, record, result
     EXPECT_EQ(runCli({u"render-collect"_s, work()}).status, 0);
