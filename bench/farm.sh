@@ -45,12 +45,16 @@ print(f"  {'plan + parallel -j 2 render-task + collect':<52} {farm:8.2f} s wall 
       f"{cpu('plan') + cpu('tasks') + cpu('collect'):8.2f} s cpu {peak:8.1f} MB")
 print(f"    plan {parts['plan']:.2f} s, tasks {parts['tasks']:.2f} s, collect {parts['collect']:.2f} s")
 print(f"  {'farm / local (goal <= 1.10)':<52} {farm / local:8.2f} x wall")
-# One chapter's task on one core, from the tasks' wall time on `cores` cores.
-per_chapter = parts["tasks"] * min(cores, 2) / chapters
-print(f"  one chapter's task: {per_chapter:.2f} core-seconds wall, {cpu('tasks') / chapters:.2f} s cpu")
+# One chapter's task on one core: wall time from the tasks' run on `cores`
+# cores (inflated when other work shares the machine), and processor time,
+# which is what a dedicated node spends, the speech being bound by it.
+per_chapter_wall = parts["tasks"] * min(cores, 2) / chapters
+per_chapter = cpu("tasks") / chapters
+print(f"  one chapter's task: {per_chapter_wall:.2f} core-seconds wall, {per_chapter:.2f} s cpu")
 books, nodes, per_node = 10000, 100, 2
 total = books * chapters
-hours = total * per_chapter / (nodes * per_node) / 3600
-print(f"  on paper: {books:,} books of {chapters} such chapters on {nodes} two-core nodes: "
-      f"{total:,} tasks, {hours:.1f} h ({nodes * per_node * 3600 / per_chapter:,.0f} chapters an hour)")
+for label, cost in (("cpu", per_chapter), ("wall", per_chapter_wall)):
+    hours = total * cost / (nodes * per_node) / 3600
+    print(f"  on paper ({label}): {books:,} books of {chapters} such chapters on {nodes} two-core nodes: "
+          f"{total:,} tasks, {hours:.2f} h ({nodes * per_node * 3600 / cost:,.0f} chapters an hour)")
 PY
