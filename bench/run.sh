@@ -119,3 +119,5 @@ echo "11. Neural voices"
 bash "$HERE/neural_voice.sh" "$BUILD" | sed 's/^/  /'
 echo "12. Three renders of one book at once into one folder, locks taken late on purpose"
 bash "$HERE/render_race.sh" "$BUILD" | sed 's/^/  /'
+echo "13. Rendering on many machines: plan, GNU parallel over the tasks, collect, against render --jobs 2"
+bash "$HERE/farm.sh" "$BUILD" | sed 's/^/  /'

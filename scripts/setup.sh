@@ -22,6 +22,8 @@ PACKAGES=(
   xdg-utils desktop-file-utils
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
+  # rendering on many machines: the benchmark runs the tasks with GNU parallel
+  parallel
   # the HTML page import benchmark parses the page with xmllint beside ours
   libxml2-utils
 )

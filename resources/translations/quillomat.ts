@@ -2434,6 +2434,92 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>RenderCollectCommand</name>
+    <message>
+        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+17"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Usage: quillomat-cli render-collect DIR [--library FILE] [--conf FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The library data file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Collected %1 chapter(s) of book %2 (%3 before); %4 without a result, %5 refused.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderCollector</name>
+    <message>
+        <location filename="../../src/speech/RenderCollector.cpp" line="+146"/>
+        <source>Chapter %1: no result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Chapter %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the task is not the one the plan lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>chapter %1 changed since the plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Chapter %1: the result in %2 is damaged: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it was made for another plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>its audio is missing or not the one it records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Chapter %1: the audio cannot be put in place as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Chapter %1: the subtitles or the record beside %2 cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The library has no book &quot;%1&quot;, which the plan is for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RenderCommand</name>
     <message>
         <location filename="../../src/cli/RenderCommand.cpp" line="+100"/>
@@ -2532,14 +2618,260 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>RenderPlanCommand</name>
+    <message>
+        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+27"/>
+        <source>Book %1 has no chapter %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The work folder to make.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Leave out the chapters whose audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Subtitle files to make with each audio file: srt, vtt, lrc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Usage: quillomat-cli render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc] [--library FILE] [--conf FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>All chapters&apos; audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Planned %1 task(s) in %2; its README.txt says how to run them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderPlanner</name>
+    <message>
+        <location filename="../../src/speech/RenderPlanner.cpp" line="+50"/>
+        <source>it has no audio file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it has no text file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>its text file %1 cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>%1 is not empty: give a new or an empty folder for the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The folder %1 cannot be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>chapter %1 &quot;%2&quot; skipped: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Quillomat render plan: %1 task(s), numbered 0 to %2.
+
+Each task renders one chapter on any machine with quillomat-cli and the chapter&apos;s voice
+installed; no library is needed there. The folder must be reachable at the same path by
+every machine (a shared file system such as NFS), or copied there and back. Finished
+tasks put their results in results/; a task that is already done is not rendered again,
+so a scheduler may simply run everything again after a failure. A results/.partial-*
+folder is what a task that was killed left behind; delete it once no task runs.
+
+One task by hand:
+    quillomat-cli render-task %3 INDEX
+
+GNU parallel, two tasks at once on this machine:
+    %4 -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+GNU parallel over ssh, two tasks at once on each of two machines:
+    %4 -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+
+Slurm job array (each task reads SLURM_ARRAY_TASK_ID):
+    sbatch --array=0-%2 --cpus-per-task=1 --wrap &quot;quillomat-cli render-task %3&quot;
+
+Kubernetes Indexed Job (each pod reads JOB_COMPLETION_INDEX); the image must hold
+quillomat-cli and the voices, the volume this folder:
+    apiVersion: batch/v1
+    kind: Job
+    metadata:
+      name: quillomat-render
+    spec:
+      completionMode: Indexed
+      completions: %1
+      parallelism: 10
+      template:
+        spec:
+          restartPolicy: Never
+          containers:
+          - name: render
+            image: IMAGE-WITH-QUILLOMAT
+            command: [&quot;quillomat-cli&quot;, &quot;render-task&quot;, &quot;/plan&quot;]
+            volumeMounts:
+            - {name: plan, mountPath: /plan}
+          volumes:
+          - name: plan
+            persistentVolumeClaim: {claimName: SHARED-CLAIM}
+
+Afterwards, on the library&apos;s machine (Quillomat closed):
+    quillomat-cli render-collect %3
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderTaskCommand</name>
+    <message>
+        <location filename="../../src/cli/RenderTaskCommand.cpp" line="+32"/>
+        <source>Usage: quillomat-cli render-task DIR [INDEX]
+Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The task index must be a whole number from 0, not &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Task %1 failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderTaskRunner</name>
+    <message>
+        <location filename="../../src/speech/RenderTaskRunner.cpp" line="+77"/>
+        <source>%1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>unknown audio quality &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 is damaged: it does not match its fingerprint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The voice &quot;%1&quot; is not installed on this machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The voice &quot;%1&quot; (%2) is not installed on this machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The plan has no task %1: its tasks are 0 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Task %1 is already done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 is damaged: it is not the task the plan lists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No folder can be made in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Task %1 was done meanwhile by another run; this one&apos;s copy is dropped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The result of task %1 cannot be put in place: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Task %1 done: chapter %2 &quot;%3&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderWorkFolder</name>
+    <message>
+        <location filename="../../src/speech/RenderWorkFolder.cpp" line="+117"/>
+        <source>%1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a file of a render plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is of another version of Quillomat (version %2; this one reads %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1 is damaged: its field &quot;%2&quot; is missing or wrong.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+184"/>
+        <source>%1 is damaged: it is not the text the task was planned with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+63"/>
+        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+66"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+16"/>
         <source>The pronunciation rules %1 do not exist.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2639,7 +2971,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+98"/>
+        <location line="+99"/>
         <source>Speech commands:
   voices                      list the voices: name&lt;TAB&gt;language&lt;TAB&gt;engine (espeak-ng or neural)
   speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]
@@ -2651,11 +2983,25 @@ Exit</source>
          [--changed-only]               only the chapters whose audio is missing or out of date
                                         (says so when every chapter&apos;s audio is up to date)
          [--subtitles srt,vtt,lrc]      also each chapter&apos;s subtitle files
+
+Rendering on many machines (the library&apos;s machine plans and collects; any machine with
+quillomat-cli and the voices renders, no library needed there):
+  render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc]
+                              write a work folder of one task per chapter; prints their number
+  render-task DIR [INDEX]     render task INDEX (else $SLURM_ARRAY_TASK_ID, else
+                              $JOB_COMPLETION_INDEX); a task already done is not redone
+  render-collect DIR          take the finished tasks into the library; a chapter changed
+                              since the plan is left alone; exit 1 when any is missing
+  Recipes (DIR on a file system every machine shares, N = tasks - 1):
+    GNU parallel:   parallel -j 2 quillomat-cli render-task DIR ::: $(seq 0 N)
+    Slurm:          sbatch --array=0-N --wrap &quot;quillomat-cli render-task DIR&quot;
+    Kubernetes:     an Indexed Job (completionMode: Indexed, completions: N+1) running
+                    quillomat-cli render-task DIR; DIR/README.txt has the whole manifest
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-78"/>
         <source>Unknown voice &quot;%1&quot;; &quot;quillomat-cli voices&quot; lists them.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,6 +1,9 @@
 #include "cli/SpeechCommandLine.h"
 
+#include "cli/RenderCollectCommand.h"
 #include "cli/RenderCommand.h"
+#include "cli/RenderPlanCommand.h"
+#include "cli/RenderTaskCommand.h"
 #include "cli/SubtitleOption.h"
 
 #include "app/AtomicSave.h"
@@ -67,19 +70,6 @@ bool numberOption(
         return false;
     }
     return true;
-}
-
-// The voice named `name`: the exact name, else the first whose name begins
-// with it (as a chapter names its voice), else the synthesiser's file name.
-const VoiceToken* findVoice(const SpeechService& service, const QString& name)
-{
-    if (const VoiceToken* exact = service.voiceByName(name))
-        return exact;
-    for (const auto& voice : service.voices()) {
-        if (voice->name.startsWith(name, Qt::CaseInsensitive))
-            return voice.get();
-    }
-    return service.voiceById(name);
 }
 
 // The rules of `lexicon`, which must exist, or else the global and built-in rules.
@@ -215,7 +205,7 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 1;
     }
     if (parser.isSet(voiceOption)) {
-        const VoiceToken* voice = findVoice(*service, parser.value(voiceOption));
+        const VoiceToken* voice = service->voiceMatching(parser.value(voiceOption));
         if (voice == nullptr) {
             err << QCoreApplication::translate(
                 "SpeechCommandLine", "Unknown voice \"%1\"; \"quillomat-cli voices\" lists them.")
@@ -289,7 +279,8 @@ int speakFile(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
 bool SpeechCommandLine::isSpeechCommand(const QString& command)
 {
-    return command == u"voices"_s || command == u"speak-file"_s || command == u"render"_s;
+    return command == u"voices"_s || command == u"speak-file"_s || command == u"render"_s || command == u"render-plan"_s
+        || command == u"render-task"_s || command == u"render-collect"_s;
 }
 
 QString SpeechCommandLine::usage()
@@ -305,7 +296,21 @@ QString SpeechCommandLine::usage()
         "  render BOOK [CHAPTER...] [--jobs N]   create the chapters' audio files as \"Generate Audio\" does\n"
         "         [--changed-only]               only the chapters whose audio is missing or out of date\n"
         "                                        (says so when every chapter's audio is up to date)\n"
-        "         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n");
+        "         [--subtitles srt,vtt,lrc]      also each chapter's subtitle files\n"
+        "\n"
+        "Rendering on many machines (the library's machine plans and collects; any machine with\n"
+        "quillomat-cli and the voices renders, no library needed there):\n"
+        "  render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc]\n"
+        "                              write a work folder of one task per chapter; prints their number\n"
+        "  render-task DIR [INDEX]     render task INDEX (else $SLURM_ARRAY_TASK_ID, else\n"
+        "                              $JOB_COMPLETION_INDEX); a task already done is not redone\n"
+        "  render-collect DIR          take the finished tasks into the library; a chapter changed\n"
+        "                              since the plan is left alone; exit 1 when any is missing\n"
+        "  Recipes (DIR on a file system every machine shares, N = tasks - 1):\n"
+        "    GNU parallel:   parallel -j 2 quillomat-cli render-task DIR ::: $(seq 0 N)\n"
+        "    Slurm:          sbatch --array=0-N --wrap \"quillomat-cli render-task DIR\"\n"
+        "    Kubernetes:     an Indexed Job (completionMode: Indexed, completions: N+1) running\n"
+        "                    quillomat-cli render-task DIR; DIR/README.txt has the whole manifest\n");
 }
 
 int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -314,5 +319,11 @@ int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QText
         return voices(out, err);
     if (arguments.front() == u"render"_s)
         return RenderCommand::run(arguments, out, err);
+    if (arguments.front() == u"render-plan"_s)
+        return RenderPlanCommand::run(arguments, out, err);
+    if (arguments.front() == u"render-task"_s)
+        return RenderTaskCommand::run(arguments, out, err);
+    if (arguments.front() == u"render-collect"_s)
+        return RenderCollectCommand::run(arguments, out, err);
     return speakFile(arguments, out, err);
 }

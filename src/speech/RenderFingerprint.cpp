@@ -66,6 +66,26 @@ int number(const QString& text, int fallback, int low, int high)
     return ok ? std::clamp(value, low, high) : fallback;
 }
 
+// The keys of a record, in the order it is written; "audio" ends it.
+const QStringList& recordKeys()
+{
+    static const QStringList keys {
+        u"text"_s, u"voice"_s, u"voiceid"_s, u"speed"_s, u"volume"_s, u"quality"_s, u"format"_s, u"rules"_s};
+    return keys;
+}
+
+// A record's lines up to the audio file's stamp.
+QString recordText(const RenderSettings& settings)
+{
+    const QStringList values {QString::fromLatin1(textHash(settings.text)), settings.voice, settings.voiceId,
+        QString::number(settings.speed), QString::number(settings.volume), quality(settings), format(settings),
+        QString::fromLatin1(settings.rules)};
+    QString content;
+    for (qsizetype i = 0; i < recordKeys().size(); ++i)
+        content += recordKeys()[i] + u'=' + values[i] + u'\n';
+    return content;
+}
+
 } // namespace
 
 QString RenderFingerprint::sidecarPath(const QString& audioFile)
@@ -78,28 +98,17 @@ bool RenderFingerprint::record(const QString& audioFile, const RenderSettings& s
     const QString stamp = fileStamp(audioFile);
     if (stamp.isEmpty())
         return false;
-    QString content;
-    content += u"text="_s + QString::fromLatin1(textHash(settings.text)) + u'\n';
-    content += u"voice="_s + settings.voice + u'\n';
-    content += u"voiceid="_s + settings.voiceId + u'\n';
-    content += u"speed="_s + QString::number(settings.speed) + u'\n';
-    content += u"volume="_s + QString::number(settings.volume) + u'\n';
-    content += u"quality="_s + quality(settings) + u'\n';
-    content += u"format="_s + format(settings) + u'\n';
-    content += u"rules="_s + QString::fromLatin1(settings.rules) + u'\n';
-    content += u"audio="_s + stamp + u'\n';
-    return saveFileAtomically(sidecarPath(audioFile), content.toUtf8());
+    return saveFileAtomically(sidecarPath(audioFile), (recordText(settings) + u"audio="_s + stamp + u'\n').toUtf8());
 }
 
 namespace {
 
 // The fields of an audio file's record; empty when it has none.
-std::map<QString, QString> recordFields(const QString& audioFile)
+std::map<QString, QString> recordFields(const QString& recordFile)
 {
     std::map<QString, QString> fields;
     // A record is a few lines; anything else is no record of ours.
-    const std::optional<QByteArray> record
-        = RegularFile::read(RenderFingerprint::sidecarPath(audioFile), 64 * 1024, nullptr);
+    const std::optional<QByteArray> record = RegularFile::read(recordFile, 64 * 1024, nullptr);
     if (!record)
         return fields;
     for (const QByteArray& line : record->split('\n')) {
@@ -114,7 +123,7 @@ std::map<QString, QString> recordFields(const QString& audioFile)
 
 QString RenderFingerprint::recordedVoiceId(const QString& audioFile)
 {
-    const std::map<QString, QString> fields = recordFields(audioFile);
+    const std::map<QString, QString> fields = recordFields(sidecarPath(audioFile));
     const auto found = fields.find(u"voiceid"_s);
     return found == fields.end() ? QString() : found->second;
 }
@@ -127,10 +136,15 @@ void RenderFingerprint::forget(const QString& audioFile)
 
 bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& settings)
 {
+    return describes(sidecarPath(audioFile), audioFile, settings);
+}
+
+bool RenderFingerprint::describes(const QString& recordFile, const QString& audioFile, const RenderSettings& settings)
+{
     const QString stamp = fileStamp(audioFile);
     if (stamp.isEmpty())
         return false;
-    const std::map<QString, QString> fields = recordFields(audioFile);
+    const std::map<QString, QString> fields = recordFields(recordFile);
     if (fields.empty())
         return false;
     const auto field = [&](const QString& key) {
@@ -147,6 +161,30 @@ bool RenderFingerprint::matches(const QString& audioFile, const RenderSettings& 
         && field(u"volume"_s) == QString::number(settings.volume) && field(u"quality"_s) == quality(settings)
         && field(u"format"_s) == format(settings) && field(u"rules"_s) == QString::fromLatin1(settings.rules)
         && field(u"audio"_s) == stamp;
+}
+
+bool RenderFingerprint::adopt(const QString& recordFile, const QString& audioFile)
+{
+    const QString stamp = fileStamp(audioFile);
+    const std::map<QString, QString> fields = recordFields(recordFile);
+    if (stamp.isEmpty())
+        return false;
+    QString content;
+    for (const QString& key : recordKeys()) {
+        const auto found = fields.find(key);
+        if (found == fields.end())
+            return false;
+        content += key + u'=' + found->second + u'\n';
+    }
+    return saveFileAtomically(sidecarPath(audioFile), (content + u"audio="_s + stamp + u'\n').toUtf8());
+}
+
+QByteArray RenderFingerprint::key(const RenderSettings& settings)
+{
+    // The synthesiser's name for the voice is recorded, never compared.
+    RenderSettings compared = settings;
+    compared.voiceId.clear();
+    return QCryptographicHash::hash(recordText(compared).toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
 QByteArray RenderFingerprint::rulesFor(const PronunciationRules& rules, const QString& text)

@@ -38,6 +38,16 @@ public:
     static bool record(const QString& audioFile, const RenderSettings& settings);
     // Whether `audioFile` exists and its record matches `settings`.
     static bool matches(const QString& audioFile, const RenderSettings& settings);
+    // Whether the record kept in `recordFile` was made for `audioFile` as it is
+    // now, from `settings` (audio made elsewhere, before it is moved in).
+    static bool describes(const QString& recordFile, const QString& audioFile, const RenderSettings& settings);
+    // Gives `audioFile`, moved in from elsewhere, the record that `recordFile`
+    // kept for it there, stamped with the file as it is now; false when that
+    // record is not one of ours or the new one could not be saved.
+    static bool adopt(const QString& recordFile, const QString& audioFile);
+    // A fingerprint of everything the record compares except the audio file
+    // itself: equal keys mean audio made from the one is up to date for the other.
+    static QByteArray key(const RenderSettings& settings);
     // The id of the voice the audio file was recorded as made with; empty when there is no record.
     static QString recordedVoiceId(const QString& audioFile);
     // Drops the audio file's record, so that the audio counts as out of date.

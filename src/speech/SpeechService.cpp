@@ -270,6 +270,17 @@ const VoiceToken* SpeechService::voiceByName(const QString& name) const
     return nullptr;
 }
 
+const VoiceToken* SpeechService::voiceMatching(const QString& name) const
+{
+    if (const VoiceToken* exact = voiceByName(name))
+        return exact;
+    for (const auto& voice : m_voices) {
+        if (voice->name.startsWith(name, Qt::CaseInsensitive))
+            return voice.get();
+    }
+    return voiceById(name);
+}
+
 const VoiceToken* SpeechService::voice() const
 {
     std::lock_guard lock(m_mutex);

@@ -63,6 +63,9 @@ public:
     // checks, a runtime that does not load), one message each.
     const QStringList& problems() const { return m_problems; }
     const VoiceToken* voiceByName(const QString& name) const;
+    // The voice a chapter naming `name` gets: the exact name, else the first
+    // whose name begins with it, else the synthesiser's name for a voice.
+    const VoiceToken* voiceMatching(const QString& name) const;
     const VoiceToken* voice() const;
     // Takes effect from the next queued text; null selects the default voice.
     void setVoice(const VoiceToken* token);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Rendering on many machines, side by side with a local render in one run: a
+# book of CHAPTERS chapters (default 24) of WORDS words (default 400) through
+# render-plan, then every task with GNU parallel (`parallel -j 2 quillomat-cli
+# render-task`), then render-collect, against `render --jobs 2` of the same
+# book. Prints both, their ratio (goal <= 1.10 on 2 cores), the cost of one
+# chapter's task and, from it, what a cluster would do.
+# Usage: bench/farm.sh BUILD_DIR [WORDS] [CHAPTERS]   (run.sh calls it)
+set -euo pipefail
+
+BUILD=${1:-build/bench}
+WORDS=${2:-400}
+CHAPTERS=${3:-24}
+REPEAT=${BENCH_REPEAT:-3}
+source "$(dirname "$0")/common.sh"
+need parallel python3 /usr/bin/time
+
+bash "$HERE/make_book.sh" "$CLI" "$WORDS" "$CHAPTERS" >/dev/null
+LAST=$((CHAPTERS - 1))
+
+for round in $(seq "$REPEAT"); do
+    run local "$CLI" render 0 --jobs 2
+    rm -rf "$WORK/work-folder"
+    run plan "$CLI" render-plan 0 --out "$WORK/work-folder"
+    run tasks parallel -j 2 "$CLI" render-task "$WORK/work-folder" ::: $(seq 0 "$LAST")
+    run collect "$CLI" render-collect "$WORK/work-folder"
+done
+
+python3 - "$WORK" "$CHAPTERS" "$WORDS" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'PY'
+import statistics, sys
+work, chapters, words, cores, load = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5]
+def rows(label):
+    return [[float(x) for x in line.split()] for line in open(f"{work}/{label}") if line.strip()]
+def median(label, column):
+    return statistics.median(r[column] for r in rows(label))
+def cpu(label):
+    return statistics.median(r[2] + r[3] for r in rows(label))
+local = median("local", 0)
+parts = {label: median(label, 0) for label in ("plan", "tasks", "collect")}
+farm = sum(parts.values())
+peak = max(r[1] for label in ("plan", "tasks", "collect") for r in rows(label)) / 1024
+print(f"{chapters} chapters of {words} words, {cores} cores, load {load}")
+print(f"  {'render --jobs 2':<52} {local:8.2f} s wall {cpu('local'):8.2f} s cpu")
+print(f"  {'plan + parallel -j 2 render-task + collect':<52} {farm:8.2f} s wall "
+      f"{cpu('plan') + cpu('tasks') + cpu('collect'):8.2f} s cpu {peak:8.1f} MB")
+print(f"    plan {parts['plan']:.2f} s, tasks {parts['tasks']:.2f} s, collect {parts['collect']:.2f} s")
+print(f"  {'farm / local (goal <= 1.10)':<52} {farm / local:8.2f} x wall")
+# One chapter's task on one core: wall time from the tasks' run on `cores`
+# cores (inflated when other work shares the machine), and processor time,
+# which is what a dedicated node spends, the speech being bound by it.
+per_chapter_wall = parts["tasks"] * min(cores, 2) / chapters
+per_chapter = cpu("tasks") / chapters
+print(f"  one chapter's task: {per_chapter_wall:.2f} core-seconds wall, {per_chapter:.2f} s cpu")
+books, nodes, per_node = 10000, 100, 2
+total = books * chapters
+for label, cost in (("cpu", per_chapter), ("wall", per_chapter_wall)):
+    hours = total * cost / (nodes * per_node) / 3600
+    print(f"  on paper ({label}): {books:,} books of {chapters} such chapters on {nodes} two-core nodes: "
+          f"{total:,} tasks, {hours:.2f} h ({nodes * per_node * 3600 / cost:,.0f} chapters an hour)")
+PY

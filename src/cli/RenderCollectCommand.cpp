@@ -1,0 +1,65 @@
+#include "cli/RenderCollectCommand.h"
+
+#include "cli/CommandLibrary.h"
+#include "library/PronunciationFiles.h"
+#include "speech/RenderCollector.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+int RenderCollectCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption libraryOption(
+        u"library"_s, QCoreApplication::translate("RenderCollectCommand", "The library data file."), u"file"_s);
+    const QCommandLineOption confOption(
+        u"conf"_s, QCoreApplication::translate("RenderCollectCommand", "The configuration file."), u"file"_s);
+    parser.addOptions({libraryOption, confOption});
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 1;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        err << QCoreApplication::translate(
+            "RenderCollectCommand", "Usage: quillomat-cli render-collect DIR [--library FILE] [--conf FILE]")
+            << '\n';
+        return 1;
+    }
+    const QString folder = positional.front();
+    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    if (!opened.isOpen())
+        return 1;
+    Document& doc = opened.document();
+    QString error;
+    const int bookIndex = RenderCollector::findBook(folder, doc.library().books, &error);
+    if (bookIndex < 0) {
+        err << error << '\n';
+        return 1;
+    }
+    Book& book = doc.library().books[size_t(bookIndex)];
+    const std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &error);
+    if (!rules) {
+        err << error << '\n';
+        return 1;
+    }
+    const RenderCollector::Summary summary = RenderCollector::collect(folder, book, *rules);
+    for (const QString& message : summary.messages)
+        err << message << '\n';
+    // One save for every chapter that took its result.
+    if (summary.collected > 0 && !doc.writeDataFile()) {
+        err << QCoreApplication::translate("RenderCollectCommand", "The library data file could not be saved.") << '\n';
+        return 1;
+    }
+    out << QCoreApplication::translate(
+        "RenderCollectCommand", "Collected %1 chapter(s) of book %2 (%3 before); %4 without a result, %5 refused.")
+               .arg(QString::number(summary.collected), QString::number(bookIndex),
+                   QString::number(summary.alreadyCollected), QString::number(summary.missing),
+                   QString::number(summary.refused))
+        << '\n';
+    return summary.missing > 0 || summary.refused > 0 ? 1 : 0;
+}
