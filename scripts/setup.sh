@@ -22,6 +22,8 @@ PACKAGES=(
   xdg-utils desktop-file-utils
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
+  # the read-along book tests check the EPUBs with EPUBCheck (run as a jar)
+  epubcheck default-jre-headless
   # the HTML page import benchmark parses the page with xmllint beside ours
   libxml2-utils
 )
