@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -321,19 +322,31 @@ TEST_F(ReadAlongExportTest, BooksPassEpubCheckAndPlayInStepWithTheirAudio)
     const QString epubcheck = u"/usr/share/java/epubcheck.jar"_s;
     ASSERT_TRUE(QFileInfo::exists(epubcheck)) << "install epubcheck (scripts/setup.sh)";
 
+    // Both books first, so that their two checks run at once.
+    std::vector<std::pair<ReadAlongParams, ReadAlongResult>> books;
+    std::vector<std::unique_ptr<QProcess>> checks;
     for (const ReadAlongSync sync : {ReadAlongSync::Sentence, ReadAlongSync::Word}) {
         const QString name = sync == ReadAlongSync::Word ? u"word"_s : u"sentence"_s;
-        SCOPED_TRACE(name.toStdString());
         ReadAlongParams p = params(chapters, path(name + u".epub"_s));
         p.sync = sync;
         p.coverImage = path(u"cover.png"_s);
         const ReadAlongResult result = ReadAlongExporter::exportBook(p);
         ASSERT_EQ(result.outcome, ReadAlongResult::Outcome::Exported) << result.message.toStdString();
-
-        const Ran checked = run(u"java"_s, {u"-jar"_s, epubcheck, p.outFile});
-        EXPECT_EQ(checked.status, 0) << checked.err.toStdString() << checked.out.toStdString();
-        EXPECT_TRUE((checked.out + checked.err).contains(u"No errors or warnings detected"_s))
-            << checked.err.toStdString() << checked.out.toStdString();
+        auto& check = checks.emplace_back(std::make_unique<QProcess>());
+        check->setProcessChannelMode(QProcess::MergedChannels);
+        // The quick compiler only: the check is short, and starts several times faster.
+        check->start(u"java"_s, {u"-XX:TieredStopAtLevel=1"_s, u"-jar"_s, epubcheck, p.outFile});
+        books.emplace_back(p, result);
+    }
+    for (size_t b = 0; b < books.size(); ++b) {
+        const auto& [p, result] = books[b];
+        const QString name = QFileInfo(p.outFile).completeBaseName();
+        SCOPED_TRACE(name.toStdString());
+        QProcess& check = *checks[b];
+        ASSERT_TRUE(check.waitForFinished(180000));
+        const QString report = QString::fromUtf8(check.readAll());
+        EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
+        EXPECT_TRUE(report.contains(u"No errors or warnings detected"_s)) << report.toStdString();
 
         const QString unpacked = path(name);
         ASSERT_EQ(run(u"unzip"_s, {u"-q"_s, p.outFile, u"-d"_s, unpacked}).status, 0);
