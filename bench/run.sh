@@ -119,3 +119,5 @@ echo "11. Neural voices"
 bash "$HERE/neural_voice.sh" "$BUILD" | sed 's/^/  /'
 echo "12. Three renders of one book at once into one folder, locks taken late on purpose"
 bash "$HERE/render_race.sh" "$BUILD" | sed 's/^/  /'
+echo "13. Read-along book (EPUB) against the audiobook of the same book"
+bash "$HERE/readalong.sh" "$BUILD" | sed 's/^/  /'
