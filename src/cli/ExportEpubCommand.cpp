@@ -24,11 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ExportEpubCommand", text);
-}
-
 // Runs the export on a worker thread while this thread watches for an
 // interrupt, which cancels it.
 ReadAlongResult runExport(ReadAlongParams params, QTextStream& err)
@@ -46,7 +41,7 @@ ReadAlongResult runExport(ReadAlongParams params, QTextStream& err)
                 if (percent / 10 == shown / 10)
                     return;
                 shown = percent;
-                err << tr("export: %1%").arg(percent) << '\n';
+                err << ExportEpubCommand::tr("export: %1%").arg(percent) << '\n';
                 err.flush();
             });
         });
@@ -70,11 +65,13 @@ struct Options
 std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption outOption(u"out"_s, tr("The EPUB file to write."), u"file"_s);
-    const QCommandLineOption syncOption(u"sync"_s, tr("What is lit while heard: sentence or word."), u"unit"_s);
-    const QCommandLineOption jobsOption(u"jobs"_s, tr("Chapters rendered and encoded at once."), u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, tr("The library data file."), u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, tr("The configuration file."), u"file"_s);
+    const QCommandLineOption outOption(u"out"_s, ExportEpubCommand::tr("The EPUB file to write."), u"file"_s);
+    const QCommandLineOption syncOption(
+        u"sync"_s, ExportEpubCommand::tr("What is lit while heard: sentence or word."), u"unit"_s);
+    const QCommandLineOption jobsOption(
+        u"jobs"_s, ExportEpubCommand::tr("Chapters rendered and encoded at once."), u"n"_s);
+    const QCommandLineOption libraryOption(u"library"_s, ExportEpubCommand::tr("The library data file."), u"file"_s);
+    const QCommandLineOption confOption(u"conf"_s, ExportEpubCommand::tr("The configuration file."), u"file"_s);
     parser.addOptions({outOption, syncOption, jobsOption, libraryOption, confOption});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
@@ -82,7 +79,9 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || !parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
-        err << tr("Usage: quillomat-cli export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]") << '\n';
+        err << ExportEpubCommand::tr(
+            "Usage: quillomat-cli export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]")
+            << '\n';
         return std::nullopt;
     }
     Options options;
@@ -90,7 +89,7 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
     options.paths = DocumentPaths {parser.value(libraryOption), parser.value(confOption)};
     const QString sync = parser.value(syncOption);
     if (parser.isSet(syncOption) && sync != u"sentence"_s && sync != u"word"_s) {
-        err << tr("--sync must be \"sentence\" or \"word\".") << '\n';
+        err << ExportEpubCommand::tr("--sync must be \"sentence\" or \"word\".") << '\n';
         return std::nullopt;
     }
     options.sync = sync == u"word"_s ? ReadAlongSync::Word : ReadAlongSync::Sentence;
@@ -99,13 +98,13 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
         bool ok = false;
         options.jobs = parser.value(jobsOption).toInt(&ok);
         if (!ok || options.jobs < 1 || options.jobs > 64) {
-            err << tr("--jobs must be a whole number from 1 to 64.") << '\n';
+            err << ExportEpubCommand::tr("--jobs must be a whole number from 1 to 64.") << '\n';
             return std::nullopt;
         }
     }
     options.outPath = QFileInfo(parser.value(outOption)).absoluteFilePath();
     if (!QFileInfo(QFileInfo(options.outPath).absolutePath()).isDir()) {
-        err << tr("The folder of %1 does not exist.").arg(options.outPath) << '\n';
+        err << ExportEpubCommand::tr("The folder of %1 does not exist.").arg(options.outPath) << '\n';
         return std::nullopt;
     }
     return options;
@@ -122,14 +121,15 @@ bool renderStale(Document& doc, Book& book, const PronunciationRules& rules, int
     }
     if (stale.empty())
         return true;
-    err << tr("Rendering %1 chapter(s) whose audio is missing or out of date.").arg(stale.size()) << '\n';
+    err << ExportEpubCommand::tr("Rendering %1 chapter(s) whose audio is missing or out of date.").arg(stale.size())
+        << '\n';
     const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, rules);
     if (!doc.writeDataFile()) {
-        err << tr("The library data file could not be saved.") << '\n';
+        err << ExportEpubCommand::tr("The library data file could not be saved.") << '\n';
         return false;
     }
     if (!failed.isEmpty()) {
-        err << tr("Failed: %1\nNo read-along book was made.").arg(failed.join(u", "_s)) << '\n';
+        err << ExportEpubCommand::tr("Failed: %1\nNo read-along book was made.").arg(failed.join(u", "_s)) << '\n';
         return false;
     }
     return true;

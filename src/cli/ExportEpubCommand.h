@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@ class QTextStream;
 // lines go to the error stream; an interrupt (Ctrl+C) leaves no partial file.
 class ExportEpubCommand final
 {
+    Q_DECLARE_TR_FUNCTIONS(ExportEpubCommand)
+
 public:
     static bool isExportEpubCommand(const QString& command);
     static QString usage();
