@@ -149,6 +149,8 @@ QStringList wordsOf(const QString& text)
     return words;
 }
 
+void writeText(const QString& path, const QByteArray& text);
+
 struct ChapterCase
 {
     const char* name;
@@ -211,6 +213,55 @@ TEST(ReadAlongChapter, WordsHeardOutOfOrderOrAfterTheEndAndSilentTextsLightNothi
         {u"T"_s, text, u"en"_s, {}, 1000, 5000, u"c.xhtml"_s, u"a.mp3"_s, u"s.css"_s, ReadAlongSync::Sentence});
     EXPECT_TRUE(silent.smil().isEmpty());
     EXPECT_TRUE(readPage(silent.xhtml()).wellFormed);
+}
+
+// The times belong to the very audio file they were written for: replaced
+// audio, or a damaged file, gives none.
+TEST(WordTimings, AreReadBackOnlyForTheAudioTheyWereMadeWith)
+{
+    QTemporaryDir dir;
+    const QString audio = dir.filePath(u"chapter.wav"_s);
+    const auto writeAudio = [&audio](const QByteArray& bytes) {
+        QFile file(audio + u".new"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        // A render renames its finished audio over the old one.
+        ASSERT_TRUE(QFile::remove(audio) || !QFile::exists(audio));
+        ASSERT_TRUE(QFile::rename(audio + u".new"_s, audio));
+    };
+    writeAudio("RIFF first");
+    const WordTimings written {22050, 99999, u"en-us"_s, u"Line\nbreak voice"_s, {{0, 3, 0}, {4, 5, 2205}}};
+    ASSERT_TRUE(written.write(audio));
+    const std::optional<WordTimings> read = WordTimings::read(audio);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->sampleRate, 22050);
+    EXPECT_EQ(read->totalFrames, 99999u);
+    EXPECT_EQ(read->language, u"en-us"_s);
+    EXPECT_EQ(read->voice, u"Line break voice"_s);
+    ASSERT_EQ(read->words.size(), 2u);
+    EXPECT_EQ(read->words[1].pos, 4);
+    EXPECT_EQ(read->words[1].frame, 2205u);
+
+    const QString companion = audio + u".words"_s;
+    const QByteArray good = [&] {
+        QFile file(companion);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const std::vector<std::pair<const char*, QByteArray>> damaged {
+        {"a word line cut short", good.left(good.size() - 6) + "\n"},
+        {"no final line break", good.chopped(1)},
+        {"one word fewer than announced", good.left(good.lastIndexOf('\n', good.size() - 2) + 1)},
+        {"another format", QByteArray(good).replace("quillomat-words 1", "quillomat-words 2")},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        writeText(companion, bytes);
+        EXPECT_FALSE(WordTimings::read(audio)) << name;
+    }
+    writeText(companion, good);
+    ASSERT_TRUE(WordTimings::read(audio));
+    writeAudio("RIFF second, new audio");
+    EXPECT_FALSE(WordTimings::read(audio));
 }
 
 TEST(ReadAlongExporter, IdentifierAndLanguageTag)
