@@ -121,3 +121,5 @@ echo "12. Three renders of one book at once into one folder, locks taken late on
 bash "$HERE/render_race.sh" "$BUILD" | sed 's/^/  /'
 echo "13. Rendering on many machines: plan, GNU parallel over the tasks, collect, against render --jobs 2"
 bash "$HERE/farm.sh" "$BUILD" | sed 's/^/  /'
+echo "14. Read-along book (EPUB) against the audiobook of the same book"
+bash "$HERE/readalong.sh" "$BUILD" | sed 's/^/  /'

@@ -24,6 +24,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # rendering on many machines: the benchmark runs the tasks with GNU parallel
   parallel
+  # the read-along book tests check the EPUBs with EPUBCheck (run as a jar)
+  epubcheck default-jre-headless
   # the HTML page import benchmark parses the page with xmllint beside ours
   libxml2-utils
 )

@@ -4,7 +4,7 @@
 <context>
     <name>AacChapterCache</name>
     <message>
-        <location filename="../../src/speech/AacChapterCache.cpp" line="+128"/>
+        <location filename="../../src/speech/AacChapterCache.cpp" line="+130"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -72,7 +72,7 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AudioFileJob</name>
     <message>
-        <location filename="../../src/speech/AudioFileJob.cpp" line="+80"/>
+        <location filename="../../src/speech/AudioFileJob.cpp" line="+81"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -152,7 +152,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+165"/>
+        <location line="+169"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -178,7 +178,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/speech/AudiobookJoin.cpp" line="+22"/>
+        <location filename="../../src/speech/AudiobookJoin.cpp" line="+23"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -284,7 +284,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPage</name>
     <message>
-        <location filename="../../src/ui/BookPage.cpp" line="+54"/>
+        <location filename="../../src/ui/BookPage.cpp" line="+55"/>
         <source>ChapterName</source>
         <translation type="unfinished"></translation>
     </message>
@@ -410,6 +410,11 @@ For additional instructions, please visit </source>
     </message>
     <message>
         <location line="+1"/>
+        <source>Export Read-Along Boo&amp;k…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>&amp;Read All Chapters</source>
         <translation type="unfinished"></translation>
     </message>
@@ -434,30 +439,30 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+133"/>
+        <location line="+135"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+97"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+34"/>
+        <location line="-64"/>
+        <location line="+30"/>
         <location line="+14"/>
         <location line="+4"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-50"/>
+        <location line="-48"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+29"/>
         <source>These chapters have no audio, so no audiobook was made:
 %1</source>
         <translation type="unfinished"></translation>
@@ -468,12 +473,30 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+35"/>
+        <location line="+18"/>
+        <location line="+18"/>
+        <location line="+4"/>
+        <source>Export Read-Along Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-40"/>
+        <source>EPUB books (*.epub)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The read-along book %1 has been created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>All audio files releated to this book has been deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -693,14 +716,14 @@ Could not access %1</source>
 <context>
     <name>CommandLineTool</name>
     <message>
-        <location filename="../../src/cli/main.cpp" line="+36"/>
+        <location filename="../../src/cli/main.cpp" line="+37"/>
         <source>Quillomat command-line tool: turns written text into spoken audio books.
 
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+81"/>
         <source>Print where the program&apos;s files are, then exit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1071,6 +1094,111 @@ No audiobook was made.</source>
     </message>
     <message>
         <location line="+5"/>
+        <source>Exported book %1 to %2 (%3 chapters, %4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExportEpubCommand</name>
+    <message>
+        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+44"/>
+        <source>export: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The EPUB file to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What is lit while heard: sentence or word.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Chapters rendered and encoded at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Usage: quillomat-cli export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>--sync must be &quot;sentence&quot; or &quot;word&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--jobs must be a whole number from 1 to 64.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The folder of %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Rendering %1 chapter(s) whose audio is missing or out of date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The library data file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed: %1
+No read-along book was made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Read-along book:
+  export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]
+                                         render the chapters whose audio is missing or out of
+                                         date, then write an EPUB 3 book with the chapters&apos;
+                                         text and audio whose sentences (--sync sentence, the
+                                         default) or words (--sync word) are highlighted while
+                                         they are heard, in any EPUB 3 reader that plays media
+                                         overlays. WAV chapters go in as AAC (the audiobook&apos;s
+                                         cached encoding), MP3 chapters as they are.
+                                         --jobs: chapters rendered and encoded at once (default:
+                                         one per processor core)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Book %1 has no chapters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Cancelled; no read-along book was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Exported book %1 to %2 (%3 chapters, %4).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1580,7 +1708,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="+86"/>
+        <location filename="../../src/ui/MenuResources.cpp" line="+88"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1696,6 +1824,12 @@ Export Audiobook</source>
     </message>
     <message>
         <location line="+3"/>
+        <source>Makes an EPUB book whose text is highlighted while its audio plays
+Export Read-Along Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Copy the selection and put it on the Clipboard
 Copy</source>
         <translation type="unfinished"></translation>
@@ -1743,7 +1877,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-135"/>
+        <location line="-140"/>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1788,12 +1922,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>E&amp;xit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-51"/>
+        <location line="-53"/>
         <source>&amp;Audio</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1828,7 +1962,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+6"/>
+        <source>Export Read-Along Book…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>&amp;Undo	Ctrl+Z</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1853,7 +1992,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-36"/>
+        <location line="-38"/>
         <source>Preferences for New Books</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1863,7 +2002,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Pronunciation…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1878,12 +2017,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-51"/>
+        <location line="-53"/>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+55"/>
         <source>&amp;About The Quillomat</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1893,7 +2032,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+111"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2361,6 +2500,124 @@ Exit</source>
     <message>
         <location line="-33"/>
         <source>Kind of rule %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReadAlongExportDialog</name>
+    <message>
+        <location filename="../../src/ui/ReadAlongExportDialog.cpp" line="+17"/>
+        <source>Export Read-Along Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Creating %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Cancelling...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReadAlongExporter</name>
+    <message>
+        <location filename="../../src/speech/ReadAlongExporter.cpp" line="+121"/>
+        <source>Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+14"/>
+        <source>Cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Cover of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>The full text of the book with its spoken audio; each %1 is highlighted while it is heard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>word</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>sentence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>The text of chapter &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>The book has no chapters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The cover picture %1 cannot be read as JPEG or PNG.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The audio file %1 of chapter &quot;%2&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The times of the words of chapter &quot;%1&quot; are missing or older than its audio; create its audio again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Chapter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>The times of the words of chapter &quot;%1&quot; changed during the export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+69"/>
+        <source>A temporary file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>The folder %1 cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The read-along book %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>File Write Error: Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,7 @@
 #include "app/ProgramFiles.h"
 #include "cli/BookImportCommand.h"
 #include "cli/ExportAudiobookCommand.h"
+#include "cli/ExportEpubCommand.h"
 #include "cli/ImportWebCommand.h"
 #include "cli/SpeechCommandLine.h"
 #include "cli/VoiceCommand.h"
@@ -37,7 +38,7 @@ QString usage()
                "CommandLineTool", "Quillomat command-line tool: turns written text into spoken audio books.\n\n")
         + LibraryCommandLine::usage() + u"\n"_s + BookImportCommand::usage() + u"\n"_s + SpeechCommandLine::usage()
         + u"\n"_s + VoiceCommand::usage() + u"\n"_s + ImportWebCommand::usage() + u"\n"_s
-        + ExportAudiobookCommand::usage();
+        + ExportAudiobookCommand::usage() + u"\n"_s + ExportEpubCommand::usage();
 }
 
 // The web import runs the embedded browser, which needs a widget application;
@@ -95,6 +96,12 @@ int main(int argc, char* argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return ExportAudiobookCommand::run(arguments, out, err);
+    }
+
+    if (!arguments.isEmpty() && ExportEpubCommand::isExportEpubCommand(arguments.front())) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return ExportEpubCommand::run(arguments, out, err);
     }
 
     if (!arguments.isEmpty() && ImportWebCommand::isImportWebCommand(arguments.front())) {

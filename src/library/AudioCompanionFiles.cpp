@@ -21,8 +21,13 @@ QString AudioCompanionFiles::audiobookCache(const QString& audioFile)
     return audioFile + u".m4a"_s;
 }
 
+QString AudioCompanionFiles::wordTimings(const QString& audioFile)
+{
+    return audioFile + u".words"_s;
+}
+
 QStringList AudioCompanionFiles::all(const QString& audioFile)
 {
     return {renderRecord(audioFile), subtitle(audioFile, u"srt"_s), subtitle(audioFile, u"vtt"_s),
-        subtitle(audioFile, u"lrc"_s), audiobookCache(audioFile)};
+        subtitle(audioFile, u"lrc"_s), audiobookCache(audioFile), wordTimings(audioFile)};
 }

@@ -5,8 +5,9 @@
 
 // The files that go with a chapter's audio file and share its fate (deleted
 // with it): the record of what it was made from, "<audio file>.render", its
-// subtitles, named like it with the subtitle's extension, and its encoding for
-// the audiobook, "<audio file>.m4a".
+// subtitles, named like it with the subtitle's extension, its encoding for
+// the audiobook, "<audio file>.m4a", and the times of its words,
+// "<audio file>.words".
 class AudioCompanionFiles final
 {
 public:
@@ -16,6 +17,7 @@ public:
     // The whole name is kept, so that no file of the user's ("chapter01.m4a")
     // and no other chapter's audio of another format can share it.
     static QString audiobookCache(const QString& audioFile);
+    static QString wordTimings(const QString& audioFile);
     // Every companion the program may have made.
     static QStringList all(const QString& audioFile);
 };

@@ -122,6 +122,8 @@ AacChapterCache::Result AacChapterCache::encode(const QString& ffmpeg, const QSt
     const Progress& progress)
 {
     Result result;
+    // A killed export leaves its half-written encoding beside the audio.
+    ToolOutputFile::removeStale(target);
     ToolOutputFile output(target);
     if (!output.isValid()) {
         result.message

@@ -9,6 +9,7 @@
 #include "speech/SpeechService.h"
 #include "speech/SubtitleWriter.h"
 #include "speech/WavFileStream.h"
+#include "speech/WordTimings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -118,7 +119,7 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
         if (stream && !params.mp3)
             stream->setInfo(params.tags.title, params.tags.artist, params.tags.album);
         if (stream)
-            stream->collectWords(!params.subtitles.isEmpty());
+            stream->collectWords(true); // for the subtitles and the read-along book
         if (stream) {
             ok = true;
             result.stats.reset();
@@ -202,6 +203,11 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
     }
     if (result.created) {
         writeSubtitles(params, words, frames, channel);
+        // Without them a read-along book renders the chapter again; nothing else needs them.
+        WordTimings timings {params.format.sampleRate(), frames, {}, settings.voice, std::move(words)};
+        if (params.service != nullptr && params.service->voice() != nullptr)
+            timings.language = params.service->voice()->language;
+        timings.write(params.audioFile);
         RenderFingerprint::record(params.audioFile, settings);
     }
     // Nothing of the job is left in the folder by the time it reports.

@@ -33,7 +33,7 @@ using Outcome = AudiobookResult::Outcome;
 
 // Progress by phase: examining the chapters, encoding them, joining them.
 constexpr int kExaminedPercent = 5;
-constexpr int kEncodedPercent = 92;
+constexpr int kEncodedPercent = AudiobookExporter::kEncodedPercent;
 
 QString toolSetting(const QString& key, const QString& fallback)
 {
@@ -326,6 +326,10 @@ public:
     AudiobookResult join(const AacEncoding& encoding, const QString& workFolder);
 
     const std::vector<ChapterWork>& works() const { return m_works; }
+    AudiobookExporter::EncodedChapter encodedChapter(size_t i, int sampleRate) const
+    {
+        return {m_works[i].encodedFile, m_works[i].entry.samples, sampleRate};
+    }
     int encoded() const { return m_encoded; }
 
 private:
@@ -514,4 +518,34 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
     if (const std::optional<Failure> failed = run.encode(encoding, workFolder.path()))
         return fail(*failed);
     return run.join(encoding, workFolder.path());
+}
+
+AudiobookResult AudiobookExporter::encodeChapters(const AudiobookParams& params, const QString& workFolder,
+    std::vector<EncodedChapter>& encoded, const Progress& progress)
+{
+    AudiobookResult result;
+    const auto fail = [&result](const Failure& failure) {
+        result.outcome = failure.outcome;
+        result.message = failure.message;
+        return result;
+    };
+    BookExport run(params, progress);
+    if (const std::optional<Failure> failed = run.prepare())
+        return fail(*failed);
+    const QString version = toolVersion(params.ffmpeg);
+    if (version.isEmpty())
+        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffmpeg)});
+    if (toolVersion(params.ffprobe).isEmpty())
+        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffprobe)});
+    if (const std::optional<Failure> failed = run.examine())
+        return fail(*failed);
+    const AacEncoding encoding = bookEncoding(run.works(), params.bitrate, version);
+    if (const std::optional<Failure> failed = run.encode(encoding, workFolder))
+        return fail(*failed);
+    encoded.clear();
+    for (size_t i = 0; i < run.works().size(); ++i)
+        encoded.push_back(run.encodedChapter(i, encoding.sampleRate));
+    result.outcome = Outcome::Exported;
+    result.encoded = run.encoded();
+    return result;
 }

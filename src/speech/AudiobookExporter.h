@@ -64,6 +64,21 @@ public:
 
     static AudiobookResult exportBook(const AudiobookParams& params, const Progress& progress = {});
 
+    // A chapter's audio in its AAC encoding, as exportBook makes it.
+    struct EncodedChapter
+    {
+        QString file;
+        qint64 samples = 0; // the audio proper, without the encoder's priming and padding
+        int sampleRate = 0;
+    };
+    // The first part of exportBook alone: encodes the chapters of `params`
+    // (all alike) into their cached encodings, or into `workFolder` where
+    // their folder cannot be written, encoding only those whose cached
+    // encoding is missing or out of date. Progress goes up to kEncodedPercent.
+    static constexpr int kEncodedPercent = 92;
+    static AudiobookResult encodeChapters(const AudiobookParams& params, const QString& workFolder,
+        std::vector<EncodedChapter>& encoded, const Progress& progress = {});
+
     // The programs named by the settings FFMPEG and FFPROBE in section "TOOLS"
     // (defaults "ffmpeg" and "ffprobe").
     static QString ffmpegProgram();

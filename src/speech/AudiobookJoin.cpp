@@ -76,6 +76,7 @@ AudiobookResult AudiobookJoin::join(const AudiobookParams& params, const std::ve
     list.close();
     metadata.close();
 
+    ToolOutputFile::removeStale(params.outFile);
     ToolOutputFile output(params.outFile);
     if (!output.isValid())
         return failed(QCoreApplication::translate("AudiobookExporter", "The folder %1 cannot be written.")

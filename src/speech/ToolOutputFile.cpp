@@ -1,11 +1,15 @@
 #include "speech/ToolOutputFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +43,57 @@ bool syncPath(const QByteArray& path, int flags)
     return synced;
 }
 
+// How long an unlocked temporary file must stay unchanged before it counts as
+// left over.
+constexpr qint64 kQuietSeconds = 60;
+
+QString prefixOf(const QFileInfo& target)
+{
+    return u"."_s + target.fileName() + u"-"_s;
+}
+
 } // namespace
 
 ToolOutputFile::ToolOutputFile(const QString& target)
     : m_target(QFileInfo(target).absoluteFilePath())
 {
     const QFileInfo info(m_target);
-    m_temp.setFileTemplate(info.absolutePath() + u"/."_s + info.fileName() + u"-XXXXXX.part"_s);
-    m_valid = m_temp.open();
-    m_temp.close();
+    m_temp.setFileTemplate(info.absolutePath() + u'/' + prefixOf(info) + u"XXXXXX.part"_s);
+    // Kept open for the lock; a cleaner leaves a fresh file alone anyway, so
+    // the moment before the lock is taken does no harm.
+    m_valid = m_temp.open() && ::flock(m_temp.handle(), LOCK_EX | LOCK_NB) == 0;
+}
+
+int ToolOutputFile::removeStale(const QString& target)
+{
+    const QFileInfo info(QFileInfo(target).absoluteFilePath());
+    const QString prefix = prefixOf(info);
+    static const QRegularExpression suffix(u"^[A-Za-z0-9]{6}\\.part$"_s);
+    const QDir dir = info.absoluteDir();
+    int removed = 0;
+    for (const QString& name : dir.entryList({prefix + u"*.part"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!suffix.match(name.mid(prefix.size())).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        // Holding the lock, no other cleaner takes the file meanwhile; the
+        // name must still be the file we locked.
+        const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+            && ::lstat(path.constData(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev
+            && QDateTime::currentSecsSinceEpoch() - qint64(opened.st_mtim.tv_sec) > kQuietSeconds;
+        if (stale && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool ToolOutputFile::commit()

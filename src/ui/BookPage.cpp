@@ -15,6 +15,7 @@
 #include "ui/ImportBookDialog.h"
 #include "ui/PageControls.h"
 #include "ui/PageSheet.h"
+#include "ui/ReadAlongExportDialog.h"
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"
 
@@ -109,12 +110,13 @@ void BookPage::buildControls()
     m_batchCreate = makePageButton(tr("Batch &Create Audio"), u"BatchCreateAudio"_s);
     m_createChanged = makePageButton(tr("Create C&hanged Audio"), u"CreateChangedAudio"_s);
     m_exportAudiobook = makePageButton(tr("E&xport Audiobook…"), u"ExportAudiobook"_s);
+    m_exportReadAlong = makePageButton(tr("Export Read-Along Boo&k…"), u"ExportReadAlong"_s);
     m_readAll = makePageButton(tr("&Read All Chapters"), u"ReadAllChapters"_s);
     m_deleteText = makePageButton(tr("Delete All &Text Files"), u"DeleteAllTextFiles"_s);
     m_deleteAudio = makePageButton(tr("Delete All Au&dio Files"), u"DeleteAllAudioFiles"_s);
     batchLayout->addStretch(1);
     for (QPushButton* button : {m_importBook, m_batchImport, m_batchCreate, m_createChanged, m_exportAudiobook,
-             m_readAll, m_deleteText, m_deleteAudio}) {
+             m_exportReadAlong, m_readAll, m_deleteText, m_deleteAudio}) {
         batchLayout->addWidget(button);
         batchLayout->addStretch(1);
     }
@@ -159,6 +161,7 @@ void BookPage::buildControls()
     connect(m_batchCreate, &QPushButton::clicked, this, &BookPage::batchCreateAudio);
     connect(m_createChanged, &QPushButton::clicked, this, &BookPage::createChangedAudio);
     connect(m_exportAudiobook, &QPushButton::clicked, this, &BookPage::exportAudiobook);
+    connect(m_exportReadAlong, &QPushButton::clicked, this, &BookPage::exportReadAlongBook);
     connect(m_readAll, &QPushButton::clicked, this, &BookPage::readAllChapters);
     connect(m_deleteText, &QPushButton::clicked, this, &BookPage::deleteAllTextFiles);
     connect(m_deleteAudio, &QPushButton::clicked, this, &BookPage::deleteAllAudioFiles);
@@ -210,8 +213,9 @@ void BookPage::storeToBook()
 
 void BookPage::enableBookControls(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*> {m_author, m_folder, m_bookName, m_prefix, m_batchImport,
-             m_batchCreate, m_createChanged, m_exportAudiobook, m_deleteAudio, m_deleteText, m_browse, m_readAll})
+    for (QWidget* control :
+        std::initializer_list<QWidget*> {m_author, m_folder, m_bookName, m_prefix, m_batchImport, m_batchCreate,
+            m_createChanged, m_exportAudiobook, m_exportReadAlong, m_deleteAudio, m_deleteText, m_browse, m_readAll})
         control->setEnabled(enable);
 }
 
@@ -288,20 +292,7 @@ void BookPage::createChangedAudio()
 
 void BookPage::exportAudiobook()
 {
-    if (!m_document.currentBook() || m_batch->isRunning())
-        return;
-    storeToBook();
-    Prompt& prompt = m_document.prompt();
-    if (m_document.currentBook()->chapters.empty()) {
-        prompt.message(tr("The book has no chapters."));
-        return;
-    }
-    FileDialogRequest request;
-    request.title = tr("Export Audiobook");
-    request.initialPath = m_document.bookFolder() + sanitiseFileName(m_document.currentBook()->bk_title, u".m4b"_s);
-    request.filter = tr("Audiobooks (*.m4b)");
-    request.defaultSuffix = u"m4b"_s;
-    const std::optional<QString> chosen = prompt.saveFile(request);
+    const std::optional<QString> chosen = askExportFile(tr("Export Audiobook"), tr("Audiobooks (*.m4b)"), u"m4b"_s);
     if (!chosen)
         return;
 
@@ -358,6 +349,77 @@ void BookPage::exportBookTo(const QString& file)
     dialog->start();
 }
 
+std::optional<QString> BookPage::askExportFile(const QString& title, const QString& filter, const QString& suffix)
+{
+    if (!m_document.currentBook() || m_batch->isRunning())
+        return std::nullopt;
+    storeToBook();
+    Prompt& prompt = m_document.prompt();
+    if (m_document.currentBook()->chapters.empty()) {
+        prompt.message(tr("The book has no chapters."));
+        return std::nullopt;
+    }
+    FileDialogRequest request;
+    request.title = title;
+    request.initialPath
+        = m_document.bookFolder() + sanitiseFileName(m_document.currentBook()->bk_title, u"."_s + suffix);
+    request.filter = filter;
+    request.defaultSuffix = suffix;
+    return prompt.saveFile(request);
+}
+
+void BookPage::exportReadAlongBook()
+{
+    const std::optional<QString> chosen
+        = askExportFile(tr("Export Read-Along Book"), tr("EPUB books (*.epub)"), u"epub"_s);
+    if (!chosen)
+        return;
+    const int bookIndex = m_document.currentBookIndex();
+    runBatch(BatchJob::CreateReadAlongAudio, [this, bookIndex, file = *chosen] {
+        if (m_document.currentBookIndex() == bookIndex)
+            exportReadAlongTo(file);
+    });
+}
+
+void BookPage::exportReadAlongTo(const QString& file)
+{
+    const Book* book = m_document.currentBook();
+    if (book == nullptr)
+        return;
+    ReadAlongParams params;
+    QString error;
+    if (!ReadAlongExporter::chaptersOf(*book, params.chapters, &error)) {
+        m_document.prompt().message(error, tr("Export Read-Along Book"), PromptIcon::Warning);
+        return;
+    }
+    params.title = book->bk_title;
+    params.author = book->bk_author;
+    params.identifier = ReadAlongExporter::identifierFor(book->bk_title, book->bk_author);
+    params.coverImage = BookCover::find(m_document.bookFolder(), *book);
+    params.outFile = file;
+    params.ffmpeg = AudiobookExporter::ffmpegProgram();
+    params.ffprobe = AudiobookExporter::ffprobeProgram();
+    params.bitrate = AudiobookExporter::bitrateSetting();
+    auto* dialog = new ReadAlongExportDialog(params, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &ReadAlongExportDialog::exported, this, [this, file](const ReadAlongResult& result) {
+        switch (result.outcome) {
+        case ReadAlongResult::Outcome::Exported:
+            m_document.prompt().message(
+                tr("The read-along book %1 has been created.").arg(QDir::toNativeSeparators(file)),
+                tr("Export Read-Along Book"));
+            break;
+        case ReadAlongResult::Outcome::ToolMissing:
+        case ReadAlongResult::Outcome::Failed:
+            m_document.prompt().message(result.message, tr("Export Read-Along Book"), PromptIcon::Warning);
+            break;
+        case ReadAlongResult::Outcome::Cancelled:
+            break;
+        }
+    });
+    dialog->start();
+}
+
 void BookPage::readAllChapters()
 {
     runBatch(BatchJob::ReadAloud);
@@ -371,15 +433,19 @@ void BookPage::runBatch(BatchJob job, std::function<void()> whenDone)
         || (m_sheet->pageChapter() != nullptr && m_sheet->pageChapter()->isJobRunning()))
         return;
     BatchRunner::Filter filter;
-    if (job == BatchJob::CreateChangedAudio) {
+    if (job == BatchJob::CreateChangedAudio || job == BatchJob::CreateReadAlongAudio) {
         // A bad rule file counts as no rules here; the Chapter page names it when it speaks.
         const PronunciationRules rules
             = PronunciationFiles::rulesForBook(m_document.dataFilePath(), book->bk_title, nullptr)
                   .value_or(PronunciationRules());
-        filter = [this, subtitles = SubtitleSettings::formats(), rules](int index) {
+        const bool readAlong = job == BatchJob::CreateReadAlongAudio;
+        filter = [this, subtitles = SubtitleSettings::formats(), rules, readAlong](int index) {
             const Book* shown = m_document.currentBook();
-            return shown != nullptr && index < int(shown->chapters.size())
-                && !RenderFingerprint::isUpToDate(shown->chapters[size_t(index)], rules, subtitles);
+            if (shown == nullptr || index >= int(shown->chapters.size()))
+                return false;
+            const Chapter& chapter = shown->chapters[size_t(index)];
+            return !RenderFingerprint::isUpToDate(chapter, rules, subtitles)
+                || (readAlong && ReadAlongExporter::needsAudio(chapter, rules));
         };
     }
     // The count is taken once: a chapter added meanwhile waits for the next batch.
@@ -390,7 +456,7 @@ void BookPage::runBatch(BatchJob job, std::function<void()> whenDone)
         count, [this, job, bookIndex](int index) { return runBatchStep(job, bookIndex, index); }, filter);
     if (started)
         return;
-    if (job == BatchJob::CreateChangedAudio) {
+    if (job == BatchJob::CreateChangedAudio || job == BatchJob::CreateReadAlongAudio) {
         // The status bar of the window says it (a status tip travels up to it).
         QStatusTipEvent tip(tr("All chapters' audio is up to date."));
         QCoreApplication::sendEvent(this, &tip);
@@ -410,6 +476,7 @@ bool BookPage::runBatchStep(BatchJob job, int bookIndex, int index)
     switch (job) {
     case BatchJob::CreateAudio:
     case BatchJob::CreateChangedAudio:
+    case BatchJob::CreateReadAlongAudio:
         return m_sheet->createAudioForChapter(index);
     case BatchJob::ReadAloud:
         return m_sheet->readChapterAloud(index);

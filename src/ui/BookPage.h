@@ -63,6 +63,10 @@ public:
     // "Export Audiobook…": asks for the file, creates the changed audio, then
     // joins every chapter into one M4B with chapter marks and tags.
     void exportAudiobook();
+    // "Export Read-Along Book…": asks for the file, creates the changed audio
+    // (and audio without its word times), then makes an EPUB whose sentences
+    // are highlighted while they are heard.
+    void exportReadAlongBook();
     void readAllChapters();
     void deleteAllAudioFiles();
     void deleteAllTextFiles();
@@ -82,6 +86,7 @@ public:
     QPushButton* batchCreateButton() const { return m_batchCreate; }
     QPushButton* createChangedButton() const { return m_createChanged; }
     QPushButton* exportAudiobookButton() const { return m_exportAudiobook; }
+    QPushButton* exportReadAlongButton() const { return m_exportReadAlong; }
     QPushButton* readAllButton() const { return m_readAll; }
     QPushButton* deleteTextButton() const { return m_deleteText; }
     QPushButton* deleteAudioButton() const { return m_deleteAudio; }
@@ -90,7 +95,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class BatchJob { CreateAudio, CreateChangedAudio, ReadAloud };
+    // CreateReadAlongAudio: the changed audio and audio without its word times.
+    enum class BatchJob { CreateAudio, CreateChangedAudio, CreateReadAlongAudio, ReadAloud };
     // Starts the batch; `whenDone` runs once it has ended without being
     // cancelled (at once when there was nothing to do).
     void runBatch(BatchJob job, std::function<void()> whenDone = {});
@@ -98,6 +104,10 @@ private:
     void onBatchFinished(bool cancelled);
     // Joins the chapters' audio into the audiobook `file`.
     void exportBookTo(const QString& file);
+    // Makes the read-along book `file` of the chapters' text and audio.
+    void exportReadAlongTo(const QString& file);
+    // Asks where to export the current book; none when the user cancelled.
+    std::optional<QString> askExportFile(const QString& title, const QString& filter, const QString& suffix);
     void buildControls();
 
     Document& m_document;
@@ -114,6 +124,7 @@ private:
     QPushButton* m_batchCreate = nullptr;
     QPushButton* m_createChanged = nullptr;
     QPushButton* m_exportAudiobook = nullptr;
+    QPushButton* m_exportReadAlong = nullptr;
     QPushButton* m_readAll = nullptr;
     QPushButton* m_deleteText = nullptr;
     QPushButton* m_deleteAudio = nullptr;

@@ -91,6 +91,7 @@ void MainActions::connectWindowCommands()
     MainWindow* window = m_window;
     connect(action(Command::ImportBook), &QAction::triggered, window, &MainWindow::importBook);
     connect(action(Command::ExportAudiobook), &QAction::triggered, window, &MainWindow::exportAudiobook);
+    connect(action(Command::ExportReadAlong), &QAction::triggered, window, &MainWindow::exportReadAlongBook);
     connect(action(Command::Exit), &QAction::triggered, window, &MainWindow::close);
     connect(action(Command::Pronunciation), &QAction::triggered, window, &MainWindow::showPronunciation);
     connect(action(Command::InstallVoice), &QAction::triggered, window, &MainWindow::installVoice);
@@ -147,6 +148,7 @@ bool MainActions::canRun(Command command) const
     case Command::PreviousPane:
         return m_window != nullptr;
     case Command::ExportAudiobook:
+    case Command::ExportReadAlong:
         return m_window != nullptr && m_window->canExportAudiobook();
     case Command::InstallVoice:
         return m_window != nullptr && m_window->canInstallVoice();

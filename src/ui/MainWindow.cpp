@@ -241,6 +241,12 @@ void MainWindow::exportAudiobook()
         page->exportAudiobook();
 }
 
+void MainWindow::exportReadAlongBook()
+{
+    if (BookPage* page = findChild<BookPage*>())
+        page->exportReadAlongBook();
+}
+
 void MainWindow::showAbout()
 {
     auto* dialog = new AboutDialog(this);

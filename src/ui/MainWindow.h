@@ -75,6 +75,7 @@ public:
     void removeVoice();
     // The Book page asks for the file and runs the export.
     void exportAudiobook();
+    void exportReadAlongBook();
     void showAbout();
 
     // Whether the commands that depend on the window can run now.

@@ -18,8 +18,8 @@ const QList<MenuDef>& mainMenuDefinition()
     static const QList<MenuDef> menus {
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&File")),
             {Command::NewBook, Command::DeleteBook, Command::ImportBook, std::nullopt, Command::NewChapter,
-                Command::InsertChapter, Command::DeleteChapter, std::nullopt, Command::ExportAudiobook, std::nullopt,
-                Command::SaveData, Command::Exit}},
+                Command::InsertChapter, Command::DeleteChapter, std::nullopt, Command::ExportAudiobook,
+                Command::ExportReadAlong, std::nullopt, Command::SaveData, Command::Exit}},
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&Audio")), {Command::Play, Command::Stop}},
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&Edit")),
             {Command::Undo, std::nullopt, Command::Cut, Command::Copy, Command::Paste, Command::DeleteText}},
@@ -70,6 +70,8 @@ QString commandText(Command command)
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&Import Book…"));
     case Command::ExportAudiobook:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Audiobook…"));
+    case Command::ExportReadAlong:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Read-Along Book…"));
     case Command::Exit:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "E&xit "));
     case Command::Pronunciation:
@@ -133,6 +135,9 @@ QString commandString(Command command)
     case Command::ExportAudiobook:
         return translated(QT_TRANSLATE_NOOP(
             "MainWindow", "Joins the book's chapters into one audiobook file with chapter marks\nExport Audiobook"));
+    case Command::ExportReadAlong:
+        return translated(QT_TRANSLATE_NOOP("MainWindow",
+            "Makes an EPUB book whose text is highlighted while its audio plays\nExport Read-Along Book"));
     case Command::Copy:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Copy the selection and put it on the Clipboard\nCopy"));
     case Command::Cut:

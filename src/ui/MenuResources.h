@@ -26,6 +26,7 @@ enum class Command {
     // The main window carries these.
     ImportBook,
     ExportAudiobook,
+    ExportReadAlong,
     Exit,
     Pronunciation,
     InstallVoice,

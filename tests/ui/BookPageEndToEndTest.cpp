@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,12 +189,31 @@ TEST(BookPageEndToEnd, FromAnEmptyProfileToARenderedBookAndBack)
         for (const Chapter& chapter : chapters)
             EXPECT_TRUE(QFileInfo::exists(chapter.ch_output_file + u".m4a"_s)) << chapter.ch_output_file.toStdString();
 
+        // A read-along book from the File menu: audio without its word times is made again first.
+        const QString words = chapters[1].ch_output_file + u".words"_s;
+        ASSERT_TRUE(QFile::remove(words));
+        const QString epub = folder.filePath(u"Book 1.epub"_s);
+        prompt.queuePath(epub);
+        QAction* exportReadAlong = run.frame->action(Command::ExportReadAlong);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exportReadAlong->isEnabled(); }));
+        exportReadAlong->trigger();
+        const QString createdBook = u"The read-along book "_s + epub + u" has been created."_s;
+        waited.restart();
+        while (!prompt.texts().contains(createdBook) && waited.elapsed() < 240000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(prompt.texts().contains(createdBook)) << prompt.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(words));
+        QFile packed(epub);
+        ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(packed.read(58).mid(30), QByteArray("mimetypeapplication/epub+zip"));
+
         run.sheet().tabs()->setCurrentWidget(bookPage);
         bookPage->deleteAudioButton()->click();
         for (const Chapter& chapter : chapters) {
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file)) << chapter.ch_output_file.toStdString();
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".render"_s));
             EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".m4a"_s));
+            EXPECT_FALSE(QFileInfo::exists(chapter.ch_output_file + u".words"_s));
         }
         before = run.document->library().books;
     }

@@ -86,7 +86,8 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     EXPECT_EQ(mnemonics.size(), expectedTitles.size());
     const QList<QStringList> expectedItems {
         {u"New Book"_s, u"Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s,
-            u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"-"_s, u"Save Data"_s, u"E&xit "_s},
+            u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"Export Read-Along Book…"_s, u"-"_s, u"Save Data"_s,
+            u"E&xit "_s},
         {u"Play"_s, u"Stop"_s},
         {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"Delete \tDel"_s},
         {u"Preferences for New Books"_s, u"Preferences for Current Book"_s, u"Pronunciation…"_s, u"-"_s,
@@ -161,8 +162,8 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     QAction* preferences = frame->action(Command::PreferencesCurrentBook);
     // No book, no preference dialogs, no chapter on show.
     EXPECT_EQ(disabledCommands(*frame),
-        plainTexts(
-            {Command::Play, Command::PreferencesNewBooks, Command::PreferencesCurrentBook, Command::ExportAudiobook})
+        plainTexts({Command::Play, Command::PreferencesNewBooks, Command::PreferencesCurrentBook,
+            Command::ExportAudiobook, Command::ExportReadAlong})
             + editing);
 
     NoDialogs dialogs;
@@ -185,7 +186,8 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     ASSERT_TRUE(batch.start(1, [&](int) { return ++steps > 0; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 1; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(disabledCommands(*frame), plainTexts({Command::Play, Command::ExportAudiobook}) + editing);
+    EXPECT_EQ(disabledCommands(*frame),
+        plainTexts({Command::Play, Command::ExportAudiobook, Command::ExportReadAlong}) + editing);
     batch.stepFinished(true);
     EXPECT_FALSE(batch.isRunning());
     QCoreApplication::processEvents();
