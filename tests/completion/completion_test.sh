@@ -92,6 +92,36 @@ check "quillomat-cli list --conf " "dialog.txt dir1 other.epub"
 check "quillomat-cli speak-file note.txt --speed " ""
 check "quillomat-cli toc 0 " ""
 
+# A command and options that the completion has never heard of complete from
+# --help alone: a stand-in program with one more command.
+mkdir -p "$work/newer"
+cat >"$work/newer/quillomat-cli" <<'HELP'
+#!/bin/sh
+if [ "$1" = list ]; then exec REAL_PROGRAM "$@"; fi
+cat <<'TEXT'
+Usage: quillomat-cli [options]
+
+Library commands (indices start at 0, as "list" prints them):
+  list                                   print every book (B) and chapter (C), tab-separated
+Options: --library FILE (the library data file), --conf FILE (the configuration file)
+
+Publishing:
+  publish-book BOOK SHELF_PATH [--plan PLAN_FILE] [--stride N] [--loud]
+                                         a command the completion does not know
+TEXT
+HELP
+sed -i "s|REAL_PROGRAM|$bin/quillomat-cli|" "$work/newer/quillomat-cli"
+chmod +x "$work/newer/quillomat-cli"
+PATH=$work/newer:$PATH
+check "quillomat-cli p" "publish-book"
+check "quillomat-cli publish-book --" "--loud --plan --stride"
+check "quillomat-cli publish-book " "0 1"
+check "quillomat-cli publish-book 1 o" "other.epub"
+check "quillomat-cli publish-book --plan d" "dialog.txt dir1"
+check "quillomat-cli publish-book --stride " ""
+check "quillomat-cli publish-book --stride 2 --loud " "0 1"
+check "quillomat-cli list --" "--conf --library"
+
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"
     exit 1
