@@ -50,6 +50,11 @@ foreach(expected "Package: quillomat\n" "Architecture: amd64\n" "Section: sound\
     fail("the control data lack '${expected}':\n${control}")
   endif()
 endforeach()
+# No maintainer scripts: the package needs none, and dpkg forgets it on removal.
+run(COMMAND dpkg-deb --info "${packages}" OUTPUT info)
+if(info MATCHES "(preinst|postinst|prerm|postrm)")
+  fail("the package has maintainer scripts:\n${info}")
+endif()
 string(REGEX MATCH "\nDepends: ([^\n]*)" depends "${control}")
 # The programs we run, and libraries found in the binaries.
 foreach(dependency espeak-ng-data lame ffmpeg libqt6core6 libqt6widgets6 libespeak-ng1 libc6)
