@@ -81,6 +81,7 @@ check "quillomat-cli delete-book --library $other " "0 1 2"
 check "quillomat-cli import-web https://example.org/ --book " "0 1"
 check "quillomat-cli speak-file --o" "--out"
 check "quillomat-cli delete-book 0 --" "--audio --conf --library --text"
+check "quillomat-cli render 0 --" "--changed-only --conf --jobs --library --subtitles"
 check "quillomat-cli speak-file --format " "mp3 wav"
 check "quillomat-cli speak-file note.txt --voice Eng" 'English\ \(America\) English\ \(Great\ Britain\)' has
 COMP_WORDS=(quillomat-cli speak-file --voice 'English\ (America,')
@@ -114,7 +115,7 @@ sed -i "s|REAL_PROGRAM|$bin/quillomat-cli|" "$work/newer/quillomat-cli"
 chmod +x "$work/newer/quillomat-cli"
 PATH=$work/newer:$PATH
 check "quillomat-cli p" "publish-book"
-check "quillomat-cli publish-book --" "--loud --plan --stride"
+check "quillomat-cli publish-book --" "--conf --library --loud --plan --stride"
 check "quillomat-cli publish-book " "0 1"
 check "quillomat-cli publish-book 1 o" "other.epub"
 check "quillomat-cli publish-book --plan d" "dialog.txt dir1"
