@@ -29,7 +29,7 @@ cli new-book --library "$other"
 
 source /usr/share/bash-completion/bash_completion
 source "$script"
-cd "$work/files"
+cd "$work/files" || exit 1
 
 failures=0
 # check "command line, the cursor at its end" "expected replies, sorted, space-separated" [mode]
