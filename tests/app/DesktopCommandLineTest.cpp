@@ -46,9 +46,11 @@ TEST(DesktopCommandLine, AnswersWithoutOpeningAWindow)
         const QString err = QString::fromLocal8Bit(process.readAllStandardError());
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
-        if (!c.expectedOut.isEmpty())
+        if (!c.expectedOut.isEmpty()) {
             EXPECT_TRUE(out.contains(QRegularExpression(c.expectedOut))) << out.toStdString();
-        if (!c.expectedErr.isEmpty())
+        }
+        if (!c.expectedErr.isEmpty()) {
             EXPECT_TRUE(err.contains(c.expectedErr)) << err.toStdString();
+        }
     }
 }
