@@ -1,9 +1,10 @@
 # Two entry points for a fresh Debian 12 machine:
 #   make run   installs what is missing, builds and starts the desktop program
 #   make test  installs what is missing, builds and runs every test
+#   make deb   builds the Debian package build/release/quillomat_VERSION_amd64.deb
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test test-asan test-tsan format format-check translations bench clean
+.PHONY: setup run test deb test-asan test-tsan format format-check translations bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -17,6 +18,10 @@ test: setup
 	cmake --preset ci
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+
+deb: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
 
 test-asan: setup
 	cmake --preset asan

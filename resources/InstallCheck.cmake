@@ -38,7 +38,7 @@ foreach(file IN LISTS shipped)
 endforeach()
 
 # The menu entry is valid, starts the installed program and names the installed icon.
-set(entry "${prefix}/${DATADIR}/applications/quillomat.desktop")
+set(entry "${prefix}/${DATADIR}/applications/io.github.quillomat.Quillomat.desktop")
 if(NOT EXISTS "${entry}")
   message(FATAL_ERROR "desktop entry not installed: ${entry}")
 endif()

@@ -20,6 +20,8 @@ PACKAGES=(
   libonnx-dev libprotobuf-dev libarchive-dev bzip2 python3-onnx python3-numpy
   # desktop integration
   xdg-utils desktop-file-utils
+  # the Debian package: its dependencies (dpkg-shlibdeps), manual pages, metadata check, completion test
+  dpkg-dev help2man appstream bash-completion
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # rendering on many machines: the benchmark runs the tasks with GNU parallel

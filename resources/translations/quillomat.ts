@@ -849,6 +849,18 @@ Could not access %1</source>
     </message>
 </context>
 <context>
+    <name>DesktopProgram</name>
+    <message>
+        <location filename="../../src/main.cpp" line="+40"/>
+        <source>Quillomat: turns written text into spoken audio books.
+
+Starts the desktop program, which keeps a library of books, each an ordered list of
+chapters, and speaks them with espeak-ng or neural voices into WAV, MP3 or M4B files.
+quillomat-cli does the same work from a command line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <location filename="../../src/library/Document.cpp" line="+190"/>
