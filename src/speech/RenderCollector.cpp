@@ -9,6 +9,7 @@
 #include "speech/RenderTempFile.h"
 #include "speech/RenderWorkFolder.h"
 #include "speech/SubtitleWriter.h"
+#include "speech/WordTimings.h"
 
 #include <QFile>
 
@@ -108,6 +109,27 @@ bool placeSubtitles(const RenderTask& task, const QString& resultAudio, const QS
     return true;
 }
 
+// The word times the task kept beside `resultAudio`, if they are whole, made
+// with that very audio (as carried here) and at the rate planned; a result of
+// an older version, or a damaged one, has none.
+std::optional<WordTimings> resultWordTimings(const QString& resultAudio, const RenderSettings& settings)
+{
+    if (kindOf(AudioCompanionFiles::wordTimings(resultAudio)) != Kind::File)
+        return std::nullopt;
+    std::optional<WordTimings> timings = WordTimings::readCarried(resultAudio);
+    if (!timings || timings->sampleRate != settings.sampleRate)
+        return std::nullopt;
+    return timings;
+}
+
+// Stamps `timings` for the placed `audioFile`; without them, older ones go,
+// as they belong to the audio just replaced.
+void placeWordTimings(const std::optional<WordTimings>& timings, const QString& audioFile)
+{
+    if (!timings || !timings->write(audioFile))
+        QFile::remove(AudioCompanionFiles::wordTimings(audioFile));
+}
+
 bool sameTags(const AudioTags& a, const AudioTags& b)
 {
     return a.title == b.title && a.album == b.album && a.artist == b.artist && a.track == b.track
@@ -182,11 +204,14 @@ Step collectOne(const RenderWorkFolder& work, int index, const RenderPlan::Entry
         || !RenderFingerprint::describes(record, audio, settings))
         return damaged(RenderCollector::tr("its audio is missing or not the one it records"));
 
+    // Read while the audio is still the result's: their stamp names that file.
+    const std::optional<WordTimings> timings = resultWordTimings(audio, settings);
     if (!placeAudio(audio, chapter.ch_output_file, task->mp3)) {
         message = RenderCollector::tr("Chapter %1: the audio cannot be put in place as %2")
                       .arg(chapterName, chapter.ch_output_file);
         return Step::Refused;
     }
+    placeWordTimings(timings, chapter.ch_output_file);
     // The record goes last: until it is there the audio counts as out of date.
     if (!placeSubtitles(*task, audio, chapter.ch_output_file)
         || !RenderFingerprint::adopt(record, chapter.ch_output_file)) {

@@ -11,8 +11,9 @@ class PronunciationRules;
 // book's chapters, as a local render would have made them: for each finished
 // task whose chapter is still the one planned (its text, settings, rules and
 // tags unchanged), the audio replaces the chapter's audio file only once it is
-// whole beside it, the subtitles and the record of what it was made from
-// follow, and the chapter takes the statistics. The caller saves the library.
+// whole beside it, the word times, the subtitles and the record of what it
+// was made from follow, and the chapter takes the statistics. The caller
+// saves the library.
 class RenderCollector final
 {
     Q_DECLARE_TR_FUNCTIONS(RenderCollector)

@@ -23,27 +23,28 @@ QString oneLine(const QString& text)
     return line;
 }
 
-} // namespace
+// The size and the modification time, to the millisecond, that a file
+// identity names; empty when it is none.
+QString sizeAndTime(const QString& identity)
+{
+    const QStringList fields = identity.split(u':');
+    bool ok = fields.size() == 3;
+    const qint64 nanoseconds = ok ? fields[1].toLongLong(&ok) : 0;
+    return ok ? fields[0] + u':' + QString::number(nanoseconds / 1000000) : QString();
+}
 
-bool WordTimings::write(const QString& audioFile) const
+bool stampFits(const QString& stamp, const QString& audioFile, bool carried)
 {
     const QString identity = AacChapterCache::sourceIdentity(audioFile);
     if (identity.isEmpty())
         return false;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(words.size()) * 20 + 200);
-    bytes += kMagic;
-    bytes += '\n' + identity.toUtf8() + '\n';
-    bytes += QByteArray::number(sampleRate) + ' ' + QByteArray::number(totalFrames) + ' '
-        + QByteArray::number(qulonglong(words.size())) + '\n';
-    bytes += oneLine(language).toUtf8() + '\n' + oneLine(voice).toUtf8() + '\n';
-    for (const TimedWord& word : words)
-        bytes += QByteArray::number(word.pos) + ' ' + QByteArray::number(word.len) + ' '
-            + QByteArray::number(word.frame) + '\n';
-    return saveFileAtomically(AudioCompanionFiles::wordTimings(audioFile), bytes);
+    if (!carried)
+        return stamp == identity;
+    const QString kept = sizeAndTime(identity);
+    return !kept.isEmpty() && sizeAndTime(stamp) == kept;
 }
 
-std::optional<WordTimings> WordTimings::read(const QString& audioFile)
+std::optional<WordTimings> readStamped(const QString& audioFile, bool carried)
 {
     QFile file(AudioCompanionFiles::wordTimings(audioFile));
     if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
@@ -51,7 +52,7 @@ std::optional<WordTimings> WordTimings::read(const QString& audioFile)
     const QList<QByteArray> lines = file.readAll().split('\n');
     // Header, identity, sizes, language, voice, the words and the final line break.
     if (lines.size() < 6 || lines[0] != kMagic || !lines.back().isEmpty()
-        || QString::fromUtf8(lines[1]) != AacChapterCache::sourceIdentity(audioFile))
+        || !stampFits(QString::fromUtf8(lines[1]), audioFile, carried))
         return std::nullopt;
     const QList<QByteArray> sizes = lines[2].split(' ');
     bool ok = sizes.size() == 3;
@@ -82,4 +83,34 @@ std::optional<WordTimings> WordTimings::read(const QString& audioFile)
         timings.words.push_back(word);
     }
     return timings;
+}
+
+} // namespace
+
+bool WordTimings::write(const QString& audioFile) const
+{
+    const QString identity = AacChapterCache::sourceIdentity(audioFile);
+    if (identity.isEmpty())
+        return false;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(words.size()) * 20 + 200);
+    bytes += kMagic;
+    bytes += '\n' + identity.toUtf8() + '\n';
+    bytes += QByteArray::number(sampleRate) + ' ' + QByteArray::number(totalFrames) + ' '
+        + QByteArray::number(qulonglong(words.size())) + '\n';
+    bytes += oneLine(language).toUtf8() + '\n' + oneLine(voice).toUtf8() + '\n';
+    for (const TimedWord& word : words)
+        bytes += QByteArray::number(word.pos) + ' ' + QByteArray::number(word.len) + ' '
+            + QByteArray::number(word.frame) + '\n';
+    return saveFileAtomically(AudioCompanionFiles::wordTimings(audioFile), bytes);
+}
+
+std::optional<WordTimings> WordTimings::read(const QString& audioFile)
+{
+    return readStamped(audioFile, false);
+}
+
+std::optional<WordTimings> WordTimings::readCarried(const QString& audioFile)
+{
+    return readStamped(audioFile, true);
 }

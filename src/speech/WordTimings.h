@@ -25,4 +25,8 @@ struct WordTimings
     // The timings of `audioFile` as it is now; none when there are none, they
     // are damaged, or they belong to other audio.
     static std::optional<WordTimings> read(const QString& audioFile);
+    // As read, for audio carried here from where it was made with its size
+    // and modification time kept (a copy keeps neither its inode nor always
+    // the time's last digits): a render result brought back from another machine.
+    static std::optional<WordTimings> readCarried(const QString& audioFile);
 };

@@ -2,6 +2,7 @@
 #include "speech/ReadAlongExporter.h"
 #include "speech/WordTimings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,6 +263,45 @@ TEST(WordTimings, AreReadBackOnlyForTheAudioTheyWereMadeWith)
     ASSERT_TRUE(WordTimings::read(audio));
     writeAudio("RIFF second, new audio");
     EXPECT_FALSE(WordTimings::read(audio));
+}
+
+// Audio copied from where it was made keeps its times while its size and
+// modification time (to the millisecond) are kept; its inode never is.
+TEST(WordTimings, CarriedAudioKeepsThemOnlyWithItsSizeAndTime)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(u"made.wav"_s);
+    writeText(made, "RIFF made here");
+    ASSERT_TRUE((WordTimings {22050, 100, {}, u"Voice"_s, {{0, 4, 10}}}).write(made));
+    const QDateTime madeAt = QFileInfo(made).lastModified();
+    struct Case
+    {
+        const char* name;
+        QByteArray audio;
+        qint64 laterMs;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"copied with its time", "RIFF made here", 0, true},
+        {"copied, its time not kept", "RIFF made here", 2000, false},
+        {"other audio of that time", "RIFF made there", 0, false},
+    };
+    const QString carried = dir.filePath(u"carried.wav"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(carried + u".words"_s);
+        ASSERT_TRUE(QFile::copy(made + u".words"_s, carried + u".words"_s));
+        writeText(carried, c.audio);
+        QFile audio(carried);
+        ASSERT_TRUE(audio.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(audio.setFileTime(madeAt.addMSecs(c.laterMs), QFileDevice::FileModificationTime));
+        audio.close();
+        const std::optional<WordTimings> read = WordTimings::readCarried(carried);
+        EXPECT_EQ(read.has_value(), c.kept);
+        EXPECT_TRUE(!read || (read->words.size() == 1 && read->words[0].frame == 10u));
+        EXPECT_FALSE(WordTimings::read(carried));
+    }
+    EXPECT_TRUE(WordTimings::read(made) && WordTimings::readCarried(made));
 }
 
 TEST(ReadAlongExporter, IdentifierAndLanguageTag)

@@ -1,4 +1,5 @@
 #include "library/Document.h"
+#include "speech/WordTimings.h"
 #include "support/RecordingPrompt.h"
 
 #include <QDir>
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -63,6 +67,16 @@ QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool sameTimings(const WordTimings& a, const WordTimings& b)
+{
+    return a.sampleRate == b.sampleRate && a.totalFrames == b.totalFrames && a.language == b.language
+        && a.voice == b.voice
+        && std::equal(
+            a.words.begin(), a.words.end(), b.words.begin(), b.words.end(), [](const TimedWord& x, const TimedWord& y) {
+                return x.pos == y.pos && x.len == y.len && x.frame == y.frame;
+            });
 }
 
 bool write(const QString& path, const QByteArray& bytes)
@@ -168,14 +182,22 @@ TEST_F(RenderFarmTest, TasksRenderedElsewhereCollectIntoTheSameAudioAsALocalRend
     const Outcome again = task({u"1"_s});
     EXPECT_EQ(again.status, 0);
     EXPECT_TRUE(again.out.contains(u"already done"_s)) << again.out.toStdString();
+    // A result brought back by copying, its files' times kept: new inodes.
+    const QString result2 = work() + u"/results/2"_s;
+    ASSERT_EQ(QProcess::execute(u"cp"_s, {u"-a"_s, result2, result2 + u"c"_s}), 0);
+    ASSERT_TRUE(QDir(result2).removeRecursively() && QDir().rename(result2 + u"c"_s, result2));
 
     const Outcome collected = runCli({u"render-collect"_s, work()});
     ASSERT_EQ(collected.status, 0) << collected.err.toStdString();
     const QStringList lines = chapterLines();
     QList<QByteArray> remote;
+    std::vector<std::optional<WordTimings>> remoteWords;
     for (const QString& line : lines) {
         remote << contents(audioFile(line));
         EXPECT_TRUE(QFileInfo::exists(audioFile(line).chopped(4) + u".srt"_s));
+        // Stamped for the audio as placed, which a copy from another file system made anew.
+        remoteWords.push_back(WordTimings::read(audioFile(line)));
+        EXPECT_TRUE(remoteWords.back() && !remoteWords.back()->words.empty()) << line.toStdString();
     }
     const Outcome changed = runCli({u"render"_s, u"0"_s, u"--changed-only"_s, u"--subtitles"_s, u"srt"_s});
     EXPECT_TRUE(changed.out.contains(u"All chapters' audio is up to date."_s)) << changed.err.toStdString();
@@ -197,6 +219,9 @@ TEST_F(RenderFarmTest, TasksRenderedElsewhereCollectIntoTheSameAudioAsALocalRend
         EXPECT_TRUE(contents(audioFile(local[i])) == remote[i]) << i;
         EXPECT_EQ(sizes(local[i]), sizes(lines[i]));
         EXPECT_FALSE(sizes(lines[i]).section(u'\t', 1, 1).isEmpty());
+        const std::optional<WordTimings> localWords = WordTimings::read(audioFile(local[i]));
+        ASSERT_TRUE(localWords && remoteWords[size_t(i)]) << i;
+        EXPECT_TRUE(sameTimings(*localWords, *remoteWords[size_t(i)])) << i;
     }
 }
 
@@ -206,6 +231,8 @@ TEST_F(RenderFarmTest, AChapterChangedSinceThePlanIsRefusedAndAMissingResultIsRe
     ASSERT_EQ(plan().status, 0);
     for (const QString& index : {u"0"_s, u"1"_s})
         ASSERT_EQ(task({index}).status, 0);
+    // Damaged word times cost a result only them, as audio of an older version has none.
+    ASSERT_TRUE(write(work() + u"/results/0/audio.wav.words"_s, "quillomat-words 1\nnot the audio's\n"));
     const QStringList lines = chapterLines();
     ASSERT_TRUE(write(textFile(lines[1]), "Written again after the plan."));
 
@@ -215,6 +242,7 @@ TEST_F(RenderFarmTest, AChapterChangedSinceThePlanIsRefusedAndAMissingResultIsRe
     EXPECT_TRUE(collected.err.contains(u"Chapter 2: no result"_s)) << collected.err.toStdString();
     const QStringList after = chapterLines();
     EXPECT_TRUE(QFileInfo::exists(audioFile(after[0])));
+    EXPECT_FALSE(QFileInfo::exists(audioFile(after[0]) + u".words"_s));
     EXPECT_FALSE(sizes(after[0]).section(u'\t', 1, 1).isEmpty());
     for (const int untouched : {1, 2}) {
         EXPECT_FALSE(QFileInfo::exists(audioFile(after[untouched])));
@@ -239,7 +267,7 @@ TEST_F(RenderFarmTest, TwoRunsOfOneTaskAtOnceLeaveOneResult)
     }
     EXPECT_EQ(rendered, 1);
     EXPECT_EQ(results(), QStringList {u"0"_s});
-    EXPECT_EQ(QDir(work() + u"/results/0"_s).entryList(QDir::Files).size(), 3); // audio, record, result
+    EXPECT_EQ(QDir(work() + u"/results/0"_s).entryList(QDir::Files).size(), 4); // audio, word times, record, result
     EXPECT_EQ(runCli({u"render-collect"_s, work()}).status, 0);
 }
 
