@@ -439,7 +439,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+36"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -587,7 +587,7 @@ For additional instructions, please visit </source>
     </message>
     <message>
         <location line="+5"/>
-        <source>Input Text File &amp;Name  where imported text will be saved to</source>
+        <source>Input Text File &amp;Name where imported text will be saved to</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -958,7 +958,7 @@ Could not access %1</source>
 <context>
     <name>ExportAudiobookCommand</name>
     <message>
-        <location filename="../../src/cli/ExportAudiobookCommand.cpp" line="+50"/>
+        <location filename="../../src/cli/ExportAudiobookCommand.cpp" line="+51"/>
         <source>export: %1%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -973,17 +973,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-28"/>
+        <location line="-20"/>
         <source>Audiobook:
   export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N] [--bitrate KBPS]
                                          render the chapters whose audio is missing or out of
@@ -1009,7 +999,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+10"/>
         <source>Usage: quillomat-cli export-audiobook BOOK --out FILE.m4b [--cover IMAGE] [--jobs N] [--bitrate KBPS]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1317,7 +1307,7 @@ Close the editor to go on.</source>
 <context>
     <name>ImportWebCommand</name>
     <message>
-        <location filename="../../src/cli/ImportWebCommand.cpp" line="+72"/>
+        <location filename="../../src/cli/ImportWebCommand.cpp" line="+73"/>
         <source>Web import:
   import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or
                                        title); --all also imports every web page it links to
@@ -1335,17 +1325,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Usage: quillomat-cli import-web URL --book BOOK [--all] [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1493,6 +1473,19 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
     </message>
 </context>
 <context>
+    <name>LibraryOptions</name>
+    <message>
+        <location filename="../../src/cli/LibraryOptions.cpp" line="+8"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LibraryTree</name>
     <message>
         <location filename="../../src/ui/LibraryTree.cpp" line="+73"/>
@@ -1620,7 +1613,17 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="+19"/>
+        <location filename="../../src/ui/MenuResources.cpp" line="-4"/>
+        <source>&amp;Help Topics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>&amp;Delete	Del</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Create New Audio Book
 New Book</source>
         <translation type="unfinished"></translation>
@@ -1748,52 +1751,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+27"/>
-        <source>New Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Delete Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+22"/>
+        <location line="+51"/>
         <source>&amp;Import Book…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-20"/>
-        <source>New Chapter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Insert New Chapter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Delete Chapter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+18"/>
-        <source>Export Audiobook…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-16"/>
-        <source>Save Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+18"/>
-        <source>E&amp;xit </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-51"/>
+        <location line="-47"/>
         <source>&amp;Audio</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1803,32 +1766,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+32"/>
-        <source>Play</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-36"/>
+        <location line="-2"/>
         <source>&amp;Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
-        <source>Create Table of Contents</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export To Html</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+22"/>
+        <location line="+66"/>
         <source>&amp;Undo	Ctrl+Z</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1848,52 +1791,102 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Delete 	Del</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-36"/>
-        <source>Preferences for New Books</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Preferences for Current Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>Pronunciation…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Install Voice…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Remove Voice</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-51"/>
+        <location line="-67"/>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
-        <source>&amp;About The Quillomat</source>
+        <location line="+17"/>
+        <source>&amp;New Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Help Topics</source>
+        <source>&amp;Delete Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+2"/>
+        <source>New &amp;Chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Inse&amp;rt New Chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>De&amp;lete Chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Save Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Preferences for &amp;New Books</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Preferences for Current &amp;Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Create &amp;Table of Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export To &amp;Html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Export Audiobook…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>P&amp;ronunciation…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Install Voice…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Re&amp;move Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;About The Quillomat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+110"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2023,7 +2016,7 @@ Exit</source>
 <context>
     <name>OptionsDialog</name>
     <message>
-        <location filename="../../src/ui/OptionsDialog.cpp" line="+25"/>
+        <location filename="../../src/ui/OptionsDialog.cpp" line="+24"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2083,7 +2076,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+44"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2115,7 +2108,7 @@ Exit</source>
 <context>
     <name>PageView</name>
     <message>
-        <location filename="../../src/ui/PageView.cpp" line="+16"/>
+        <location filename="../../src/ui/PageView.cpp" line="+15"/>
         <source>Book and chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2436,7 +2429,7 @@ Exit</source>
 <context>
     <name>RenderCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCommand.cpp" line="+100"/>
+        <location filename="../../src/cli/RenderCommand.cpp" line="+101"/>
         <source>The pronunciation rules could not be handed to the workers: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2466,17 +2459,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Skip the chapters whose audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2486,7 +2469,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Usage: quillomat-cli render BOOK [CHAPTER...] [--changed-only] [--subtitles srt,vtt,lrc] [--jobs N] [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2705,17 +2688,7 @@ Exit</source>
 <context>
     <name>VoiceCommand</name>
     <message>
-        <location filename="../../src/cli/VoiceCommand.cpp" line="+25"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location filename="../../src/cli/VoiceCommand.cpp" line="+32"/>
         <source>Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2837,24 +2810,24 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+15"/>
         <source>No neural voice is installed. Use Install Voice… to add one.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+19"/>
+        <location line="+30"/>
         <location line="+4"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-16"/>
+        <location line="-27"/>
         <source>%1 (cannot be used)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+20"/>
         <source>Remove the voice &quot;%1&quot;? Its files are deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3129,7 +3102,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+61"/>
         <source>There is no web page on show to import as a book.</source>
         <translation type="unfinished"></translation>
     </message>

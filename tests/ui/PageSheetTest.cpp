@@ -5,6 +5,7 @@
 #include "ui/ChapterPage.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -69,6 +70,11 @@ TEST_F(PageSheetTest, FocusMovedToTheViewLandsOnTheTabsAndEveryControlIsNamed)
                 continue;
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
             ++named;
+        }
+        // A label names its control for a screen reader, which reads padding too.
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            EXPECT_TRUE(text == text.simplified() || text.contains(u'\n')) << text.toStdString();
         }
     }
     EXPECT_GE(named, 10);
