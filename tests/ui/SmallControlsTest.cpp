@@ -59,7 +59,7 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
         texts.append(action->isSeparator() ? u"-"_s : action->text());
     EXPECT_EQ(texts,
         (QStringList {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s,
-            u"Delete \tDel"_s}));
+            u"&Delete\tDel"_s}));
     // Nothing selected: cut, copy and delete have nothing to act on.
     EXPECT_FALSE(itemFor(menu, Command::Copy)->isEnabled());
     menu->close();
