@@ -89,6 +89,9 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
 
     // Remove Voice: pick it in the list, confirm; it leaves the page's list.
     // The chooser is up when the command returns; the removal goes on from its OK.
+    // The job's worker reports last after the page heard of its end; a user
+    // picking a voice gives it that time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().hasRunningJob(); }));
     prompt.queueAnswer(true);
     commands.removeVoice();
     RemoveVoiceDialog* chooser = commands.removeVoiceDialog();
