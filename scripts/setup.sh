@@ -30,6 +30,8 @@ PACKAGES=(
   epubcheck default-jre-headless
   # the HTML page import benchmark parses the page with xmllint beside ours
   libxml2-utils
+  # the accessibility walk of the desktop program (bench/ui/accessibility_check.sh)
+  xvfb xdotool dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The one way the non-UI layers talk to the user: messages, questions and file
@@ -59,7 +61,13 @@ public:
     // File choosers; nullopt when cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) = 0;
+
+    // Asks for a folder and returns at once: the chooser stays up without a
+    // loop of its own, and `chosen` is called with the folder the user picks
+    // (never on Cancel), as long as `context` is alive.
+    virtual void chooseFolder(const QString& title, const QString& initialFolder, QObject* context,
+        std::function<void(const QString&)> chosen)
+        = 0;
 
     // Opens a file or address with the desktop's program for it; false when nothing could open it.
     virtual bool openWithDesktop(const QString& pathOrUrl) = 0;

@@ -1,6 +1,7 @@
 #include "cli/ExportAudiobookCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "cli/RenderCommand.h"
 
 #include "app/TerminationWatcher.h"
@@ -92,11 +93,9 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         QCoreApplication::translate("ExportAudiobookCommand", "Chapters rendered and encoded at once."), u"n"_s);
     const QCommandLineOption bitrateOption(u"bitrate"_s,
         QCoreApplication::translate("ExportAudiobookCommand", "AAC bitrate for mono speech, in kb/s."), u"kbps"_s);
-    const QCommandLineOption libraryOption(
-        u"library"_s, QCoreApplication::translate("ExportAudiobookCommand", "The library data file."), u"file"_s);
-    const QCommandLineOption confOption(
-        u"conf"_s, QCoreApplication::translate("ExportAudiobookCommand", "The configuration file."), u"file"_s);
-    parser.addOptions({outOption, coverOption, jobsOption, bitrateOption, libraryOption, confOption});
+    const LibraryOptions libraryOptions;
+    parser.addOptions({outOption, coverOption, jobsOption, bitrateOption});
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
@@ -145,7 +144,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         return 1;
     }
 
-    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    CommandLibrary opened(libraryOptions.paths(parser), err);
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();

@@ -1,6 +1,7 @@
 #include "cli/ImportWebCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "library/Document.h"
 #include "library/LibraryCommandLine.h"
 #include "webimport/WebBrowser.h"
@@ -82,11 +83,9 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
         u"book"_s, QCoreApplication::translate("ImportWebCommand", "The book the chapters go into."), u"book"_s);
     const QCommandLineOption allOption(
         u"all"_s, QCoreApplication::translate("ImportWebCommand", "Also import every page the page links to."));
-    const QCommandLineOption libraryOption(
-        u"library"_s, QCoreApplication::translate("ImportWebCommand", "The library data file."), u"file"_s);
-    const QCommandLineOption confOption(
-        u"conf"_s, QCoreApplication::translate("ImportWebCommand", "The configuration file."), u"file"_s);
-    parser.addOptions({bookOption, allOption, libraryOption, confOption});
+    const LibraryOptions libraryOptions;
+    parser.addOptions({bookOption, allOption});
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
@@ -99,7 +98,7 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
         return 1;
     }
 
-    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    CommandLibrary opened(libraryOptions.paths(parser), err);
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();

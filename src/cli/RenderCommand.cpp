@@ -1,6 +1,7 @@
 #include "cli/RenderCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "cli/SubtitleOption.h"
 #include "library/Document.h"
 #include "library/LibraryCommandLine.h"
@@ -210,15 +211,13 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     QCommandLineParser parser;
     const QCommandLineOption jobsOption(
         u"jobs"_s, QCoreApplication::translate("RenderCommand", "Chapters rendered at once."), u"n"_s);
-    const QCommandLineOption libraryOption(
-        u"library"_s, QCoreApplication::translate("RenderCommand", "The library data file."), u"file"_s);
-    const QCommandLineOption confOption(
-        u"conf"_s, QCoreApplication::translate("RenderCommand", "The configuration file."), u"file"_s);
+    const LibraryOptions libraryOptions;
     const QCommandLineOption changedOption(u"changed-only"_s,
         QCoreApplication::translate("RenderCommand", "Skip the chapters whose audio is up to date."));
     const QCommandLineOption subtitlesOption = SubtitleOption::make(
         QCoreApplication::translate("RenderCommand", "Subtitle files to write beside each audio file: srt, vtt, lrc."));
-    parser.addOptions({jobsOption, libraryOption, confOption, changedOption, subtitlesOption});
+    parser.addOptions({jobsOption, changedOption, subtitlesOption});
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
@@ -245,7 +244,7 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         }
     }
 
-    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    CommandLibrary opened(libraryOptions.paths(parser), err);
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();

@@ -1,6 +1,7 @@
 #include "cli/VoiceCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "speech/NeuralModel.h"
 #include "speech/NeuralVoice.h"
 #include "speech/VoiceInstaller.h"
@@ -21,11 +22,8 @@ namespace {
 int removeVoice(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption libraryOption(
-        u"library"_s, QCoreApplication::translate("VoiceCommand", "The library data file."), u"file"_s);
-    const QCommandLineOption confOption(
-        u"conf"_s, QCoreApplication::translate("VoiceCommand", "The configuration file."), u"file"_s);
-    parser.addOptions({libraryOption, confOption});
+    const LibraryOptions libraryOptions;
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 2;
@@ -37,7 +35,7 @@ int removeVoice(const QStringList& arguments, QTextStream& out, QTextStream& err
         return 2;
     }
     const QString id = parser.positionalArguments().front();
-    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    CommandLibrary opened(libraryOptions.paths(parser), err);
     if (!opened.isOpen())
         return 1;
     // Asked before the voice goes: a record names the voice its audio was made with.

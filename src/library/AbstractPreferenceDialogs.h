@@ -7,10 +7,10 @@ class AbstractPreferenceDialogs
 public:
     virtual ~AbstractPreferenceDialogs() = default;
 
-    // Shows the Options dialog for new books modally; it applies and saves the defaults itself.
+    // Shows the Options dialog for new books and returns; the dialog applies and saves the defaults itself.
     virtual void showNewBookPreferences() = 0;
 
-    // Shows the preferences of the current book modally; it applies them to every
+    // Shows the preferences of the current book and returns; the dialog applies them to every
     // chapter of the book and to the default voice, saves the configuration and
     // calls SaveAndNotify.
     virtual void showCurrentBookPreferences() = 0;

@@ -33,9 +33,9 @@ std::optional<QString> ConsolePrompt::saveFile(const FileDialogRequest&)
     return m_savePath;
 }
 
-std::optional<QString> ConsolePrompt::chooseFolder(const QString&, const QString&)
+void ConsolePrompt::chooseFolder(const QString&, const QString&, QObject*, std::function<void(const QString&)>)
 {
-    return std::nullopt;
+    // Nothing to choose from on a console: as if cancelled.
 }
 
 bool ConsolePrompt::openWithDesktop(const QString&)

@@ -24,7 +24,8 @@ public:
     SaveChoice askSaveChanges(const QString& text, const QString& caption) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
-    std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
+    void chooseFolder(const QString& title, const QString& initialFolder, QObject* context,
+        std::function<void(const QString&)> chosen) override;
     bool openWithDesktop(const QString& pathOrUrl) override;
     std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest& request) override;
 

@@ -194,6 +194,7 @@ void BookPage::loadFromBook(const Book& book)
     m_folder->setText(book.bk_dir);
     m_prefix->setText(book.chNamePrefix);
     fillStatistics();
+    emit loaded();
 }
 
 void BookPage::storeToBook()
@@ -258,11 +259,8 @@ void BookPage::confirm()
 
 void BookPage::browse()
 {
-    const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.prompt().chooseFolder(tr("Choose folder"), m_folder->text());
-    if (chosen)
-        m_folder->setText(*chosen);
-    QDir::setCurrent(currentFolder);
+    m_document.prompt().chooseFolder(tr("Choose folder"), m_folder->text(), m_folder,
+        [edit = m_folder](const QString& folder) { edit->setText(folder); });
 }
 
 void BookPage::importBook()

@@ -33,7 +33,7 @@ public:
     void setSheet(PageSheet* sheet) { m_sheet = sheet; }
     PageSheet* sheet() const { return m_sheet; }
 
-    // Enables the controls and fills them from `book`.
+    // Enables the controls and fills them from `book`, then emits loaded.
     void loadFromBook(const Book& book);
 
     // Writes the four edit boxes into the current book and makes this page the
@@ -93,6 +93,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // The page shows a book's record anew.
+    void loaded();
 
 private:
     // CreateReadAlongAudio: the changed audio and audio without its word times.

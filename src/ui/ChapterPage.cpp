@@ -87,7 +87,7 @@ void ChapterPage::buildControls()
 
     auto* files = new QGridLayout(filesGroup);
     files->addWidget(
-        makePageLabel(tr("Input Text File &Name  where imported text will be saved to"), m_inputFile), 0, 0, 1, 4);
+        makePageLabel(tr("Input Text File &Name where imported text will be saved to"), m_inputFile), 0, 0, 1, 4);
     files->addWidget(m_inputFile, 1, 0, 1, 4);
     files->addWidget(m_saveTextAs, 1, 4, 1, 2);
     files->addWidget(makePageLabel(tr("&URL To Import Data From"), m_url), 2, 0, 1, 4);

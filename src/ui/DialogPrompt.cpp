@@ -127,18 +127,22 @@ std::optional<QString> DialogPrompt::saveFile(const FileDialogRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> DialogPrompt::chooseFolder(const QString& title, const QString& initialFolder)
+void DialogPrompt::chooseFolder(
+    const QString& title, const QString& initialFolder, QObject* context, std::function<void(const QString&)> chosen)
 {
     if (m_nonInteractive) {
         report(u"Folder"_s, title);
-        return std::nullopt;
+        return;
     }
     // The program's own folder chooser, the same behind every "Browse..." button.
-    QString folder = initialFolder;
-    FolderDialog dialog(folder, owner());
-    if (dialog.run() != 1 || folder.isEmpty())
-        return std::nullopt;
-    return folder;
+    auto* dialog = new FolderDialog(initialFolder, owner());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The receiver may be gone by the time the user answers; the connection then goes with it.
+    QObject::connect(dialog, &FolderDialog::folderChosen, context, [chosen = std::move(chosen)](const QString& folder) {
+        if (!folder.isEmpty() && chosen)
+            chosen(folder);
+    });
+    dialog->open();
 }
 
 bool DialogPrompt::openWithDesktop(const QString& pathOrUrl)

@@ -8,9 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-FolderDialog::FolderDialog(QString& folder, QWidget* parent)
+FolderDialog::FolderDialog(const QString& folder, QWidget* parent)
     : QFileDialog(parent)
-    , m_folder(folder)
+    , m_currentDirectory(QDir::currentPath())
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ShowDirsOnly, true);
@@ -46,16 +46,15 @@ QString FolderDialog::chosenFolder() const
 
 void FolderDialog::accept()
 {
-    m_folder = chosenFolder();
+    const QString folder = chosenFolder();
     QDialog::accept();
+    emit folderChosen(folder);
 }
 
-int FolderDialog::run()
+void FolderDialog::done(int result)
 {
     // The dialog never moves the current directory, but callers that keep
     // relative paths must find it where it was, so it is put back regardless.
-    const QString currentDirectory = QDir::currentPath();
-    const int result = exec() == QDialog::Accepted ? 1 : 2;
-    QDir::setCurrent(currentDirectory);
-    return result;
+    QDir::setCurrent(m_currentDirectory);
+    QFileDialog::done(result);
 }

@@ -43,47 +43,47 @@ QString commandText(Command command)
 {
     switch (command) {
     case Command::NewBook:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "New Book"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&New Book"));
     case Command::DeleteBook:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete Book"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Delete Book"));
     case Command::NewChapter:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "New Chapter"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "New &Chapter"));
     case Command::InsertChapter:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Insert New Chapter"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Inse&rt New Chapter"));
     case Command::DeleteChapter:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete Chapter"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "De&lete Chapter"));
     case Command::SaveData:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Save Data"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Save Data"));
     case Command::Play:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Play"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Play"));
     case Command::Stop:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Stop"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Stop"));
     case Command::PreferencesNewBooks:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Preferences for New Books"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Preferences for &New Books"));
     case Command::PreferencesCurrentBook:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Preferences for Current Book"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Preferences for Current &Book"));
     case Command::TableOfContents:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Create Table of Contents"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Create &Table of Contents"));
     case Command::ExportHtml:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export To Html"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export To &Html"));
     case Command::ImportBook:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&Import Book…"));
     case Command::ExportAudiobook:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Audiobook…"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Export Audiobook…"));
     case Command::ExportReadAlong:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Read-Along Book…"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Re&ad-Along Book…"));
     case Command::Exit:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "E&xit "));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "E&xit"));
     case Command::Pronunciation:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Pronunciation…"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "P&ronunciation…"));
     case Command::InstallVoice:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Install Voice…"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Install Voice…"));
     case Command::RemoveVoice:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Remove Voice"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Re&move Voice"));
     case Command::About:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&About The Quillomat"));
     case Command::HelpTopics:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Help Topics"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Help Topics"));
     case Command::NextPane:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Next Pane"));
     case Command::PreviousPane:
@@ -97,7 +97,7 @@ QString commandText(Command command)
     case Command::Paste:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&Paste\tCtrl+V"));
     case Command::DeleteText:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Delete \tDel"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Delete\tDel"));
     }
     return {};
 }

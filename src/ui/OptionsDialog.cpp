@@ -6,7 +6,6 @@
 #include "ui/VoicePreferencesGroup.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,9 +108,6 @@ void OptionsDialog::onOk()
 
 void OptionsDialog::onBrowse()
 {
-    const QString currentFolder = QDir::currentPath();
-    const std::optional<QString> chosen = m_document.prompt().chooseFolder(tr("Choose folder"), m_folderEdit->text());
-    if (chosen)
-        m_folderEdit->setText(*chosen);
-    QDir::setCurrent(currentFolder);
+    m_document.prompt().chooseFolder(tr("Choose folder"), m_folderEdit->text(), m_folderEdit,
+        [edit = m_folderEdit](const QString& folder) { edit->setText(folder); });
 }

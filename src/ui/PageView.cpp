@@ -1,7 +1,6 @@
 #include "ui/PageView.h"
 
 #include "library/Document.h"
-#include "ui/BookPage.h"
 #include "ui/PageSheet.h"
 
 #include <QResizeEvent>
@@ -37,13 +36,11 @@ void PageView::onInitialUpdate()
 
 void PageView::onBookChanged(int book)
 {
-    if (book != m_document.currentBookIndex())
-        return;
-    // With a chapter current, the chapter's own change follows and shows both pages.
-    if (m_document.currentChapterIndex() == -1)
+    // With a chapter current, a save announces the chapter's change right
+    // after, which shows both pages; loading the Book page here as well would
+    // fill it (and its statistics) twice.
+    if (book == m_document.currentBookIndex() && m_document.currentChapter() == nullptr)
         m_sheet->showCurrent();
-    else if (const Book* record = m_document.currentBook())
-        m_sheet->pageBook()->loadFromBook(*record);
 }
 
 void PageView::onChapterChanged(int book, int chapter)

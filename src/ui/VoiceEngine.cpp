@@ -128,6 +128,11 @@ int VoiceEngine::createSpeechVoice()
     return kSpeechOk;
 }
 
+bool VoiceEngine::hasRunningJob() const
+{
+    return m_currentJob != nullptr;
+}
+
 bool VoiceEngine::reloadVoices()
 {
     if (m_currentJob)

@@ -68,6 +68,8 @@ public:
     // Starts the speech service; a negative code when it cannot start.
     int createSpeechVoice();
     bool hasVoice() const { return m_service != nullptr; }
+    // A job started here has not yet made its last report.
+    bool hasRunningJob() const;
     // Starts the speech service again, so that it lists the voices installed
     // now, and tells the windows (voicesChanged). Not while a job runs: false then.
     bool reloadVoices();

@@ -83,6 +83,11 @@ void VoiceInstallCommands::finishInstall(const QString& id, const QString& error
 
 void VoiceInstallCommands::removeVoice()
 {
+    if (m_removeDialog) {
+        m_removeDialog->raise();
+        m_removeDialog->activateWindow();
+        return;
+    }
     // Every voice folder, so that one that cannot be used can be removed too.
     const QStringList ids = NeuralVoice::folderNames();
     if (ids.isEmpty()) {
@@ -97,10 +102,21 @@ void VoiceInstallCommands::removeVoice()
         names << (voice ? u"%1 \u2014 %2"_s.arg(voice->name, voice->language) : tr("%1 (cannot be used)").arg(id));
         tips << NeuralVoice::voicesFolder() + u'/' + id;
     }
-    RemoveVoiceDialog dialog(names, tips, m_window);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenIndex() < 0)
-        return;
-    const QString& id = ids.at(dialog.chosenIndex());
+    // Window-modal, so the library cannot change under the choice; it goes
+    // when it closes and the removal carries on from its accepted signal.
+    auto* dialog = new RemoveVoiceDialog(names, tips, m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, ids] {
+        const int index = dialog->chosenIndex();
+        if (index >= 0 && index < ids.size())
+            removeChosenVoice(ids.at(index));
+    });
+    m_removeDialog = dialog;
+    dialog->open();
+}
+
+void VoiceInstallCommands::removeChosenVoice(const QString& id)
+{
     const QString name = NeuralVoice::readableName(id);
     const std::vector<const Chapter*> users = VoiceUsers::chaptersUsing(m_document.library(), id);
     QString question = tr("Remove the voice \"%1\"? Its files are deleted.").arg(name);

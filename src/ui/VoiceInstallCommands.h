@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/RemoveVoiceDialog.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,8 +28,13 @@ public:
     void installVoice();
     // Installs `path` (a voice folder or archive) without asking for it.
     void installFrom(const QString& path);
+    // Opens the chooser of installed voices and returns; the removal goes on
+    // when the user confirms a choice. While the chooser is up, another call
+    // brings it to the front.
     void removeVoice();
     bool isInstalling() const { return m_installing; }
+    // The chooser while it is open, else null.
+    RemoveVoiceDialog* removeVoiceDialog() const { return m_removeDialog; }
 
 signals:
     // An installation ended: the voice's folder name, or empty with the reason.
@@ -35,6 +42,7 @@ signals:
 
 private:
     void finishInstall(const QString& id, const QString& error);
+    void removeChosenVoice(const QString& id);
     void reloadVoices(const QString& done);
 
     Document& m_document;
@@ -42,4 +50,5 @@ private:
     bool m_installing = false;
     QThread* m_worker = nullptr;
     QPointer<QProgressDialog> m_progress;
+    QPointer<RemoveVoiceDialog> m_removeDialog;
 };

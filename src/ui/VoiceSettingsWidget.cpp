@@ -204,8 +204,13 @@ void VoiceSettingsWidget::fillVoices()
     const QString chosen = m_voice->currentText();
     const QSignalBlocker blocker(m_voice);
     m_voice->clear();
-    for (const VoiceEngine::VoiceChoice& voice : m_engine->voices())
+    for (const VoiceEngine::VoiceChoice& voice : m_engine->voices()) {
         m_voice->addItem(voice.name, voice.id);
+        // The name stays as the voice gives it, since records store and match it, but a
+        // screen reader reads it without the padding some voice files leave in.
+        if (voice.name != voice.name.simplified())
+            m_voice->setItemData(m_voice->count() - 1, voice.name.simplified(), Qt::AccessibleTextRole);
+    }
     const int again = chosen.isEmpty() ? -1 : m_voice->findText(chosen);
     m_voice->setCurrentIndex(again >= 0 ? again : (m_voice->count() > 0 ? 0 : -1));
 }

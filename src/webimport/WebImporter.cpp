@@ -57,7 +57,6 @@ QPushButton* makeButton(const QString& text, const QString& name, QWidget* paren
 WebImporter::WebImporter(Document& doc, const QString& startAddress, const QString& targetFile, QWidget* parent)
     : QDialog(parent)
     , m_doc(doc)
-    , m_address(startAddress.left(kMaxAddressLength))
     , m_targetFile(targetFile)
 {
     setWindowTitle(u"The Quillomat"_s);
@@ -66,13 +65,14 @@ WebImporter::WebImporter(Document& doc, const QString& startAddress, const QStri
     setSizeGripEnabled(true);
     buildControls();
 
-    m_addressBox->setEditText(m_address);
+    // The address box is the one place the address lives; its edit holds at most kMaxAddressLength.
+    m_addressBox->setEditText(startAddress);
     loadAddressHistory();
     resetLinkTree();
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    if (!m_address.isEmpty())
-        m_browser->navigate(m_address);
+    if (!startAddress.isEmpty())
+        navigateToAddress();
 }
 
 WebImporter::~WebImporter()
@@ -216,21 +216,21 @@ void WebImporter::loadAddressHistory()
     }
     std::stable_sort(addresses.begin(), addresses.end(),
         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    const QString typed = address();
     const QSignalBlocker blocker(m_addressBox);
     m_addressBox->addItems(addresses);
     m_addressBox->setCurrentIndex(-1);
-    m_addressBox->setEditText(m_address);
+    m_addressBox->setEditText(typed);
 }
 
-void WebImporter::takeValues()
+QString WebImporter::address() const
 {
-    m_address = m_addressBox->currentText().left(kMaxAddressLength);
+    return m_addressBox->currentText();
 }
 
 void WebImporter::navigateToAddress()
 {
-    takeValues();
-    m_browser->navigate(m_address);
+    m_browser->navigate(address());
 }
 
 void WebImporter::onAddressChosen(int index)
@@ -249,9 +249,7 @@ void WebImporter::onSearch()
 
 void WebImporter::onImportThisPage()
 {
-    takeValues();
     importPage(m_targetFile);
-    takeValues();
     accept();
 }
 
@@ -321,14 +319,14 @@ void WebImporter::addLink(const QString& text, const QString& address)
 void WebImporter::collectLinks()
 {
     resetLinkTree();
-    m_address = m_browser->locationUrl();
-    m_addressBox->setEditText(m_address);
+    const QString shown = m_browser->locationUrl();
+    m_addressBox->setEditText(shown);
 
     const std::optional<PageDocument> document = m_browser->document();
     if (document) {
         if (!document->isHtml)
             return; // an image or the like: no links, and "Import All Pages" stops here
-        const QList<PageLink> links = extractPageLinks(*document, m_address);
+        const QList<PageLink> links = extractPageLinks(*document, shown);
         for (const PageLink& link : links)
             addLink(link.text, link.address);
     }
@@ -348,7 +346,6 @@ void WebImporter::importPage(QString& fileName)
 
 void WebImporter::importAllPages()
 {
-    takeValues();
     m_importAllMode = true;
     m_importQueue.clear();
     // The page on show is imported first; a link into it or into a page
@@ -379,7 +376,6 @@ void WebImporter::importNextPage()
         QTimer::singleShot(kCloseDelayMs, this, [this] {
             if (!isVisible())
                 return; // the user closed it meanwhile
-            takeValues();
             accept();
         });
         return;

@@ -59,7 +59,8 @@ public:
     const QStringList& importQueue() const { return m_importQueue; }
     bool importAllMode() const { return m_importAllMode; }
     QString pageTitle() const { return m_pageTitle; }
-    QString address() const { return m_address; }
+    // The address in the address box.
+    QString address() const;
 
     // What "Import As Book" does with the page on show: its HTML (UTF-8), its
     // address and its title. The button shows once a handler is set.
@@ -75,8 +76,6 @@ public:
 private:
     void buildControls();
     void loadAddressHistory();
-    // Copies the address box into the address member.
-    void takeValues();
     void navigateToAddress();
     void onAddressChosen(int index);
     void onSearch();
@@ -85,7 +84,6 @@ private:
     void onLinkClicked(QTreeWidgetItem* item);
 
     Document& m_doc;
-    QString m_address;
     QString m_targetFile;
     QString m_importAllFile;
     QString m_currentImportAddress;

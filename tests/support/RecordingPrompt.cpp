@@ -50,10 +50,14 @@ std::optional<QString> RecordingPrompt::saveFile(const FileDialogRequest& reques
     return takePath();
 }
 
-std::optional<QString> RecordingPrompt::chooseFolder(const QString& title, const QString& initialFolder)
+void RecordingPrompt::chooseFolder(
+    const QString& title, const QString& initialFolder, QObject* context, std::function<void(const QString&)> chosen)
 {
     records.append({u"folder"_s, title, {}, PromptIcon::None, {title, initialFolder, {}, {}}});
-    return takePath();
+    // Answered at once, as a user who picks before anything else happens.
+    const std::optional<QString> path = takePath();
+    if (path && context != nullptr && chosen)
+        chosen(*path);
 }
 
 bool RecordingPrompt::openWithDesktop(const QString& pathOrUrl)

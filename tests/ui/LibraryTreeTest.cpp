@@ -283,8 +283,8 @@ TEST(LibraryTree, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
     for (const QAction* action : menu->actions())
         texts.append(action->isSeparator() ? u"-"_s : action->text());
     EXPECT_EQ(texts,
-        (QStringList {u"New Book"_s, u"Delete Book"_s, u"Create Table of Contents"_s, u"-"_s, u"New Chapter"_s,
-            u"Insert New Chapter"_s, u"Delete Chapter"_s, u"-"_s, u"Save Data"_s, u"-"_s, u"Export To Html"_s}));
+        (QStringList {u"&New Book"_s, u"&Delete Book"_s, u"Create &Table of Contents"_s, u"-"_s, u"New &Chapter"_s,
+            u"Inse&rt New Chapter"_s, u"De&lete Chapter"_s, u"-"_s, u"&Save Data"_s, u"-"_s, u"Export To &Html"_s}));
 
     fixture.prompt.queueDeleteFiles(DeleteFilesChoice {});
     QAction* deleteBook = menuAction(fixture, *menu, Command::DeleteBook);

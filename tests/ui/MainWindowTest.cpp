@@ -69,6 +69,23 @@ QStringList menuTexts(const QMenu* menu)
     return texts;
 }
 
+// Every item of `menu` has a mnemonic of its own, and no name a screen reader
+// reads has padding around it.
+void expectOwnMnemonics(const QMenu& menu)
+{
+    QSet<QString> taken;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString label = action->text().section(u'\t', 0, 0);
+        const QString mnemonic = QKeySequence::mnemonic(action->text()).toString().toLower();
+        EXPECT_FALSE(mnemonic.isEmpty()) << label.toStdString();
+        EXPECT_FALSE(taken.contains(mnemonic)) << label.toStdString();
+        taken.insert(mnemonic);
+        EXPECT_EQ(label, label.trimmed()) << label.toStdString();
+    }
+}
+
 } // namespace
 
 using MainFrameTest = FrameFixture;
@@ -85,18 +102,19 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
         mnemonics.insert(title.at(title.indexOf(u'&') + 1).toLower());
     EXPECT_EQ(mnemonics.size(), expectedTitles.size());
     const QList<QStringList> expectedItems {
-        {u"New Book"_s, u"Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New Chapter"_s, u"Insert New Chapter"_s,
-            u"Delete Chapter"_s, u"-"_s, u"Export Audiobook…"_s, u"Export Read-Along Book…"_s, u"-"_s, u"Save Data"_s,
-            u"E&xit "_s},
-        {u"Play"_s, u"Stop"_s},
-        {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"Delete \tDel"_s},
-        {u"Preferences for New Books"_s, u"Preferences for Current Book"_s, u"Pronunciation…"_s, u"-"_s,
-            u"Install Voice…"_s, u"Remove Voice"_s},
-        {u"&About The Quillomat"_s, u"Help Topics"_s},
+        {u"&New Book"_s, u"&Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New &Chapter"_s,
+            u"Inse&rt New Chapter"_s, u"De&lete Chapter"_s, u"-"_s, u"&Export Audiobook…"_s,
+            u"Export Re&ad-Along Book…"_s, u"-"_s, u"&Save Data"_s, u"E&xit"_s},
+        {u"&Play"_s, u"&Stop"_s},
+        {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"&Delete\tDel"_s},
+        {u"Preferences for &New Books"_s, u"Preferences for Current &Book"_s, u"P&ronunciation…"_s, u"-"_s,
+            u"&Install Voice…"_s, u"Re&move Voice"_s},
+        {u"&About The Quillomat"_s, u"&Help Topics"_s},
     };
     for (int i = 0; i < menus.size(); ++i) {
         EXPECT_EQ(menus[i]->text(), expectedTitles[i]);
         EXPECT_EQ(menuTexts(menus[i]->menu()), expectedItems[i]) << expectedTitles[i].toStdString();
+        expectOwnMnemonics(*menus[i]->menu());
     }
     // Each item is the window's one action of its command, which has a status
     // prompt to show unless the command has none.
@@ -498,8 +516,9 @@ TEST(MainFrameProgramTest, TheLibraryTreesMenuIsTheWindowsActions)
     ASSERT_EQ(items.size(), definition.size());
     for (int row = 0; row < items.size(); ++row)
         EXPECT_EQ(items[row], definition[row] ? frame.action(*definition[row]) : nullptr) << row;
-    EXPECT_EQ(items.front()->text(), u"New Book"_s);
-    EXPECT_EQ(items.back()->text(), u"Export To Html"_s);
+    expectOwnMnemonics(*menu);
+    EXPECT_EQ(items.front()->text(), u"&New Book"_s);
+    EXPECT_EQ(items.back()->text(), u"Export To &Html"_s);
     application.shutDown(0);
 }
 

@@ -5,8 +5,10 @@
 #include "ui/ChapterPage.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -69,6 +71,11 @@ TEST_F(PageSheetTest, FocusMovedToTheViewLandsOnTheTabsAndEveryControlIsNamed)
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
             ++named;
         }
+        // A label names its control for a screen reader, which reads padding too.
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            EXPECT_TRUE(text == text.simplified() || text.contains(u'\n')) << text.toStdString();
+        }
     }
     EXPECT_GE(named, 10);
 }
@@ -127,6 +134,20 @@ TEST_F(PageSheetTest, EachChapterIsLoadedIntoTheOnePageAfresh)
     document().setCurrent(0, 1);
     EXPECT_EQ(sheet().pageChapter(), first.data());
     EXPECT_EQ(first->editor()->toPlainText(), ChapterPage::defaultText());
+}
+
+// A save shows the saved records anew, the Book page once, whether the book
+// or one of its chapters is current.
+TEST_F(PageSheetTest, ASaveLoadsTheBookPageOnce)
+{
+    for (const auto& [book, chapter] : {std::pair {0, -1}, {0, 1}, {1, 0}}) {
+        document().setCurrent(book, chapter);
+        document().currentBook()->bk_author = u"Saved %1 %2"_s.arg(book).arg(chapter);
+        QSignalSpy loads(sheet().pageBook(), &BookPage::loaded);
+        document().saveAndNotify();
+        EXPECT_EQ(loads.count(), 1) << "book " << book << " chapter " << chapter;
+        EXPECT_EQ(sheet().pageBook()->authorEdit()->text(), u"Saved %1 %2"_s.arg(book).arg(chapter));
+    }
 }
 
 TEST_F(PageSheetTest, WhatIsCurrentTurnsIntoPages)

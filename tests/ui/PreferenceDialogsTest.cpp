@@ -3,7 +3,8 @@
 #include "ui/PreferenceDialogs.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QPointer>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -11,21 +12,16 @@ namespace {
 
 using PreferenceDialogsTest = PreferencesTest;
 
-// Answers the next modal dialog by clicking its button `button` once it is shown.
-void answerModal(const char* button, QString* seenTitle)
+// Clicks the button `button` of the dialog on show; its title, or empty when none is up.
+QString answer(const PreferenceDialogs& dialogs, const char* button)
 {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, seenTitle] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        *seenTitle = dialog->windowTitle();
-        if (auto* answer = dialog->findChild<QAbstractButton*>(QLatin1String(button)))
-            answer->click();
-        timer->deleteLater();
-    });
-    timer->start();
+    QDialog* dialog = dialogs.openDialog();
+    if (dialog == nullptr || !dialog->isVisible())
+        return {};
+    const QString title = dialog->windowTitle();
+    if (auto* answer = dialog->findChild<QAbstractButton*>(QLatin1String(button)))
+        answer->click();
+    return title;
 }
 
 TEST_F(PreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
@@ -36,20 +32,38 @@ TEST_F(PreferenceDialogsTest, TheDocumentsCommandsOpenTheDialogsOnlyOnceGiven)
     doc->setPreferenceDialogs(&dialogs);
     EXPECT_TRUE(doc->canShowPreferences());
 
-    QString title;
+    // The command returns with the dialog up; its OK stores and saves.
     doc->setDefaultAuthor(u"Before"_s);
-    answerModal("okButton", &title);
     doc->onPreferencesNewBooks();
-    EXPECT_EQ(title, u"Options"_s);
+    QPointer<QDialog> options = dialogs.openDialog();
+    ASSERT_NE(options, nullptr);
+    EXPECT_NE(options->windowModality(), Qt::NonModal);
+    // While one is up, either command brings it forward rather than opening another.
+    doc->onPreferencesCurrentBook();
+    EXPECT_EQ(dialogs.openDialog(), options);
+    EXPECT_EQ(answer(dialogs, "okButton"), u"Options"_s);
     EXPECT_EQ(confOnDisk().cnf_user, u"Before"_s);
+    // The closed dialog deletes itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return options.isNull(); }));
 
     makeBook(1);
     hints.events.clear();
-    answerModal("cancelButton", &title);
     doc->onPreferencesCurrentBook();
-    EXPECT_EQ(title, u"Preferences for current book"_s);
+    EXPECT_EQ(answer(dialogs, "cancelButton"), u"Preferences for current book"_s);
     EXPECT_TRUE(hints.events.isEmpty());
     doc->setPreferenceDialogs(nullptr);
+}
+
+TEST_F(PreferenceDialogsTest, ADialogStillOpenGoesWithItsOwner)
+{
+    QPointer<QDialog> open;
+    {
+        PreferenceDialogs dialogs(*doc, nullptr);
+        dialogs.showNewBookPreferences();
+        open = dialogs.openDialog();
+        ASSERT_NE(open, nullptr);
+    }
+    EXPECT_TRUE(open.isNull());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/RecordingPrompt.h"
 #include "ui/AudiobookExportDialog.h"
 #include "ui/ChapterTextEdit.h"
+#include "ui/DialogPrompt.h"
 #include "ui/FolderDialog.h"
 #include "ui/JobProgressDialog.h"
 #include "ui/MenuResources.h"
@@ -12,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +21,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +59,7 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
         texts.append(action->isSeparator() ? u"-"_s : action->text());
     EXPECT_EQ(texts,
         (QStringList {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s,
-            u"Delete \tDel"_s}));
+            u"&Delete\tDel"_s}));
     // Nothing selected: cut, copy and delete have nothing to act on.
     EXPECT_FALSE(itemFor(menu, Command::Copy)->isEnabled());
     menu->close();
@@ -102,41 +106,67 @@ TEST(MenuRichEditCtrlTest, EditCommandsActOnTheEditor)
     EXPECT_FALSE(editor.runEditCommand(Command::NewBook));
 }
 
-TEST(FolderDialogTest, OkWithoutAChoiceTakesTheFolderItOpenedIn)
+TEST(FolderDialogTest, OkTakesTheFolderShownOrTheOneChosenAndCancelNothing)
 {
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath(u"books/one"_s));
     const QString start = QDir::cleanPath(root.path() + u"/books"_s);
-    QString folder = start;
     const QString currentBefore = QDir::currentPath();
-
-    FolderDialog dialog(folder);
-    EXPECT_EQ(dialog.windowTitle(), u"Choose folder"_s);
-    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), u"OK"_s);
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
-    EXPECT_EQ(dialog.run(), 1);
-    EXPECT_EQ(folder, start);
-    EXPECT_EQ(QDir::currentPath(), currentBefore);
+    struct Case
+    {
+        const char* name;
+        QString select; // empty: none chosen in the list
+        bool ok;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"OK without a choice", {}, true, {start}},
+        {"OK on a subfolder", start + u"/one"_s, true, {start + u"/one"_s}},
+        {"Cancel", start + u"/one"_s, false, {}},
+    };
+    for (const Case& c : cases) {
+        FolderDialog dialog(start);
+        EXPECT_EQ(dialog.windowTitle(), u"Choose folder"_s);
+        EXPECT_EQ(dialog.labelText(QFileDialog::Accept), u"OK"_s);
+        QStringList chosen;
+        QObject::connect(&dialog, &FolderDialog::folderChosen, [&](const QString& folder) { chosen << folder; });
+        dialog.open();
+        if (!c.select.isEmpty())
+            dialog.selectFile(c.select);
+        c.ok ? dialog.accept() : dialog.reject();
+        EXPECT_EQ(chosen, c.expected) << c.name;
+        EXPECT_EQ(QDir::currentPath(), currentBefore) << c.name;
+    }
 }
 
-TEST(FolderDialogTest, CancelLeavesTheFolderAndAChosenSubfolderIsTaken)
+// The prompt's chooser returns at once; an answer reaches a receiver that is
+// still there, and one that went meanwhile is left alone.
+TEST(FolderDialogTest, ThePromptsChooserAnswersOnlyALivingReceiver)
 {
     QTemporaryDir root;
-    ASSERT_TRUE(QDir(root.path()).mkpath(u"books/one"_s));
-    const QString start = QDir::cleanPath(root.path() + u"/books"_s);
-    QString folder = start;
-    {
-        FolderDialog dialog(folder);
-        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
-        EXPECT_EQ(dialog.run(), 2);
-        EXPECT_EQ(folder, start);
-    }
-    {
-        FolderDialog dialog(folder);
-        dialog.selectFile(start + u"/one"_s);
-        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
-        EXPECT_EQ(dialog.run(), 1);
-        EXPECT_EQ(folder, start + u"/one"_s);
+    // The tests run non-interactive, which would answer without a dialog.
+    const QByteArray nonInteractive = qgetenv("QUILLOMAT_NONINTERACTIVE");
+    qunsetenv("QUILLOMAT_NONINTERACTIVE");
+    DialogPrompt prompt;
+    qputenv("QUILLOMAT_NONINTERACTIVE", nonInteractive);
+    ASSERT_FALSE(prompt.isNonInteractive());
+    for (const bool receiverGoes : {false, true}) {
+        auto receiver = std::make_unique<QObject>();
+        QStringList answers;
+        prompt.chooseFolder(
+            u"Choose folder"_s, root.path(), receiver.get(), [&answers](const QString& folder) { answers << folder; });
+        FolderDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* folders = qobject_cast<FolderDialog*>(window); folders && folders->isVisible())
+                dialog = folders;
+        }
+        ASSERT_NE(dialog, nullptr);
+        QPointer<FolderDialog> alive = dialog;
+        if (receiverGoes)
+            receiver.reset();
+        dialog->accept();
+        EXPECT_EQ(answers, receiverGoes ? QStringList() : QStringList {QDir::cleanPath(root.path())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); })) << "the closed chooser deletes itself";
     }
 }
 

@@ -8,6 +8,8 @@
 #include "ui/VoiceEngine.h"
 #include "ui/VoiceSettingsWidget.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -119,6 +121,17 @@ TEST_F(VoiceEngineTest, TheVoiceControlsFillTheirOwnListsOnceAndMoveTheVoice)
     EXPECT_EQ(voices->count(), listed);
     EXPECT_EQ(voices->currentIndex(), 2);
     EXPECT_EQ(qualities->count(), kAudioQualityCount);
+    // A screen reader hears each voice's name without padding, whatever the voice file holds.
+    QAccessibleInterface* voiceCells = QAccessible::queryAccessibleInterface(voices->view());
+    ASSERT_NE(voiceCells, nullptr);
+    ASSERT_NE(voiceCells->tableInterface(), nullptr);
+    for (int row = 0; row < voices->count(); ++row) {
+        QAccessibleInterface* cell = voiceCells->tableInterface()->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr);
+        const QString name = cell->text(QAccessible::Name);
+        EXPECT_EQ(name, name.simplified());
+        EXPECT_EQ(name, voices->itemText(row).simplified());
+    }
 
     QSlider* speed = widget.speedSlider();
     QSlider* volume = widget.volumeSlider();

@@ -88,14 +88,18 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     document->library().books.at(0).chapters.push_back(named);
 
     // Remove Voice: pick it in the list, confirm; it leaves the page's list.
-    ModalWatcher watcher([](QWidget* modal) {
-        if (auto* dialog = qobject_cast<RemoveVoiceDialog*>(modal)) {
-            EXPECT_EQ(dialog->voiceList()->count(), 1);
-            dialog->accept();
-        }
-    });
+    // The chooser is up when the command returns; the removal goes on from its OK.
+    // The job's worker reports last after the page heard of its end; a user
+    // picking a voice gives it that time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().hasRunningJob(); }));
     prompt.queueAnswer(true);
     commands.removeVoice();
+    RemoveVoiceDialog* chooser = commands.removeVoiceDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->voiceList()->count(), 1);
+    commands.removeVoice(); // a second call brings the same chooser forward
+    EXPECT_EQ(window->findChildren<RemoveVoiceDialog*>().size(), 1);
+    chooser->accept();
     EXPECT_EQ(page.voiceList()->findText(kVoiceName), -1);
     EXPECT_EQ(prompt.texts().last(), u"The voice \"en_US test (neural)\" is removed."_s);
     EXPECT_GT(page.voiceList()->count(), 10); // the eSpeak NG voices stay
@@ -123,14 +127,19 @@ TEST_F(VoiceInstallTest, ABrokenVoiceIsRefusedWithTheReason)
     // A folder copied in by hand is not offered as a voice, but Remove Voice lists and removes it.
     const QString copied = NeuralVoice::voicesFolder() + u"/en_US-copied-low"_s;
     ASSERT_TRUE(QDir().rename(makeVoice(u"en_US-copied-low"_s), copied));
-    ModalWatcher watcher([](QWidget* modal) {
-        if (auto* dialog = qobject_cast<RemoveVoiceDialog*>(modal)) {
-            EXPECT_EQ(dialog->voiceList()->item(0)->text(), u"en_US-copied-low (cannot be used)"_s);
-            dialog->accept();
-        }
-    });
+    // Cancel in the chooser removes nothing and the chooser goes.
+    commands.removeVoice();
+    ASSERT_NE(commands.removeVoiceDialog(), nullptr);
+    commands.removeVoiceDialog()->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands.removeVoiceDialog() == nullptr; }));
+    EXPECT_TRUE(QFileInfo::exists(copied));
+
     prompt.queueAnswer(true);
     commands.removeVoice();
+    RemoveVoiceDialog* chooser = commands.removeVoiceDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->voiceList()->item(0)->text(), u"en_US-copied-low (cannot be used)"_s);
+    chooser->accept();
     EXPECT_FALSE(QFileInfo::exists(copied));
 }
 
