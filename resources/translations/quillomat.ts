@@ -4,7 +4,7 @@
 <context>
     <name>AacChapterCache</name>
     <message>
-        <location filename="../../src/speech/AacChapterCache.cpp" line="+128"/>
+        <location filename="../../src/speech/AacChapterCache.cpp" line="+130"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -72,7 +72,7 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AudioFileJob</name>
     <message>
-        <location filename="../../src/speech/AudioFileJob.cpp" line="+80"/>
+        <location filename="../../src/speech/AudioFileJob.cpp" line="+81"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -152,7 +152,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+165"/>
+        <location line="+169"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -178,7 +178,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/speech/AudiobookJoin.cpp" line="+22"/>
+        <location filename="../../src/speech/AudiobookJoin.cpp" line="+23"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -284,7 +284,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPage</name>
     <message>
-        <location filename="../../src/ui/BookPage.cpp" line="+54"/>
+        <location filename="../../src/ui/BookPage.cpp" line="+55"/>
         <source>ChapterName</source>
         <translation type="unfinished"></translation>
     </message>
@@ -410,6 +410,11 @@ For additional instructions, please visit </source>
     </message>
     <message>
         <location line="+1"/>
+        <source>Export Read-Along Boo&amp;k…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>&amp;Read All Chapters</source>
         <translation type="unfinished"></translation>
     </message>
@@ -434,30 +439,30 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+133"/>
+        <location line="+135"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+95"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+34"/>
+        <location line="-64"/>
+        <location line="+30"/>
         <location line="+14"/>
         <location line="+4"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-50"/>
+        <location line="-48"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+29"/>
         <source>These chapters have no audio, so no audiobook was made:
 %1</source>
         <translation type="unfinished"></translation>
@@ -468,12 +473,30 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+35"/>
+        <location line="+18"/>
+        <location line="+18"/>
+        <location line="+4"/>
+        <source>Export Read-Along Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-40"/>
+        <source>EPUB books (*.epub)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The read-along book %1 has been created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>All audio files releated to this book has been deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -693,14 +716,14 @@ Could not access %1</source>
 <context>
     <name>CommandLineTool</name>
     <message>
-        <location filename="../../src/cli/main.cpp" line="+36"/>
+        <location filename="../../src/cli/main.cpp" line="+37"/>
         <source>Quillomat command-line tool: turns written text into spoken audio books.
 
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+81"/>
         <source>Print where the program&apos;s files are, then exit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -822,6 +845,18 @@ Could not access %1</source>
     <message>
         <location line="+3"/>
         <source>Do you want to delete all the created audio files for this Book?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopProgram</name>
+    <message>
+        <location filename="../../src/main.cpp" line="+40"/>
+        <source>Quillomat: turns written text into spoken audio books.
+
+Starts the desktop program, which keeps a library of books, each an ordered list of
+chapters, and speaks them with espeak-ng or neural voices into WAV, MP3 or M4B files.
+quillomat-cli does the same work from a command line.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1061,6 +1096,111 @@ No audiobook was made.</source>
     </message>
     <message>
         <location line="+5"/>
+        <source>Exported book %1 to %2 (%3 chapters, %4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExportEpubCommand</name>
+    <message>
+        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+44"/>
+        <source>export: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The EPUB file to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What is lit while heard: sentence or word.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Chapters rendered and encoded at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Usage: quillomat-cli export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>--sync must be &quot;sentence&quot; or &quot;word&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--jobs must be a whole number from 1 to 64.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The folder of %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Rendering %1 chapter(s) whose audio is missing or out of date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The library data file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed: %1
+No read-along book was made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Read-along book:
+  export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]
+                                         render the chapters whose audio is missing or out of
+                                         date, then write an EPUB 3 book with the chapters&apos;
+                                         text and audio whose sentences (--sync sentence, the
+                                         default) or words (--sync word) are highlighted while
+                                         they are heard, in any EPUB 3 reader that plays media
+                                         overlays. WAV chapters go in as AAC (the audiobook&apos;s
+                                         cached encoding), MP3 chapters as they are.
+                                         --jobs: chapters rendered and encoded at once (default:
+                                         one per processor core)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Book %1 has no chapters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Cancelled; no read-along book was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Exported book %1 to %2 (%3 chapters, %4).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1573,7 +1713,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="+86"/>
+        <location filename="../../src/ui/MenuResources.cpp" line="+88"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1699,6 +1839,12 @@ Export Audiobook</source>
     </message>
     <message>
         <location line="+3"/>
+        <source>Makes an EPUB book whose text is highlighted while its audio plays
+Export Read-Along Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Copy the selection and put it on the Clipboard
 Copy</source>
         <translation type="unfinished"></translation>
@@ -1746,7 +1892,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-135"/>
+        <location line="-140"/>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1771,7 +1917,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+68"/>
         <source>&amp;Undo	Ctrl+Z</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1791,7 +1937,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-69"/>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1862,6 +2008,11 @@ Exit</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>Export Re&amp;ad-Along Book…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>E&amp;xit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1886,7 +2037,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+113"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2358,6 +2509,124 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>ReadAlongExportDialog</name>
+    <message>
+        <location filename="../../src/ui/ReadAlongExportDialog.cpp" line="+17"/>
+        <source>Export Read-Along Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Creating %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Cancelling...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReadAlongExporter</name>
+    <message>
+        <location filename="../../src/speech/ReadAlongExporter.cpp" line="+121"/>
+        <source>Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+14"/>
+        <source>Cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Cover of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>The full text of the book with its spoken audio; each %1 is highlighted while it is heard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>word</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>sentence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>The text of chapter &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>The book has no chapters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The cover picture %1 cannot be read as JPEG or PNG.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The audio file %1 of chapter &quot;%2&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The times of the words of chapter &quot;%1&quot; are missing or older than its audio; create its audio again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Chapter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>The times of the words of chapter &quot;%1&quot; changed during the export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+69"/>
+        <source>A temporary file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <source>The folder %1 cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The read-along book %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>File Write Error: Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RegularFile</name>
     <message>
         <location filename="../../src/app/RegularFile.cpp" line="+30"/>
@@ -2423,6 +2692,92 @@ Exit</source>
     <message>
         <location line="+8"/>
         <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderCollectCommand</name>
+    <message>
+        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+17"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Usage: quillomat-cli render-collect DIR [--library FILE] [--conf FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The library data file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Collected %1 chapter(s) of book %2 (%3 before); %4 without a result, %5 refused.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderCollector</name>
+    <message>
+        <location filename="../../src/speech/RenderCollector.cpp" line="+168"/>
+        <source>Chapter %1: no result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Chapter %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the task is not the one the plan lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>chapter %1 changed since the plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Chapter %1: the result in %2 is damaged: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it was made for another plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>its audio is missing or not the one it records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Chapter %1: the audio cannot be put in place as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Chapter %1: the subtitles or the record beside %2 cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The library has no book &quot;%1&quot;, which the plan is for.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2515,14 +2870,260 @@ Exit</source>
     </message>
 </context>
 <context>
+    <name>RenderPlanCommand</name>
+    <message>
+        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+27"/>
+        <source>Book %1 has no chapter %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The work folder to make.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The library data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Leave out the chapters whose audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Subtitle files to make with each audio file: srt, vtt, lrc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Usage: quillomat-cli render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc] [--library FILE] [--conf FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>All chapters&apos; audio is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Planned %1 task(s) in %2; its README.txt says how to run them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderPlanner</name>
+    <message>
+        <location filename="../../src/speech/RenderPlanner.cpp" line="+50"/>
+        <source>it has no audio file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it has no text file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>its text file %1 cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>%1 is not empty: give a new or an empty folder for the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The folder %1 cannot be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>chapter %1 &quot;%2&quot; skipped: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Quillomat render plan: %1 task(s), numbered 0 to %2.
+
+Each task renders one chapter on any machine with quillomat-cli and the chapter&apos;s voice
+installed; no library is needed there. The folder must be reachable at the same path by
+every machine (a shared file system such as NFS), or copied there and back. Finished
+tasks put their results in results/; a task that is already done is not rendered again,
+so a scheduler may simply run everything again after a failure. A results/.partial-*
+folder is what a task that was killed left behind; delete it once no task runs.
+
+One task by hand:
+    quillomat-cli render-task %3 INDEX
+
+GNU parallel, two tasks at once on this machine:
+    %4 -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+GNU parallel over ssh, two tasks at once on each of two machines:
+    %4 -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+
+Slurm job array (each task reads SLURM_ARRAY_TASK_ID):
+    sbatch --array=0-%2 --cpus-per-task=1 --wrap &quot;quillomat-cli render-task %3&quot;
+
+Kubernetes Indexed Job (each pod reads JOB_COMPLETION_INDEX); the image must hold
+quillomat-cli and the voices, the volume this folder:
+    apiVersion: batch/v1
+    kind: Job
+    metadata:
+      name: quillomat-render
+    spec:
+      completionMode: Indexed
+      completions: %1
+      parallelism: 10
+      template:
+        spec:
+          restartPolicy: Never
+          containers:
+          - name: render
+            image: IMAGE-WITH-QUILLOMAT
+            command: [&quot;quillomat-cli&quot;, &quot;render-task&quot;, &quot;/plan&quot;]
+            volumeMounts:
+            - {name: plan, mountPath: /plan}
+          volumes:
+          - name: plan
+            persistentVolumeClaim: {claimName: SHARED-CLAIM}
+
+Afterwards, on the library&apos;s machine (Quillomat closed):
+    quillomat-cli render-collect %3
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderTaskCommand</name>
+    <message>
+        <location filename="../../src/cli/RenderTaskCommand.cpp" line="+32"/>
+        <source>Usage: quillomat-cli render-task DIR [INDEX]
+Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The task index must be a whole number from 0, not &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Task %1 failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderTaskRunner</name>
+    <message>
+        <location filename="../../src/speech/RenderTaskRunner.cpp" line="+77"/>
+        <source>%1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>unknown audio quality &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 is damaged: it does not match its fingerprint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The voice &quot;%1&quot; is not installed on this machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The voice &quot;%1&quot; (%2) is not installed on this machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The plan has no task %1: its tasks are 0 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Task %1 is already done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 is damaged: it is not the task the plan lists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No folder can be made in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Task %1 was done meanwhile by another run; this one&apos;s copy is dropped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The result of task %1 cannot be put in place: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Task %1 done: chapter %2 &quot;%3&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenderWorkFolder</name>
+    <message>
+        <location filename="../../src/speech/RenderWorkFolder.cpp" line="+117"/>
+        <source>%1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a file of a render plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is of another version of Quillomat (version %2; this one reads %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1 is damaged: its field &quot;%2&quot; is missing or wrong.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+184"/>
+        <source>%1 is damaged: it is not the text the task was planned with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+63"/>
+        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+66"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+16"/>
         <source>The pronunciation rules %1 do not exist.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2622,7 +3223,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+98"/>
+        <location line="+99"/>
         <source>Speech commands:
   voices                      list the voices: name&lt;TAB&gt;language&lt;TAB&gt;engine (espeak-ng or neural)
   speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]
@@ -2634,11 +3235,25 @@ Exit</source>
          [--changed-only]               only the chapters whose audio is missing or out of date
                                         (says so when every chapter&apos;s audio is up to date)
          [--subtitles srt,vtt,lrc]      also each chapter&apos;s subtitle files
+
+Rendering on many machines (the library&apos;s machine plans and collects; any machine with
+quillomat-cli and the voices renders, no library needed there):
+  render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc]
+                              write a work folder of one task per chapter; prints their number
+  render-task DIR [INDEX]     render task INDEX (else $SLURM_ARRAY_TASK_ID, else
+                              $JOB_COMPLETION_INDEX); a task already done is not redone
+  render-collect DIR          take the finished tasks into the library; a chapter changed
+                              since the plan is left alone; exit 1 when any is missing
+  Recipes (DIR on a file system every machine shares, N = tasks - 1):
+    GNU parallel:   parallel -j 2 quillomat-cli render-task DIR ::: $(seq 0 N)
+    Slurm:          sbatch --array=0-N --wrap &quot;quillomat-cli render-task DIR&quot;
+    Kubernetes:     an Indexed Job (completionMode: Indexed, completions: N+1) running
+                    quillomat-cli render-task DIR; DIR/README.txt has the whole manifest
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-78"/>
         <source>Unknown voice &quot;%1&quot;; &quot;quillomat-cli voices&quot; lists them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2719,7 +3334,7 @@ Exit</source>
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+154"/>
+        <location filename="../../src/ui/VoiceEngine.cpp" line="+159"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
