@@ -1,6 +1,7 @@
 #include "cli/ExportEpubCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "cli/RenderCommand.h"
 
 #include "app/TerminationWatcher.h"
@@ -70,9 +71,9 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
         u"sync"_s, ExportEpubCommand::tr("What is lit while heard: sentence or word."), u"unit"_s);
     const QCommandLineOption jobsOption(
         u"jobs"_s, ExportEpubCommand::tr("Chapters rendered and encoded at once."), u"n"_s);
-    const QCommandLineOption libraryOption(u"library"_s, ExportEpubCommand::tr("The library data file."), u"file"_s);
-    const QCommandLineOption confOption(u"conf"_s, ExportEpubCommand::tr("The configuration file."), u"file"_s);
-    parser.addOptions({outOption, syncOption, jobsOption, libraryOption, confOption});
+    const LibraryOptions libraryOptions;
+    parser.addOptions({outOption, syncOption, jobsOption});
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return std::nullopt;
@@ -86,7 +87,7 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
     }
     Options options;
     options.book = positional.front();
-    options.paths = DocumentPaths {parser.value(libraryOption), parser.value(confOption)};
+    options.paths = libraryOptions.paths(parser);
     const QString sync = parser.value(syncOption);
     if (parser.isSet(syncOption) && sync != u"sentence"_s && sync != u"word"_s) {
         err << ExportEpubCommand::tr("--sync must be \"sentence\" or \"word\".") << '\n';

@@ -1,6 +1,7 @@
 #include "cli/RenderCollectCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "library/PronunciationFiles.h"
 #include "speech/RenderCollector.h"
 
@@ -13,11 +14,8 @@ using namespace Qt::StringLiterals;
 int RenderCollectCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption libraryOption(
-        u"library"_s, QCoreApplication::translate("RenderCollectCommand", "The library data file."), u"file"_s);
-    const QCommandLineOption confOption(
-        u"conf"_s, QCoreApplication::translate("RenderCollectCommand", "The configuration file."), u"file"_s);
-    parser.addOptions({libraryOption, confOption});
+    const LibraryOptions libraryOptions;
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
@@ -30,7 +28,7 @@ int RenderCollectCommand::run(const QStringList& arguments, QTextStream& out, QT
         return 1;
     }
     const QString folder = positional.front();
-    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    CommandLibrary opened(libraryOptions.paths(parser), err);
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();

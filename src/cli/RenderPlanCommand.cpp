@@ -1,6 +1,7 @@
 #include "cli/RenderPlanCommand.h"
 
 #include "cli/CommandLibrary.h"
+#include "cli/LibraryOptions.h"
 #include "cli/RenderCommand.h"
 #include "cli/SubtitleOption.h"
 #include "library/PronunciationFiles.h"
@@ -43,15 +44,13 @@ int RenderPlanCommand::run(const QStringList& arguments, QTextStream& out, QText
     QCommandLineParser parser;
     const QCommandLineOption outOption(
         u"out"_s, QCoreApplication::translate("RenderPlanCommand", "The work folder to make."), u"dir"_s);
-    const QCommandLineOption libraryOption(
-        u"library"_s, QCoreApplication::translate("RenderPlanCommand", "The library data file."), u"file"_s);
-    const QCommandLineOption confOption(
-        u"conf"_s, QCoreApplication::translate("RenderPlanCommand", "The configuration file."), u"file"_s);
+    const LibraryOptions libraryOptions;
     const QCommandLineOption changedOption(u"changed-only"_s,
         QCoreApplication::translate("RenderPlanCommand", "Leave out the chapters whose audio is up to date."));
     const QCommandLineOption subtitlesOption = SubtitleOption::make(QCoreApplication::translate(
         "RenderPlanCommand", "Subtitle files to make with each audio file: srt, vtt, lrc."));
-    parser.addOptions({outOption, libraryOption, confOption, changedOption, subtitlesOption});
+    parser.addOptions({outOption, changedOption, subtitlesOption});
+    libraryOptions.addTo(parser);
     if (!parser.parse(arguments)) {
         err << parser.errorText() << '\n';
         return 1;
@@ -68,7 +67,7 @@ int RenderPlanCommand::run(const QStringList& arguments, QTextStream& out, QText
     if (!subtitles)
         return 1;
 
-    CommandLibrary opened(DocumentPaths {parser.value(libraryOption), parser.value(confOption)}, err);
+    CommandLibrary opened(libraryOptions.paths(parser), err);
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
