@@ -1103,7 +1103,7 @@ No audiobook was made.</source>
 <context>
     <name>ExportEpubCommand</name>
     <message>
-        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+44"/>
+        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+45"/>
         <source>export: %1%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1123,17 +1123,7 @@ No audiobook was made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Usage: quillomat-cli export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1758,12 +1748,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
-        <source>&amp;Delete	Del</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+23"/>
         <source>Create New Audio Book
 New Book</source>
         <translation type="unfinished"></translation>
@@ -1917,27 +1902,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+68"/>
-        <source>&amp;Undo	Ctrl+Z</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Cu&amp;t	Ctrl+X</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>&amp;Copy	Ctrl+C</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>&amp;Paste	Ctrl+V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-69"/>
+        <location line="+5"/>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2037,7 +2002,32 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+8"/>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cu&amp;t</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+115"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2698,17 +2688,7 @@ Exit</source>
 <context>
     <name>RenderCollectCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+17"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+25"/>
         <source>Usage: quillomat-cli render-collect DIR [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2872,7 +2852,7 @@ Exit</source>
 <context>
     <name>RenderPlanCommand</name>
     <message>
-        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+27"/>
+        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+28"/>
         <source>Book %1 has no chapter %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2882,17 +2862,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The library data file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The configuration file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Leave out the chapters whose audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2902,7 +2872,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Usage: quillomat-cli render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc] [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>

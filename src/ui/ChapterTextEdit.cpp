@@ -26,6 +26,9 @@ QMenu* ChapterTextEdit::createEditMenu(QWidget* parent)
         QAction* action = menu->addAction(commandText(command));
         action->setData(static_cast<int>(command));
         action->setStatusTip(commandPrompt(command));
+        action->setShortcut(commandKeyHint(command));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(isEditCommandEnabled(command));
         connect(action, &QAction::triggered, this, [this, command] { runEditCommand(command); });
     }

@@ -65,6 +65,11 @@ void MainActions::create(Command command)
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
     }
+    if (const QKeySequence hint = commandKeyHint(command); !hint.isEmpty()) {
+        action->setShortcut(hint);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
     m_actions.at(static_cast<std::size_t>(command)) = action;
 }
 

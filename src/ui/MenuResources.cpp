@@ -89,15 +89,15 @@ QString commandText(Command command)
     case Command::PreviousPane:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Previous Pane"));
     case Command::Undo:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Undo\tCtrl+Z"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Undo"));
     case Command::Cut:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Cu&t\tCtrl+X"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Cu&t"));
     case Command::Copy:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Copy\tCtrl+C"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Copy"));
     case Command::Paste:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Paste\tCtrl+V"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Paste"));
     case Command::DeleteText:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Delete\tDel"));
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Delete"));
     }
     return {};
 }
@@ -190,6 +190,24 @@ QList<QKeySequence> commandShortcuts(Command command)
     if (command == Command::PreviousPane)
         return {QKeySequence(Qt::SHIFT | Qt::Key_F6)};
     return {};
+}
+
+QKeySequence commandKeyHint(Command command)
+{
+    switch (command) {
+    case Command::Undo:
+        return QKeySequence::Undo;
+    case Command::Cut:
+        return QKeySequence::Cut;
+    case Command::Copy:
+        return QKeySequence::Copy;
+    case Command::Paste:
+        return QKeySequence::Paste;
+    case Command::DeleteText:
+        return QKeySequence::Delete;
+    default:
+        return {};
+    }
 }
 
 QString idleStatusText()

@@ -79,6 +79,10 @@ QString commandTip(Command command);
 
 // The keys that run the command anywhere in the main window; empty for most.
 QList<QKeySequence> commandShortcuts(Command command);
+// The key shown beside an editing command in its menus. The key itself is the
+// focused control's: the command answers it only while its menu has the focus.
+// Kept out of the item's text, which is the name a screen reader speaks.
+QKeySequence commandKeyHint(Command command);
 
 // Idle text of the status bar.
 QString idleStatusText();

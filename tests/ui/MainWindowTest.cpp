@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
             u"Inse&rt New Chapter"_s, u"De&lete Chapter"_s, u"-"_s, u"&Export Audiobook…"_s,
             u"Export Re&ad-Along Book…"_s, u"-"_s, u"&Save Data"_s, u"E&xit"_s},
         {u"&Play"_s, u"&Stop"_s},
-        {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s, u"&Delete\tDel"_s},
+        {u"&Undo"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"&Delete"_s},
         {u"Preferences for &New Books"_s, u"Preferences for Current &Book"_s, u"P&ronunciation…"_s, u"-"_s,
             u"&Install Voice…"_s, u"Re&move Voice"_s},
         {u"&About The Quillomat"_s, u"&Help Topics"_s},

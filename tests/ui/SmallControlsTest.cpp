@@ -57,9 +57,13 @@ TEST(MenuRichEditCtrlTest, RightClickOpensTheEditPopupWhereTheMouseIs)
     QStringList texts;
     for (const QAction* action : menu->actions())
         texts.append(action->isSeparator() ? u"-"_s : action->text());
-    EXPECT_EQ(texts,
-        (QStringList {u"&Undo\tCtrl+Z"_s, u"-"_s, u"Cu&t\tCtrl+X"_s, u"&Copy\tCtrl+C"_s, u"&Paste\tCtrl+V"_s,
-            u"&Delete\tDel"_s}));
+    EXPECT_EQ(texts, (QStringList {u"&Undo"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"&Delete"_s}));
+    // The key is shown beside the item, not spoken as part of its name.
+    EXPECT_EQ(itemFor(menu, Command::Undo)->shortcut(), QKeySequence(QKeySequence::Undo));
+    QAccessibleInterface* menuItems = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(menuItems, nullptr);
+    ASSERT_GT(menuItems->childCount(), 0);
+    EXPECT_EQ(menuItems->child(0)->text(QAccessible::Name), u"Undo"_s);
     // Nothing selected: cut, copy and delete have nothing to act on.
     EXPECT_FALSE(itemFor(menu, Command::Copy)->isEnabled());
     menu->close();
