@@ -194,20 +194,17 @@ QList<QKeySequence> commandShortcuts(Command command)
 
 QKeySequence commandKeyHint(Command command)
 {
-    switch (command) {
-    case Command::Undo:
+    if (command == Command::Undo)
         return QKeySequence::Undo;
-    case Command::Cut:
+    if (command == Command::Cut)
         return QKeySequence::Cut;
-    case Command::Copy:
+    if (command == Command::Copy)
         return QKeySequence::Copy;
-    case Command::Paste:
+    if (command == Command::Paste)
         return QKeySequence::Paste;
-    case Command::DeleteText:
+    if (command == Command::DeleteText)
         return QKeySequence::Delete;
-    default:
-        return {};
-    }
+    return {};
 }
 
 QString idleStatusText()
