@@ -130,12 +130,18 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     }
     // The pane keys are the only keys of the window; no document key (new,
     // open, save, print) nor an editing key is taken from the focused control.
+    // The editing commands only show theirs, answering it in their own menu.
     QStringList withKeys;
+    QStringList showingKeys;
     for (int index = 0; index < kCommandCount; ++index) {
-        if (!frame->action(static_cast<Command>(index))->shortcuts().isEmpty())
-            withKeys.append(plainText(static_cast<Command>(index)));
+        const QAction* action = frame->action(static_cast<Command>(index));
+        if (action->shortcuts().isEmpty())
+            continue;
+        (action->shortcutContext() == Qt::WidgetShortcut ? showingKeys : withKeys)
+            .append(plainText(static_cast<Command>(index)));
     }
     EXPECT_EQ(withKeys, (QStringList {u"Next Pane"_s, u"Previous Pane"_s}));
+    EXPECT_EQ(showingKeys, (QStringList {u"Undo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s}));
     EXPECT_EQ(frame->action(Command::NextPane)->shortcut(), QKeySequence(Qt::Key_F6));
     EXPECT_EQ(frame->action(Command::PreviousPane)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
 }
