@@ -114,28 +114,8 @@ For additional instructions, please visit </source>
 <context>
     <name>AudiobookExportDialog</name>
     <message>
-        <location filename="../../src/ui/AudiobookExportDialog.cpp" line="+17"/>
+        <location filename="../../src/ui/AudiobookExportDialog.cpp" line="+8"/>
         <source>Export Audiobook</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Creating %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export progress</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+45"/>
-        <source>Cancelling...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1196,6 +1176,29 @@ No read-along book was made.</source>
     </message>
 </context>
 <context>
+    <name>ExportProgressDialog</name>
+    <message>
+        <location filename="../../src/ui/ExportProgressDialog.cpp" line="+15"/>
+        <source>Creating %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Cancelling...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExternalEditor</name>
     <message>
         <location filename="../../src/ui/ExternalEditor.cpp" line="+99"/>
@@ -2027,7 +2030,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2501,28 +2504,8 @@ Exit</source>
 <context>
     <name>ReadAlongExportDialog</name>
     <message>
-        <location filename="../../src/ui/ReadAlongExportDialog.cpp" line="+17"/>
+        <location filename="../../src/ui/ReadAlongExportDialog.cpp" line="+8"/>
         <source>Export Read-Along Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Creating %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export progress</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+45"/>
-        <source>Cancelling...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,85 +1,29 @@
 #include "ui/AudiobookExportDialog.h"
 
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 AudiobookExportDialog::AudiobookExportDialog(AudiobookParams params, QWidget* parent)
-    : QDialog(parent)
+    : ExportProgressDialog(tr("Export Audiobook"), params.outFile, parent)
     , m_params(std::move(params))
 {
     setObjectName(u"AudiobookExport"_s);
-    setWindowTitle(tr("Export Audiobook"));
-    setModal(true);
-    m_label = new QLabel(tr("Creating %1").arg(QFileInfo(m_params.outFile).fileName()), this);
-    m_bar = new QProgressBar(this);
-    m_bar->setAccessibleName(tr("Export progress"));
-    m_bar->setRange(0, 100);
-    m_bar->setValue(0);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    connect(m_cancel, &QPushButton::clicked, this, &AudiobookExportDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(m_bar);
-    layout->addLayout(buttons);
-    resize(420, 120);
-}
-
-AudiobookExportDialog::~AudiobookExportDialog()
-{
-    m_stop.request_stop();
-    if (m_worker.joinable())
-        m_worker.join();
 }
 
 void AudiobookExportDialog::start()
 {
-    m_params.stop = m_stop.get_token();
-    m_worker = std::jthread([this] {
-        AudiobookResult result = AudiobookExporter::exportBook(m_params, [this](int percent) {
-            QMetaObject::invokeMethod(
-                m_bar, [this, percent] { m_bar->setValue(percent); }, Qt::QueuedConnection);
+    // The worker works on its own copy and result: it may outlive this part
+    // of the dialog, which the base's destructor waits for.
+    auto result = std::make_shared<AudiobookResult>();
+    run(
+        [params = m_params, result](std::stop_token stop, const Progress& progress) mutable {
+            params.stop = std::move(stop);
+            *result = AudiobookExporter::exportBook(params, progress);
+        },
+        [this, result] {
+            m_result = *result;
+            emit exported(m_result);
+            return m_result.outcome == AudiobookResult::Outcome::Exported;
         });
-        // The dialog outlives the worker: its destructor joins it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result = std::move(result)] {
-                m_result = result;
-                finish();
-            },
-            Qt::QueuedConnection);
-    });
-    open();
-}
-
-void AudiobookExportDialog::reject()
-{
-    // The dialog waits for the worker, which removes what it had written.
-    if (m_worker.joinable() && !m_stop.stop_requested()) {
-        m_stop.request_stop();
-        m_cancel->setEnabled(false);
-        m_label->setText(tr("Cancelling..."));
-        return;
-    }
-    if (!m_worker.joinable())
-        QDialog::reject();
-}
-
-void AudiobookExportDialog::finish()
-{
-    if (m_worker.joinable())
-        m_worker.join();
-    emit exported(m_result);
-    if (m_result.outcome == AudiobookResult::Outcome::Exported)
-        accept();
-    else
-        QDialog::reject();
 }
