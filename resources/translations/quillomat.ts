@@ -152,7 +152,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+82"/>
         <location filename="../../src/speech/AudiobookJoin.cpp" line="+59"/>
         <source>A temporary file could not be written.</source>
         <translation type="unfinished"></translation>
@@ -1039,12 +1039,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
-        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>Book %1 has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1155,12 +1150,7 @@ No read-along book was made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
-        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+5"/>
+        <location line="+27"/>
         <source>Book %1 has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2747,7 +2737,7 @@ Exit</source>
 <context>
     <name>RenderCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCommand.cpp" line="+101"/>
+        <location filename="../../src/cli/RenderCommand.cpp" line="+113"/>
         <source>The pronunciation rules could not be handed to the workers: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2797,12 +2787,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-155"/>
         <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+173"/>
         <source>Book %1 has no chapter %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2860,12 +2850,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+23"/>
+        <location line="+34"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -148,14 +148,9 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front());
-    if (bookIndex < 0) {
-        err << QCoreApplication::translate(
-            "ExportAudiobookCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
-                   .arg(positional.front())
-            << '\n';
+    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front(), err);
+    if (bookIndex < 0)
         return 1;
-    }
     Book& book = doc.library().books[size_t(bookIndex)];
     if (book.chapters.empty()) {
         err << QCoreApplication::translate("ExportAudiobookCommand", "Book %1 has no chapters.").arg(bookIndex) << '\n';

@@ -167,11 +167,9 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int bookIndex = RenderCommand::findBook(doc.library(), options->book);
-    if (bookIndex < 0) {
-        err << tr("No book \"%1\": give its index or title as \"list\" prints them.").arg(options->book) << '\n';
+    const int bookIndex = RenderCommand::findBook(doc.library(), options->book, err);
+    if (bookIndex < 0)
         return 1;
-    }
     Book& book = doc.library().books[size_t(bookIndex)];
     if (book.chapters.empty()) {
         err << tr("Book %1 has no chapters.").arg(bookIndex) << '\n';

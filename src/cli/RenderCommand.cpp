@@ -92,6 +92,18 @@ int RenderCommand::findBook(const Library& library, const QString& text)
     return bookIndex;
 }
 
+int RenderCommand::findBook(const Library& library, const QString& text, QTextStream& err)
+{
+    const int bookIndex = findBook(library, text);
+    if (bookIndex < 0) {
+        err << QCoreApplication::translate(
+            "RenderCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
+                   .arg(text)
+            << '\n';
+    }
+    return bookIndex;
+}
+
 QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
     const PronunciationRules& rules, const QStringList& subtitles)
 {
@@ -249,14 +261,9 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         return 1;
     Document& doc = opened.document();
     Library& library = doc.library();
-    const int bookIndex = findBook(library, positional.front());
-    if (bookIndex < 0) {
-        err << QCoreApplication::translate(
-            "RenderCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
-                   .arg(positional.front())
-            << '\n';
+    const int bookIndex = findBook(library, positional.front(), err);
+    if (bookIndex < 0)
         return 1;
-    }
     Book& book = library.books[size_t(bookIndex)];
     std::vector<int> chapters;
     for (const QString& text : positional.mid(1)) {

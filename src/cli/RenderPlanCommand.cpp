@@ -71,14 +71,9 @@ int RenderPlanCommand::run(const QStringList& arguments, QTextStream& out, QText
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front());
-    if (bookIndex < 0) {
-        err << QCoreApplication::translate(
-            "RenderPlanCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
-                   .arg(positional.front())
-            << '\n';
+    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front(), err);
+    if (bookIndex < 0)
         return 1;
-    }
     const Book& book = doc.library().books[size_t(bookIndex)];
     std::optional<std::vector<int>> chapters = chaptersOf(book, bookIndex, positional.mid(1), err);
     if (!chapters)

@@ -492,6 +492,27 @@ AudiobookResult BookExport::join(const AacEncoding& encoding, const QString& wor
 
 } // namespace
 
+namespace {
+
+// What both exports do before encoding: the book and the tools checked, every
+// chapter's audio looked at, and the encoding the book's chapters get.
+std::optional<Failure> prepareEncoding(BookExport& run, const AudiobookParams& params, AacEncoding& encoding)
+{
+    if (std::optional<Failure> failed = run.prepare())
+        return failed;
+    const QString version = toolVersion(params.ffmpeg);
+    if (version.isEmpty())
+        return Failure {Outcome::ToolMissing, AudiobookExporter::toolMissingMessage(params.ffmpeg)};
+    if (toolVersion(params.ffprobe).isEmpty())
+        return Failure {Outcome::ToolMissing, AudiobookExporter::toolMissingMessage(params.ffprobe)};
+    if (std::optional<Failure> failed = run.examine())
+        return failed;
+    encoding = bookEncoding(run.works(), params.bitrate, version);
+    return std::nullopt;
+}
+
+} // namespace
+
 AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, const Progress& progress)
 {
     const auto fail = [](const Failure& failure) {
@@ -501,20 +522,13 @@ AudiobookResult AudiobookExporter::exportBook(const AudiobookParams& params, con
         return result;
     };
     BookExport run(params, progress);
-    if (const std::optional<Failure> failed = run.prepare())
+    AacEncoding encoding;
+    if (const std::optional<Failure> failed = prepareEncoding(run, params, encoding))
         return fail(*failed);
-    const QString version = toolVersion(params.ffmpeg);
-    if (version.isEmpty())
-        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffmpeg)});
-    if (toolVersion(params.ffprobe).isEmpty())
-        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffprobe)});
     const QTemporaryDir workFolder(QDir::tempPath() + u"/quillomat-audiobook-XXXXXX"_s);
     if (!workFolder.isValid())
         return fail({Outcome::Failed,
             QCoreApplication::translate("AudiobookExporter", "A temporary file could not be written.")});
-    if (const std::optional<Failure> failed = run.examine())
-        return fail(*failed);
-    const AacEncoding encoding = bookEncoding(run.works(), params.bitrate, version);
     if (const std::optional<Failure> failed = run.encode(encoding, workFolder.path()))
         return fail(*failed);
     return run.join(encoding, workFolder.path());
@@ -530,16 +544,9 @@ AudiobookResult AudiobookExporter::encodeChapters(const AudiobookParams& params,
         return result;
     };
     BookExport run(params, progress);
-    if (const std::optional<Failure> failed = run.prepare())
+    AacEncoding encoding;
+    if (const std::optional<Failure> failed = prepareEncoding(run, params, encoding))
         return fail(*failed);
-    const QString version = toolVersion(params.ffmpeg);
-    if (version.isEmpty())
-        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffmpeg)});
-    if (toolVersion(params.ffprobe).isEmpty())
-        return fail({Outcome::ToolMissing, toolMissingMessage(params.ffprobe)});
-    if (const std::optional<Failure> failed = run.examine())
-        return fail(*failed);
-    const AacEncoding encoding = bookEncoding(run.works(), params.bitrate, version);
     if (const std::optional<Failure> failed = run.encode(encoding, workFolder))
         return fail(*failed);
     encoded.clear();
