@@ -34,6 +34,16 @@ QString filesKey(const QString& key)
     return QLatin1String(kProfileSectionFiles) + u'/' + key;
 }
 
+// <prefix>/`subfolder`, found from the running program as sharedFilesFolder()
+// is; without an application object (before it is made) the running program
+// says where it is.
+QString besidePrograms(QLatin1StringView subfolder)
+{
+    const QString appDir = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
+                                                                   : QFileInfo(u"/proc/self/exe"_s).canonicalPath();
+    return QDir::cleanPath(appDir + u"/../"_s + subfolder);
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> openProfile()
@@ -107,6 +117,16 @@ QString sharedFilesFolder()
     // both when installed and in the build tree.
     const QString appDir = QCoreApplication::applicationDirPath();
     return QDir::cleanPath(appDir + u"/../"_s + QLatin1String(QUILL_SHARE_SUBDIR));
+}
+
+QString privateProgramFolder()
+{
+    return besidePrograms(QLatin1StringView(QUILL_PRIVATE_LIB_SUBDIR));
+}
+
+QString helperProgramFolder()
+{
+    return besidePrograms(QLatin1StringView(QUILL_LIBEXEC_SUBDIR));
 }
 
 QString resolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder)

@@ -30,6 +30,12 @@ QString programDataFolder();
 // Folder of the files shipped with the program (help, start page, icons).
 QString sharedFilesFolder();
 
+// Folder of the program's own libraries (<prefix>/lib/quillomat).
+QString privateProgramFolder();
+
+// Folder of the helper programs the programs run (<prefix>/libexec).
+QString helperProgramFolder();
+
 // Returns the stored path for `key`; a value equal to `defaultName` is resolved
 // against `baseFolder` and stored.
 QString resolveProgramFile(const QString& key, const QString& defaultName, const QString& baseFolder);

@@ -86,7 +86,7 @@ std::optional<PronunciationRules> loadRules(const QString& lexicon, QString& err
     // in the audio's record as it does in the up-to-date check.
     std::optional<PronunciationRules> rules = PronunciationRules::load(lexicon, &error);
     if (rules)
-        rules = rules->withBuiltInTail(HeadingNumberRules::list());
+        rules = rules->withBuiltInTail(HeadingNumberRules::rules());
     return rules;
 }
 

@@ -2,17 +2,14 @@
 #include "cli/BookImportCommand.h"
 #include "cli/ExportAudiobookCommand.h"
 #include "cli/ExportEpubCommand.h"
-#include "cli/ImportWebCommand.h"
+#include "cli/ImportWebLauncher.h"
 #include "cli/SpeechCommandLine.h"
 #include "cli/VoiceCommand.h"
 #include "library/LibraryCommandLine.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -37,23 +34,8 @@ QString usage()
     return QCoreApplication::translate(
                "CommandLineTool", "Quillomat command-line tool: turns written text into spoken audio books.\n\n")
         + LibraryCommandLine::usage() + u"\n"_s + BookImportCommand::usage() + u"\n"_s + SpeechCommandLine::usage()
-        + u"\n"_s + VoiceCommand::usage() + u"\n"_s + ImportWebCommand::usage() + u"\n"_s
+        + u"\n"_s + VoiceCommand::usage() + u"\n"_s + ImportWebLauncher::usage() + u"\n"_s
         + ExportAudiobookCommand::usage() + u"\n"_s + ExportEpubCommand::usage();
-}
-
-// The web import runs the embedded browser, which needs a widget application;
-// it draws on the offscreen platform, so no display is needed.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
-{
-    if (argc > 1 && ImportWebCommand::isImportWebCommand(QString::fromLocal8Bit(argv[1]))) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The browser's report on its graphics set-up says nothing to the user of a command line.
-        if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-            qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        return std::make_unique<QApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 } // namespace
@@ -61,7 +43,16 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 // Headless companion of the desktop program.
 int main(int argc, char* argv[])
 {
-    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    // Before anything else: the web import's helper starts as if run itself.
+    if (argc > 1 && ImportWebLauncher::isImportWebCommand(QString::fromLocal8Bit(argv[1])))
+        return ImportWebLauncher::exec(argv);
+    // A command runs for a moment, and the hundreds of pronunciation rules
+    // (most of them matched once, at the start of a chapter) cost more to
+    // compile to machine code than they then save: a render task spent a
+    // seventh of its time there. A setting of the user's own stands.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
+    QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(u"Velmoro"_s);
     QCoreApplication::setApplicationName(u"quillomat-cli"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));
@@ -104,12 +95,6 @@ int main(int argc, char* argv[])
         return ExportEpubCommand::run(arguments, out, err);
     }
 
-    if (!arguments.isEmpty() && ImportWebCommand::isImportWebCommand(arguments.front())) {
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return ImportWebCommand::run(arguments, out, err);
-    }
-
     QCommandLineParser parser;
     parser.setApplicationDescription(usage());
     parser.addHelpOption();
@@ -117,7 +102,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption filesOption(
         u"files"_s, QCoreApplication::translate("CommandLineTool", "Print where the program's files are, then exit."));
     parser.addOption(filesOption);
-    parser.process(*application);
+    parser.process(application);
     if (parser.isSet(filesOption)) {
         printProgramFiles();
         return 0;

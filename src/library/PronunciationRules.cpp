@@ -137,11 +137,16 @@ QString PronunciationRules::problemWith(const PronunciationRule& rule)
         return tr("The pattern is empty.");
     if (rule.kind != PronunciationRule::Kind::Regex)
         return {};
-    const QRegularExpression expression(rule.pattern, QRegularExpression::UseUnicodePropertiesOption);
+    return expressionProblem(rule, QRegularExpression(rule.pattern, QRegularExpression::UseUnicodePropertiesOption), 0);
+}
+
+QString PronunciationRules::expressionProblem(
+    const PronunciationRule& rule, const QRegularExpression& expression, qsizetype prefixLength)
+{
     if (!expression.isValid()) {
         return tr("The regular expression is not valid: %1 at position %2.")
             .arg(expression.errorString())
-            .arg(expression.patternErrorOffset());
+            .arg(expression.patternErrorOffset() - prefixLength);
     }
     if (expression.match(QString()).hasMatch())
         return tr("The pattern matches an empty text.");
@@ -153,16 +158,18 @@ QString PronunciationRules::problemWith(const PronunciationRule& rule)
 
 std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<PronunciationRule> rules, QString* error)
 {
+    return compile(std::move(rules), {}, error);
+}
+
+std::optional<PronunciationRules> PronunciationRules::compile(
+    std::vector<PronunciationRule> rules, const std::vector<qsizetype>& lines, QString* error)
+{
     PronunciationRules list;
+    list.m_compiled.reserve(rules.size());
     for (size_t i = 0; i < rules.size(); ++i) {
         const PronunciationRule& rule = rules[i];
-        const QString problem = problemWith(rule);
-        if (!problem.isEmpty()) {
-            if (error)
-                *error = tr("Pronunciation rule %1 (number %2): %3").arg(ruleName(rule)).arg(i + 1).arg(problem);
-            return std::nullopt;
-        }
         Compiled compiled;
+        QString problem = rule.pattern.isEmpty() ? tr("The pattern is empty.") : QString();
         QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
         switch (rule.kind) {
         case PronunciationRule::Kind::Word:
@@ -177,10 +184,22 @@ std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<Pron
             compiled.groups = highestGroup(rule.replacement) > 0 || rule.replacement.contains(u'\\');
             break;
         }
+        compiled.expression.setPatternOptions(options);
+        // A regular expression is checked in the very form it is used in, so
+        // it is compiled once; a whole-word rule is compiled on first use:
+        // most rules of a long list never meet their word.
+        if (problem.isEmpty() && rule.kind == PronunciationRule::Kind::Regex)
+            problem = expressionProblem(rule, compiled.expression, kMatchLimit.size());
+        if (!problem.isEmpty()) {
+            if (error) {
+                *error = lines.empty()
+                    ? tr("Pronunciation rule %1 (number %2): %3").arg(ruleName(rule)).arg(i + 1).arg(problem)
+                    : tr("Pronunciation rule %1 on line %2: %3").arg(ruleName(rule)).arg(lines[i] + 1).arg(problem);
+            }
+            return std::nullopt;
+        }
         if (rule.kind != PronunciationRule::Kind::Regex)
             compiled.firstWord = firstWord(rule.pattern);
-        // Compiled on first use: most rules of a long list never meet their word.
-        compiled.expression.setPatternOptions(options);
         compiled.replacement = rule.replacement;
         list.m_compiled.push_back(std::move(compiled));
     }
@@ -191,7 +210,7 @@ std::optional<PronunciationRules> PronunciationRules::fromRules(std::vector<Pron
 std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& data, QString* error)
 {
     std::vector<PronunciationRule> rules;
-    std::vector<int> lineOfRule;
+    std::vector<qsizetype> lineOfRule;
     QString text = QString::fromUtf8(data);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -214,18 +233,17 @@ std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& 
             problem = tr("The line has more than three fields.");
         else if (!parsed)
             problem = tr("Unknown kind \u201C%1\u201D (use word, word-case or regex).").arg(kind);
-        else
-            rule.kind = *parsed;
-        if (problem.isEmpty())
-            problem = problemWith(rule);
         if (!problem.isEmpty()) {
-            if (error)
+            // A bad rule on an earlier line is the one to name.
+            if (error && compile(std::move(rules), lineOfRule, error))
                 *error = tr("Pronunciation rule %1 on line %2: %3").arg(ruleName(rule)).arg(i + 1).arg(problem);
             return std::nullopt;
         }
+        rule.kind = *parsed;
         rules.push_back(rule);
+        lineOfRule.push_back(i);
     }
-    return fromRules(std::move(rules), error);
+    return compile(std::move(rules), lineOfRule, error);
 }
 
 std::optional<PronunciationRules> PronunciationRules::load(const QString& path, QString* error)
@@ -299,12 +317,12 @@ PronunciationRules PronunciationRules::asBuiltIn() const
     return marked;
 }
 
-PronunciationRules PronunciationRules::withBuiltInTail(const PronunciationRules& builtIn) const
+PronunciationRules PronunciationRules::withBuiltInTail(const std::vector<PronunciationRule>& builtIn) const
 {
     PronunciationRules marked = *this;
-    const size_t count = builtIn.m_rules.size();
+    const size_t count = builtIn.size();
     if (count > 0 && count <= m_rules.size()
-        && std::equal(builtIn.m_rules.begin(), builtIn.m_rules.end(), m_rules.end() - qsizetype(count)))
+        && std::equal(builtIn.begin(), builtIn.end(), m_rules.end() - qsizetype(count)))
         marked.m_builtIn = count;
     return marked;
 }

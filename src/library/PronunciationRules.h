@@ -74,7 +74,7 @@ public:
     PronunciationRules asBuiltIn() const;
     // This list with its last rules marked as `builtIn` when they are those
     // very rules (a joined list handed on through a rule file).
-    PronunciationRules withBuiltInTail(const PronunciationRules& builtIn) const;
+    PronunciationRules withBuiltInTail(const std::vector<PronunciationRule>& builtIn) const;
 
     // The text to speak for `text`: every rule applied in order, each to the
     // result of the ones before, never to its own output.
@@ -85,6 +85,15 @@ private:
     SpokenText applyRange(const QString& text, size_t first, size_t last) const;
     // A hash of the rule file of the rules [0, count); empty for none.
     QByteArray fingerprintOf(size_t count) const;
+
+    // Checks and compiles `rules`; `lines` (when not empty) are their lines
+    // in a rule file, for the message.
+    static std::optional<PronunciationRules> compile(
+        std::vector<PronunciationRule> rules, const std::vector<qsizetype>& lines, QString* error);
+    // Why the regular expression rule `rule`, compiled as `expression` after
+    // `prefixLength` characters of its own, cannot be used.
+    static QString expressionProblem(
+        const PronunciationRule& rule, const QRegularExpression& expression, qsizetype prefixLength);
 
     struct Compiled
     {

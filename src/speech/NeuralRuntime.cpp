@@ -1,9 +1,9 @@
 #include "speech/NeuralRuntime.h"
 
+#include "app/ProgramFiles.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -39,9 +39,7 @@ QString NeuralRuntime::expectedVersion()
 
 QString NeuralRuntime::defaultFolder()
 {
-    QString binFolder = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
-                                                                : QFileInfo(u"/proc/self/exe"_s).canonicalPath();
-    return QDir::cleanPath(binFolder + u"/../"_s + QStringLiteral(QUILL_PRIVATE_LIB_SUBDIR));
+    return privateProgramFolder();
 }
 
 const NeuralRuntime* NeuralRuntime::instance(QString* error)

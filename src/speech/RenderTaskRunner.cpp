@@ -51,7 +51,7 @@ std::optional<PronunciationRules> rulesOf(const RenderTask& task, QString* error
         return PronunciationRules();
     std::optional<PronunciationRules> rules = PronunciationRules::fromTsv(task.rules, error);
     if (rules)
-        rules = rules->withBuiltInTail(HeadingNumberRules::list());
+        rules = rules->withBuiltInTail(HeadingNumberRules::rules());
     return rules;
 }
 

@@ -117,6 +117,11 @@ TEST(PronunciationRules, RuleFilesRoundTripAndBadRulesAreNamedWithTheirLine)
         {"a\tb\tphrase\n", u"Unknown kind"_s},
         {"(a)\t\\2\tregex\n", u"group \\2"_s},
         {"a\tb\tword\textra\n", u"more than three fields"_s},
+        // The position is the one in the user's own pattern.
+        {"ab(\tx\tregex\n", u"at position 3"_s},
+        // The first bad line is named, whatever is wrong with a later one.
+        {"ok\tfine\n(\tx\tregex\na\tb\tphrase\n", u"line 2"_s},
+        {"a\tb\tphrase\n(\tx\tregex\n", u"line 1"_s},
     };
     for (const auto& row : bad) {
         SCOPED_TRACE(row.file.toStdString());

@@ -63,7 +63,7 @@ TEST(RenderFingerprint, BuiltInRulesCountOnlyForTheChaptersTheyChange)
         EXPECT_FALSE(RenderFingerprint::isUpToDate(heading, on));
         // Handed to a render worker through a rule file, the list names the same audio.
         const PronunciationRules handed
-            = PronunciationRules::fromTsv(on.toTsv(), nullptr).value().withBuiltInTail(HeadingNumberRules::list());
+            = PronunciationRules::fromTsv(on.toTsv(), nullptr).value().withBuiltInTail(HeadingNumberRules::rules());
         for (const QString& text : {u"Text"_s, u"CHAPTER XII.\nText"_s})
             EXPECT_EQ(RenderFingerprint::rulesFor(handed, text), RenderFingerprint::rulesFor(on, text));
 

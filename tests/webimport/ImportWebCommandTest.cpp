@@ -5,8 +5,11 @@
 #include "ImportLibraryFixture.h"
 #include "TestHttpServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,7 +44,7 @@ protected:
     };
 
     // Runs the program without blocking, so this process goes on serving pages.
-    Outcome Run(const QStringList& arguments)
+    Outcome Run(const QStringList& arguments, const QString& program = QStringLiteral(QUILL_CLI_BINARY))
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -54,8 +57,8 @@ protected:
         environment.insert(u"ASAN_OPTIONS"_s,
             sanitizer.isEmpty() ? u"new_delete_type_mismatch=0"_s : sanitizer + u":new_delete_type_mismatch=0"_s);
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUILL_CLI_BINARY),
-            arguments + QStringList {u"--library"_s, doc->dataFilePath(), u"--conf"_s, doc->confFilePath()});
+        process.start(
+            program, arguments + QStringList {u"--library"_s, doc->dataFilePath(), u"--conf"_s, doc->confFilePath()});
         EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 100000));
         Outcome outcome;
         outcome.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -125,3 +128,19 @@ TEST_F(ImportWebCommandTest, ABookOrPageThatIsNotThereFails)
 }
 
 } // namespace
+
+TEST_F(ImportWebCommandTest, WithoutItsHelperProgramTheCommandSaysSoAndFails)
+{
+    // quillomat-cli alone, away from the helper that sits beside it in the
+    // build as it does when installed.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"bin"_s));
+    const QString lonely = prefix.filePath(u"bin/quillomat-cli"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILL_CLI_BINARY), lonely));
+    const Outcome result = Run({u"import-web"_s, server.url(u"/one.html"_s), u"--book"_s, u"Tales"_s}, lonely);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains(u"Cannot run "_s + prefix.path() + u"/libexec/quillomat-import-web"_s))
+        << result.err.toStdString();
+    EXPECT_EQ(savedChapters().size(), 3u);
+}

@@ -1,4 +1,4 @@
-#include "cli/ImportWebCommand.h"
+#include "importweb/ImportWebCommand.h"
 
 #include "cli/CommandLibrary.h"
 #include "cli/LibraryOptions.h"
@@ -67,14 +67,6 @@ bool importAll(WebImporter& importer)
 }
 
 } // namespace
-
-QString ImportWebCommand::usage()
-{
-    return QCoreApplication::translate("ImportWebCommand",
-        "Web import:\n"
-        "  import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or\n"
-        "                                       title); --all also imports every web page it links to\n");
-}
 
 int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {

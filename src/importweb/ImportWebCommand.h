@@ -9,14 +9,11 @@ class QTextStream;
 // new chapter, or with --all that page and every web page it links to, through
 // the web import dialog's own code on the offscreen platform (no display
 // needed). Prints one line per chapter made; refuses while the desktop program
-// or another writing command runs.
+// or another writing command runs. quillomat-cli hands the command to the
+// helper program this runs in (ImportWebLauncher).
 class ImportWebCommand final
 {
 public:
-    static bool isImportWebCommand(const QString& command) { return command == QLatin1String("import-web"); }
-
     // Runs the command; `arguments` start with "import-web". Needs a QApplication. Returns the exit status.
     static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
-
-    static QString usage();
 };
