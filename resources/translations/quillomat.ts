@@ -696,14 +696,14 @@ Could not access %1</source>
 <context>
     <name>CommandLineTool</name>
     <message>
-        <location filename="../../src/cli/main.cpp" line="+37"/>
+        <location filename="../../src/cli/main.cpp" line="+34"/>
         <source>Quillomat command-line tool: turns written text into spoken audio books.
 
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+69"/>
         <source>Print where the program&apos;s files are, then exit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1430,7 +1430,7 @@ Close the editor to go on.</source>
 <context>
     <name>ImportWebCommand</name>
     <message>
-        <location filename="../../src/cli/ImportWebCommand.cpp" line="+73"/>
+        <location filename="../../src/cli/ImportWebLauncher.cpp" line="+17"/>
         <source>Web import:
   import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or
                                        title); --all also imports every web page it links to
@@ -1438,7 +1438,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
+        <source>Cannot run %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/importweb/ImportWebCommand.cpp" line="+75"/>
         <source>The book the chapters go into.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2054,7 +2059,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+55"/>
         <source>The neural voice runtime in %1 does not say its version.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2409,11 +2414,12 @@ Exit</source>
     <name>PronunciationRules</name>
     <message>
         <location filename="../../src/library/PronunciationRules.cpp" line="+137"/>
+        <location line="+35"/>
         <source>The pattern is empty.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="-25"/>
         <source>The regular expression is not valid: %1 at position %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2428,12 +2434,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+41"/>
         <source>Pronunciation rule %1 (number %2): %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+37"/>
         <source>The line has more than three fields.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2443,12 +2449,13 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-38"/>
+        <location line="+42"/>
         <source>Pronunciation rule %1 on line %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>The pronunciation rules could not be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
