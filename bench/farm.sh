@@ -4,7 +4,10 @@
 # render-plan, then every task with GNU parallel (`parallel -j 2 quillomat-cli
 # render-task`), then render-collect, against `render --jobs 2` of the same
 # book. Prints both, their ratio (goal <= 1.10 on 2 cores), the cost of one
-# chapter's task and, from it, what a cluster would do.
+# chapter's task and, from it, what a cluster would do. Two cases: the book's
+# audio made again (each replaces the other's audio, whose disk space is
+# freed on the way) and the book's first audio (no audio yet on either side:
+# a catalogue rendered for the first time).
 # Usage: bench/farm.sh BUILD_DIR [WORDS] [CHAPTERS]   (run.sh calls it)
 set -euo pipefail
 
@@ -18,12 +21,35 @@ need parallel python3 /usr/bin/time
 bash "$HERE/make_book.sh" "$CLI" "$WORDS" "$CHAPTERS" >/dev/null
 LAST=$((CHAPTERS - 1))
 
+# Column 12 of a chapter line is its text file, 14 its audio file.
+remove_audio() {
+    "$CLI" list | awk -F'\t' '$1 == "C" { print $14 }' | while read -r audio; do
+        rm -f "$audio" "$audio".*
+    done
+    sync
+}
+
+# farm_round SUFFIX : plan, tasks and collect, each timed under LABEL+SUFFIX.
+farm_round() {
+    rm -rf "$WORK/work-folder"
+    sync
+    run "plan$1" "$CLI" render-plan 0 --out "$WORK/work-folder"
+    run "tasks$1" parallel -j 2 "$CLI" render-task "$WORK/work-folder" ::: $(seq 0 "$LAST")
+    [ -z "$1" ] || remove_audio
+    run "collect$1" "$CLI" render-collect "$WORK/work-folder"
+}
+
 for round in $(seq "$REPEAT"); do
     run local "$CLI" render 0 --jobs 2
-    rm -rf "$WORK/work-folder"
-    run plan "$CLI" render-plan 0 --out "$WORK/work-folder"
-    run tasks parallel -j 2 "$CLI" render-task "$WORK/work-folder" ::: $(seq 0 "$LAST")
-    run collect "$CLI" render-collect "$WORK/work-folder"
+    farm_round ""
+    # What the scheduler itself costs: as many empty jobs.
+    run parallel-alone parallel -j 2 true ::: $(seq 0 "$LAST")
+done
+for round in $(seq "$REPEAT"); do
+    remove_audio
+    run local-first "$CLI" render 0 --jobs 2
+    remove_audio
+    farm_round -first
 done
 
 python3 - "$WORK" "$CHAPTERS" "$WORDS" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'PY'
@@ -35,20 +61,24 @@ def median(label, column):
     return statistics.median(r[column] for r in rows(label))
 def cpu(label):
     return statistics.median(r[2] + r[3] for r in rows(label))
-local = median("local", 0)
-parts = {label: median(label, 0) for label in ("plan", "tasks", "collect")}
-farm = sum(parts.values())
-peak = max(r[1] for label in ("plan", "tasks", "collect") for r in rows(label)) / 1024
 print(f"{chapters} chapters of {words} words, {cores} cores, load {load}")
-print(f"  {'render --jobs 2':<52} {local:8.2f} s wall {cpu('local'):8.2f} s cpu")
-print(f"  {'plan + parallel -j 2 render-task + collect':<52} {farm:8.2f} s wall "
-      f"{cpu('plan') + cpu('tasks') + cpu('collect'):8.2f} s cpu {peak:8.1f} MB")
-print(f"    plan {parts['plan']:.2f} s, tasks {parts['tasks']:.2f} s, collect {parts['collect']:.2f} s")
-print(f"  {'farm / local (goal <= 1.10)':<52} {farm / local:8.2f} x wall")
+for suffix, title in (("", "audio made again"), ("-first", "the book's first audio")):
+    local = median("local" + suffix, 0)
+    parts = {label: median(label + suffix, 0) for label in ("plan", "tasks", "collect")}
+    farm = sum(parts.values())
+    peak = max(r[1] for label in ("plan", "tasks", "collect") for r in rows(label + suffix)) / 1024
+    farm_cpu = sum(cpu(label + suffix) for label in ("plan", "tasks", "collect"))
+    print(f"  {title}:")
+    print(f"    {'render --jobs 2':<50} {local:8.2f} s wall {cpu('local' + suffix):8.2f} s cpu")
+    print(f"    {'plan + parallel -j 2 render-task + collect':<50} {farm:8.2f} s wall {farm_cpu:8.2f} s cpu {peak:8.1f} MB")
+    print(f"      plan {parts['plan']:.2f} s, tasks {parts['tasks']:.2f} s, collect {parts['collect']:.2f} s")
+    print(f"    {'farm / local (goal <= 1.10)':<50} {farm / local:8.2f} x wall")
+print(f"  {'GNU parallel alone, ' + str(chapters) + ' empty jobs':<52} {median('parallel-alone', 0):8.2f} s wall "
+      f"{cpu('parallel-alone'):8.2f} s cpu")
 # One chapter's task on one core: wall time from the tasks' run on `cores`
 # cores (inflated when other work shares the machine), and processor time,
 # which is what a dedicated node spends, the speech being bound by it.
-per_chapter_wall = parts["tasks"] * min(cores, 2) / chapters
+per_chapter_wall = median("tasks", 0) * min(cores, 2) / chapters
 per_chapter = cpu("tasks") / chapters
 print(f"  one chapter's task: {per_chapter_wall:.2f} core-seconds wall, {per_chapter:.2f} s cpu")
 books, nodes, per_node = 10000, 100, 2
