@@ -2910,13 +2910,14 @@ tasks put their results in results/; a task that is already done is not rendered
 so a scheduler may simply run everything again after a failure. A results/.partial-*
 folder is what a task that was killed left behind; delete it once no task runs.
 
-One task by hand:
+One task by hand (several indexes: those tasks one after another):
     quillomat-cli render-task %3 INDEX
 
-GNU parallel, two tasks at once on this machine:
-    %4 -j 2 quillomat-cli render-task %3 ::: $(seq 0 %2)
-GNU parallel over ssh, two tasks at once on each of two machines:
-    %4 -S 2/host1,2/host2 quillomat-cli render-task %3 ::: $(seq 0 %2)
+GNU parallel, two jobs at once on this machine, four tasks a job (one start of the
+program, and of an ssh connection, for four tasks):
+    %4 -j 2 -N 4 quillomat-cli render-task %3 ::: $(seq 0 %2)
+GNU parallel over ssh, two jobs at once on each of two machines:
+    %4 -S 2/host1,2/host2 -N 4 quillomat-cli render-task %3 ::: $(seq 0 %2)
 
 Slurm job array (each task reads SLURM_ARRAY_TASK_ID):
     sbatch --array=0-%2 --cpus-per-task=1 --wrap &quot;quillomat-cli render-task %3&quot;
@@ -2953,18 +2954,18 @@ Afterwards, on the library&apos;s machine (Quillomat closed):
 <context>
     <name>RenderTaskCommand</name>
     <message>
-        <location filename="../../src/cli/RenderTaskCommand.cpp" line="+32"/>
-        <source>Usage: quillomat-cli render-task DIR [INDEX]
+        <location filename="../../src/cli/RenderTaskCommand.cpp" line="+33"/>
+        <source>Usage: quillomat-cli render-task DIR [INDEX...]
 Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&apos;s.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+12"/>
         <source>The task index must be a whole number from 0, not &quot;%1&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>Task %1 failed: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3185,12 +3186,15 @@ Rendering on many machines (the library&apos;s machine plans and collects; any m
 quillomat-cli and the voices renders, no library needed there):
   render-plan BOOK [CHAPTER...] --out DIR [--changed-only] [--subtitles srt,vtt,lrc]
                               write a work folder of one task per chapter; prints their number
-  render-task DIR [INDEX]     render task INDEX (else $SLURM_ARRAY_TASK_ID, else
-                              $JOB_COMPLETION_INDEX); a task already done is not redone
+  render-task DIR [INDEX...]
+                              render the tasks INDEX... one after another (else the task
+                              $SLURM_ARRAY_TASK_ID, else $JOB_COMPLETION_INDEX); a task
+                              already done is not redone
   render-collect DIR          take the finished tasks into the library; a chapter changed
                               since the plan is left alone; exit 1 when any is missing
   Recipes (DIR on a file system every machine shares, N = tasks - 1):
-    GNU parallel:   parallel -j 2 quillomat-cli render-task DIR ::: $(seq 0 N)
+    GNU parallel:   parallel -j 2 -N 4 quillomat-cli render-task DIR ::: $(seq 0 N)
+                    (-N 4: four tasks a job, one start of the program for them)
     Slurm:          sbatch --array=0-N --wrap &quot;quillomat-cli render-task DIR&quot;
     Kubernetes:     an Indexed Job (completionMode: Indexed, completions: N+1) running
                     quillomat-cli render-task DIR; DIR/README.txt has the whole manifest

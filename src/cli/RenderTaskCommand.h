@@ -4,9 +4,11 @@
 
 class QTextStream;
 
-// "render-task DIR [INDEX]": renders one task of a work folder (see
-// RenderTaskRunner), the index taken from the argument or else from the
-// scheduler's array index (Slurm, then Kubernetes). Needs no library.
+// "render-task DIR [INDEX...]": renders tasks of a work folder (see
+// RenderTaskRunner) one after another, their indexes taken from the arguments
+// or else, for one task, from the scheduler's array index (Slurm, then
+// Kubernetes). Needs no library; fails when any task failed, after trying the
+// others.
 class RenderTaskCommand final
 {
 public:

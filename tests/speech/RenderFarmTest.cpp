@@ -229,8 +229,11 @@ TEST_F(RenderFarmTest, AChapterChangedSinceThePlanIsRefusedAndAMissingResultIsRe
 {
     makeBook(3);
     ASSERT_EQ(plan().status, 0);
-    for (const QString& index : {u"0"_s, u"1"_s})
-        ASSERT_EQ(task({index}).status, 0);
+    // Several tasks in one run: one outside the plan fails it, the others still render.
+    const Outcome some = task({u"0"_s, u"7"_s, u"1"_s});
+    EXPECT_EQ(some.status, 1);
+    EXPECT_TRUE(some.err.contains(u"Task 7 failed"_s)) << some.err.toStdString();
+    ASSERT_EQ(results(), (QStringList {u"0"_s, u"1"_s}));
     // Damaged word times cost a result only them, as audio of an older version has none.
     ASSERT_TRUE(write(work() + u"/results/0/audio.wav.words"_s, "quillomat-words 1\nnot the audio's\n"));
     const QStringList lines = chapterLines();
@@ -309,6 +312,7 @@ TEST_F(RenderFarmTest, DamagedOrForeignTasksAreRefused)
         {"text changed", text, "Another text.", {u"0"_s}, u"not the text the task was planned with"_s},
         {"outside the plan", {}, {}, {u"1"_s}, u"no task 1"_s},
         {"not a number", {}, {}, {u"x"_s}, u"whole number"_s},
+        {"a bad index among good ones", {}, {}, {u"0"_s, u"-1"_s}, u"whole number"_s},
         {"no index", {}, {}, {}, u"Usage:"_s},
     };
     const QByteArray goodText = contents(text);
