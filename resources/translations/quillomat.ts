@@ -703,7 +703,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+63"/>
         <source>Print where the program&apos;s files are, then exit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2973,7 +2973,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>RenderTaskRunner</name>
     <message>
-        <location filename="../../src/speech/RenderTaskRunner.cpp" line="+77"/>
+        <location filename="../../src/speech/RenderTaskRunner.cpp" line="+88"/>
         <source>%1 is damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>

@@ -46,12 +46,6 @@ int main(int argc, char* argv[])
     // Before anything else: the web import's helper starts as if run itself.
     if (argc > 1 && ImportWebLauncher::isImportWebCommand(QString::fromLocal8Bit(argv[1])))
         return ImportWebLauncher::exec(argv);
-    // A command runs for a moment, and the hundreds of pronunciation rules
-    // (most of them matched once, at the start of a chapter) cost more to
-    // compile to machine code than they then save: a render task spent a
-    // seventh of its time there. A setting of the user's own stands.
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
-        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(u"Velmoro"_s);
     QCoreApplication::setApplicationName(u"quillomat-cli"_s);

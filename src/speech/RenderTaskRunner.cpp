@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,15 +45,25 @@ QString privateTemplate(const RenderWorkFolder& work, int index)
     return work.resultsPath() + u"/.partial-%1-%2-%3-XXXXXX"_s.arg(index).arg(host).arg(qint64(::getpid()));
 }
 
-// The rules the task carries, as a render worker reads them from its rule file.
+// The rules the task carries, as a render worker reads them from its rule
+// file. The tasks of one plan mostly carry the same rules: a run of several
+// compiles them once, and the copies share the compiled expressions.
 std::optional<PronunciationRules> rulesOf(const RenderTask& task, QString* error)
 {
     if (task.rules.isEmpty())
         return PronunciationRules();
-    std::optional<PronunciationRules> rules = PronunciationRules::fromTsv(task.rules, error);
-    if (rules)
-        rules = rules->withBuiltInTail(HeadingNumberRules::rules());
-    return rules;
+    static std::mutex mutex;
+    static QByteArray lastText;
+    static std::optional<PronunciationRules> last;
+    const std::lock_guard lock(mutex);
+    if (!last || lastText != task.rules) {
+        std::optional<PronunciationRules> rules = PronunciationRules::fromTsv(task.rules, error);
+        if (!rules)
+            return std::nullopt;
+        last = rules->withBuiltInTail(HeadingNumberRules::rules());
+        lastText = task.rules;
+    }
+    return last;
 }
 
 struct Prepared
