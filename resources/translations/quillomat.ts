@@ -688,8 +688,13 @@ Could not access %1</source>
 <context>
     <name>CommandLibrary</name>
     <message>
-        <location filename="../../src/cli/CommandLibrary.cpp" line="+17"/>
+        <location filename="../../src/cli/CommandLibrary.cpp" line="+21"/>
         <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -973,7 +978,7 @@ Could not access %1</source>
 <context>
     <name>ExportAudiobookCommand</name>
     <message>
-        <location filename="../../src/cli/ExportAudiobookCommand.cpp" line="+51"/>
+        <location filename="../../src/cli/ExportAudiobookCommand.cpp" line="+50"/>
         <source>export: %1%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1044,7 +1049,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+14"/>
         <source>Rendering %1 chapter(s) whose audio is missing or out of date.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1078,7 +1083,7 @@ No audiobook was made.</source>
 <context>
     <name>ExportEpubCommand</name>
     <message>
-        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+45"/>
+        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+44"/>
         <source>export: %1%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1155,7 +1160,7 @@ No read-along book was made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+31"/>
         <source>Cancelled; no read-along book was written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1443,7 +1448,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/importweb/ImportWebCommand.cpp" line="+75"/>
+        <location filename="../../src/importweb/ImportWebCommand.cpp" line="+61"/>
         <source>The book the chapters go into.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1458,12 +1463,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
-        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+20"/>
         <source>Could not load %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2668,12 +2668,12 @@ Exit</source>
 <context>
     <name>RenderCollectCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+25"/>
+        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+24"/>
         <source>Usage: quillomat-cli render-collect DIR [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+25"/>
         <source>The library data file could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2744,7 +2744,7 @@ Exit</source>
 <context>
     <name>RenderCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCommand.cpp" line="+113"/>
+        <location filename="../../src/cli/RenderCommand.cpp" line="+90"/>
         <source>The pronunciation rules could not be handed to the workers: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2794,17 +2794,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-155"/>
-        <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+173"/>
+        <location line="+18"/>
         <source>Book %1 has no chapter %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+21"/>
         <source>chapter %1 &quot;%2&quot; is up to date, skipped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2832,7 +2827,7 @@ Exit</source>
 <context>
     <name>RenderPlanCommand</name>
     <message>
-        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+28"/>
+        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+26"/>
         <source>Book %1 has no chapter %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2857,12 +2852,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Planned %1 task(s) in %2; its README.txt says how to run them.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -34,9 +34,9 @@ QString filesKey(const QString& key)
     return QLatin1String(kProfileSectionFiles) + u'/' + key;
 }
 
-// <prefix>/`subfolder`, found from the running program as sharedFilesFolder()
-// is; without an application object (before it is made) the running program
-// says where it is.
+// <prefix>/`subfolder`: the programs live one folder below the prefix (bin,
+// libexec), both when installed and in the build tree. Without an application
+// object (before it is made) the running program says where it is.
 QString besidePrograms(QLatin1StringView subfolder)
 {
     const QString appDir = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
@@ -115,8 +115,7 @@ QString sharedFilesFolder()
 {
     // The program lives in <prefix>/bin and its files in <prefix>/share/quillomat,
     // both when installed and in the build tree.
-    const QString appDir = QCoreApplication::applicationDirPath();
-    return QDir::cleanPath(appDir + u"/../"_s + QLatin1String(QUILL_SHARE_SUBDIR));
+    return besidePrograms(QLatin1StringView(QUILL_SHARE_SUBDIR));
 }
 
 QString privateProgramFolder()

@@ -1,5 +1,8 @@
 #include "cli/CommandLibrary.h"
 
+#include "library/PronunciationFiles.h"
+#include "library/PronunciationRules.h"
+
 #include <QTextStream>
 
 namespace {
@@ -10,7 +13,8 @@ constexpr int kLockWaitMs = 2000;
 } // namespace
 
 CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
-    : m_lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs)
+    : m_err(err)
+    , m_lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs)
     , m_prompt(err)
 {
     if (!m_lock.isOnlyInstance()) {
@@ -20,4 +24,30 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
     auto document = std::make_unique<Document>(m_prompt, nullptr, paths);
     if (document->readDataFile() != Document::ReadOutcome::Failed)
         m_document = std::move(document);
+}
+
+int CommandLibrary::findBook(const QString& text)
+{
+    const std::vector<Book>& books = m_document->library().books;
+    bool ok = false;
+    int bookIndex = text.toInt(&ok);
+    if (!ok || bookIndex < 0 || bookIndex >= int(books.size()))
+        bookIndex = -1;
+    for (int b = 0; bookIndex < 0 && b < int(books.size()); ++b) {
+        if (books[size_t(b)].bk_title == text)
+            bookIndex = b;
+    }
+    if (bookIndex < 0)
+        m_err << tr("No book \"%1\": give its index or title as \"list\" prints them.").arg(text) << '\n';
+    return bookIndex;
+}
+
+std::optional<PronunciationRules> CommandLibrary::rulesFor(const Book& book)
+{
+    QString error;
+    std::optional<PronunciationRules> rules
+        = PronunciationFiles::rulesForBook(m_document->dataFilePath(), book.bk_title, &error);
+    if (!rules)
+        m_err << error << '\n';
+    return rules;
 }

@@ -3,10 +3,12 @@
 #include "app/SingleInstance.h"
 #include "library/ConsolePrompt.h"
 #include "library/Document.h"
+#include "library/PronunciationRules.h"
 
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 class QTextStream;
 
@@ -27,7 +29,15 @@ public:
     Document& document() { return *m_document; }
     ConsolePrompt& prompt() { return m_prompt; }
 
+    // The book a command names by its index or title as "list" prints them;
+    // -1, after saying there is no such book, when none.
+    int findBook(const QString& text);
+    // The book's and the global pronunciation rules; nothing, after saying
+    // why, when they cannot be read.
+    std::optional<PronunciationRules> rulesFor(const Book& book);
+
 private:
+    QTextStream& m_err;
     SingleInstance m_lock;
     ConsolePrompt m_prompt;
     std::unique_ptr<Document> m_document;

@@ -7,7 +7,6 @@
 #include "app/TerminationWatcher.h"
 #include "library/BookCover.h"
 #include "library/Document.h"
-#include "library/PronunciationFiles.h"
 #include "speech/AudiobookExporter.h"
 #include "speech/RenderFingerprint.h"
 
@@ -148,7 +147,7 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front(), err);
+    const int bookIndex = opened.findBook(positional.front());
     if (bookIndex < 0)
         return 1;
     Book& book = doc.library().books[size_t(bookIndex)];
@@ -157,13 +156,9 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         return 1;
     }
 
-    QString rulesError;
-    const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &rulesError);
-    if (!rules) {
-        err << rulesError << '\n';
+    const std::optional<PronunciationRules> rules = opened.rulesFor(book);
+    if (!rules)
         return 1;
-    }
     // The audio first: every chapter whose audio is missing or out of date.
     std::vector<int> stale;
     for (int c = 0; c < int(book.chapters.size()); ++c) {

@@ -7,7 +7,6 @@
 #include "app/TerminationWatcher.h"
 #include "library/BookCover.h"
 #include "library/Document.h"
-#include "library/PronunciationFiles.h"
 #include "speech/AudiobookExporter.h"
 #include "speech/ReadAlongExporter.h"
 
@@ -167,7 +166,7 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int bookIndex = RenderCommand::findBook(doc.library(), options->book, err);
+    const int bookIndex = opened.findBook(options->book);
     if (bookIndex < 0)
         return 1;
     Book& book = doc.library().books[size_t(bookIndex)];
@@ -175,17 +174,14 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
         err << tr("Book %1 has no chapters.").arg(bookIndex) << '\n';
         return 1;
     }
-    QString error;
-    const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &error);
-    if (!rules) {
-        err << error << '\n';
+    const std::optional<PronunciationRules> rules = opened.rulesFor(book);
+    if (!rules)
         return 1;
-    }
     if (!renderStale(doc, book, *rules, options->jobs, err))
         return 1;
 
     ReadAlongParams params;
+    QString error;
     if (!ReadAlongExporter::chaptersOf(book, params.chapters, &error)) {
         err << error << '\n';
         return 1;

@@ -2,7 +2,6 @@
 
 #include "cli/CommandLibrary.h"
 #include "cli/LibraryOptions.h"
-#include "library/PronunciationFiles.h"
 #include "speech/RenderCollector.h"
 
 #include <QCommandLineParser>
@@ -39,12 +38,9 @@ int RenderCollectCommand::run(const QStringList& arguments, QTextStream& out, QT
         return 1;
     }
     Book& book = doc.library().books[size_t(bookIndex)];
-    const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &error);
-    if (!rules) {
-        err << error << '\n';
+    const std::optional<PronunciationRules> rules = opened.rulesFor(book);
+    if (!rules)
         return 1;
-    }
     const RenderCollector::Summary summary = RenderCollector::collect(folder, book, *rules);
     for (const QString& message : summary.messages)
         err << message << '\n';

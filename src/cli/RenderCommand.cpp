@@ -5,7 +5,6 @@
 #include "cli/SubtitleOption.h"
 #include "library/Document.h"
 #include "library/LibraryCommandLine.h"
-#include "library/PronunciationFiles.h"
 #include "library/RenderStatistics.h"
 #include "speech/RenderFingerprint.h"
 
@@ -81,28 +80,6 @@ std::optional<RenderStatistics> parseStats(const QByteArray& output)
 }
 
 } // namespace
-
-int RenderCommand::findBook(const Library& library, const QString& text)
-{
-    int bookIndex = parseIndex(text, int(library.books.size()));
-    for (int b = 0; bookIndex < 0 && b < int(library.books.size()); ++b) {
-        if (library.books[size_t(b)].bk_title == text)
-            bookIndex = b;
-    }
-    return bookIndex;
-}
-
-int RenderCommand::findBook(const Library& library, const QString& text, QTextStream& err)
-{
-    const int bookIndex = findBook(library, text);
-    if (bookIndex < 0) {
-        err << QCoreApplication::translate(
-            "RenderCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
-                   .arg(text)
-            << '\n';
-    }
-    return bookIndex;
-}
 
 QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& chapters, int jobs, QTextStream& err,
     const PronunciationRules& rules, const QStringList& subtitles)
@@ -261,7 +238,7 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         return 1;
     Document& doc = opened.document();
     Library& library = doc.library();
-    const int bookIndex = findBook(library, positional.front(), err);
+    const int bookIndex = opened.findBook(positional.front());
     if (bookIndex < 0)
         return 1;
     Book& book = library.books[size_t(bookIndex)];
@@ -282,13 +259,9 @@ int RenderCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     }
 
     // The book's and the global pronunciation rules, checked before anything is spoken.
-    QString rulesError;
-    const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &rulesError);
-    if (!rules) {
-        err << rulesError << '\n';
+    const std::optional<PronunciationRules> rules = opened.rulesFor(book);
+    if (!rules)
         return 1;
-    }
     if (parser.isSet(changedOption)) {
         std::vector<int> changed;
         for (const int index : chapters) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 struct Book;
-struct Library;
 class PronunciationRules;
 class QTextStream;
 
@@ -20,10 +19,6 @@ class RenderCommand final
 public:
     static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-    // The book a command names by its index or title as "list" prints them; -1 when none.
-    static int findBook(const Library& library, const QString& text);
-    // The same, saying on `err` that there is no such book.
-    static int findBook(const Library& library, const QString& text, QTextStream& err);
     // Renders the given chapters of `book` in worker processes, up to `jobs` at
     // once, printing a line per chapter on `err`; each rendered chapter takes
     // its statistics, and the subtitle files of the given formats; `rules` say

@@ -2,9 +2,7 @@
 
 #include "cli/CommandLibrary.h"
 #include "cli/LibraryOptions.h"
-#include "cli/RenderCommand.h"
 #include "cli/SubtitleOption.h"
-#include "library/PronunciationFiles.h"
 #include "speech/RenderFingerprint.h"
 #include "speech/RenderPlanner.h"
 #include "speech/SpeechService.h"
@@ -71,20 +69,16 @@ int RenderPlanCommand::run(const QStringList& arguments, QTextStream& out, QText
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int bookIndex = RenderCommand::findBook(doc.library(), positional.front(), err);
+    const int bookIndex = opened.findBook(positional.front());
     if (bookIndex < 0)
         return 1;
     const Book& book = doc.library().books[size_t(bookIndex)];
     std::optional<std::vector<int>> chapters = chaptersOf(book, bookIndex, positional.mid(1), err);
     if (!chapters)
         return 1;
-    QString error;
-    const std::optional<PronunciationRules> rules
-        = PronunciationFiles::rulesForBook(doc.dataFilePath(), book.bk_title, &error);
-    if (!rules) {
-        err << error << '\n';
+    const std::optional<PronunciationRules> rules = opened.rulesFor(book);
+    if (!rules)
         return 1;
-    }
     if (parser.isSet(changedOption)) {
         const bool any = !chapters->empty();
         std::erase_if(*chapters,
@@ -96,6 +90,7 @@ int RenderPlanCommand::run(const QStringList& arguments, QTextStream& out, QText
     // Only to name each voice's engine in the tasks; a plan needs no synthesiser.
     const std::unique_ptr<SpeechService> service = SpeechService::create();
     QStringList skipped;
+    QString error;
     const std::optional<int> count = RenderPlanner::write(
         parser.value(outOption), book, *chapters, *rules, *subtitles, service.get(), skipped, &error);
     for (const QString& line : skipped)

@@ -21,20 +21,6 @@ namespace {
 // A page that has not come in after this long ends the command.
 constexpr int kPageTimeoutMs = 60000;
 
-// The book named by its index or its title, or -1.
-int findBook(const Library& library, const QString& name)
-{
-    bool isNumber = false;
-    const int index = name.toInt(&isNumber);
-    if (isNumber)
-        return index >= 0 && index < int(library.books.size()) ? index : -1;
-    for (int b = 0; b < int(library.books.size()); ++b) {
-        if (library.books[std::size_t(b)].bk_title == name)
-            return b;
-    }
-    return -1;
-}
-
 // Runs the event loop until the browser has finished loading a page; false
 // when none came in time.
 bool waitForPage(WebImporter& importer)
@@ -94,14 +80,9 @@ int ImportWebCommand::run(const QStringList& arguments, QTextStream& out, QTextS
     if (!opened.isOpen())
         return 1;
     Document& doc = opened.document();
-    const int book = findBook(doc.library(), parser.value(bookOption));
-    if (book < 0) {
-        err << QCoreApplication::translate(
-            "ImportWebCommand", "No book \"%1\": give its index or title as \"list\" prints them.")
-                   .arg(parser.value(bookOption))
-            << '\n';
+    const int book = opened.findBook(parser.value(bookOption));
+    if (book < 0)
         return 1;
-    }
     doc.setCurrent(book, -1);
     const std::size_t before = doc.currentBook()->chapters.size();
 
