@@ -104,6 +104,9 @@ if [ -x "$BUILD/bin/bench_library_file" ]; then
     "$BUILD/bin/bench_library_file" | sed 's/^/  /'
 fi
 
+echo "6b. Large libraries: 20,000 to 250,000 chapters, beside cat and cp"
+bash "$HERE/large_library.sh" "$BUILD" | sed 's/^/  /'
+
 if [ -x "$BUILD/bin/bench_main_window" ]; then
     echo "7. The main window over 1,000 books x 20 chapters (offscreen; processor time)"
     "$BUILD/bin/bench_main_window" 2>/dev/null | sed 's/^/  /'

@@ -111,7 +111,7 @@ int ReadOnce(const QString& path)
     const double cpu = CpuMs();
     Library library;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library)) {
+    if (!file.open(QIODevice::ReadOnly) || !LibraryDataFile::read(file, library).wasRead()) {
         std::fprintf(stderr, "could not read %s\n", qPrintable(path));
         return 1;
     }

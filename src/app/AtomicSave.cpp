@@ -21,6 +21,7 @@ namespace {
 
 // Atomic: saves run on worker threads too.
 std::atomic<AtomicSaveSync::Function> g_sync {::fsync};
+std::atomic<AtomicSaveSync::LinkFunction> g_link {::link};
 
 void syncFolderOf(const QString& path)
 {
@@ -40,7 +41,13 @@ AtomicSaveSync::Function AtomicSaveSync::replace(Function sync)
     return g_sync.exchange(sync != nullptr ? sync : ::fsync);
 }
 
-bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText)
+AtomicSaveSync::LinkFunction AtomicSaveSync::replaceLink(LinkFunction link)
+{
+    return g_link.exchange(link != nullptr ? link : ::link);
+}
+
+bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writeContent, QString* errorText,
+    const KeepPrevious& keepPrevious)
 {
     const auto fail = [errorText](const QString& reason) {
         if (errorText)
@@ -70,11 +77,64 @@ bool saveFileAtomically(const QString& path, const std::function<bool(QIODevice&
         file.cancelWriting();
         return fail(reason);
     }
-    if (!file.commit())
+    bool kept = false;
+    if (!keepPrevious.path.isEmpty() && QFileInfo::exists(path)) {
+        QString keepError;
+        kept = keepFileCopy(path, keepPrevious.path, &keepError);
+        if (!kept && keepPrevious.required) {
+            file.cancelWriting();
+            return fail(QCoreApplication::translate("AtomicSave", "Could not keep the old content as %1: %2")
+                            .arg(keepPrevious.path, keepError));
+        }
+    }
+    if (!file.commit()) {
+        // The target is as it was, so a copy of it is not needed.
+        if (kept)
+            QFile::remove(keepPrevious.path);
         return fail(file.errorString());
+    }
     // The rename is only durable once the folder's entry is on disk too.
     syncFolderOf(path);
     return true;
+}
+
+bool keepFileCopy(const QString& from, const QString& to, QString* errorText)
+{
+    if (QFileInfo::exists(to)) {
+        if (errorText)
+            *errorText = QCoreApplication::translate("AtomicSave", "%1 already exists").arg(to);
+        return false;
+    }
+    if (!makeSureDirectoryPathExists(to)) {
+        if (errorText)
+            *errorText = QCoreApplication::translate("AtomicSave", "Could not create the folder");
+        return false;
+    }
+    if (g_link.load()(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        syncFolderOf(to);
+        return true;
+    }
+    // No links here (some file systems have none): a copy, saved as any file is.
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (errorText)
+            *errorText = source.errorString();
+        return false;
+    }
+    return saveFileAtomically(
+        to, [&source](QIODevice& device) { return copyContent(source, device); }, errorText);
+}
+
+bool copyContent(QIODevice& from, QIODevice& to)
+{
+    char buffer[65536];
+    for (;;) {
+        const qint64 got = from.read(buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0 || to.write(buffer, got) != got)
+            return false;
+    }
 }
 
 bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorText)

@@ -1,5 +1,6 @@
 #include "cli/CommandLibrary.h"
 
+#include "library/LibraryCommandLine.h"
 #include "library/PronunciationFiles.h"
 #include "library/PronunciationRules.h"
 
@@ -22,6 +23,7 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
         return;
     }
     auto document = std::make_unique<Document>(m_prompt, nullptr, paths);
+    LibraryCommandLine::reportKeptAside(*document, err);
     if (document->readDataFile() != Document::ReadOutcome::Failed)
         m_document = std::move(document);
 }

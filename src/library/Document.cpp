@@ -3,16 +3,17 @@
 #include "app/AtomicSave.h"
 #include "app/ProgramFiles.h"
 #include "app/Prompt.h"
-#include "app/RegularFile.h"
 #include "library/AbstractPreferenceDialogs.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/BookPageLink.h"
 #include "library/ChapterPageLink.h"
 #include "library/HtmlExport.h"
+#include "library/LibraryBackups.h"
 #include "library/LibraryDataFile.h"
 #include "library/SafeFileName.h"
 #include "library/TableOfContents.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,20 +192,17 @@ Document::ReadOutcome Document::readDataFile()
             return ReadOutcome::Failed;
         }
         file.close();
+        m_fileReport = DataFileReport {};
         m_libraryLoaded = true;
         announceReset();
         return ReadOutcome::Created;
     }
 
-    QFile file;
-    QString reason;
-    if (!RegularFile::open(file, path, LibraryDataFile::kMaxFileBytes, &reason)) {
+    DataFileReport report = LibraryDataFile::readFile(path, m_library);
+    m_fileReport = report;
+    if (!report.wasRead()) {
         m_prompt.message(
-            tr("File Read Error:\nCould not access %1").arg(path) + u"\n"_s + reason, {}, PromptIcon::Warning);
-        return ReadOutcome::Failed;
-    }
-    if (!LibraryDataFile::read(file, m_library)) {
-        m_prompt.message(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
+            tr("File Read Error:\nCould not access %1").arg(path) + u"\n"_s + report.reason, {}, PromptIcon::Warning);
         return ReadOutcome::Failed;
     }
     m_libraryLoaded = true;
@@ -215,16 +213,115 @@ Document::ReadOutcome Document::readDataFile()
 bool Document::writeDataFile()
 {
     const QString path = dataFilePath();
-    const bool written
-        = saveFileAtomically(path, [this](QIODevice& file) { return LibraryDataFile::write(file, m_library); });
+    if (m_fileReport && !m_fileReport->wasRead() && QFileInfo::exists(path)) {
+        // What could not be read is never written over.
+        m_unsavedChanges = true;
+        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
+                + tr("The library file could not be read, so nothing is saved over it."),
+            {}, PromptIcon::Warning);
+        return false;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const LibraryBackups backups(path);
+    // A file not read completely is kept before anything is written: when
+    // that fails, nothing is written.
+    QString keptAside;
+    if (m_fileReport && m_fileReport->status == DataFileReport::Status::Damaged && m_unreadCopy.isEmpty()) {
+        QString reason;
+        keptAside = backups.unreadCopyPath(now);
+        if (!keepFileCopy(path, keptAside, &reason)) {
+            m_unsavedChanges = true;
+            m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
+                    + tr("It was not read completely, and its content could not be kept: %1").arg(reason),
+                {}, PromptIcon::Warning);
+            return false;
+        }
+    }
+    KeepPrevious backup;
+    if (keptAside.isEmpty() && !m_backupDone && m_fileReport && m_fileReport->isClean() && QFileInfo(path).size() > 0
+        && (m_backupPolicy == BackupPolicy::FirstSaveOfSession || backups.isDailyBackupDue(now))) {
+        backup.path = backups.newBackupPath(now);
+    }
+    const bool written = saveFileAtomically(
+        path, [this](QIODevice& file) { return LibraryDataFile::write(file, m_library); }, nullptr, backup);
     asReadBack(m_library);
     if (!written) {
+        // The file is as it was, so its copy is not needed yet.
+        if (!keptAside.isEmpty())
+            QFile::remove(keptAside);
         m_unsavedChanges = true;
         m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return false;
     }
+    if (!keptAside.isEmpty()) {
+        m_unreadCopy = keptAside;
+        emit dataFileKeptAside(path, keptAside, m_fileReport->describe());
+    } else if (!backup.path.isEmpty() && QFileInfo::exists(backup.path)) {
+        backups.prune(now);
+    }
+    m_backupDone = true;
+    m_fileReport = DataFileReport {};
     m_unsavedChanges = false;
     m_libraryLoaded = true;
+    return true;
+}
+
+std::optional<QString> Document::keepUnreadFileAside(QString* error)
+{
+    if (!m_fileReport || m_fileReport->status != DataFileReport::Status::Damaged || !m_unreadCopy.isEmpty())
+        return m_unreadCopy;
+    const QString path = dataFilePath();
+    const QString copy = LibraryBackups(path).unreadCopyPath(QDateTime::currentDateTime());
+    if (!keepFileCopy(path, copy, error))
+        return std::nullopt;
+    m_unreadCopy = copy;
+    return copy;
+}
+
+bool Document::restoreLibrary(const QString& backup, QString* error)
+{
+    const QString path = dataFilePath();
+    // The library as it is now goes into the backups too, with the edits on
+    // the pages; this save keeps no other backup.
+    m_backupDone = true;
+    if (m_libraryLoaded) {
+        if (m_activeBookPage)
+            m_activeBookPage->storeToBook();
+        if (m_activeChapterPage)
+            m_activeChapterPage->storeToChapter();
+        if (!writeDataFile()) {
+            if (error)
+                *error = tr("The library could not be saved, so it was not replaced.");
+            return false;
+        }
+    }
+    const bool currentIsClean = m_fileReport && m_fileReport->isClean();
+    QString keptAs;
+    if (!LibraryBackups(path).restore(backup, currentIsClean, QDateTime::currentDateTime(), &keptAs, error))
+        return false;
+    if (!currentIsClean && !keptAs.isEmpty())
+        m_unreadCopy = keptAs;
+    m_fileReport.reset();
+    m_unsavedChanges = false;
+    m_libraryLoaded = false;
+    return readDataFile() == ReadOutcome::Read;
+}
+
+bool Document::startNewLibrary(QString* error)
+{
+    const QString path = dataFilePath();
+    if (QFileInfo::exists(path)) {
+        const QString copy = LibraryBackups(path).unreadCopyPath(QDateTime::currentDateTime());
+        if (!keepFileCopy(path, copy, error) || !saveFileAtomically(path, QByteArray(), error))
+            return false;
+        m_unreadCopy = copy;
+    }
+    m_library.clear();
+    m_fileReport = DataFileReport {};
+    m_unsavedChanges = false;
+    m_libraryLoaded = true;
+    m_backupDone = true;
+    announceReset();
     return true;
 }
 

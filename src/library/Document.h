@@ -3,6 +3,7 @@
 #include "library/AbstractVoiceEngine.h"
 #include "library/ChapterText.h"
 #include "library/Configuration.h"
+#include "library/DataFileReport.h"
 #include "library/Library.h"
 
 #include <QObject>
@@ -42,6 +43,10 @@ class Document final : public QObject
 
 public:
     enum class ReadOutcome { Read, Created, Failed };
+    // When the data file as it was is kept among the backups before a save
+    // replaces it: at the first save of the session (the desktop program), or
+    // at most once a day (commands, which each make a session of their own).
+    enum class BackupPolicy { FirstSaveOfSession, Daily };
 
     Document(Prompt& prompt, std::unique_ptr<AbstractVoiceEngine> engine, DocumentPaths paths = {});
     // Writes the data file one last time.
@@ -94,6 +99,26 @@ public:
     bool hasUnsavedChanges() const { return m_unsavedChanges; }
     // True once the library came from the data file or was written to it.
     bool isLibraryLoaded() const { return m_libraryLoaded; }
+    // What the last read found in the data file (clean after a write of it);
+    // nothing before the file was read.
+    const std::optional<DataFileReport>& dataFileReport() const { return m_fileReport; }
+    void setBackupPolicy(BackupPolicy policy) { m_backupPolicy = policy; }
+
+    // A data file that was not read completely is never replaced before its
+    // content is kept beside it ("quill.dat.unread-<time>"): the first write
+    // does that by itself; this does it now. Returns where it is kept, or
+    // nothing (with `error` filled) when it could not be kept. Empty when the
+    // file was read completely.
+    std::optional<QString> keepUnreadFileAside(QString* error = nullptr);
+    // Puts a backup in place of the data file (the current file is kept as a
+    // backup first, or beside it when it was not read completely) and reads
+    // it. Page edits are stored and saved first; false (with `error` filled)
+    // when anything failed, and the library stays as it was.
+    bool restoreLibrary(const QString& backup, QString* error = nullptr);
+    // For a data file that cannot be read: keeps it beside itself as not read
+    // and starts an empty library in its place. False (with `error` filled)
+    // when it could not be kept.
+    bool startNewLibrary(QString* error = nullptr);
 
     // --- editing operations
     // Writes the data file and announces the current book and chapter as
@@ -139,6 +164,9 @@ signals:
     void currentChanged(int book, int chapter);
     // What canPlay() or canShowPreferences() answer may have changed.
     void commandStatesChanged();
+    // The data file, not read completely for `why`, was kept as `copy` before
+    // it was first written over.
+    void dataFileKeptAside(const QString& dataFile, const QString& copy, const QString& why);
 
 public:
     // --- naming
@@ -211,4 +239,8 @@ private:
     AbstractPreferenceDialogs* m_preferenceDialogs = nullptr;
     bool m_unsavedChanges = false;
     bool m_libraryLoaded = false; // the library came from the file or was written to it
+    std::optional<DataFileReport> m_fileReport; // the data file on disk, as far as known
+    QString m_unreadCopy; // where the file not read completely was kept
+    BackupPolicy m_backupPolicy = BackupPolicy::Daily;
+    bool m_backupDone = false; // this session's backup was considered
 };

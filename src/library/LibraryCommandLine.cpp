@@ -5,9 +5,11 @@
 #include "app/SingleInstance.h"
 #include "library/ConsolePrompt.h"
 #include "library/Document.h"
+#include "library/LibraryBackups.h"
 #include "library/LibraryDataFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -49,6 +51,8 @@ constexpr CommandShape kCommands[] = {
     {"delete-book", 1, true},
     {"toc", 1, false},
     {"export-html", 1, false},
+    {"backups", 0, false},
+    {"restore-library", 1, false},
 };
 
 const CommandShape* findCommand(const QString& name)
@@ -136,25 +140,31 @@ QString chapterLine(const Chapter& chapter, int bookIndex, int chapterIndex)
     return fields.join(u'\t');
 }
 
+QString readErrorText(const QString& path, const DataFileReport& report)
+{
+    return QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path) + u'\n'
+        + report.reason + u'\n'
+        + QCoreApplication::translate("LibraryCommandLine",
+            "Nothing is written over it; \"backups\" lists the backups that \"restore-library\" can put back.");
+}
+
 // Reads the library without creating or changing anything. Nothing (and no
-// error) when the file does not exist.
+// error) when the file does not exist. A file not read completely is read as
+// far as it goes, with a warning.
 std::optional<Library> readLibrary(const QString& path, QTextStream& err)
 {
     Library library;
     if (!QFileInfo::exists(path))
         return library;
-    QFile file;
-    QString reason;
-    if (!RegularFile::open(file, path, LibraryDataFile::kMaxFileBytes, &reason)) {
-        err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
-            << '\n'
-            << reason << '\n';
+    const DataFileReport report = LibraryDataFile::readFile(path, library);
+    if (!report.wasRead()) {
+        err << readErrorText(path, report) << '\n';
         return std::nullopt;
     }
-    if (!LibraryDataFile::read(file, library)) {
-        err << QCoreApplication::translate("LibraryCommandLine", "File Read Error: Could not access %1").arg(path)
+    if (!report.isClean()) {
+        err << QCoreApplication::translate("LibraryCommandLine", "Warning: %1 was not read completely: %2.")
+                   .arg(path, report.describe())
             << '\n';
-        return std::nullopt;
     }
     return library;
 }
@@ -189,15 +199,55 @@ int list(const QString& path, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+bool refusedByLock(const SingleInstance& lock, QTextStream& err)
+{
+    if (lock.isOnlyInstance())
+        return false;
+    err << QCoreApplication::translate("LibraryCommandLine",
+        "Quillomat is running (or another command is changing the library): close it and try again.")
+        << '\n';
+    return true;
+}
+
+int listBackups(const QString& dataPath, QTextStream& out)
+{
+    for (const LibraryBackup& backup : LibraryBackups(dataPath).list()) {
+        out << backup.time.toString(u"yyyy-MM-dd HH:mm:ss"_s) << '\t' << backup.books << '\t' << backup.chapters << '\t'
+            << backup.path << '\n';
+    }
+    return 0;
+}
+
+int restoreLibrary(const QString& dataPath, const QString& backupName, QTextStream& out, QTextStream& err)
+{
+    const SingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
+    if (refusedByLock(lock, err))
+        return 1;
+    const LibraryBackups backups(dataPath);
+    const QString backup = backups.resolve(backupName);
+    // How the file that is replaced is kept depends on whether it reads completely.
+    bool currentIsClean = true;
+    if (QFileInfo::exists(dataPath)) {
+        Library current;
+        currentIsClean = LibraryDataFile::readFile(dataPath, current).isClean();
+    }
+    QString keptAs;
+    QString error;
+    if (!backups.restore(backup, currentIsClean, QDateTime::currentDateTime(), &keptAs, &error)) {
+        err << QCoreApplication::translate("LibraryCommandLine", "The library was not restored: %1").arg(error) << '\n';
+        return 1;
+    }
+    out << "restored\t" << backup << '\n';
+    if (!keptAs.isEmpty())
+        out << "kept\t" << keptAs << '\n';
+    return 0;
+}
+
 int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTextStream& err)
 {
     const SingleInstance lock(QLatin1String(kSingleInstanceLockName), kLockWaitMs);
-    if (!lock.isOnlyInstance()) {
-        err << QCoreApplication::translate("LibraryCommandLine",
-            "Quillomat is running (or another command is changing the library): close it and try again.")
-            << '\n';
+    if (refusedByLock(lock, err))
         return 1;
-    }
 
     // Check the indices against the file before anything is written.
     const std::optional<Library> before = readLibrary(dataPath, err);
@@ -221,6 +271,7 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
 
     ConsolePrompt prompt(err);
     Document doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
+    LibraryCommandLine::reportKeptAside(doc, err);
     if (doc.readDataFile() == Document::ReadOutcome::Failed)
         return 1;
     // As a click in the library tree: the record becomes current.
@@ -287,6 +338,9 @@ QString LibraryCommandLine::usage()
         "  delete-book BOOK [--text] [--audio]    delete a book (and its chapters' files)\n"
         "  toc BOOK                               create or rewrite the book's table of contents\n"
         "  export-html FILE                       write the library as an HTML page\n"
+        "  backups                                list the library's backups: time, books, chapters, file\n"
+        "  restore-library BACKUP                 put a backup (its file, or its name as listed) in place of\n"
+        "                                         the library; the library as it was becomes a backup\n"
         "Options: --library FILE (the library data file), --conf FILE (the configuration file)\n");
 }
 
@@ -299,10 +353,30 @@ int LibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTex
         return 1;
     }
     const QString dataPath = args.library.isEmpty() ? profileDataFile() : args.library;
-    const int status = args.command == u"list"_s ? list(dataPath, out, err) : change(args, dataPath, out, err);
+    int status = 0;
+    if (args.command == u"list"_s)
+        status = list(dataPath, out, err);
+    else if (args.command == u"backups"_s)
+        status = listBackups(dataPath, out);
+    else if (args.command == u"restore-library"_s)
+        status = restoreLibrary(dataPath, args.positional[0], out, err);
+    else
+        status = change(args, dataPath, out, err);
     out.flush();
     err.flush();
     return status;
+}
+
+void LibraryCommandLine::reportKeptAside(Document& document, QTextStream& err)
+{
+    QObject::connect(&document, &Document::dataFileKeptAside,
+        [&err](const QString& dataFile, const QString& copy, const QString& why) {
+            err << QCoreApplication::translate("LibraryCommandLine",
+                "%1 was not read completely (%2), so before it was written its original content was kept in %3")
+                       .arg(dataFile, why, copy)
+                << '\n';
+            err.flush();
+        });
 }
 
 QString LibraryCommandLine::listField(const QString& raw)

@@ -1,15 +1,18 @@
 #include "library/LibraryDataFile.h"
 
+#include "app/RegularFile.h"
 #include "library/BlockWriter.h"
 #include "library/Library.h"
 #include "library/LineBlockReader.h"
 #include "library/TextLines.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -271,13 +274,28 @@ private:
     bool m_first = true;
 };
 
+// A line that holds nothing to place: blank, or one of the shelf lines around the books.
+bool isFrameLine(QByteArrayView line)
+{
+    const QByteArrayView body = line.trimmed();
+    return body.isEmpty() || body == "<shelf>" || body == "</shelf>";
+}
+
+// The shelf line a line is, if it is one: 1 opens the library, -1 closes it.
+int shelfMark(QByteArrayView line)
+{
+    const QByteArrayView body = line.trimmed();
+    return body == "<shelf>" ? 1 : body == "</shelf>" ? -1 : 0;
+}
+
 template <typename Lines> class DataFileReader final
 {
 public:
-    DataFileReader(Lines& lines, bool utf8, Library& library)
+    DataFileReader(Lines& lines, bool utf8, Library& library, DataFileReport& report)
         : m_lines(lines)
         , m_utf8(utf8)
         , m_library(library)
+        , m_report(report)
     {
     }
 
@@ -286,10 +304,19 @@ public:
         m_library.clear();
         QByteArrayView line;
         quint64 tags = 0;
+        // The writer closes every library it opens: a file that opens one and
+        // does not close it was cut off, if only between two books.
+        bool shelfOpen = false;
         while (nextLine(line, tags)) {
             if (tags & bit(kStartBook))
                 readBook();
+            else if (!isFrameLine(line))
+                unplaced();
+            else if (const int mark = shelfMark(line); mark != 0)
+                shelfOpen = mark > 0;
         }
+        if (shelfOpen && !m_report.cutOff)
+            m_report.addEndMissing();
     }
 
 private:
@@ -297,11 +324,16 @@ private:
     {
         if (!m_lines.next(line))
             return false;
+        ++m_lineNumber;
         tags = tagsOf(line);
         return true;
     }
 
-    // Reads one book element; a book or chapter cut off by the end of the file is dropped.
+    // The line just read is left out of the library.
+    void unplaced() { m_report.addUnplacedLine(m_lineNumber); }
+
+    // Reads one book element; a book or chapter cut off by the end of the file
+    // is dropped. Every line it leaves out is noted.
     void readBook()
     {
         std::optional<Book> book;
@@ -310,14 +342,22 @@ private:
         quint64 tags = 0;
         while (nextLine(line, tags)) {
             const quint64 bookTags = tags & kBookTags;
-            if (bookTags == 0)
+            if (bookTags == 0) {
+                if (!isFrameLine(line))
+                    unplaced();
                 continue;
+            }
             const int tag = std::countr_zero(bookTags);
             // Until its title opens the book, nothing else in the element counts.
-            if (!book && tag != kBkTitle)
+            if (!book && tag != kBkTitle) {
+                unplaced();
                 continue;
+            }
             switch (tag) {
             case kBkTitle: {
+                // A second title drops the book begun before it.
+                if (book)
+                    unplaced();
                 book.emplace();
                 m_chapters.clear();
                 book->bk_title = valueOf(line, tag, m_utf8);
@@ -352,6 +392,7 @@ private:
             }
             }
         }
+        m_report.addCutOff();
     }
 
     // Reads one chapter element; false at the end of the file.
@@ -361,13 +402,17 @@ private:
         quint64 tags = 0;
         while (nextLine(line, tags)) {
             const quint64 chapterTags = tags & kChapterTags;
-            if (chapterTags == 0)
+            if (chapterTags == 0) {
+                if (!isFrameLine(line))
+                    unplaced();
                 continue;
+            }
             const int tag = std::countr_zero(chapterTags);
             if (tag == kEndChapter)
                 return true;
             chapter.*chapterField(tag) = chapterValue(line, tag);
         }
+        m_report.addCutOff();
         return false;
     }
 
@@ -395,6 +440,8 @@ private:
     Lines& m_lines;
     bool m_utf8;
     Library& m_library;
+    DataFileReport& m_report;
+    qint64 m_lineNumber = 0;
     LineBuffer m_scratch;
     std::array<Recent, kEndChapter> m_recent;
     std::vector<Chapter> m_chapters; // the chapters of the book being read
@@ -468,50 +515,100 @@ bool LibraryDataFile::write(QIODevice& file, Library& library)
     return out.finish();
 }
 
-void LibraryDataFile::read(const QByteArray& content, Library& library)
+namespace {
+
+std::atomic<qint64> g_maxFileBytes {LibraryDataFile::kMaxFileBytes};
+
+} // namespace
+
+qint64 LibraryDataFile::maxFileBytes()
 {
+    return g_maxFileBytes.load();
+}
+
+void LibraryDataFile::setMaxFileBytes(qint64 bytes)
+{
+    g_maxFileBytes.store(bytes > 0 ? bytes : kMaxFileBytes);
+}
+
+DataFileReport LibraryDataFile::read(const QByteArray& content, Library& library)
+{
+    DataFileReport report;
     QByteArrayView text(content);
     if (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
     LineCursor<QByteArrayView> lines(text);
-    DataFileReader(lines, isValidUtf8(text), library).readAll();
+    DataFileReader(lines, isValidUtf8(text), library, report).readAll();
+    return report;
 }
 
-bool LibraryDataFile::read(QIODevice& file, Library& library)
+DataFileReport LibraryDataFile::read(QIODevice& file, Library& library)
 {
-    if (file.isSequential()) {
-        read(file.readAll(), library);
-        return true;
-    }
+    DataFileReport report;
+    const auto unreadable = [&report, &file] {
+        report.status = DataFileReport::Status::Unreadable;
+        report.reason = file.errorString();
+        return report;
+    };
+    if (file.isSequential())
+        return read(file.readAll(), library);
     // Whether the whole file is UTF-8 decides how every value is decoded, so
     // that is settled in a first pass, which also finds a file that cannot be
-    // read before the library is emptied.
+    // read (or has grown past the limit) before the library is emptied.
     const qint64 start = file.pos();
     bool utf8 = true;
     {
         LineBlockReader blocks(file);
         QByteArrayView block;
-        while (utf8 && blocks.next(block))
-            utf8 = isValidUtf8(block);
+        qint64 total = 0;
+        while (blocks.next(block)) {
+            total += block.size();
+            if (total > maxFileBytes()) {
+                report.status = DataFileReport::Status::TooLarge;
+                return report;
+            }
+            if (utf8)
+                utf8 = isValidUtf8(block);
+        }
         if (blocks.failed())
-            return false;
+            return unreadable();
     }
     if (!file.seek(start))
-        return false;
+        return unreadable();
     LineBlockReader blocks(file);
     BlockLines lines(blocks);
-    DataFileReader(lines, utf8, library).readAll();
-    return !blocks.failed();
+    DataFileReader(lines, utf8, library, report).readAll();
+    if (blocks.failed()) {
+        // Read once already, so this is rare; what was read stays, but the
+        // file counts as unread and is never written over.
+        return unreadable();
+    }
+    return report;
 }
 
-QStringList LibraryDataFile::collectInputUrls(const QByteArray& content)
+DataFileReport LibraryDataFile::readFile(const QString& path, Library& library)
+{
+    DataFileReport report;
+    QFile file;
+    if (!RegularFile::open(file, path, maxFileBytes(), &report.reason)) {
+        report.status = report.reason == RegularFile::tooLargeMessage(path, maxFileBytes())
+            ? DataFileReport::Status::TooLarge
+            : DataFileReport::Status::Unreadable;
+        return report;
+    }
+    report = read(file, library);
+    if (report.status == DataFileReport::Status::TooLarge)
+        report.reason = RegularFile::tooLargeMessage(path, maxFileBytes());
+    else if (report.status == DataFileReport::Status::Unreadable)
+        report.reason = DataFileReport::tr("%1 cannot be read: %2").arg(path, report.reason);
+    return report;
+}
+
+namespace {
+
+template <typename Lines> QStringList collectUrls(Lines& lines, bool utf8)
 {
     QStringList urls;
-    QByteArrayView text(content);
-    if (text.startsWith(kByteOrderMark))
-        text = text.sliced(kByteOrderMark.size());
-    const bool utf8 = isValidUtf8(text);
-    LineCursor<QByteArrayView> lines(text);
     QByteArrayView line;
     while (lines.next(line)) {
         if (tagsOf(line) & bit(kChInputUrl)) {
@@ -520,5 +617,36 @@ QStringList LibraryDataFile::collectInputUrls(const QByteArray& content)
                 urls.append(url);
         }
     }
+    return urls;
+}
+
+} // namespace
+
+QStringList LibraryDataFile::collectInputUrls(const QByteArray& content)
+{
+    QByteArrayView text(content);
+    if (text.startsWith(kByteOrderMark))
+        text = text.sliced(kByteOrderMark.size());
+    LineCursor<QByteArrayView> lines(text);
+    return collectUrls(lines, isValidUtf8(text));
+}
+
+std::optional<QStringList> LibraryDataFile::collectInputUrls(QIODevice& file)
+{
+    // As read() does: the encoding first, then the lines.
+    bool utf8 = true;
+    {
+        LineBlockReader blocks(file);
+        QByteArrayView block;
+        while (utf8 && blocks.next(block))
+            utf8 = isValidUtf8(block);
+        if (blocks.failed() || !file.seek(0))
+            return std::nullopt;
+    }
+    LineBlockReader blocks(file);
+    BlockLines lines(blocks);
+    QStringList urls = collectUrls(lines, utf8);
+    if (blocks.failed())
+        return std::nullopt;
     return urls;
 }

@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationWatcher.h"
 #include "library/Document.h"
+#include "ui/LibraryRecovery.h"
 #include "ui/LibraryTree.h"
 #include "ui/MainActions.h"
 #include "ui/MainWindow.h"
@@ -67,6 +68,8 @@ bool Application::startUp()
     });
 
     m_document = std::make_unique<Document>(m_prompt, std::make_unique<VoiceEngine>());
+    // A backup of the library as it was when the session began.
+    m_document->setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
     m_frame = std::make_unique<MainWindow>(*m_document);
     m_preferenceDialogs = std::make_unique<PreferenceDialogs>(*m_document, m_frame.get());
     m_document->setPreferenceDialogs(m_preferenceDialogs.get());
@@ -76,6 +79,7 @@ bool Application::startUp()
 
     m_frame->showMaximized();
     m_frame->repaint();
+    m_frame->libraryRecovery().checkAfterRead();
 
     // A voice that cannot be created is reported when speech is first used.
     if (AbstractVoiceEngine* engine = m_document->voiceEngine())

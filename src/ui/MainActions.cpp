@@ -95,6 +95,7 @@ void MainActions::connectWindowCommands()
 {
     MainWindow* window = m_window;
     connect(action(Command::ImportBook), &QAction::triggered, window, &MainWindow::importBook);
+    connect(action(Command::RestoreLibrary), &QAction::triggered, window, &MainWindow::restoreLibrary);
     connect(action(Command::ExportAudiobook), &QAction::triggered, window, &MainWindow::exportAudiobook);
     connect(action(Command::ExportReadAlong), &QAction::triggered, window, &MainWindow::exportReadAlongBook);
     connect(action(Command::Exit), &QAction::triggered, window, &MainWindow::close);
@@ -155,6 +156,8 @@ bool MainActions::canRun(Command command) const
     case Command::ExportAudiobook:
     case Command::ExportReadAlong:
         return m_window != nullptr && m_window->canExportAudiobook();
+    case Command::RestoreLibrary:
+        return m_window != nullptr && !m_window->isBatchRunning();
     case Command::InstallVoice:
         return m_window != nullptr && m_window->canInstallVoice();
     case Command::Undo:

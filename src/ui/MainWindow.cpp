@@ -8,6 +8,7 @@
 #include "ui/Artwork.h"
 #include "ui/BookPage.h"
 #include "ui/ImportBookDialog.h"
+#include "ui/LibraryRecovery.h"
 #include "ui/LockIndicators.h"
 #include "ui/MainActions.h"
 #include "ui/MainToolBar.h"
@@ -47,7 +48,9 @@ MainWindow::MainWindow(Document& document, QWidget* parent)
     : QMainWindow(parent)
     , m_document(document)
     , m_voiceCommands(new VoiceInstallCommands(document, this))
+    , m_recovery(new LibraryRecovery(document, this))
 {
+    connect(m_recovery, &LibraryRecovery::quitRequested, this, &QWidget::close, Qt::QueuedConnection);
     setObjectName(u"MainFrame"_s);
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(applicationIcon());
@@ -258,6 +261,17 @@ bool MainWindow::canExportAudiobook() const
 {
     const BookPage* page = findChild<BookPage*>();
     return page != nullptr && m_document.currentBook() != nullptr && !page->batchRunner().isRunning();
+}
+
+void MainWindow::restoreLibrary()
+{
+    m_recovery->restoreFromBackup();
+}
+
+bool MainWindow::isBatchRunning() const
+{
+    const BookPage* page = findChild<BookPage*>();
+    return page != nullptr && page->batchRunner().isRunning();
 }
 
 bool MainWindow::canInstallVoice() const

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+class LibraryRecovery;
 class LockIndicators;
 class MainActions;
 class MainToolBar;
@@ -77,10 +78,16 @@ public:
     void exportAudiobook();
     void exportReadAlongBook();
     void showAbout();
+    void restoreLibrary();
+    // Tells about a library file that was not read completely, or offers the
+    // ways out when it could not be read; after the first read.
+    LibraryRecovery& libraryRecovery() const { return *m_recovery; }
 
     // Whether the commands that depend on the window can run now.
     bool canExportAudiobook() const;
     bool canInstallVoice() const;
+    // True while the Book page's batch runs.
+    bool isBatchRunning() const;
 
     QMenu* createPopupMenu() override;
 
@@ -99,6 +106,7 @@ private:
 
     Document& m_document;
     VoiceInstallCommands* m_voiceCommands = nullptr;
+    LibraryRecovery* m_recovery = nullptr;
     MainActions* m_actions = nullptr;
     ToolBarStrip* m_reBar = nullptr;
     QMenuBar* m_menuBar = nullptr;

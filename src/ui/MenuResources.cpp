@@ -19,7 +19,8 @@ const QList<MenuDef>& mainMenuDefinition()
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&File")),
             {Command::NewBook, Command::DeleteBook, Command::ImportBook, std::nullopt, Command::NewChapter,
                 Command::InsertChapter, Command::DeleteChapter, std::nullopt, Command::ExportAudiobook,
-                Command::ExportReadAlong, std::nullopt, Command::SaveData, Command::Exit}},
+                Command::ExportReadAlong, std::nullopt, Command::SaveData, Command::RestoreLibrary, std::nullopt,
+                Command::Exit}},
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&Audio")), {Command::Play, Command::Stop}},
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&Edit")),
             {Command::Undo, std::nullopt, Command::Cut, Command::Copy, Command::Paste, Command::DeleteText}},
@@ -70,6 +71,8 @@ QString commandText(Command command)
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&Import Book…"));
     case Command::ExportAudiobook:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&Export Audiobook…"));
+    case Command::RestoreLibrary:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "Restore Library from &Backup…"));
     case Command::ExportReadAlong:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Export Re&ad-Along Book…"));
     case Command::Exit:
@@ -135,6 +138,10 @@ QString commandString(Command command)
     case Command::ExportAudiobook:
         return translated(QT_TRANSLATE_NOOP(
             "MainWindow", "Joins the book's chapters into one audiobook file with chapter marks\nExport Audiobook"));
+    case Command::RestoreLibrary:
+        return translated(QT_TRANSLATE_NOOP("MainWindow",
+            "Put back the library as it was at an earlier save; the library as it is now is kept as a backup\n"
+            "Restore Library"));
     case Command::ExportReadAlong:
         return translated(QT_TRANSLATE_NOOP("MainWindow",
             "Makes an EPUB book whose text is highlighted while its audio plays\nExport Read-Along Book"));

@@ -25,6 +25,7 @@ enum class Command {
     ExportHtml,
     // The main window carries these.
     ImportBook,
+    RestoreLibrary,
     ExportAudiobook,
     ExportReadAlong,
     Exit,

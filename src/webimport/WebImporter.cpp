@@ -2,7 +2,6 @@
 
 #include "app/Prompt.h"
 #include "app/RegularFile.h"
-#include "app/TaggedText.h"
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
 #include "webimport/PageImport.h"
@@ -201,19 +200,17 @@ void WebImporter::loadAddressHistory()
     const QString path = m_doc.dataFilePath();
     if (!QFileInfo::exists(path))
         return;
+    // Read a block at a time: a large library is never held twice.
+    QFile file;
     QString reason;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, LibraryDataFile::kMaxFileBytes, &reason);
-    if (!bytes) {
+    std::optional<QStringList> found;
+    if (RegularFile::open(file, path, LibraryDataFile::maxFileBytes(), &reason))
+        found = LibraryDataFile::collectInputUrls(file);
+    if (!found) {
         m_doc.prompt().message(tr("Data File Error: %1").arg(path) + u'\n' + reason, {}, PromptIcon::Warning);
         return;
     }
-    QStringList addresses;
-    const QString tag = u"ch_input_url"_s;
-    for (const QByteArray& raw : bytes->split('\n')) {
-        QString line = QString::fromUtf8(raw);
-        if (readTaggedValue(line, tag) && !line.isEmpty())
-            addresses.append(line);
-    }
+    QStringList addresses = *found;
     std::stable_sort(addresses.begin(), addresses.end(),
         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     const QString typed = address();

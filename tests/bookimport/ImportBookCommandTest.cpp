@@ -50,7 +50,7 @@ protected:
     {
         QFile file(dataPath());
         Library library;
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && LibraryDataFile::read(file, library));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && LibraryDataFile::read(file, library).isClean());
         return library;
     }
 

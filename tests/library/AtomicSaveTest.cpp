@@ -6,6 +6,7 @@
 
 #include "library/Configuration.h"
 #include "library/Document.h"
+#include "library/LibraryBackups.h"
 #include "library/LibraryDataFile.h"
 #include "support/RecordingPrompt.h"
 
@@ -112,6 +113,21 @@ TEST(AtomicSave, DISABLED_ChildWriter)
                 std::fflush(stdout);
             }
         }
+    } else if (kind == u"backups"_s) {
+        // Every save is a session's first: each keeps the file it replaces.
+        const Library a = libraryA();
+        const Library b = libraryB();
+        for (int i = 0;; ++i) {
+            Document doc(prompt, nullptr, DocumentPaths {target, {}});
+            doc.setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
+            ASSERT_NE(doc.readDataFile(), Document::ReadOutcome::Failed);
+            doc.library() = (i % 2 == 0) ? a : b;
+            ASSERT_TRUE(doc.writeDataFile());
+            if (i == 1) {
+                std::puts("ready");
+                std::fflush(stdout);
+            }
+        }
     } else {
         const Configuration a = confWithVoice('a');
         const Configuration b = confWithVoice('b');
@@ -138,6 +154,24 @@ TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewDataFile)
     Library back;
     LibraryDataFile::read(readTestFile(dir.filePath(u"quill.dat"_s)), back);
     EXPECT_TRUE(back.books == a.books || back.books == b.books);
+}
+
+TEST(AtomicSave, KillingTheProgramWhileItKeepsBackupsLeavesOnlyCompleteFiles)
+{
+    QTemporaryDir dir;
+    Library a = libraryA();
+    Library b = libraryB();
+    const std::vector<QByteArray> allowed {LibraryDataFile::format(a), LibraryDataFile::format(b)};
+    const QString target = dir.filePath(u"quill.dat"_s);
+    killWritersAndCheck(u"backups"_s, target, allowed);
+
+    // Each backup is one whole earlier save, and the newest are kept.
+    const std::vector<LibraryBackup> backups = LibraryBackups(target).list();
+    ASSERT_FALSE(backups.empty());
+    // (One more when the kill came between a save and the pruning after it.)
+    EXPECT_LE(backups.size(), std::size_t(LibraryBackups::kKeepNewest) + 1);
+    for (const LibraryBackup& backup : backups)
+        EXPECT_TRUE(isOneOf(readTestFile(backup.path), allowed)) << backup.path.toStdString();
 }
 
 TEST(AtomicSave, KillingTheProgramDuringASaveLeavesTheOldOrTheNewConfiguration)

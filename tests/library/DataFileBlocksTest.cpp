@@ -138,10 +138,14 @@ TEST(DataFileRead, ReadingAFileInBlocksGivesWhatReadingItsBytesGives)
         fromBytes.currentBookIndex = 2;
         fromBytes.currentChapterIndex = 200;
         Library fromFile = fromBytes;
-        LibraryDataFile::read(test.content, fromBytes);
+        const DataFileReport bytesReport = LibraryDataFile::read(test.content, fromBytes);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(LibraryDataFile::read(file, fromFile));
+        const DataFileReport fileReport = LibraryDataFile::read(file, fromFile);
+        EXPECT_TRUE(fileReport.wasRead());
+        // Read in blocks or whole, a file finds the same lines out of place.
+        EXPECT_EQ(fileReport.status, bytesReport.status);
+        EXPECT_EQ(fileReport.firstUnplacedLine, bytesReport.firstUnplacedLine);
 
         EXPECT_EQ(fromFile.books, fromBytes.books);
         // Reading builds records only: what is current stays for the document to check.
@@ -165,7 +169,9 @@ TEST(DataFileRead, AFileThatCannotBeReadChangesNothing)
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
     Library library = makeLibrary(1, 2);
     const Library before = library;
-    EXPECT_FALSE(LibraryDataFile::read(device, library));
+    const DataFileReport report = LibraryDataFile::read(device, library);
+    EXPECT_EQ(report.status, DataFileReport::Status::Unreadable);
+    EXPECT_FALSE(report.reason.isEmpty());
     EXPECT_EQ(library.books, before.books);
 }
 

@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 
 #include "app/TaggedText.h"
+#include "library/DataFileReport.h"
 #include "library/LibraryDataFile.h"
 
 #include <QBuffer>
@@ -183,7 +184,10 @@ TEST(DataFileRead, ToleratesOtherLineFormats)
         {"no final line end", noFinalLineEnd},
     };
     for (const auto& [name, file] : cases) {
-        EXPECT_EQ(readBack(file).books, expected.books) << name;
+        Library library;
+        const DataFileReport report = LibraryDataFile::read(file, library);
+        EXPECT_EQ(library.books, expected.books) << name;
+        EXPECT_TRUE(report.isClean()) << name << ": " << report.describe().toStdString();
     }
 }
 
@@ -208,11 +212,52 @@ TEST(DataFileRead, DropsBooksAndChaptersCutOffByTheEndOfTheFile)
         {"whole file", full, 2},
     };
     for (const Case& c : cases) {
-        const Library library = readBack(c.file);
+        Library library;
+        const DataFileReport report = LibraryDataFile::read(c.file, library);
         ASSERT_EQ(library.books.size(), c.books) << c.name;
         if (c.books > 0) {
             EXPECT_EQ(library.books[0], two.books[0]) << c.name;
         }
+        // What was dropped is reported, so the file is never silently replaced.
+        EXPECT_EQ(report.cutOff, c.books < 2) << c.name;
+        EXPECT_EQ(report.isClean(), c.books == 2) << c.name;
+    }
+}
+
+TEST(DataFileRead, ReportsEveryLineItCouldNotPlace)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        qint64 unplaced;
+        qint64 first;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        {"blank and shelf lines only", lines({"", "<shelf>", "  ", "</shelf>", ""}), 0, 0, false},
+        {"text between books", lines({"<book>", "<bk_title>A</bk_title>", "</book>", "stray", "</book>"}), 2, 4, false},
+        {"a field before the title",
+            lines({"<book>", "<bk_author>nobody's</bk_author>", "<bk_title>A</bk_title>", "</book>"}), 1, 2, false},
+        {"a second title drops the first book",
+            lines({"<book>", "<bk_title>A</bk_title>", "<bk_title>B</bk_title>", "</book>"}), 1, 3, false},
+        {"an unknown line in a chapter",
+            lines({"<book>", "<bk_title>A</bk_title>", "<chapter>", "<ch_colour>red</ch_colour>", "</chapter>",
+                "</book>"}),
+            1, 4, false},
+        {"the file ends inside a book", lines({"<book>", "<bk_title>A</bk_title>", "<chapter>"}), 0, 0, true},
+        {"the file ends between two books", lines({"<shelf>", "<book>", "<bk_title>A</bk_title>", "</book>"}), 0, 0,
+            true},
+        {"random bytes", QByteArray("\x01\xffZq\r\n\x7f<b\n\n>"), 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        Library library;
+        const DataFileReport report = LibraryDataFile::read(c.file, library);
+        EXPECT_EQ(report.unplacedLines, c.unplaced) << c.name;
+        EXPECT_EQ(report.firstUnplacedLine, c.first) << c.name;
+        EXPECT_EQ(report.cutOff || report.endMissing, c.cutOff) << c.name;
+        EXPECT_EQ(report.isClean(), c.unplaced == 0 && !c.cutOff) << c.name;
+        EXPECT_EQ(report.describe().isEmpty(), report.isClean()) << c.name;
     }
 }
 

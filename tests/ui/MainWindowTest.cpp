@@ -104,7 +104,8 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
     const QList<QStringList> expectedItems {
         {u"&New Book"_s, u"&Delete Book"_s, u"&Import Book\u2026"_s, u"-"_s, u"New &Chapter"_s,
             u"Inse&rt New Chapter"_s, u"De&lete Chapter"_s, u"-"_s, u"&Export Audiobook…"_s,
-            u"Export Re&ad-Along Book…"_s, u"-"_s, u"&Save Data"_s, u"E&xit"_s},
+            u"Export Re&ad-Along Book…"_s, u"-"_s, u"&Save Data"_s, u"Restore Library from &Backup…"_s, u"-"_s,
+            u"E&xit"_s},
         {u"&Play"_s, u"&Stop"_s},
         {u"&Undo"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"&Delete"_s},
         {u"Preferences for &New Books"_s, u"Preferences for Current &Book"_s, u"P&ronunciation…"_s, u"-"_s,
@@ -210,8 +211,10 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     ASSERT_TRUE(batch.start(1, [&](int) { return ++steps > 0; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 1; }));
     QCoreApplication::processEvents();
+    // While the batch runs, neither the exports nor a restore of the library.
     EXPECT_EQ(disabledCommands(*frame),
-        plainTexts({Command::Play, Command::ExportAudiobook, Command::ExportReadAlong}) + editing);
+        plainTexts({Command::Play, Command::RestoreLibrary, Command::ExportAudiobook, Command::ExportReadAlong})
+            + editing);
     batch.stepFinished(true);
     EXPECT_FALSE(batch.isRunning());
     QCoreApplication::processEvents();
