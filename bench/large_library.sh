@@ -34,7 +34,7 @@ for chapters in "${SIZES[@]}"; do
         rm -rf "$lib/backups"
         run change$chapters "$CLI" new-chapter 0 --library "$lib/quill.dat" --conf "$lib/quill.cnf"
         if [ -x "$START" ]; then
-            "$START" "$lib/quill.dat" >>"$WORK/start$chapters"
+            "$START" "$lib/quill.dat" >>"$WORK/start$chapters" 2>/dev/null
         fi
     done
     report cat$chapters "cat (read the bytes)"

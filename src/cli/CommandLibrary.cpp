@@ -26,6 +26,8 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
     LibraryCommandLine::reportKeptAside(*document, err);
     if (document->readDataFile() != Document::ReadOutcome::Failed)
         m_document = std::move(document);
+    else if (document->dataFileReport() && !document->dataFileReport()->wasRead())
+        err << LibraryCommandLine::unreadableHint() << '\n';
 }
 
 int CommandLibrary::findBook(const QString& text)

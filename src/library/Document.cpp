@@ -311,8 +311,14 @@ bool Document::startNewLibrary(QString* error)
 {
     const QString path = dataFilePath();
     if (QFileInfo::exists(path)) {
+        // Moved rather than copied: what cannot be read may be no file at all (a folder).
         const QString copy = LibraryBackups(path).unreadCopyPath(QDateTime::currentDateTime());
-        if (!keepFileCopy(path, copy, error) || !saveFileAtomically(path, QByteArray(), error))
+        if (!QDir().rename(path, copy)) {
+            if (error)
+                *error = tr("%1 could not be moved to %2").arg(path, copy);
+            return false;
+        }
+        if (!saveFileAtomically(path, QByteArray(), error))
             return false;
         m_unreadCopy = copy;
     }

@@ -95,6 +95,8 @@ public:
     ReadOutcome readDataFile();
     // Writes the whole library atomically; false (already reported) when it failed.
     bool writeDataFile();
+    // Leaves the data file alone at exit: for a command that ends without changing anything.
+    void skipWriteAtExit() { m_libraryLoaded = false; }
     // True while the library in memory holds changes that could not be written.
     bool hasUnsavedChanges() const { return m_unsavedChanges; }
     // True once the library came from the data file or was written to it.

@@ -150,16 +150,25 @@ bool LibraryBackups::restore(
         return fail(reason);
 
     KeepPrevious keep;
+    QString movedAside;
     const QFileInfo current(m_dataFile);
-    // An empty library is not worth a backup.
-    if (current.exists() && (!currentIsClean || current.size() > 0))
+    if (current.exists() && !current.isFile()) {
+        // No file at all (a folder): moved out of the way as it is.
+        movedAside = unreadCopyPath(now);
+        if (!QDir().rename(m_dataFile, movedAside))
+            return fail(tr("%1 could not be moved to %2").arg(m_dataFile, movedAside));
+    } else if (current.exists() && (!currentIsClean || current.size() > 0)) {
+        // An empty library is not worth a backup.
         keep = KeepPrevious {currentIsClean ? newBackupPath(now) : unreadCopyPath(now), true};
+    }
     const bool saved = saveFileAtomically(
         m_dataFile, [&bytes](QIODevice& device) { return copyContent(bytes, device); }, &reason, keep);
+    if (!saved && !movedAside.isEmpty())
+        return fail(tr("%1 could not be written: %2 (what was there is in %3)").arg(m_dataFile, reason, movedAside));
     if (!saved)
         return fail(tr("%1 could not be replaced: %2").arg(m_dataFile, reason));
     if (keptAs)
-        *keptAs = keep.path;
+        *keptAs = movedAside.isEmpty() ? keep.path : movedAside;
     if (currentIsClean && !keep.path.isEmpty())
         prune(now);
     return true;

@@ -249,31 +249,37 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
     if (refusedByLock(lock, err))
         return 1;
 
-    // Check the indices against the file before anything is written.
-    const std::optional<Library> before = readLibrary(dataPath, err);
-    if (!before)
+    const bool namesBook = args.command != u"new-book"_s && args.command != u"export-html"_s;
+    if (namesBook && !QFileInfo::exists(dataPath)) {
+        parseIndex(args.positional[0], 0, "book", err); // no library, no book: says so
         return 1;
-    int book = -1;
-    int chapter = -1;
-    if (args.command != u"new-book"_s && args.command != u"export-html"_s) {
-        const std::optional<int> index = parseIndex(args.positional[0], int(before->books.size()), "book", err);
-        if (!index)
-            return 1;
-        book = *index;
-        if (args.positional.size() > 1) {
-            const int chapters = int(before->books[std::size_t(book)].chapters.size());
-            const std::optional<int> chapterIndex = parseIndex(args.positional[1], chapters, "chapter", err);
-            if (!chapterIndex)
-                return 1;
-            chapter = *chapterIndex;
-        }
     }
-
     ConsolePrompt prompt(err);
     Document doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
     LibraryCommandLine::reportKeptAside(doc, err);
-    if (doc.readDataFile() == Document::ReadOutcome::Failed)
+    if (doc.readDataFile() == Document::ReadOutcome::Failed) {
+        if (QFileInfo::exists(dataPath))
+            err << LibraryCommandLine::unreadableHint() << '\n';
         return 1;
+    }
+    // The indices are checked against the library read before anything is written.
+    int book = -1;
+    int chapter = -1;
+    if (namesBook) {
+        const std::vector<Book>& books = doc.library().books;
+        const std::optional<int> index = parseIndex(args.positional[0], int(books.size()), "book", err);
+        std::optional<int> chapterIndex = -1;
+        if (index && args.positional.size() > 1) {
+            const int chapters = int(books[std::size_t(*index)].chapters.size());
+            chapterIndex = parseIndex(args.positional[1], chapters, "chapter", err);
+        }
+        if (!index || !chapterIndex) {
+            doc.skipWriteAtExit();
+            return 1;
+        }
+        book = *index;
+        chapter = *chapterIndex;
+    }
     // As a click in the library tree: the record becomes current.
     doc.setCurrent(book, chapter);
 
@@ -365,6 +371,12 @@ int LibraryCommandLine::run(const QStringList& arguments, QTextStream& out, QTex
     out.flush();
     err.flush();
     return status;
+}
+
+QString LibraryCommandLine::unreadableHint()
+{
+    return QCoreApplication::translate("LibraryCommandLine",
+        "Nothing is written over it; \"backups\" lists the backups that \"restore-library\" can put back.");
 }
 
 void LibraryCommandLine::reportKeptAside(Document& document, QTextStream& err)

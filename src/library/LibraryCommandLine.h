@@ -34,6 +34,9 @@ public:
     // completely, when it does.
     static void reportKeptAside(Document& document, QTextStream& err);
 
+    // What a command that cannot read the library says after the reason.
+    static QString unreadableHint();
+
     // The data file the profile names, found without creating or storing anything.
     static QString profileDataFile();
 };

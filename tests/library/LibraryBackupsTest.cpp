@@ -173,6 +173,16 @@ TEST(LibraryBackups, RestoreRefusesWhatIsNoLibraryAndKeepsAnUnreadableCurrentFil
     ASSERT_EQ(unread.size(), 1);
     EXPECT_EQ(readTestFile(dir.filePath(unread.front())), current);
     EXPECT_TRUE(LibraryBackups(dataFile).list().empty());
+
+    // What stands in the library's place may be no file at all: it is moved aside as it is.
+    ASSERT_TRUE(QFile::remove(dataFile));
+    ASSERT_TRUE(QDir().mkpath(dataFile + u"/inside"_s));
+    const CliResult overFolder = runCli({u"restore-library"_s, good}, dataFile);
+    ASSERT_EQ(overFolder.status, 0) << overFolder.err.toStdString();
+    EXPECT_EQ(readTestFile(dataFile), content);
+    const QStringList moved = QDir(dir.path()).entryList({u"quill.dat.unread-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath(moved.front() + u"/inside"_s)).isDir());
 }
 
 TEST_F(DocumentTest, RestoringInTheDocumentSavesThePagesAndShowsTheBackup)
