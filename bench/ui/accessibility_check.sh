@@ -53,7 +53,7 @@ keys() {
 
 walk "main window, first start (a book with a chapter)"
 for dialog in "alt+p n:Preferences for New Books" "alt+p b:Preferences for Current Book" \
-    "alt+p r:Pronunciation" "alt+p m:Remove Voice" "alt+h a:About"; do
+    "alt+p r:Pronunciation" "alt+p m:Remove Voice" "alt+f b:Restore Library from Backup" "alt+h a:About"; do
     IFS=: read -r combo label <<<"$dialog"
     keys $combo
     walk "$label"

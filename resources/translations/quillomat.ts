@@ -45,7 +45,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../src/ui/Application.cpp" line="+55"/>
+        <location filename="../../src/ui/Application.cpp" line="+56"/>
         <source>There is already an instance of the applciation running.
 Please use the task bar and switch to it</source>
         <translation type="unfinished"></translation>
@@ -54,18 +54,29 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AtomicSave</name>
     <message>
-        <location filename="../../src/app/AtomicSave.cpp" line="+51"/>
+        <location filename="../../src/app/AtomicSave.cpp" line="+58"/>
         <source>No file name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+50"/>
         <source>Could not create the folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-38"/>
         <source>Write error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Could not keep the old content as %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1 already exists</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -688,12 +699,12 @@ Could not access %1</source>
 <context>
     <name>CommandLibrary</name>
     <message>
-        <location filename="../../src/cli/CommandLibrary.cpp" line="+21"/>
+        <location filename="../../src/cli/CommandLibrary.cpp" line="+22"/>
         <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+23"/>
         <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -796,6 +807,36 @@ Could not access %1</source>
     </message>
 </context>
 <context>
+    <name>DataFileReport</name>
+    <message>
+        <location filename="../../src/library/DataFileReport.cpp" line="+33"/>
+        <source>line %1 belongs to no book or chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>(and %n more line(s))</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the file ends inside a book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file ends before the end of the library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/library/LibraryDataFile.cpp" line="+603"/>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeleteFilesDialog</name>
     <message>
         <location filename="../../src/ui/DeleteFilesDialog.cpp" line="+34"/>
@@ -848,16 +889,17 @@ quillomat-cli does the same work from a command line.</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+190"/>
-        <location line="+13"/>
-        <location line="+4"/>
+        <location filename="../../src/library/Document.cpp" line="+191"/>
+        <location line="+14"/>
         <source>File Read Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+146"/>
+        <location line="+14"/>
+        <location line="+15"/>
+        <location line="+19"/>
+        <location line="+219"/>
         <location line="+72"/>
         <location line="+172"/>
         <source>File Write Error:
@@ -865,7 +907,27 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-115"/>
+        <location line="-496"/>
+        <source>The library file could not be read, so nothing is saved over it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>It was not read completely, and its content could not be kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>The library could not be saved, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>%1 could not be moved to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+283"/>
         <location line="+12"/>
         <source>Please Select a book the new chapter will belong to.</source>
         <translation type="unfinished"></translation>
@@ -1527,9 +1589,37 @@ Close the editor to go on.</source>
     </message>
 </context>
 <context>
+    <name>LibraryBackups</name>
+    <message>
+        <location filename="../../src/library/LibraryBackups.cpp" line="+138"/>
+        <source>%1 is the library file itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 is not a library file that reads completely: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 could not be moved to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 could not be written: %2 (what was there is in %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 could not be replaced: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LibraryCommandLine</name>
     <message>
-        <location filename="../../src/library/LibraryCommandLine.cpp" line="+69"/>
+        <location filename="../../src/library/LibraryCommandLine.cpp" line="+73"/>
         <source>unknown command &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1551,9 +1641,19 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+45"/>
-        <location line="+6"/>
+        <location line="+37"/>
         <source>File Read Error: Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+231"/>
+        <source>Nothing is written over it; &quot;backups&quot; lists the backups that &quot;restore-library&quot; can put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-213"/>
+        <source>Warning: %1 was not read completely: %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1572,7 +1672,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+31"/>
+        <source>The library was not restored: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+71"/>
         <source>Book %1 has no chapters: no table of contents is made.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1587,8 +1692,16 @@ Close the editor to go on.</source>
   delete-book BOOK [--text] [--audio]    delete a book (and its chapters&apos; files)
   toc BOOK                               create or rewrite the book&apos;s table of contents
   export-html FILE                       write the library as an HTML page
+  backups                                list the library&apos;s backups: time, books, chapters, file
+  restore-library BACKUP                 put a backup (its file, or its name as listed) in place of
+                                         the library; the library as it was becomes a backup
 Options: --library FILE (the library data file), --conf FILE (the configuration file)
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>%1 was not read completely (%2), so before it was written its original content was kept in %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1610,6 +1723,65 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
     <message>
         <location line="+1"/>
         <source>The configuration file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryRecovery</name>
+    <message>
+        <location filename="../../src/ui/LibraryRecovery.cpp" line="+22"/>
+        <source>The library file %1 was not read completely (%2). Before it was saved, its original content was kept in %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>The library file %1 was not read completely: %2.
+
+The books that could be read are shown. The file as it was is kept in %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The library file %1 was not read completely: %2.
+
+A copy of it could not be kept (%3), so the library is not saved over it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Library File Cannot Be Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The library file %1 cannot be read, so Quillomat does not save anything over it.
+
+You can restore a backup of the library, start a new library (the file is kept beside it as it is), or quit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Restore from Backup…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Start &amp;New Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>A new library could not be started: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The library was not restored: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1701,7 +1873,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="+88"/>
+        <location filename="../../src/ui/MenuResources.cpp" line="+91"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1711,7 +1883,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/ui/MainWindow.cpp" line="+84"/>
+        <location filename="../../src/ui/MainWindow.cpp" line="+87"/>
         <source>Menu bar</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1821,7 +1993,7 @@ Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+7"/>
         <source>Makes an EPUB book whose text is highlighted while its audio plays
 Export Read-Along Book</source>
         <translation type="unfinished"></translation>
@@ -1875,12 +2047,12 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-140"/>
+        <location line="-147"/>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+52"/>
         <source>&amp;Import Book…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1971,6 +2143,11 @@ Exit</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>Restore Library from &amp;Backup…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Export Re&amp;ad-Along Book…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2025,7 +2202,13 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+39"/>
+        <source>Put back the library as it was at an earlier save; the library as it is now is kept as a backup
+Restore Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+77"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3057,6 +3240,54 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
     </message>
 </context>
 <context>
+    <name>RestoreLibraryDialog</name>
+    <message>
+        <location filename="../../src/ui/RestoreLibraryDialog.cpp" line="+18"/>
+        <source>Restore Library from Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The library is replaced by the backup you choose. The library as it is now is kept as a backup first, so this can be undone the same way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Backups, newest first:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Books</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Chapters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&amp;Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>There are no backups yet: one is kept when the library is first saved in a session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeechCommandLine</name>
     <message>
         <location filename="../../src/cli/SpeechCommandLine.cpp" line="+66"/>
@@ -3601,7 +3832,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>WebImporter</name>
     <message>
-        <location filename="../../src/webimport/WebImporter.cpp" line="+92"/>
+        <location filename="../../src/webimport/WebImporter.cpp" line="+91"/>
         <source>Address /URL</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3656,12 +3887,12 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+67"/>
         <source>Data File Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+55"/>
         <source>There is no web page on show to import as a book.</source>
         <translation type="unfinished"></translation>
     </message>

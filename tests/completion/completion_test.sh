@@ -92,6 +92,11 @@ check "quillomat-cli import-book o" "other.epub"
 check "quillomat-cli list --conf " "dialog.txt dir1 other.epub"
 check "quillomat-cli speak-file note.txt --speed " ""
 check "quillomat-cli toc 0 " ""
+# The day's first change kept a backup, which restore-library offers by its name.
+backups=$(quillomat-cli backups | awk -F '\t' '{ n = split($4, part, "/"); print part[n] }' | sort | tr '\n' ' ')
+backups=${backups% }
+[[ $backups == quill.dat.* ]] || { echo "FAIL: no backup listed: [$backups]"; failures=$((failures + 1)); }
+check "quillomat-cli restore-library " "$backups"
 
 # A command and options that the completion has never heard of complete from
 # --help alone: a stand-in program with one more command.
