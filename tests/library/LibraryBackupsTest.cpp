@@ -2,6 +2,7 @@
 // putting one back from the command line and from the document.
 
 #include "DocumentFixture.h"
+#include "LibraryCommandSupport.h"
 
 #include "library/LibraryBackups.h"
 #include "library/LibraryCommandLine.h"
@@ -16,31 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray formatted(Library library)
-{
-    return LibraryDataFile::format(library);
-}
-
 QStringList backupFiles(const QString& dataFile)
 {
     return QDir(LibraryBackups(dataFile).folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-struct CliResult
-{
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(QStringList arguments, const QString& dataFile)
-{
-    arguments << u"--library"_s << dataFile << u"--conf"_s << QFileInfo(dataFile).path() + u"/quill.cnf"_s;
-    CliResult result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = LibraryCommandLine::run(arguments, out, err);
-    return result;
 }
 
 } // namespace
@@ -120,10 +99,10 @@ TEST(LibraryBackups, RestoreFromTheCommandLineKeepsTheLibraryAsItWas)
     const QByteArray twoBooks = formatted(makeLibrary(2, 3));
     ASSERT_TRUE(writeTestFile(dataFile, twoBooks));
     // A day's first command keeps the library as it was; the user then deletes a book.
-    ASSERT_EQ(runCli({u"delete-book"_s, u"0"_s}, dataFile).status, 0);
+    ASSERT_EQ(runLibraryCommand({u"delete-book"_s, u"0"_s}, dataFile).status, 0);
     const QByteArray oneBook = readTestFile(dataFile);
 
-    const CliResult listed = runCli({u"backups"_s}, dataFile);
+    const CommandResult listed = runLibraryCommand({u"backups"_s}, dataFile);
     ASSERT_EQ(listed.status, 0);
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1);
@@ -134,7 +113,7 @@ TEST(LibraryBackups, RestoreFromTheCommandLineKeepsTheLibraryAsItWas)
     EXPECT_EQ(readTestFile(backup), twoBooks);
 
     // Named as listed, or by its file name alone.
-    const CliResult restored = runCli({u"restore-library"_s, QFileInfo(backup).fileName()}, dataFile);
+    const CommandResult restored = runLibraryCommand({u"restore-library"_s, QFileInfo(backup).fileName()}, dataFile);
     ASSERT_EQ(restored.status, 0) << restored.err.toStdString();
     EXPECT_EQ(readTestFile(dataFile), twoBooks);
     // The library before the restore is a backup now, so a restore can be undone too.
@@ -142,7 +121,7 @@ TEST(LibraryBackups, RestoreFromTheCommandLineKeepsTheLibraryAsItWas)
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(readTestFile(after.front().path), oneBook);
     EXPECT_TRUE(restored.out.contains(u"kept\t"_s + after.front().path));
-    EXPECT_EQ(runCli({u"list"_s}, dataFile).out.count(u"\nB\t"_s) + 1, 2);
+    EXPECT_EQ(runLibraryCommand({u"list"_s}, dataFile).out.count(u"\nB\t"_s) + 1, 2);
 }
 
 TEST(LibraryBackups, RestoreRefusesWhatIsNoLibraryAndKeepsAnUnreadableCurrentFile)
@@ -159,14 +138,14 @@ TEST(LibraryBackups, RestoreRefusesWhatIsNoLibraryAndKeepsAnUnreadableCurrentFil
 
     for (const QString& bad : {cut, dir.filePath(u"missing.dat"_s), dataFile}) {
         SCOPED_TRACE(bad.toStdString());
-        const CliResult refused = runCli({u"restore-library"_s, bad}, dataFile);
+        const CommandResult refused = runLibraryCommand({u"restore-library"_s, bad}, dataFile);
         EXPECT_EQ(refused.status, 1) << refused.out.toStdString();
         EXPECT_TRUE(refused.err.startsWith(u"The library was not restored: "_s)) << refused.err.toStdString();
         EXPECT_EQ(readTestFile(dataFile), current);
     }
 
     // A current file that does not read completely is kept beside it, not among the backups.
-    const CliResult restored = runCli({u"restore-library"_s, good}, dataFile);
+    const CommandResult restored = runLibraryCommand({u"restore-library"_s, good}, dataFile);
     ASSERT_EQ(restored.status, 0) << restored.err.toStdString();
     EXPECT_EQ(readTestFile(dataFile), content);
     const QStringList unread = QDir(dir.path()).entryList({u"quill.dat.unread-*"_s}, QDir::Files);
@@ -177,7 +156,7 @@ TEST(LibraryBackups, RestoreRefusesWhatIsNoLibraryAndKeepsAnUnreadableCurrentFil
     // What stands in the library's place may be no file at all: it is moved aside as it is.
     ASSERT_TRUE(QFile::remove(dataFile));
     ASSERT_TRUE(QDir().mkpath(dataFile + u"/inside"_s));
-    const CliResult overFolder = runCli({u"restore-library"_s, good}, dataFile);
+    const CommandResult overFolder = runLibraryCommand({u"restore-library"_s, good}, dataFile);
     ASSERT_EQ(overFolder.status, 0) << overFolder.err.toStdString();
     EXPECT_EQ(readTestFile(dataFile), content);
     const QStringList moved = QDir(dir.path()).entryList({u"quill.dat.unread-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);

@@ -3,6 +3,7 @@
 // it is not written at all), and the user is told where.
 
 #include "DocumentFixture.h"
+#include "LibraryCommandSupport.h"
 
 #include "app/AtomicSave.h"
 #include "app/AtomicSaveSync.h"
@@ -28,11 +29,6 @@ struct Damage
     QByteArray bytes;
     qint64 limit = 0; // the size limit the case is read with (0: the usual one)
 };
-
-QByteArray formatted(Library library)
-{
-    return LibraryDataFile::format(library);
-}
 
 QByteArray randomBytes(int size)
 {
@@ -93,23 +89,6 @@ void expectOriginalKept(const QString& dataFile, const QByteArray& original, con
     EXPECT_TRUE(told.contains(copies.front())) << told.toStdString();
 }
 
-struct CliResult
-{
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(QStringList arguments, const QString& dataFile)
-{
-    arguments << u"--library"_s << dataFile << u"--conf"_s << QFileInfo(dataFile).path() + u"/quill.cnf"_s;
-    CliResult result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = LibraryCommandLine::run(arguments, out, err);
-    return result;
-}
-
 } // namespace
 
 TEST(LibraryFileSafety, EveryWritingCommandKeepsADamagedFileAndRefusesAnUnreadableOne)
@@ -125,7 +104,7 @@ TEST(LibraryFileSafety, EveryWritingCommandKeepsADamagedFileAndRefusesAnUnreadab
             ASSERT_TRUE(writeTestFile(dataFile, damage.bytes));
             const SizeLimit limit(damage.limit);
 
-            const CliResult result = runCli(command, dataFile);
+            const CommandResult result = runLibraryCommand(command, dataFile);
             expectOriginalKept(dataFile, damage.bytes, result.err);
             if (damage.limit > 0) {
                 // Nothing is read, so nothing is written, and the user hears why.
@@ -146,7 +125,7 @@ TEST(LibraryFileSafety, CleanFilesAreSavedAsBeforeWithoutACopy)
     const QString dataFile = dir.filePath(u"quill.dat"_s);
     Library library = makeLibrary(2, 3);
     ASSERT_TRUE(writeTestFile(dataFile, LibraryDataFile::format(library)));
-    const CliResult result = runCli({u"new-chapter"_s, u"1"_s}, dataFile);
+    const CommandResult result = runLibraryCommand({u"new-chapter"_s, u"1"_s}, dataFile);
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_TRUE(result.err.isEmpty());
     EXPECT_TRUE(unreadCopies(dataFile).isEmpty());
