@@ -14,19 +14,27 @@
 #include <algorithm>
 #include <set>
 
+#include <string.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kTimeFormat = u"yyyyMMdd-HHmmss"_s;
 
-// Occurrences of `mark` at the start of a line of `block`, which starts a line.
+// Occurrences of `mark` at the start of a line of `block`, which starts a
+// line. memmem rather than a search of Qt's: it is several times faster here,
+// which counts for a list of backups of a large library.
 qint64 countLineStarts(QByteArrayView block, QByteArrayView mark)
 {
     qint64 count = block.startsWith(mark) ? 1 : 0;
     const QByteArray needle = '\n' + mark.toByteArray();
-    for (qsizetype at = block.indexOf(needle); at >= 0; at = block.indexOf(needle, at + needle.size()))
+    const char* at = block.data();
+    const char* const end = block.data() + block.size();
+    while (const void* found = ::memmem(at, std::size_t(end - at), needle.constData(), std::size_t(needle.size()))) {
         ++count;
+        at = static_cast<const char*>(found) + needle.size();
+    }
     return count;
 }
 
