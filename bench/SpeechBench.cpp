@@ -2,10 +2,10 @@
 // text into the editor, and turning the synthesiser's audio into the output
 // format.
 
+#include "audio/PcmPipeline.h"
+#include "gui/voice/VoiceEngine.h"
 #include "library/PronunciationRules.h"
-#include "speech/PcmPipeline.h"
-#include "speech/TextFileCodec.h"
-#include "ui/VoiceEngine.h"
+#include "library/TextFileCodec.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/Application.h"
+#include "gui/shell/Application.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

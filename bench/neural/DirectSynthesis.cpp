@@ -2,9 +2,9 @@
 // the whole text in one call at the voice's own rate, written as a WAV file.
 // Usage: bench_neural_direct VOICE_FOLDER TEXT_FILE OUT.wav
 
-#include "speech/NeuralModel.h"
-#include "speech/NeuralRuntime.h"
-#include "speech/NeuralVoice.h"
+#include "synthesis/NeuralModel.h"
+#include "synthesis/NeuralRuntime.h"
+#include "synthesis/NeuralVoice.h"
 
 #include <QCoreApplication>
 #include <QFile>

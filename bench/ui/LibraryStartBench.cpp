@@ -5,11 +5,11 @@
 //
 // Usage: bench_library_start DATA_FILE
 
-#include "library/ConsolePrompt.h"
+#include "cli/common/ConsolePrompt.h"
+#include "gui/library/LibraryTree.h"
+#include "gui/library/PageView.h"
+#include "gui/shell/MainWindow.h"
 #include "library/Document.h"
-#include "ui/LibraryTree.h"
-#include "ui/MainWindow.h"
-#include "ui/PageView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,14 +8,14 @@
 //
 // Usage: bench_main_window [BOOKS [CHAPTERS [PAGES]]]   (PAGES: the largest import, 255)
 
-#include "library/ConsolePrompt.h"
+#include "cli/common/ConsolePrompt.h"
+#include "gui/library/LibraryTree.h"
+#include "gui/library/PageView.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainWindow.h"
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
 #include "library/LibraryModel.h"
-#include "ui/LibraryTree.h"
-#include "ui/MainActions.h"
-#include "ui/MainWindow.h"
-#include "ui/PageView.h"
 #include "webimport/PageImport.h"
 
 #include <QApplication>

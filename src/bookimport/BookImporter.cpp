@@ -1,6 +1,6 @@
 #include "bookimport/BookImporter.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include "bookimport/EpubReader.h"
 #include "bookimport/HtmlBookReader.h"

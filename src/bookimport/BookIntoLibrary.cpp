@@ -1,6 +1,6 @@
 #include "bookimport/BookIntoLibrary.h"
 
-#include "app/AtomicSave.h"
+#include "base/AtomicSave.h"
 #include "library/BookCover.h"
 #include "library/Document.h"
 

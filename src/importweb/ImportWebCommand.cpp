@@ -1,9 +1,9 @@
 #include "importweb/ImportWebCommand.h"
 
-#include "cli/CommandLibrary.h"
-#include "cli/LibraryOptions.h"
+#include "cli/common/CommandLibrary.h"
+#include "cli/common/LibraryCommandLine.h"
+#include "cli/common/LibraryOptions.h"
 #include "library/Document.h"
-#include "library/LibraryCommandLine.h"
 #include "webimport/WebBrowser.h"
 #include "webimport/WebImporter.h"
 

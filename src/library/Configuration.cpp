@@ -1,11 +1,11 @@
 #include "library/Configuration.h"
 
-#include "app/AtomicSave.h"
-#include "app/ProgramFiles.h"
-#include "app/Prompt.h"
-#include "app/RegularFile.h"
-#include "app/TaggedText.h"
-#include "library/TextLines.h"
+#include "base/AtomicSave.h"
+#include "base/ProgramFiles.h"
+#include "base/Prompt.h"
+#include "base/RegularFile.h"
+#include "base/TaggedText.h"
+#include "base/TextLines.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "library/Document.h"
 
-#include "app/AtomicSave.h"
-#include "app/ProgramFiles.h"
-#include "app/Prompt.h"
+#include "base/AtomicSave.h"
+#include "base/ProgramFiles.h"
+#include "base/Prompt.h"
 #include "library/AbstractPreferenceDialogs.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/BookPageLink.h"

@@ -1,6 +1,6 @@
 #include "library/HeadingNumberRules.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QSettings>
 

@@ -1,10 +1,10 @@
 #include "library/LibraryBackups.h"
 
-#include "app/AtomicSave.h"
-#include "app/RegularFile.h"
+#include "base/AtomicSave.h"
+#include "base/LineBlockReader.h"
+#include "base/RegularFile.h"
 #include "library/Library.h"
 #include "library/LibraryDataFile.h"
-#include "library/LineBlockReader.h"
 
 #include <QDir>
 #include <QFile>

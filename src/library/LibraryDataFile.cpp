@@ -1,10 +1,10 @@
 #include "library/LibraryDataFile.h"
 
-#include "app/RegularFile.h"
-#include "library/BlockWriter.h"
+#include "base/BlockWriter.h"
+#include "base/LineBlockReader.h"
+#include "base/RegularFile.h"
+#include "base/TextLines.h"
 #include "library/Library.h"
-#include "library/LineBlockReader.h"
-#include "library/TextLines.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "library/PronunciationFiles.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "library/HeadingNumberRules.h"
 #include "library/SafeFileName.h"
 

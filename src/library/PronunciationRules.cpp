@@ -1,7 +1,7 @@
 #include "library/PronunciationRules.h"
 
-#include "app/AtomicSave.h"
-#include "app/RegularFile.h"
+#include "base/AtomicSave.h"
+#include "base/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "webimport/PageImport.h"
 
-#include "app/AtomicSave.h"
-#include "app/ProgramFiles.h"
-#include "app/Prompt.h"
+#include "base/AtomicSave.h"
+#include "base/ProgramFiles.h"
+#include "base/Prompt.h"
 #include "library/Chapter.h"
 #include "library/Document.h"
 

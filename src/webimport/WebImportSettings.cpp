@@ -1,6 +1,6 @@
 #include "webimport/WebImportSettings.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QSettings>
 #include <QUrl>

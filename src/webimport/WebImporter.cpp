@@ -1,7 +1,7 @@
 #include "webimport/WebImporter.h"
 
-#include "app/Prompt.h"
-#include "app/RegularFile.h"
+#include "base/Prompt.h"
+#include "base/RegularFile.h"
 #include "library/Document.h"
 #include "library/LibraryDataFile.h"
 #include "webimport/PageImport.h"

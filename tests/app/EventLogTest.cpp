@@ -1,5 +1,5 @@
-#include "app/EventLog.h"
-#include "app/ProgramFiles.h"
+#include "base/EventLog.h"
+#include "base/ProgramFiles.h"
 #include "support/RecordingPrompt.h"
 
 #include <QFile>

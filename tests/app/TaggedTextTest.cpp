@@ -1,4 +1,4 @@
-#include "app/TaggedText.h"
+#include "base/TaggedText.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #include "BookFixtures.h"
 
-#include "app/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "library/Library.h"
 #include "library/LibraryDataFile.h"
 

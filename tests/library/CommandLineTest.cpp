@@ -1,8 +1,8 @@
 #include "LibraryTestSupport.h"
 
-#include "app/ProgramFiles.h"
-#include "app/SingleInstance.h"
-#include "library/LibraryCommandLine.h"
+#include "base/ProgramFiles.h"
+#include "base/SingleInstance.h"
+#include "cli/common/LibraryCommandLine.h"
 #include "library/LibraryDataFile.h"
 
 #include <QDir>

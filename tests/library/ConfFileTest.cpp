@@ -1,6 +1,6 @@
 #include "LibraryTestSupport.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "library/Configuration.h"
 #include "library/Document.h"
 #include "support/RecordingPrompt.h"

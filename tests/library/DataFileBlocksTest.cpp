@@ -1,7 +1,7 @@
 #include "LibraryTestSupport.h"
 
+#include "base/LineBlockReader.h"
 #include "library/LibraryDataFile.h"
-#include "library/LineBlockReader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "LibraryTestSupport.h"
 
-#include "app/TaggedText.h"
+#include "base/TaggedText.h"
 #include "library/DataFileReport.h"
 #include "library/LibraryDataFile.h"
 

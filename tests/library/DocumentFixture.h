@@ -2,7 +2,7 @@
 
 #include "LibraryTestSupport.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "library/AbstractVoiceEngine.h"
 #include "library/BookPageLink.h"
 #include "library/ChapterPageLink.h"

@@ -4,9 +4,9 @@
 
 #include "DocumentFixture.h"
 
-#include "app/AtomicSave.h"
-#include "app/AtomicSaveSync.h"
-#include "library/LibraryCommandLine.h"
+#include "base/AtomicSave.h"
+#include "base/AtomicSaveSync.h"
+#include "cli/common/LibraryCommandLine.h"
 #include "library/TableOfContents.h"
 #include "support/FileSizeLimit.h"
 

@@ -4,8 +4,8 @@
 #include "DocumentFixture.h"
 #include "LibraryCommandSupport.h"
 
+#include "cli/common/LibraryCommandLine.h"
 #include "library/LibraryBackups.h"
-#include "library/LibraryCommandLine.h"
 #include "library/LibraryDataFile.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 #include "LibraryTestSupport.h"
 
-#include "library/LibraryCommandLine.h"
+#include "cli/common/LibraryCommandLine.h"
 #include "library/LibraryDataFile.h"
 
 #include <QFileInfo>

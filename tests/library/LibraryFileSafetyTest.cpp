@@ -5,10 +5,10 @@
 #include "DocumentFixture.h"
 #include "LibraryCommandSupport.h"
 
-#include "app/AtomicSave.h"
-#include "app/AtomicSaveSync.h"
+#include "base/AtomicSave.h"
+#include "base/AtomicSaveSync.h"
+#include "cli/common/LibraryCommandLine.h"
 #include "library/LibraryBackups.h"
-#include "library/LibraryCommandLine.h"
 #include "library/LibraryDataFile.h"
 #include "support/FileSizeLimit.h"
 

@@ -1,10 +1,10 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/AudioFileJob.h"
-#include "speech/JobChannel.h"
-#include "speech/RenderFingerprint.h"
-#include "speech/SpeechService.h"
-#include "speech/SynthesisEngine.h"
+#include "render/AudioFileJob.h"
+#include "render/JobChannel.h"
+#include "render/RenderFingerprint.h"
+#include "synthesis/SpeechService.h"
+#include "synthesis/SynthesisEngine.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "SpeechTestSupport.h"
 
+#include "audio/ChannelCheck.h"
+#include "export/AudiobookExporter.h"
 #include "library/AudioCompanionFiles.h"
-#include "speech/AudiobookExporter.h"
-#include "speech/ChannelCheck.h"
 
 #include <QDir>
 #include <QFile>

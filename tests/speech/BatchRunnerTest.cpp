@@ -1,4 +1,4 @@
-#include "speech/BatchRunner.h"
+#include "render/BatchRunner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "SpeechTestSupport.h"
 
-#include "app/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "library/Document.h"
 #include "library/PronunciationFiles.h"
-#include "speech/NeuralVoice.h"
-#include "speech/RenderFingerprint.h"
+#include "render/RenderFingerprint.h"
 #include "support/RecordingPrompt.h"
+#include "synthesis/NeuralVoice.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/NeuralEngine.h"
-#include "speech/NeuralRuntime.h"
-#include "speech/NeuralVoice.h"
-#include "speech/SentenceSplitter.h"
-#include "speech/SpeechService.h"
-#include "speech/VoiceInstaller.h"
-#include "speech/WavFileStream.h"
+#include "audio/WavFileStream.h"
+#include "synthesis/NeuralEngine.h"
+#include "synthesis/NeuralRuntime.h"
+#include "synthesis/NeuralVoice.h"
+#include "synthesis/SentenceSplitter.h"
+#include "synthesis/SpeechService.h"
+#include "synthesis/VoiceInstaller.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "speech/ReadAlongChapter.h"
-#include "speech/ReadAlongExporter.h"
-#include "speech/WordTimings.h"
+#include "export/ReadAlongChapter.h"
+#include "export/ReadAlongExporter.h"
+#include "render/WordTimings.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "library/Document.h"
-#include "speech/WordTimings.h"
+#include "render/WordTimings.h"
 #include "support/RecordingPrompt.h"
 
 #include <QDir>

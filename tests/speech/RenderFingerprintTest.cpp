@@ -1,9 +1,9 @@
-#include "speech/RenderFingerprint.h"
+#include "render/RenderFingerprint.h"
 
 #include "library/Chapter.h"
 #include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
-#include "speech/TextFileCodec.h"
+#include "library/TextFileCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

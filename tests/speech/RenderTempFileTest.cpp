@@ -1,5 +1,5 @@
-#include "speech/RenderTempFile.h"
-#include "speech/WavFileStream.h"
+#include "render/RenderTempFile.h"
+#include "audio/WavFileStream.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "SpeechTestSupport.h"
 
+#include "audio/PlaybackStream.h"
+#include "audio/WavFileStream.h"
 #include "library/PronunciationRules.h"
-#include "speech/PlaybackStream.h"
-#include "speech/SpeechService.h"
-#include "speech/WavFileStream.h"
+#include "synthesis/SpeechService.h"
 
 #include <QTemporaryDir>
 

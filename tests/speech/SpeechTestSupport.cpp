@@ -1,7 +1,7 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/SpeechService.h"
-#include "speech/WavFileStream.h"
+#include "audio/WavFileStream.h"
+#include "synthesis/SpeechService.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "speech/AudioFormat.h"
-#include "speech/SpeechEvent.h"
+#include "audio/AudioFormat.h"
+#include "audio/SpeechEvent.h"
 
 #include <QString>
 

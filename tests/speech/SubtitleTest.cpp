@@ -1,6 +1,6 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/SubtitleWriter.h"
+#include "render/SubtitleWriter.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/EspeakEngine.h"
-#include "speech/SpeechService.h"
-#include "speech/WavFileStream.h"
+#include "audio/WavFileStream.h"
+#include "synthesis/EspeakEngine.h"
+#include "synthesis/SpeechService.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "speech/ToolOutputFile.h"
+#include "audio/ToolOutputFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "SpeechTestSupport.h"
 
-#include "speech/WavFileStream.h"
+#include "audio/WavFileStream.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/AboutDialog.h"
+#include "gui/dialogs/AboutDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,11 +5,11 @@
 // as it was left.
 
 #include "PageTestSupport.h"
-#include "speech/BatchRunner.h"
+#include "gui/library/LibraryTree.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainWindow.h"
+#include "render/BatchRunner.h"
 #include "support/FileSizeLimit.h"
-#include "ui/LibraryTree.h"
-#include "ui/MainActions.h"
-#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ui/BookPage.h"
+#include "gui/library/BookPage.h"
 
 #include "PageTestSupport.h"
-#include "speech/BatchRunner.h"
+#include "render/BatchRunner.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "PreferencesFixture.h"
 
+#include "gui/dialogs/BookPreferencesDialog.h"
 #include "library/LibraryDataFile.h"
-#include "ui/BookPreferencesDialog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "ui/ChapterPage.h"
+#include "gui/library/ChapterPage.h"
 
 #include "PageTestSupport.h"
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
+#include "gui/dialogs/OptionsDialog.h"
 #include "support/FileSizeLimit.h"
-#include "ui/OptionsDialog.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ui/DeleteFilesDialog.h"
-#include "ui/DialogPrompt.h"
+#include "gui/dialogs/DeleteFilesDialog.h"
+#include "gui/shell/DialogPrompt.h"
 
 #include <QApplication>
 #include <QCheckBox>

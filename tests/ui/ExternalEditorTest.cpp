@@ -1,7 +1,7 @@
-#include "ui/ExternalEditor.h"
+#include "gui/library/ExternalEditor.h"
 
 #include "PageTestSupport.h"
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

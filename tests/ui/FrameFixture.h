@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/shell/MainWindow.h"
 #include "library/Document.h"
 #include "support/RecordingPrompt.h"
-#include "ui/MainWindow.h"
 
 #include <QTemporaryDir>
 

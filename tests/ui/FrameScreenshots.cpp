@@ -4,10 +4,10 @@
 
 #include "FrameFixture.h"
 
-#include "ui/CustomizeToolbarDialog.h"
-#include "ui/MainActions.h"
-#include "ui/MainToolBar.h"
-#include "ui/ToolBarStrip.h"
+#include "gui/dialogs/CustomizeToolbarDialog.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainToolBar.h"
+#include "gui/shell/ToolBarStrip.h"
 
 #include <QApplication>
 #include <QDir>

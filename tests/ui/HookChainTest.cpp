@@ -1,4 +1,4 @@
-#include "ui/EventHook.h"
+#include "gui/shell/EventHook.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -9,11 +9,11 @@
 #include "bookimport/BookFixtures.h"
 #include "bookimport/BookImporter.h"
 #include "bookimport/ImportedBook.h"
-#include "ui/BookPage.h"
-#include "ui/ImportBookDialog.h"
-#include "ui/MainToolBar.h"
-#include "ui/MainWindow.h"
-#include "ui/MenuResources.h"
+#include "gui/dialogs/ImportBookDialog.h"
+#include "gui/library/BookPage.h"
+#include "gui/shell/MainToolBar.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/MenuResources.h"
 
 #include <QAccessible>
 #include <QComboBox>

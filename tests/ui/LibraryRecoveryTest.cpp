@@ -3,10 +3,10 @@
 
 #include "FrameFixture.h"
 
+#include "gui/dialogs/RestoreLibraryDialog.h"
+#include "gui/library/LibraryRecovery.h"
 #include "library/LibraryBackups.h"
 #include "library/LibraryDataFile.h"
-#include "ui/LibraryRecovery.h"
-#include "ui/RestoreLibraryDialog.h"
 
 #include <QDir>
 #include <QFile>

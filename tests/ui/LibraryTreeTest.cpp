@@ -1,8 +1,8 @@
-#include "ui/LibraryTree.h"
+#include "gui/library/LibraryTree.h"
 
 #include "ViewTestSupport.h"
-#include "ui/BookPage.h"
-#include "ui/ChapterPage.h"
+#include "gui/library/BookPage.h"
+#include "gui/library/ChapterPage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "PreferencesFixture.h"
 
-#include "speech/SubtitleSettings.h"
-#include "ui/OptionsDialog.h"
+#include "gui/dialogs/OptionsDialog.h"
+#include "render/SubtitleSettings.h"
 
 #include <QCheckBox>
 #include <QDir>

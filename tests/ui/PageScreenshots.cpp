@@ -4,10 +4,10 @@
 // names the folder to write them to.
 
 #include "PageTestSupport.h"
+#include "gui/library/LibraryTree.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainWindow.h"
 #include "library/LibraryModel.h"
-#include "ui/LibraryTree.h"
-#include "ui/MainActions.h"
-#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QPainter>

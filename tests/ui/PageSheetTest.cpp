@@ -1,8 +1,8 @@
-#include "ui/PageSheet.h"
+#include "gui/library/PageSheet.h"
 
 #include "ViewTestSupport.h"
-#include "ui/BookPage.h"
-#include "ui/ChapterPage.h"
+#include "gui/library/BookPage.h"
+#include "gui/library/ChapterPage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,15 +4,15 @@
 // the null audio device), its files in a temporary folder, and a library of
 // one book whose folder is inside that folder.
 
+#include "gui/library/BookPage.h"
+#include "gui/library/ChapterPage.h"
+#include "gui/library/PageSheet.h"
+#include "gui/library/PageView.h"
+#include "gui/voice/JobProgressDialog.h"
+#include "gui/voice/VoiceEngine.h"
 #include "library/Book.h"
 #include "library/Document.h"
 #include "support/RecordingPrompt.h"
-#include "ui/BookPage.h"
-#include "ui/ChapterPage.h"
-#include "ui/JobProgressDialog.h"
-#include "ui/PageSheet.h"
-#include "ui/PageView.h"
-#include "ui/VoiceEngine.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PreferencesFixture.h"
 
-#include "ui/PreferenceDialogs.h"
+#include "gui/dialogs/PreferenceDialogs.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gui/voice/VoiceEngine.h"
 #include "library/Configuration.h"
 #include "library/Document.h"
-#include "speech/SpeechService.h"
 #include "support/RecordingPrompt.h"
-#include "ui/VoiceEngine.h"
+#include "synthesis/SpeechService.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

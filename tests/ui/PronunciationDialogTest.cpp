@@ -1,9 +1,9 @@
 #include "PreferencesFixture.h"
 
+#include "gui/voice/PronunciationDialog.h"
+#include "gui/voice/PronunciationTable.h"
 #include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
-#include "ui/PronunciationDialog.h"
-#include "ui/PronunciationTable.h"
 
 #include <QAccessible>
 #include <QCheckBox>

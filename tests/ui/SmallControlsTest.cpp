@@ -1,11 +1,11 @@
+#include "gui/dialogs/AudiobookExportDialog.h"
+#include "gui/dialogs/FolderDialog.h"
+#include "gui/library/ChapterTextEdit.h"
+#include "gui/shell/DialogPrompt.h"
+#include "gui/shell/MenuResources.h"
+#include "gui/voice/JobProgressDialog.h"
+#include "gui/voice/VoiceEngine.h"
 #include "support/RecordingPrompt.h"
-#include "ui/AudiobookExportDialog.h"
-#include "ui/ChapterTextEdit.h"
-#include "ui/DialogPrompt.h"
-#include "ui/FolderDialog.h"
-#include "ui/JobProgressDialog.h"
-#include "ui/MenuResources.h"
-#include "ui/VoiceEngine.h"
 
 #include <QAccessible>
 #include <QApplication>

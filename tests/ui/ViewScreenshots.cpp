@@ -3,8 +3,8 @@
 // QUILL_SCREENSHOT_DIR names the folder to write them to.
 
 #include "ViewTestSupport.h"
-#include "ui/MainActions.h"
-#include "ui/MainWindow.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

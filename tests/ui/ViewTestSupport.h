@@ -3,15 +3,15 @@
 // A document with the two panes of the main window side by side in one test
 // window, and a sample library written to the document's data file.
 
+#include "gui/library/LibraryTree.h"
+#include "gui/library/PageSheet.h"
+#include "gui/library/PageView.h"
+#include "gui/shell/MainActions.h"
+#include "gui/voice/VoiceEngine.h"
 #include "library/Book.h"
 #include "library/Document.h"
 #include "library/LibraryModel.h"
 #include "support/RecordingPrompt.h"
-#include "ui/LibraryTree.h"
-#include "ui/MainActions.h"
-#include "ui/PageSheet.h"
-#include "ui/PageView.h"
-#include "ui/VoiceEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>

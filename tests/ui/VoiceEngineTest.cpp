@@ -1,12 +1,12 @@
 #include "speech/SpeechTestSupport.h"
 
+#include "audio/AudioFormat.h"
+#include "audio/PlaybackStream.h"
 #include "bookimport/BookFixtures.h"
-#include "speech/AudioFormat.h"
-#include "speech/PlaybackStream.h"
-#include "speech/SpeechService.h"
+#include "gui/voice/VoiceEngine.h"
+#include "gui/voice/VoiceSettingsWidget.h"
 #include "support/RecordingPrompt.h"
-#include "ui/VoiceEngine.h"
-#include "ui/VoiceSettingsWidget.h"
+#include "synthesis/SpeechService.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,11 +1,11 @@
 #include "PageTestSupport.h"
 
+#include "gui/voice/RemoveVoiceDialog.h"
+#include "gui/voice/VoiceInstallCommands.h"
 #include "library/PronunciationRules.h"
-#include "speech/NeuralVoice.h"
-#include "speech/RenderFingerprint.h"
-#include "speech/SpeechService.h"
-#include "ui/RemoveVoiceDialog.h"
-#include "ui/VoiceInstallCommands.h"
+#include "render/RenderFingerprint.h"
+#include "synthesis/NeuralVoice.h"
+#include "synthesis/SpeechService.h"
 
 #include <QComboBox>
 #include <QDir>

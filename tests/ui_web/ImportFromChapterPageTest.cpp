@@ -4,16 +4,16 @@
 // dialog must come through that, and each page is imported once however many
 // links with different #fragments lead to it.
 
+#include "gui/library/ChapterPage.h"
+#include "gui/library/LibraryTree.h"
+#include "gui/library/PageSheet.h"
+#include "gui/library/PageView.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
 #include "library/LibraryModel.h"
 #include "support/RecordingPrompt.h"
-#include "ui/ChapterPage.h"
-#include "ui/LibraryTree.h"
-#include "ui/MainActions.h"
-#include "ui/MainWindow.h"
-#include "ui/PageSheet.h"
-#include "ui/PageView.h"
-#include "ui/VoiceEngine.h"
 #include "webimport/TestHttpServer.h"
 #include "webimport/WebImporter.h"
 

@@ -1,5 +1,5 @@
-#include "ui/BookPage.h"
-#include "ui/ChapterPage.h"
+#include "gui/library/BookPage.h"
+#include "gui/library/ChapterPage.h"
 #include "ui/PageTestSupport.h"
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"

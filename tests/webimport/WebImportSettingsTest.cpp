@@ -1,5 +1,5 @@
 #include "webimport/WebImportSettings.h"
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QSettings>
 #include <QUrl>

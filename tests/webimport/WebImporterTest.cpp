@@ -5,7 +5,7 @@
 #include "webimport/WebBrowser.h"
 #include "webimport/WebImportSettings.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,0 +1,105 @@
+#include "cli/commands/VoiceCommand.h"
+
+#include "cli/common/CommandLibrary.h"
+#include "cli/common/LibraryOptions.h"
+#include "render/VoiceUsers.h"
+#include "synthesis/NeuralModel.h"
+#include "synthesis/NeuralVoice.h"
+#include "synthesis/VoiceInstaller.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "remove-voice FOLDER_NAME": removes the voice, and the audio of the library's
+// chapters that use it counts as out of date from then on, as Remove Voice in
+// the desktop program does. The library is opened (and locked) first, so that
+// the desktop program does not speak with the voice while it goes.
+int removeVoice(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const LibraryOptions libraryOptions;
+    libraryOptions.addTo(parser);
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n';
+        return 2;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        err << QCoreApplication::translate(
+            "VoiceCommand", "Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]")
+            << '\n';
+        return 2;
+    }
+    const QString id = parser.positionalArguments().front();
+    CommandLibrary opened(libraryOptions.paths(parser), err);
+    if (!opened.isOpen())
+        return 1;
+    // Asked before the voice goes: a record names the voice its audio was made with.
+    const std::vector<const Chapter*> users = VoiceUsers::chaptersUsing(opened.document().library(), id);
+    QString error;
+    if (!VoiceInstaller().remove(id, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    VoiceUsers::markOutOfDate(users);
+    out << QCoreApplication::translate("VoiceCommand", "The voice \"%1\" is removed.")
+               .arg(NeuralVoice::readableName(id))
+        << '\n';
+    if (!users.empty())
+        out << VoiceUsers::note(qsizetype(users.size())) << '\n';
+    return 0;
+}
+
+} // namespace
+
+bool VoiceCommand::isVoiceCommand(const QString& command)
+{
+    return command == u"install-voice"_s || command == u"remove-voice"_s || command == u"probe-voice"_s;
+}
+
+QString VoiceCommand::usage()
+{
+    return QCoreApplication::translate("VoiceCommand",
+        "Neural voice commands:\n"
+        "  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
+        "                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
+        "                              .tar.xz or .zip of it; prints its name and folder name\n"
+        "  remove-voice FOLDER_NAME [--library FILE] [--conf FILE]\n"
+        "                              remove an installed neural voice; says how many chapters\n"
+        "                              of the library use it, whose audio then counts as out of\n"
+        "                              date (as \"render --changed-only\" sees it)\n");
+}
+
+int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString& command = arguments.front();
+    if (command == u"remove-voice"_s)
+        return removeVoice(arguments, out, err);
+    if (arguments.size() != 2) {
+        const QString argument = command == u"probe-voice"_s ? u"FOLDER"_s : u"PATH"_s;
+        err << QCoreApplication::translate("VoiceCommand", "Usage: quillomat-cli %1 %2").arg(command, argument) << '\n';
+        return 2;
+    }
+    QString error;
+    if (command == u"probe-voice"_s) {
+        int sampleRate = 0;
+        qsizetype samples = 0;
+        if (!NeuralModel::probe(arguments.at(1), &sampleRate, &samples, &error)) {
+            err << error << '\n';
+            return 1;
+        }
+        out << "sample-rate\t" << sampleRate << "\nsamples\t" << samples << '\n';
+        return 0;
+    }
+    const QString id = VoiceInstaller().install(arguments.at(1), &error);
+    if (id.isEmpty()) {
+        err << error << '\n';
+        return 1;
+    }
+    out << NeuralVoice::readableName(id) << '\t' << id << '\n';
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "gui/shell/Application.h"
+
+#include "base/SingleInstance.h"
+#include "base/TerminationWatcher.h"
+#include "gui/dialogs/PreferenceDialogs.h"
+#include "gui/library/LibraryRecovery.h"
+#include "gui/library/LibraryTree.h"
+#include "gui/library/PageView.h"
+#include "gui/shell/MainActions.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/voice/VoiceEngine.h"
+#include "library/Document.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Dialogs and the library tree share one background colour with black text.
+constexpr char kDialogStyle[] = "QDialog { background-color: rgb(152, 152, 104); color: black; }";
+
+} // namespace
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    TearDown();
+}
+
+void Application::TearDown()
+{
+    // The window goes first, then the document, which saves the library.
+    if (m_document)
+        m_document->setPreferenceDialogs(nullptr);
+    m_preferenceDialogs.reset();
+    m_frame.reset();
+    m_document.reset();
+}
+
+bool Application::isAnotherInstanceRunning(const QString& name, const QString& message)
+{
+    auto instance = std::make_unique<SingleInstance>(name);
+    if (instance->isOnlyInstance()) {
+        m_instance = std::move(instance);
+        return false;
+    }
+    m_prompt.message(message, u"Velmoro KEL"_s, PromptIcon::Error);
+    return true;
+}
+
+bool Application::startUp()
+{
+    if (isAnotherInstanceRunning(QLatin1String(kSingleInstanceLockName),
+            tr("There is already an instance of the applciation running.\nPlease use the task bar and switch to it"))) {
+        return false;
+    }
+
+    // The session ending, or a plain kill, closes the window the ordinary way so
+    // the library is saved.
+    m_terminationWatcher = std::make_unique<TerminationWatcher>();
+    connect(m_terminationWatcher.get(), &TerminationWatcher::terminationRequested, this, [this](int) {
+        if (m_frame)
+            m_frame->close();
+        // A request that comes before the message loop runs must still end it.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+
+    m_document = std::make_unique<Document>(m_prompt, std::make_unique<VoiceEngine>());
+    // A backup of the library as it was when the session began.
+    m_document->setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
+    m_frame = std::make_unique<MainWindow>(*m_document);
+    m_preferenceDialogs = std::make_unique<PreferenceDialogs>(*m_document, m_frame.get());
+    m_document->setPreferenceDialogs(m_preferenceDialogs.get());
+    createPanes();
+
+    qApp->setStyleSheet(QLatin1String(kDialogStyle));
+
+    m_frame->showMaximized();
+    m_frame->repaint();
+    m_frame->libraryRecovery().checkAfterRead();
+
+    // A voice that cannot be created is reported when speech is first used.
+    if (AbstractVoiceEngine* engine = m_document->voiceEngine())
+        engine->createVoice();
+    return true;
+}
+
+void Application::createPanes()
+{
+    // The tree registers with the document first, so it rebuilds before the
+    // right-hand view hears of a change.
+    auto* tree = new LibraryTree(*m_document);
+    auto* right = new PageView(*m_document);
+    // Its context menu offers the window's own library commands.
+    tree->setContextActions(m_frame->mainActions().contextMenuActions());
+    m_frame->setPanes(tree, right);
+    // The tree reads the library data file; on a first start it then posts
+    // itself "New Book" and "New Chapter".
+    tree->onInitialUpdate();
+    right->onInitialUpdate();
+}
+
+int Application::shutDown(int exitCode)
+{
+    TearDown();
+    m_terminationWatcher.reset();
+    m_instance.reset();
+    return exitCode;
+}

@@ -1,0 +1,116 @@
+#include "render/WordTimings.h"
+
+#include "audio/AacChapterCache.h"
+#include "base/AtomicSave.h"
+#include "library/AudioCompanionFiles.h"
+
+#include <QFile>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kMagic[] = "quillomat-words 1";
+// More than any chapter says; a bigger file is not ours.
+constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
+
+// Names go on a line of their own; a line break in one would end it early.
+QString oneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(u'\n', u' ').replace(u'\r', u' ');
+    return line;
+}
+
+// The size and the modification time, to the millisecond, that a file
+// identity names; empty when it is none.
+QString sizeAndTime(const QString& identity)
+{
+    const QStringList fields = identity.split(u':');
+    bool ok = fields.size() == 3;
+    const qint64 nanoseconds = ok ? fields[1].toLongLong(&ok) : 0;
+    return ok ? fields[0] + u':' + QString::number(nanoseconds / 1000000) : QString();
+}
+
+bool stampFits(const QString& stamp, const QString& audioFile, bool carried)
+{
+    const QString identity = AacChapterCache::sourceIdentity(audioFile);
+    if (identity.isEmpty())
+        return false;
+    if (!carried)
+        return stamp == identity;
+    const QString kept = sizeAndTime(identity);
+    return !kept.isEmpty() && sizeAndTime(stamp) == kept;
+}
+
+std::optional<WordTimings> readStamped(const QString& audioFile, bool carried)
+{
+    QFile file(AudioCompanionFiles::wordTimings(audioFile));
+    if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    // Header, identity, sizes, language, voice, the words and the final line break.
+    if (lines.size() < 6 || lines[0] != kMagic || !lines.back().isEmpty()
+        || !stampFits(QString::fromUtf8(lines[1]), audioFile, carried))
+        return std::nullopt;
+    const QList<QByteArray> sizes = lines[2].split(' ');
+    bool ok = sizes.size() == 3;
+    WordTimings timings;
+    bool rateOk = false;
+    bool framesOk = false;
+    bool countOk = false;
+    if (ok) {
+        timings.sampleRate = sizes[0].toInt(&rateOk);
+        timings.totalFrames = sizes[1].toULongLong(&framesOk);
+    }
+    const qulonglong count = ok ? sizes[2].toULongLong(&countOk) : 0;
+    if (!ok || !rateOk || !framesOk || !countOk || timings.sampleRate <= 0 || count != qulonglong(lines.size() - 6))
+        return std::nullopt;
+    timings.language = QString::fromUtf8(lines[3]);
+    timings.voice = QString::fromUtf8(lines[4]);
+    timings.words.reserve(size_t(count));
+    for (qsizetype i = 5; i < lines.size() - 1; ++i) {
+        const QList<QByteArray> fields = lines[i].split(' ');
+        bool posOk = false;
+        bool lenOk = false;
+        bool frameOk = false;
+        if (fields.size() != 3)
+            return std::nullopt;
+        TimedWord word {fields[0].toInt(&posOk), fields[1].toInt(&lenOk), fields[2].toULongLong(&frameOk)};
+        if (!posOk || !lenOk || !frameOk || word.pos < 0 || word.len < 0)
+            return std::nullopt;
+        timings.words.push_back(word);
+    }
+    return timings;
+}
+
+} // namespace
+
+bool WordTimings::write(const QString& audioFile) const
+{
+    const QString identity = AacChapterCache::sourceIdentity(audioFile);
+    if (identity.isEmpty())
+        return false;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(words.size()) * 20 + 200);
+    bytes += kMagic;
+    bytes += '\n' + identity.toUtf8() + '\n';
+    bytes += QByteArray::number(sampleRate) + ' ' + QByteArray::number(totalFrames) + ' '
+        + QByteArray::number(qulonglong(words.size())) + '\n';
+    bytes += oneLine(language).toUtf8() + '\n' + oneLine(voice).toUtf8() + '\n';
+    for (const TimedWord& word : words)
+        bytes += QByteArray::number(word.pos) + ' ' + QByteArray::number(word.len) + ' '
+            + QByteArray::number(word.frame) + '\n';
+    return saveFileAtomically(AudioCompanionFiles::wordTimings(audioFile), bytes);
+}
+
+std::optional<WordTimings> WordTimings::read(const QString& audioFile)
+{
+    return readStamped(audioFile, false);
+}
+
+std::optional<WordTimings> WordTimings::readCarried(const QString& audioFile)
+{
+    return readStamped(audioFile, true);
+}
