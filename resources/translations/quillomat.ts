@@ -4,7 +4,7 @@
 <context>
     <name>AacChapterCache</name>
     <message>
-        <location filename="../../src/speech/AacChapterCache.cpp" line="+130"/>
+        <location filename="../../src/audio/AacChapterCache.cpp" line="+130"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>AboutDialog</name>
     <message>
-        <location filename="../../src/ui/AboutDialog.cpp" line="+29"/>
+        <location filename="../../src/gui/dialogs/AboutDialog.cpp" line="+29"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
@@ -45,7 +45,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../src/ui/Application.cpp" line="+56"/>
+        <location filename="../../src/gui/shell/Application.cpp" line="+56"/>
         <source>There is already an instance of the applciation running.
 Please use the task bar and switch to it</source>
         <translation type="unfinished"></translation>
@@ -54,7 +54,7 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AtomicSave</name>
     <message>
-        <location filename="../../src/app/AtomicSave.cpp" line="+58"/>
+        <location filename="../../src/base/AtomicSave.cpp" line="+58"/>
         <source>No file name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -83,7 +83,7 @@ Please use the task bar and switch to it</source>
 <context>
     <name>AudioFileJob</name>
     <message>
-        <location filename="../../src/speech/AudioFileJob.cpp" line="+81"/>
+        <location filename="../../src/render/AudioFileJob.cpp" line="+81"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -125,7 +125,7 @@ For additional instructions, please visit </source>
 <context>
     <name>AudiobookExportDialog</name>
     <message>
-        <location filename="../../src/ui/AudiobookExportDialog.cpp" line="+8"/>
+        <location filename="../../src/gui/dialogs/AudiobookExportDialog.cpp" line="+8"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
@@ -133,7 +133,7 @@ For additional instructions, please visit </source>
 <context>
     <name>AudiobookExporter</name>
     <message>
-        <location filename="../../src/speech/AudiobookExporter.cpp" line="+157"/>
+        <location filename="../../src/export/AudiobookExporter.cpp" line="+157"/>
         <source>The audiobook encoder %1 is not found in path. Please install it (Debian package &quot;ffmpeg&quot;).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -164,12 +164,12 @@ For additional instructions, please visit </source>
     </message>
     <message>
         <location line="+82"/>
-        <location filename="../../src/speech/AudiobookJoin.cpp" line="+59"/>
+        <location filename="../../src/export/AudiobookJoin.cpp" line="+59"/>
         <source>A temporary file could not be written.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/speech/AudiobookJoin.cpp" line="+23"/>
+        <location filename="../../src/export/AudiobookJoin.cpp" line="+23"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -187,7 +187,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImportCommand</name>
     <message>
-        <location filename="../../src/cli/BookImportCommand.cpp" line="+65"/>
+        <location filename="../../src/cli/commands/BookImportCommand.cpp" line="+65"/>
         <source>--level takes a navigation depth from 1 to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -275,7 +275,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPage</name>
     <message>
-        <location filename="../../src/ui/BookPage.cpp" line="+55"/>
+        <location filename="../../src/gui/library/BookPage.cpp" line="+55"/>
         <source>ChapterName</source>
         <translation type="unfinished"></translation>
     </message>
@@ -500,7 +500,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookPreferencesDialog</name>
     <message>
-        <location filename="../../src/ui/BookPreferencesDialog.cpp" line="+30"/>
+        <location filename="../../src/gui/dialogs/BookPreferencesDialog.cpp" line="+30"/>
         <source>Preferences for current book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -523,7 +523,7 @@ For additional instructions, please visit </source>
 <context>
     <name>ChapterPage</name>
     <message>
-        <location filename="../../src/ui/ChapterPage.cpp" line="+44"/>
+        <location filename="../../src/gui/library/ChapterPage.cpp" line="+44"/>
         <source>Text Files (*.txt);;Rtf Files (*.rtf)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -699,7 +699,7 @@ Could not access %1</source>
 <context>
     <name>CommandLibrary</name>
     <message>
-        <location filename="../../src/cli/CommandLibrary.cpp" line="+22"/>
+        <location filename="../../src/cli/common/CommandLibrary.cpp" line="+22"/>
         <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -712,7 +712,7 @@ Could not access %1</source>
 <context>
     <name>CommandLineTool</name>
     <message>
-        <location filename="../../src/cli/main.cpp" line="+34"/>
+        <location filename="../../src/cli/commands/main.cpp" line="+34"/>
         <source>Quillomat command-line tool: turns written text into spoken audio books.
 
 </source>
@@ -746,7 +746,7 @@ Could not access %1</source>
 <context>
     <name>CustomizeToolbarDialog</name>
     <message>
-        <location filename="../../src/ui/CustomizeToolbarDialog.cpp" line="+34"/>
+        <location filename="../../src/gui/dialogs/CustomizeToolbarDialog.cpp" line="+34"/>
         <source>&amp;Add -&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -839,7 +839,7 @@ Could not access %1</source>
 <context>
     <name>DeleteFilesDialog</name>
     <message>
-        <location filename="../../src/ui/DeleteFilesDialog.cpp" line="+34"/>
+        <location filename="../../src/gui/dialogs/DeleteFilesDialog.cpp" line="+34"/>
         <source>Yes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1032,7 +1032,7 @@ Could not access %1</source>
 <context>
     <name>EspeakEngine</name>
     <message>
-        <location filename="../../src/speech/EspeakEngine.cpp" line="+135"/>
+        <location filename="../../src/synthesis/EspeakEngine.cpp" line="+135"/>
         <source>The speech synthesiser could not be started (no voices installed).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1040,7 +1040,7 @@ Could not access %1</source>
 <context>
     <name>ExportAudiobookCommand</name>
     <message>
-        <location filename="../../src/cli/ExportAudiobookCommand.cpp" line="+50"/>
+        <location filename="../../src/cli/commands/ExportAudiobookCommand.cpp" line="+50"/>
         <source>export: %1%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1145,7 +1145,7 @@ No audiobook was made.</source>
 <context>
     <name>ExportEpubCommand</name>
     <message>
-        <location filename="../../src/cli/ExportEpubCommand.cpp" line="+44"/>
+        <location filename="../../src/cli/commands/ExportEpubCommand.cpp" line="+44"/>
         <source>export: %1%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1235,7 +1235,7 @@ No read-along book was made.</source>
 <context>
     <name>ExportProgressDialog</name>
     <message>
-        <location filename="../../src/ui/ExportProgressDialog.cpp" line="+15"/>
+        <location filename="../../src/gui/dialogs/ExportProgressDialog.cpp" line="+15"/>
         <source>Creating %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1258,7 +1258,7 @@ No read-along book was made.</source>
 <context>
     <name>ExternalEditor</name>
     <message>
-        <location filename="../../src/ui/ExternalEditor.cpp" line="+99"/>
+        <location filename="../../src/gui/library/ExternalEditor.cpp" line="+99"/>
         <source>Use External editor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1272,7 +1272,7 @@ Close the editor to go on.</source>
 <context>
     <name>FolderDialog</name>
     <message>
-        <location filename="../../src/ui/FolderDialog.cpp" line="+19"/>
+        <location filename="../../src/gui/dialogs/FolderDialog.cpp" line="+19"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1313,7 +1313,7 @@ Close the editor to go on.</source>
 <context>
     <name>ImportBookDialog</name>
     <message>
-        <location filename="../../src/ui/ImportBookDialog.cpp" line="+48"/>
+        <location filename="../../src/gui/dialogs/ImportBookDialog.cpp" line="+48"/>
         <location line="+100"/>
         <location line="+79"/>
         <location line="+3"/>
@@ -1497,7 +1497,7 @@ Close the editor to go on.</source>
 <context>
     <name>ImportWebCommand</name>
     <message>
-        <location filename="../../src/cli/ImportWebLauncher.cpp" line="+17"/>
+        <location filename="../../src/cli/commands/ImportWebLauncher.cpp" line="+17"/>
         <source>Web import:
   import-web URL --book BOOK [--all]   import the page as a new chapter of the book (its index or
                                        title); --all also imports every web page it links to
@@ -1543,7 +1543,7 @@ Close the editor to go on.</source>
 <context>
     <name>JobProgressDialog</name>
     <message>
-        <location filename="../../src/ui/JobProgressDialog.cpp" line="+20"/>
+        <location filename="../../src/gui/voice/JobProgressDialog.cpp" line="+20"/>
         <source>Executing Job %1 of %2 Jobs</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1591,7 +1591,7 @@ Close the editor to go on.</source>
 <context>
     <name>LibraryBackups</name>
     <message>
-        <location filename="../../src/library/LibraryBackups.cpp" line="+138"/>
+        <location filename="../../src/library/LibraryBackups.cpp" line="+146"/>
         <source>%1 is the library file itself</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1619,7 +1619,7 @@ Close the editor to go on.</source>
 <context>
     <name>LibraryCommandLine</name>
     <message>
-        <location filename="../../src/library/LibraryCommandLine.cpp" line="+73"/>
+        <location filename="../../src/cli/common/LibraryCommandLine.cpp" line="+73"/>
         <source>unknown command &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1716,7 +1716,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryOptions</name>
     <message>
-        <location filename="../../src/cli/LibraryOptions.cpp" line="+8"/>
+        <location filename="../../src/cli/common/LibraryOptions.cpp" line="+8"/>
         <source>The library data file.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1729,7 +1729,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryRecovery</name>
     <message>
-        <location filename="../../src/ui/LibraryRecovery.cpp" line="+22"/>
+        <location filename="../../src/gui/library/LibraryRecovery.cpp" line="+22"/>
         <source>The library file %1 was not read completely (%2). Before it was saved, its original content was kept in %3.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1788,7 +1788,7 @@ You can restore a backup of the library, start a new library (the file is kept b
 <context>
     <name>LibraryTree</name>
     <message>
-        <location filename="../../src/ui/LibraryTree.cpp" line="+73"/>
+        <location filename="../../src/gui/library/LibraryTree.cpp" line="+73"/>
         <source>Library</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1806,7 +1806,7 @@ You can restore a backup of the library, start a new library (the file is kept b
 <context>
     <name>LockIndicators</name>
     <message>
-        <location filename="../../src/ui/LockIndicators.cpp" line="+30"/>
+        <location filename="../../src/gui/shell/LockIndicators.cpp" line="+30"/>
         <source>on</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1849,7 +1849,7 @@ You can restore a backup of the library, start a new library (the file is kept b
 <context>
     <name>MainToolBar</name>
     <message>
-        <location filename="../../src/ui/MainToolBar.cpp" line="+13"/>
+        <location filename="../../src/gui/shell/MainToolBar.cpp" line="+13"/>
         <location line="+5"/>
         <source>Toolbar</source>
         <translation type="unfinished"></translation>
@@ -1873,7 +1873,7 @@ You can restore a backup of the library, start a new library (the file is kept b
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="+91"/>
+        <location filename="../../src/gui/shell/MenuResources.cpp" line="+91"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1883,7 +1883,7 @@ You can restore a backup of the library, start a new library (the file is kept b
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/ui/MainWindow.cpp" line="+87"/>
+        <location filename="../../src/gui/shell/MainWindow.cpp" line="+87"/>
         <source>Menu bar</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1913,7 +1913,7 @@ You can restore a backup of the library, start a new library (the file is kept b
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/ui/MenuResources.cpp" line="-4"/>
+        <location filename="../../src/gui/shell/MenuResources.cpp" line="-4"/>
         <source>&amp;Help Topics</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2216,7 +2216,7 @@ Restore Library</source>
 <context>
     <name>NeuralEngine</name>
     <message>
-        <location filename="../../src/speech/NeuralEngine.cpp" line="+62"/>
+        <location filename="../../src/synthesis/NeuralEngine.cpp" line="+62"/>
         <source>The neural voice &quot;%1&quot; has changed since it was installed; install it again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2224,7 +2224,7 @@ Restore Library</source>
 <context>
     <name>NeuralModel</name>
     <message>
-        <location filename="../../src/speech/NeuralModel.cpp" line="+71"/>
+        <location filename="../../src/synthesis/NeuralModel.cpp" line="+71"/>
         <source>The neural voice &quot;%1&quot; could not be loaded.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2237,7 +2237,7 @@ Restore Library</source>
 <context>
     <name>NeuralRuntime</name>
     <message>
-        <location filename="../../src/speech/NeuralRuntime.cpp" line="+20"/>
+        <location filename="../../src/synthesis/NeuralRuntime.cpp" line="+20"/>
         <source>The neural voice runtime could not be loaded (%1).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2260,7 +2260,7 @@ Restore Library</source>
 <context>
     <name>NeuralVoice</name>
     <message>
-        <location filename="../../src/speech/NeuralVoice.cpp" line="+55"/>
+        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+55"/>
         <source>The voice has no readable tokens.txt.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2338,7 +2338,7 @@ Restore Library</source>
 <context>
     <name>OptionsDialog</name>
     <message>
-        <location filename="../../src/ui/OptionsDialog.cpp" line="+24"/>
+        <location filename="../../src/gui/dialogs/OptionsDialog.cpp" line="+24"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2406,7 +2406,7 @@ Restore Library</source>
 <context>
     <name>PageSheet</name>
     <message>
-        <location filename="../../src/ui/PageSheet.cpp" line="+38"/>
+        <location filename="../../src/gui/library/PageSheet.cpp" line="+38"/>
         <location line="+4"/>
         <source>Pages</source>
         <translation type="unfinished"></translation>
@@ -2430,7 +2430,7 @@ Restore Library</source>
 <context>
     <name>PageView</name>
     <message>
-        <location filename="../../src/ui/PageView.cpp" line="+15"/>
+        <location filename="../../src/gui/library/PageView.cpp" line="+15"/>
         <source>Book and chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2438,7 +2438,7 @@ Restore Library</source>
 <context>
     <name>PiperVoiceConfig</name>
     <message>
-        <location filename="../../src/speech/PiperVoiceConfig.cpp" line="+44"/>
+        <location filename="../../src/synthesis/PiperVoiceConfig.cpp" line="+44"/>
         <source>%1 is not a readable ONNX model.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2461,7 +2461,7 @@ Restore Library</source>
 <context>
     <name>PronunciationDialog</name>
     <message>
-        <location filename="../../src/ui/PronunciationDialog.cpp" line="+26"/>
+        <location filename="../../src/gui/voice/PronunciationDialog.cpp" line="+26"/>
         <source>Pronunciation rules (*.tsv);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2646,7 +2646,7 @@ Restore Library</source>
 <context>
     <name>PronunciationTable</name>
     <message>
-        <location filename="../../src/ui/PronunciationTable.cpp" line="+68"/>
+        <location filename="../../src/gui/voice/PronunciationTable.cpp" line="+68"/>
         <source>Whole word</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2684,7 +2684,7 @@ Restore Library</source>
 <context>
     <name>ReadAlongExportDialog</name>
     <message>
-        <location filename="../../src/ui/ReadAlongExportDialog.cpp" line="+8"/>
+        <location filename="../../src/gui/dialogs/ReadAlongExportDialog.cpp" line="+8"/>
         <source>Export Read-Along Book</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2692,7 +2692,7 @@ Restore Library</source>
 <context>
     <name>ReadAlongExporter</name>
     <message>
-        <location filename="../../src/speech/ReadAlongExporter.cpp" line="+121"/>
+        <location filename="../../src/export/ReadAlongExporter.cpp" line="+121"/>
         <source>Contents</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2782,7 +2782,7 @@ Restore Library</source>
 <context>
     <name>RegularFile</name>
     <message>
-        <location filename="../../src/app/RegularFile.cpp" line="+30"/>
+        <location filename="../../src/base/RegularFile.cpp" line="+30"/>
         <source>%1 does not exist</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2828,7 +2828,7 @@ Restore Library</source>
 <context>
     <name>RemoveVoiceDialog</name>
     <message>
-        <location filename="../../src/ui/RemoveVoiceDialog.cpp" line="+15"/>
+        <location filename="../../src/gui/voice/RemoveVoiceDialog.cpp" line="+15"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2851,7 +2851,7 @@ Restore Library</source>
 <context>
     <name>RenderCollectCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCollectCommand.cpp" line="+24"/>
+        <location filename="../../src/cli/commands/RenderCollectCommand.cpp" line="+24"/>
         <source>Usage: quillomat-cli render-collect DIR [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2869,7 +2869,7 @@ Restore Library</source>
 <context>
     <name>RenderCollector</name>
     <message>
-        <location filename="../../src/speech/RenderCollector.cpp" line="+168"/>
+        <location filename="../../src/farm/RenderCollector.cpp" line="+168"/>
         <source>Chapter %1: no result</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2927,7 +2927,7 @@ Restore Library</source>
 <context>
     <name>RenderCommand</name>
     <message>
-        <location filename="../../src/cli/RenderCommand.cpp" line="+90"/>
+        <location filename="../../src/cli/commands/RenderCommand.cpp" line="+90"/>
         <source>The pronunciation rules could not be handed to the workers: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3010,7 +3010,7 @@ Restore Library</source>
 <context>
     <name>RenderPlanCommand</name>
     <message>
-        <location filename="../../src/cli/RenderPlanCommand.cpp" line="+26"/>
+        <location filename="../../src/cli/commands/RenderPlanCommand.cpp" line="+26"/>
         <source>Book %1 has no chapter %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3048,7 +3048,7 @@ Restore Library</source>
 <context>
     <name>RenderPlanner</name>
     <message>
-        <location filename="../../src/speech/RenderPlanner.cpp" line="+50"/>
+        <location filename="../../src/farm/RenderPlanner.cpp" line="+50"/>
         <source>it has no audio file name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3132,7 +3132,7 @@ Afterwards, on the library&apos;s machine (Quillomat closed):
 <context>
     <name>RenderTaskCommand</name>
     <message>
-        <location filename="../../src/cli/RenderTaskCommand.cpp" line="+33"/>
+        <location filename="../../src/cli/commands/RenderTaskCommand.cpp" line="+33"/>
         <source>Usage: quillomat-cli render-task DIR [INDEX...]
 Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&apos;s.</source>
         <translation type="unfinished"></translation>
@@ -3151,7 +3151,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>RenderTaskRunner</name>
     <message>
-        <location filename="../../src/speech/RenderTaskRunner.cpp" line="+88"/>
+        <location filename="../../src/farm/RenderTaskRunner.cpp" line="+88"/>
         <source>%1 is damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3214,7 +3214,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>RenderWorkFolder</name>
     <message>
-        <location filename="../../src/speech/RenderWorkFolder.cpp" line="+117"/>
+        <location filename="../../src/farm/RenderWorkFolder.cpp" line="+117"/>
         <source>%1 is damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3242,7 +3242,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>RestoreLibraryDialog</name>
     <message>
-        <location filename="../../src/ui/RestoreLibraryDialog.cpp" line="+18"/>
+        <location filename="../../src/gui/dialogs/RestoreLibraryDialog.cpp" line="+18"/>
         <source>Restore Library from Backup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3290,7 +3290,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/SpeechCommandLine.cpp" line="+66"/>
+        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+66"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3441,7 +3441,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>SpeechService</name>
     <message>
-        <location filename="../../src/speech/SpeechService.cpp" line="+184"/>
+        <location filename="../../src/synthesis/SpeechService.cpp" line="+184"/>
         <source>The speech service is already in use in this process.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3454,7 +3454,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>SubtitleOption</name>
     <message>
-        <location filename="../../src/cli/SubtitleOption.cpp" line="+25"/>
+        <location filename="../../src/cli/commands/SubtitleOption.cpp" line="+25"/>
         <source>--subtitles needs one or more of srt, vtt and lrc.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3462,7 +3462,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>SubtitleSettings</name>
     <message>
-        <location filename="../../src/speech/SubtitleSettings.cpp" line="+38"/>
+        <location filename="../../src/render/SubtitleSettings.cpp" line="+38"/>
         <source>Unknown subtitle format &quot;%1&quot;: the formats are srt, vtt and lrc.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3470,7 +3470,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>ToolBarStrip</name>
     <message>
-        <location filename="../../src/ui/ToolBarStrip.cpp" line="+17"/>
+        <location filename="../../src/gui/shell/ToolBarStrip.cpp" line="+17"/>
         <source>Menu and toolbar</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3478,7 +3478,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>VoiceCommand</name>
     <message>
-        <location filename="../../src/cli/VoiceCommand.cpp" line="+32"/>
+        <location filename="../../src/cli/commands/VoiceCommand.cpp" line="+32"/>
         <source>Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3509,7 +3509,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/ui/VoiceEngine.cpp" line="+159"/>
+        <location filename="../../src/gui/voice/VoiceEngine.cpp" line="+159"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3578,7 +3578,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceInstallCommands</name>
     <message>
-        <location filename="../../src/ui/VoiceInstallCommands.cpp" line="+37"/>
+        <location filename="../../src/gui/voice/VoiceInstallCommands.cpp" line="+37"/>
         <location line="+19"/>
         <location line="+22"/>
         <source>Install Voice</source>
@@ -3641,7 +3641,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceInstaller</name>
     <message>
-        <location filename="../../src/speech/VoiceInstaller.cpp" line="+72"/>
+        <location filename="../../src/synthesis/VoiceInstaller.cpp" line="+72"/>
         <source>%1 cannot be read as an archive (%2).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3724,7 +3724,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoicePreferencesGroup</name>
     <message>
-        <location filename="../../src/ui/VoicePreferencesGroup.cpp" line="+20"/>
+        <location filename="../../src/gui/voice/VoicePreferencesGroup.cpp" line="+20"/>
         <location line="+5"/>
         <source>Output File Format</source>
         <translation type="unfinished"></translation>
@@ -3733,7 +3733,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceSettingsWidget</name>
     <message>
-        <location filename="../../src/ui/VoiceSettingsWidget.cpp" line="+99"/>
+        <location filename="../../src/gui/voice/VoiceSettingsWidget.cpp" line="+99"/>
         <location line="+30"/>
         <location line="+10"/>
         <source>Voice</source>
@@ -3796,7 +3796,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceUsers</name>
     <message numerus="yes">
-        <location filename="../../src/speech/VoiceUsers.cpp" line="+32"/>
+        <location filename="../../src/render/VoiceUsers.cpp" line="+32"/>
         <source>%n chapter(s) use this voice; their audio will count as out of date.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
@@ -3806,7 +3806,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>WavFileStream</name>
     <message>
-        <location filename="../../src/speech/WavFileStream.cpp" line="+45"/>
+        <location filename="../../src/audio/WavFileStream.cpp" line="+45"/>
         <source>Unsupported audio format</source>
         <translation type="unfinished"></translation>
     </message>
