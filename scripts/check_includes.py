@@ -19,7 +19,7 @@ ALLOWED = {
     "export": BELOW_SPEECH + ["export"],
     "farm": BELOW_SPEECH + ["farm"],
     "webimport": ["base", "library", "webimport"],
-    "gui": BELOW_SPEECH + ["bookimport", "export", "farm", "webimport", "gui"],
+    "gui": BELOW_SPEECH + ["bookimport", "export", "webimport", "gui"],
     "cli/common": ["base", "library", "cli/common"],
     "cli/commands": BELOW_SPEECH + ["bookimport", "export", "farm", "cli/common", "cli/commands"],
     "importweb": ["base", "library", "webimport", "cli/common", "importweb"],
