@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -23,6 +24,21 @@ namespace {
 class LibraryRecoveryTest : public FrameFixture
 {
 protected:
+    // The windows a user sees; the tests run unattended otherwise.
+    void SetUp() override
+    {
+        m_unattended = qgetenv("QUILLOMAT_NONINTERACTIVE");
+        qunsetenv("QUILLOMAT_NONINTERACTIVE");
+        FrameFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        FrameFixture::TearDown();
+        if (!m_unattended.isNull())
+            qputenv("QUILLOMAT_NONINTERACTIVE", m_unattended);
+    }
+
     QString dataPath() const { return document->dataFilePath(); }
 
     static QByteArray libraryBytes(int books)
@@ -61,6 +77,9 @@ protected:
         }
         return boxes;
     }
+
+private:
+    QByteArray m_unattended;
 };
 
 } // namespace
@@ -139,4 +158,17 @@ TEST_F(LibraryRecoveryTest, RestoreLibraryFromBackupListsThemAndPutsTheChosenOne
     const std::vector<LibraryBackup> backups = LibraryBackups(dataPath()).list();
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(backups.front().books, 2);
+}
+
+TEST_F(LibraryRecoveryTest, UnattendedAnUnreadableFileEndsTheProgramAndIsLeftAlone)
+{
+    qputenv("QUILLOMAT_NONINTERACTIVE", "1");
+    MainWindow unattended(*document);
+    QSignalSpy quit(&unattended.libraryRecovery(), &LibraryRecovery::quitRequested);
+    ASSERT_TRUE(QDir().mkpath(dataPath())); // a folder where the file should be
+    EXPECT_EQ(document->readDataFile(), Document::ReadOutcome::Failed);
+    unattended.libraryRecovery().checkAfterRead();
+    EXPECT_EQ(quit.size(), 1);
+    EXPECT_EQ(unattended.libraryRecovery().pendingChoice(), nullptr);
+    EXPECT_TRUE(QFileInfo(dataPath()).isDir());
 }

@@ -8,12 +8,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 LibraryRecovery::LibraryRecovery(Document& document, QWidget* window)
     : QObject(window)
     , m_document(document)
     , m_window(window)
+    , m_nonInteractive(qEnvironmentVariable("QUILLOMAT_NONINTERACTIVE") == u"1"_s)
 {
     // The desktop program keeps the original at once after reading; this is
     // for the rare file kept only when it was written.
@@ -57,6 +60,12 @@ void LibraryRecovery::checkAfterRead()
 void LibraryRecovery::offerWaysOut()
 {
     const QString path = m_document.dataFilePath();
+    if (m_nonInteractive) {
+        showMessage(
+            tr("The library file %1 cannot be read, so Quillomat does not save anything over it.").arg(path), true);
+        emit quitRequested();
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Library File Cannot Be Read"),
         tr("The library file %1 cannot be read, so Quillomat does not save anything over it.\n\n"
            "You can restore a backup of the library, start a new library (the file is kept beside it as it is), "
@@ -120,6 +129,11 @@ void LibraryRecovery::restore(const QString& backup)
 
 void LibraryRecovery::showMessage(const QString& text, bool warning)
 {
+    if (m_nonInteractive) {
+        std::fprintf(stderr, "Quillomat: %s\n", qPrintable(text));
+        std::fflush(stderr);
+        return;
+    }
     auto* box = new QMessageBox(
         warning ? QMessageBox::Warning : QMessageBox::Information, u"Quillomat"_s, text, QMessageBox::Ok, m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);

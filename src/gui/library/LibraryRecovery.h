@@ -12,6 +12,8 @@ class QWidget;
 // file was not read completely (and where its original is kept), offers the
 // ways out when it cannot be read at all, and runs Restore Library from
 // Backup. Every dialog is opened with open() and carries on from its signals.
+// Unattended, it writes its messages to standard error and quits rather than
+// work without a library.
 class LibraryRecovery final : public QObject
 {
     Q_OBJECT
@@ -42,5 +44,8 @@ private:
 
     Document& m_document;
     QWidget* m_window;
+    // Unattended runs (QUILLOMAT_NONINTERACTIVE=1): messages go to standard
+    // error and the ways out are answered with Quit.
+    bool m_nonInteractive = false;
     QPointer<QMessageBox> m_choice;
 };
