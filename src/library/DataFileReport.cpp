@@ -2,26 +2,29 @@
 
 #include <QStringList>
 
+void DataFileReport::markDamaged()
+{
+    if (status == Status::Clean)
+        status = Status::Damaged;
+}
+
 void DataFileReport::addUnplacedLine(qint64 lineNumber)
 {
     if (unplacedLines++ == 0)
         firstUnplacedLine = lineNumber;
-    if (status == Status::Clean)
-        status = Status::Damaged;
+    markDamaged();
 }
 
 void DataFileReport::addCutOff()
 {
     cutOff = true;
-    if (status == Status::Clean)
-        status = Status::Damaged;
+    markDamaged();
 }
 
 void DataFileReport::addEndMissing()
 {
     endMissing = true;
-    if (status == Status::Clean)
-        status = Status::Damaged;
+    markDamaged();
 }
 
 QString DataFileReport::describe() const

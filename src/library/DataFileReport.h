@@ -45,4 +45,7 @@ public:
     // What was wrong, for a message: "line 12 belongs to no book or chapter
     // (and 3 more lines); the file ends inside a book". Empty when clean.
     QString describe() const;
+
+private:
+    void markDamaged();
 };

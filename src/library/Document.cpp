@@ -228,14 +228,15 @@ bool Document::writeDataFile()
     QString keptAside;
     if (m_fileReport && m_fileReport->status == DataFileReport::Status::Damaged && m_unreadCopy.isEmpty()) {
         QString reason;
-        keptAside = backups.unreadCopyPath(now);
-        if (!keepFileCopy(path, keptAside, &reason)) {
+        const std::optional<QString> copy = keepUnreadFileAside(&reason);
+        if (!copy) {
             m_unsavedChanges = true;
             m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
                     + tr("It was not read completely, and its content could not be kept: %1").arg(reason),
                 {}, PromptIcon::Warning);
             return false;
         }
+        keptAside = *copy;
     }
     KeepPrevious backup;
     if (keptAside.isEmpty() && !m_backupDone && m_fileReport && m_fileReport->isClean() && QFileInfo(path).size() > 0
@@ -247,14 +248,15 @@ bool Document::writeDataFile()
     asReadBack(m_library);
     if (!written) {
         // The file is as it was, so its copy is not needed yet.
-        if (!keptAside.isEmpty())
+        if (!keptAside.isEmpty()) {
             QFile::remove(keptAside);
+            m_unreadCopy.clear();
+        }
         m_unsavedChanges = true;
         m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
         return false;
     }
     if (!keptAside.isEmpty()) {
-        m_unreadCopy = keptAside;
         emit dataFileKeptAside(path, keptAside, m_fileReport->describe());
     } else if (!backup.path.isEmpty() && QFileInfo::exists(backup.path)) {
         backups.prune(now);
@@ -312,15 +314,10 @@ bool Document::startNewLibrary(QString* error)
     const QString path = dataFilePath();
     if (QFileInfo::exists(path)) {
         // Moved rather than copied: what cannot be read may be no file at all (a folder).
-        const QString copy = LibraryBackups(path).unreadCopyPath(QDateTime::currentDateTime());
-        if (!QDir().rename(path, copy)) {
-            if (error)
-                *error = tr("%1 could not be moved to %2").arg(path, copy);
+        const std::optional<QString> aside = LibraryBackups(path).moveAside(QDateTime::currentDateTime(), error);
+        if (!aside || !saveFileAtomically(path, QByteArray(), error))
             return false;
-        }
-        if (!saveFileAtomically(path, QByteArray(), error))
-            return false;
-        m_unreadCopy = copy;
+        m_unreadCopy = *aside;
     }
     m_library.clear();
     m_fileReport = DataFileReport {};

@@ -38,6 +38,15 @@ qint64 countLineStarts(QByteArrayView block, QByteArrayView mark)
     return count;
 }
 
+// `stem` in `folder`, or with "-2", "-3"... when that is taken.
+QString freeName(const QString& folder, const QString& stem)
+{
+    QString path = folder + u'/' + stem;
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder + u'/' + stem + u'-' + QString::number(n);
+    return path;
+}
+
 } // namespace
 
 LibraryBackups::LibraryBackups(QString dataFile)
@@ -92,14 +101,6 @@ QDateTime LibraryBackups::newestTime() const
     return all.empty() ? QDateTime() : all.front().time;
 }
 
-QString LibraryBackups::freeName(const QString& folder, const QString& stem) const
-{
-    QString path = folder + u'/' + stem;
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = folder + u'/' + stem + u'-' + QString::number(n);
-    return path;
-}
-
 QString LibraryBackups::newBackupPath(const QDateTime& now) const
 {
     return freeName(folder(), QFileInfo(m_dataFile).fileName() + u'.' + now.toString(kTimeFormat));
@@ -109,6 +110,16 @@ QString LibraryBackups::unreadCopyPath(const QDateTime& now) const
 {
     const QFileInfo data(m_dataFile);
     return freeName(data.absolutePath(), data.fileName() + u".unread-"_s + now.toString(kTimeFormat));
+}
+
+std::optional<QString> LibraryBackups::moveAside(const QDateTime& now, QString* error) const
+{
+    const QString aside = unreadCopyPath(now);
+    if (QDir().rename(m_dataFile, aside))
+        return aside;
+    if (error)
+        *error = tr("%1 could not be moved to %2").arg(m_dataFile, aside);
+    return std::nullopt;
 }
 
 bool LibraryBackups::isDailyBackupDue(const QDateTime& now) const
@@ -162,9 +173,10 @@ bool LibraryBackups::restore(
     const QFileInfo current(m_dataFile);
     if (current.exists() && !current.isFile()) {
         // No file at all (a folder): moved out of the way as it is.
-        movedAside = unreadCopyPath(now);
-        if (!QDir().rename(m_dataFile, movedAside))
-            return fail(tr("%1 could not be moved to %2").arg(m_dataFile, movedAside));
+        const std::optional<QString> aside = moveAside(now, error);
+        if (!aside)
+            return false;
+        movedAside = *aside;
     } else if (current.exists() && (!currentIsClean || current.size() > 0)) {
         // An empty library is not worth a backup.
         keep = KeepPrevious {currentIsClean ? newBackupPath(now) : unreadCopyPath(now), true};

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // One kept version of the library data file.
@@ -38,6 +39,8 @@ public:
 
     // Every backup, newest first, with its books and chapters counted.
     std::vector<LibraryBackup> list() const;
+    // True when there is a backup to restore (counts nothing).
+    bool hasBackups() const { return newestTime().isValid(); }
     // The time of the newest backup; invalid when there is none.
     QDateTime newestTime() const;
 
@@ -45,6 +48,11 @@ public:
     QString newBackupPath(const QDateTime& now) const;
     // A free name beside the data file for its content as it was, not read completely.
     QString unreadCopyPath(const QDateTime& now) const;
+
+    // Moves whatever stands at the data file's name (a file that cannot be
+    // read, or no file at all) to unreadCopyPath as it is. Its new name, or
+    // nothing with `error` filled.
+    std::optional<QString> moveAside(const QDateTime& now, QString* error) const;
 
     // True when a backup kept at most once a day is due: none was kept in
     // the last day (or the newest claims a time still to come).
@@ -77,7 +85,6 @@ private:
         QDateTime time;
     };
     std::vector<Entry> entries() const; // newest first
-    QString freeName(const QString& folder, const QString& stem) const;
 
     QString m_dataFile;
 };

@@ -274,18 +274,17 @@ private:
     bool m_first = true;
 };
 
-// A line that holds nothing to place: blank, or one of the shelf lines around the books.
-bool isFrameLine(QByteArrayView line)
-{
-    const QByteArrayView body = line.trimmed();
-    return body.isEmpty() || body == "<shelf>" || body == "</shelf>";
-}
-
 // The shelf line a line is, if it is one: 1 opens the library, -1 closes it.
 int shelfMark(QByteArrayView line)
 {
     const QByteArrayView body = line.trimmed();
     return body == "<shelf>" ? 1 : body == "</shelf>" ? -1 : 0;
+}
+
+// A line that holds nothing to place: blank, or one of the shelf lines around the books.
+bool isFrameLine(QByteArrayView line)
+{
+    return line.trimmed().isEmpty() || shelfMark(line) != 0;
 }
 
 template <typename Lines> class DataFileReader final
@@ -519,6 +518,37 @@ namespace {
 
 std::atomic<qint64> g_maxFileBytes {LibraryDataFile::kMaxFileBytes};
 
+// The first of the two passes over a file: whether all of it is UTF-8, which
+// decides how every value is decoded, and whether it can be read within the
+// limit at all, before anything is changed.
+struct FirstPass
+{
+    enum class Outcome { Read, Failed, TooLarge };
+    Outcome outcome = Outcome::Read;
+    bool utf8 = true;
+};
+
+FirstPass scanFile(QIODevice& file, qint64 limit)
+{
+    FirstPass pass;
+    const qint64 start = file.pos();
+    LineBlockReader blocks(file);
+    QByteArrayView block;
+    qint64 total = 0;
+    while (blocks.next(block)) {
+        total += block.size();
+        if (total > limit) {
+            pass.outcome = FirstPass::Outcome::TooLarge;
+            return pass;
+        }
+        if (pass.utf8)
+            pass.utf8 = isValidUtf8(block);
+    }
+    if (blocks.failed() || !file.seek(start))
+        pass.outcome = FirstPass::Outcome::Failed;
+    return pass;
+}
+
 } // namespace
 
 qint64 LibraryDataFile::maxFileBytes()
@@ -552,32 +582,18 @@ DataFileReport LibraryDataFile::read(QIODevice& file, Library& library)
     };
     if (file.isSequential())
         return read(file.readAll(), library);
-    // Whether the whole file is UTF-8 decides how every value is decoded, so
-    // that is settled in a first pass, which also finds a file that cannot be
-    // read (or has grown past the limit) before the library is emptied.
-    const qint64 start = file.pos();
-    bool utf8 = true;
-    {
-        LineBlockReader blocks(file);
-        QByteArrayView block;
-        qint64 total = 0;
-        while (blocks.next(block)) {
-            total += block.size();
-            if (total > maxFileBytes()) {
-                report.status = DataFileReport::Status::TooLarge;
-                return report;
-            }
-            if (utf8)
-                utf8 = isValidUtf8(block);
-        }
-        if (blocks.failed())
-            return unreadable();
+    // A file that cannot be read, or has grown past the limit, shows in the
+    // first pass, before the library is emptied.
+    const FirstPass pass = scanFile(file, maxFileBytes());
+    if (pass.outcome == FirstPass::Outcome::TooLarge) {
+        report.status = DataFileReport::Status::TooLarge;
+        return report;
     }
-    if (!file.seek(start))
+    if (pass.outcome == FirstPass::Outcome::Failed)
         return unreadable();
     LineBlockReader blocks(file);
     BlockLines lines(blocks);
-    DataFileReader(lines, utf8, library, report).readAll();
+    DataFileReader(lines, pass.utf8, library, report).readAll();
     if (blocks.failed()) {
         // Read once already, so this is rare; what was read stays, but the
         // file counts as unread and is never written over.
@@ -634,18 +650,12 @@ QStringList LibraryDataFile::collectInputUrls(const QByteArray& content)
 std::optional<QStringList> LibraryDataFile::collectInputUrls(QIODevice& file)
 {
     // As read() does: the encoding first, then the lines.
-    bool utf8 = true;
-    {
-        LineBlockReader blocks(file);
-        QByteArrayView block;
-        while (utf8 && blocks.next(block))
-            utf8 = isValidUtf8(block);
-        if (blocks.failed() || !file.seek(0))
-            return std::nullopt;
-    }
+    const FirstPass pass = scanFile(file, maxFileBytes());
+    if (pass.outcome != FirstPass::Outcome::Read)
+        return std::nullopt;
     LineBlockReader blocks(file);
     BlockLines lines(blocks);
-    QStringList urls = collectUrls(lines, utf8);
+    QStringList urls = collectUrls(lines, pass.utf8);
     if (blocks.failed())
         return std::nullopt;
     return urls;

@@ -76,7 +76,7 @@ void LibraryRecovery::offerWaysOut()
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* restore = box->addButton(tr("&Restore from Backup…"), QMessageBox::AcceptRole);
     restore->setObjectName(u"restoreButton"_s);
-    restore->setEnabled(!LibraryBackups(path).list().empty());
+    restore->setEnabled(LibraryBackups(path).hasBackups());
     QPushButton* fresh = box->addButton(tr("Start &New Library"), QMessageBox::DestructiveRole);
     fresh->setObjectName(u"newLibraryButton"_s);
     QPushButton* quit = box->addButton(tr("&Quit"), QMessageBox::RejectRole);
