@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/AudioQuality.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -33,22 +35,3 @@ private:
     int m_sampleRate = 0;
     int m_channels = 0;
 };
-
-// One row of the audio quality list: the text chapters store, the stream
-// format number kept as the list item's data, and the PCM format.
-struct AudioQualityRow
-{
-    const char* text;
-    int formatNumber;
-    int sampleRate;
-    int channels;
-};
-
-inline constexpr int kAudioQualityCount = 12;
-inline constexpr int kDefaultAudioQualityRow = 11; // "48kHz 16 Bit Stereo"
-
-// The twelve rows in list order, "8kHz 16 Bit Mono" to "48kHz 16 Bit Stereo".
-const std::array<AudioQualityRow, kAudioQualityCount>& audioQualityTable();
-
-// The row whose text equals `text` (case-insensitive), or nullopt.
-std::optional<int> audioQualityRowByText(const QString& text);

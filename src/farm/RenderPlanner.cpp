@@ -68,8 +68,8 @@ std::optional<RenderTask> taskOf(const Book& book, int chapterIndex, const Pronu
 
     RenderTask task;
     task.chapter = chapterIndex;
-    task.voice = chapter.ch_voice_name;
-    task.quality = RenderFingerprint::qualityFor(chapter.ch_voice_quality);
+    task.voice = settings.voice;
+    task.quality = chapter.voiceSettings().qualityText();
     task.speed = settings.speed;
     task.volume = settings.volume;
     task.mp3 = settings.mp3;

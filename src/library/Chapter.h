@@ -1,28 +1,29 @@
 #pragma once
 
-#include "library/OutputFormat.h"
+#include "library/VoiceSettings.h"
 
 #include <QString>
 
 #include <array>
 
 // One chapter of a book: where its text comes from, how it is spoken, where its
-// audio goes and what the last audio creation measured. Every field is text;
-// the members carry the names of their keys in the library data file.
+// audio goes and what the last audio creation measured. The fields are the
+// data file's texts, and the members carry the names of their keys; how the
+// chapter is spoken is read and set only as typed VoiceSettings.
 struct Chapter
 {
     QString ch_num; // carried unchanged, nothing sets it
     QString ch_title;
     QString ch_desc; // carried unchanged, nothing sets it
     QString ch_voice_name;
-    QString ch_voice_quality; // display text of the audio format
-    QString ch_voice_speed; // decimal integer text
+    QString ch_voice_quality; // text of an audio quality row, or its beginning
+    QString ch_voice_speed; // decimal integer text, -10 to 10
     QString ch_voice_vol; // decimal integer text, 0 to 100
     QString ch_input_url;
     QString ch_input_txt; // full path of the chapter's text file
     QString ch_input_file; // carried unchanged, nothing sets it
     QString ch_output_file; // full path of the .wav or .mp3 file
-    QString ch_output_format; // exactly "mp3" for MP3, anything else is WAV
+    QString ch_output_format; // "mp3" (any case) for MP3, anything else is WAV
     QString ch_stat_sz_txt;
     QString ch_stat_sz_wav;
     QString ch_stat_sz_mp3;
@@ -31,7 +32,20 @@ struct Chapter
     QString ch_stat_time_mp3;
     QString ch_stat_ttc_mp3;
 
-    // The format the audio goes to; only exactly "mp3" is MP3.
+    // How the chapter is spoken and the format its audio goes to.
+    VoiceSettings voiceSettings() const
+    {
+        return VoiceSettings::fromStored(
+            ch_voice_name, ch_voice_quality, ch_voice_speed, ch_voice_vol, ch_output_format);
+    }
+    void setVoiceSettings(const VoiceSettings& settings)
+    {
+        ch_voice_name = settings.voiceName;
+        ch_voice_quality = settings.qualityText();
+        ch_voice_speed = settings.speedText();
+        ch_voice_vol = settings.volumeText();
+        ch_output_format = settings.formatText();
+    }
     OutputFormat outputFormat() const { return outputFormatFromText(ch_output_format); }
     bool isMp3() const { return outputFormat() == OutputFormat::Mp3; }
 

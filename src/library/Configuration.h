@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/VoiceSettings.h"
+
 #include <QString>
 
 class Prompt;
@@ -18,6 +20,21 @@ struct Configuration
     QString cnf_voice_quality;
     QString cnf_voice_speed; // decimal integer text; empty reads as 0
     QString cnf_voice_vol; // decimal integer text
+
+    // The defaults for new chapters' voice and format, read and set as typed values.
+    VoiceSettings voiceSettings() const
+    {
+        return VoiceSettings::fromStored(
+            cnf_voice_name, cnf_voice_quality, cnf_voice_speed, cnf_voice_vol, cnf_out_fmt);
+    }
+    void setVoiceSettings(const VoiceSettings& settings)
+    {
+        cnf_voice_name = settings.voiceName;
+        cnf_voice_quality = settings.qualityText();
+        cnf_voice_speed = settings.speedText();
+        cnf_voice_vol = settings.volumeText();
+        cnf_out_fmt = settings.formatText();
+    }
 
     // Overwrites the fields found in the file at `path`; writes the file from
     // this record when there is none. False when the file could not be read or made.

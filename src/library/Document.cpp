@@ -528,9 +528,9 @@ QString Document::chapterTextFilePath(const QString& title) const
     return bookFolder() + sanitiseFileName(title, u".txt"_s);
 }
 
-QString Document::chapterAudioFilePath(int chapterPosition, const QString& format) const
+QString Document::chapterAudioFilePath(int chapterPosition, OutputFormat format) const
 {
-    return bookFolder() + audioFileStem(chapterPosition) + outputFormatSuffix(outputFormatFromText(format));
+    return bookFolder() + audioFileStem(chapterPosition) + outputFormatSuffix(format);
 }
 
 bool Document::writeTableOfContents(const Book& book, Chapter& chapter)
@@ -572,12 +572,8 @@ void Document::onNewBook()
 void Document::prepareChapter(Chapter& chapter, int position)
 {
     chapter.ch_input_txt = chapterTextFilePath(chapter.ch_title);
-    chapter.ch_voice_name = m_conf->cnf_voice_name;
-    chapter.ch_voice_quality = m_conf->cnf_voice_quality;
-    chapter.ch_voice_speed = m_conf->cnf_voice_speed;
-    chapter.ch_voice_vol = m_conf->cnf_voice_vol;
-    chapter.ch_output_format = m_conf->cnf_out_fmt;
-    chapter.ch_output_file = chapterAudioFilePath(position, chapter.ch_output_format);
+    chapter.setVoiceSettings(m_conf->voiceSettings());
+    chapter.ch_output_file = chapterAudioFilePath(position, chapter.outputFormat());
 }
 
 QString Document::freeTextFilePath(const QString& title, QStringList& taken) const
@@ -715,28 +711,9 @@ void Document::onExportToHtml()
 
 // ---------------------------------------------------------------- configuration
 
-void Document::defaultFolderAndFormat(QString& folder, QString& format) const
-{
-    folder = m_conf->cnf_dir;
-    format = m_conf->cnf_out_fmt;
-}
-
-void Document::defaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const
-{
-    name = m_conf->cnf_voice_name;
-    quality = m_conf->cnf_voice_quality;
-    speed = m_conf->cnf_voice_speed;
-    volume = m_conf->cnf_voice_vol;
-}
-
 void Document::setDefaultFolder(const QString& folder)
 {
     m_conf->cnf_dir = folder;
-}
-
-void Document::setDefaultFormat(const QString& format)
-{
-    m_conf->cnf_out_fmt = format;
 }
 
 void Document::setDefaultAuthor(const QString& author)
@@ -744,12 +721,9 @@ void Document::setDefaultAuthor(const QString& author)
     m_conf->cnf_user = author;
 }
 
-void Document::setDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume)
+void Document::setDefaultVoiceSettings(const VoiceSettings& settings)
 {
-    m_conf->cnf_voice_name = name;
-    m_conf->cnf_voice_quality = quality;
-    m_conf->cnf_voice_speed = speed;
-    m_conf->cnf_voice_vol = volume;
+    m_conf->setVoiceSettings(settings);
 }
 
 bool Document::saveConf()

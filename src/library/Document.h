@@ -183,7 +183,7 @@ public:
     // Path of a chapter's text file named after `title`, inside the book folder.
     QString chapterTextFilePath(const QString& title) const;
     // Path of the audio file of the chapter at `chapterPosition` in `format`.
-    QString chapterAudioFilePath(int chapterPosition, const QString& format) const;
+    QString chapterAudioFilePath(int chapterPosition, OutputFormat format) const;
 
     // Sets the chapter's text file path and writes the table of contents of `book` into it.
     bool writeTableOfContents(const Book& book, Chapter& chapter);
@@ -209,12 +209,10 @@ public:
 
     // --- the configuration
     const Configuration& conf() const { return *m_conf; }
-    void defaultFolderAndFormat(QString& folder, QString& format) const;
-    void defaultVoice(QString& name, QString& quality, QString& speed, QString& volume) const;
     void setDefaultFolder(const QString& folder);
-    void setDefaultFormat(const QString& format);
     void setDefaultAuthor(const QString& author);
-    void setDefaultVoice(const QString& name, const QString& quality, const QString& speed, const QString& volume);
+    // The voice, quality, speed, volume and format new chapters get.
+    void setDefaultVoiceSettings(const VoiceSettings& settings);
     // Writes the configuration file and reads it back.
     bool saveConf();
     // Replaces the record with a fresh one read from the file, then saves it.

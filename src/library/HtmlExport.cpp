@@ -119,15 +119,15 @@ QByteArray HtmlExport::format(Library& library)
                    "<td>Text Files and URLS</td>";
             int position = 0;
             for (const Chapter& chapter : book.chapters) {
+                const VoiceSettings voice = chapter.voiceSettings();
                 out += "<tr>";
                 writeHtmlCell(out, QString::number(position++));
                 writeHtmlCell(out,
                     u"<table border=0 width=100%><tr><td >Title:</td><td nowrap>"_s + escape(chapter.ch_title)
                         + u"</td></tr><tr><td>Voice:</td><td>"_s + escape(chapter.ch_voice_name)
-                        + u"</td></tr><tr><td>Quality:</td><td>"_s + escape(chapter.ch_voice_quality)
-                        + u"</td></tr><tr><td>Speed:</td><td>"_s + escape(chapter.ch_voice_speed)
-                        + u"</td></tr><tr><td>Format:</td><td>"_s + escape(chapter.ch_output_format)
-                        + u"</td></tr></table>"_s);
+                        + u"</td></tr><tr><td>Quality:</td><td>"_s + voice.qualityText()
+                        + u"</td></tr><tr><td>Speed:</td><td>"_s + voice.speedText()
+                        + u"</td></tr><tr><td>Format:</td><td>"_s + voice.formatText() + u"</td></tr></table>"_s);
                 writeHtmlCell(out, linksCell(chapter));
                 out += "</tr>";
             }

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 OutputFormat outputFormatFromText(QStringView text)
 {
-    return text == u"mp3" ? OutputFormat::Mp3 : OutputFormat::Wav;
+    return text.trimmed().compare(u"mp3", Qt::CaseInsensitive) == 0 ? OutputFormat::Mp3 : OutputFormat::Wav;
 }
 
 QString outputFormatText(OutputFormat format)

@@ -5,8 +5,8 @@
 #include <QStringView>
 
 // The format of a chapter's audio file. Records and the configuration keep it
-// as text, "wave" or "mp3"; whatever is not exactly "mp3" means WAV, so an
-// empty or unknown value still gives a file.
+// as text, "wave" or "mp3"; "mp3" in any case and with spaces around it means
+// MP3, anything else WAV, so an empty or unknown value still gives a file.
 enum class OutputFormat { Wav, Mp3 };
 
 // The one reading of the stored text.

@@ -59,13 +59,6 @@ QString fileStamp(const QString& audioFile)
     return u"%1 %2"_s.arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-int number(const QString& text, int fallback, int low, int high)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::clamp(value, low, high) : fallback;
-}
-
 // The keys of a record, in the order it is written; "audio" ends it.
 const QStringList& recordKeys()
 {
@@ -194,17 +187,6 @@ QByteArray RenderFingerprint::rulesFor(const PronunciationRules& rules, const QS
     return rules.fingerprintFor(withPlainLineEnds(text));
 }
 
-QString RenderFingerprint::qualityFor(const QString& stored)
-{
-    if (!stored.isEmpty()) {
-        for (const AudioQualityRow& row : audioQualityTable()) {
-            if (QLatin1String(row.text).startsWith(stored, Qt::CaseInsensitive))
-                return QLatin1String(row.text);
-        }
-    }
-    return QLatin1String(audioQualityTable()[kDefaultAudioQualityRow].text);
-}
-
 bool RenderFingerprint::settingsFor(const Chapter& chapter, RenderSettings& settings)
 {
     if (chapter.ch_output_file.isEmpty() || chapter.ch_input_txt.isEmpty())
@@ -213,14 +195,14 @@ bool RenderFingerprint::settingsFor(const Chapter& chapter, RenderSettings& sett
     if (!text)
         return false;
     settings.text = decodeEditorText(*text);
-    settings.voice = chapter.ch_voice_name;
-    settings.speed = number(chapter.ch_voice_speed, 0, -10, 10);
-    settings.volume = number(chapter.ch_voice_vol, 100, 0, 100);
-    const std::optional<int> row = audioQualityRowByText(qualityFor(chapter.ch_voice_quality));
-    const AudioQualityRow& quality = audioQualityTable()[size_t(row.value_or(kDefaultAudioQualityRow))];
+    const VoiceSettings voice = chapter.voiceSettings();
+    settings.voice = voice.voiceName;
+    settings.speed = voice.speed;
+    settings.volume = voice.volume;
+    const AudioQualityRow& quality = audioQualityTable()[size_t(voice.qualityRow)];
     settings.sampleRate = quality.sampleRate;
     settings.channels = quality.channels;
-    settings.mp3 = chapter.isMp3();
+    settings.mp3 = voice.format == OutputFormat::Mp3;
     return true;
 }
 

@@ -63,8 +63,4 @@ public:
     // fingerprint for the chapter's text tells), and so are the subtitle files
     // of the given formats ("srt", "vtt", "lrc"): made with it.
     static bool isUpToDate(const Chapter& chapter, const PronunciationRules& rules, const QStringList& subtitles = {});
-
-    // The audio quality text the chapter's stored text stands for: the first
-    // whose text begins with it, the default quality when none does.
-    static QString qualityFor(const QString& stored);
 };

@@ -4,6 +4,7 @@
 
 #include "audio/PcmPipeline.h"
 #include "audio/PlaybackStream.h"
+#include "library/VoiceSettings.h"
 #include "synthesis/EspeakEngine.h"
 #include "synthesis/NeuralEngine.h"
 
@@ -272,13 +273,13 @@ const VoiceToken* SpeechService::voiceByName(const QString& name) const
 
 const VoiceToken* SpeechService::voiceMatching(const QString& name) const
 {
-    if (const VoiceToken* exact = voiceByName(name))
-        return exact;
-    for (const auto& voice : m_voices) {
-        if (voice->name.startsWith(name, Qt::CaseInsensitive))
-            return voice.get();
-    }
-    return voiceById(name);
+    // The same rule as the voice lists of the desktop program.
+    QStringList names;
+    names.reserve(qsizetype(m_voices.size()));
+    for (const auto& voice : m_voices)
+        names << voice->name;
+    const int index = matchVoiceName(names, name);
+    return index >= 0 ? m_voices[size_t(index)].get() : voiceById(name);
 }
 
 const VoiceToken* SpeechService::voice() const

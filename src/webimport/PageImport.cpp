@@ -42,10 +42,8 @@ bool importPageIntoLibrary(Document& doc, const PageSnapshot& page, QString& fil
     record.ch_title = page.title;
     record.ch_input_txt = fileName;
     record.ch_input_url = page.address;
-    doc.defaultVoice(record.ch_voice_name, record.ch_voice_quality, record.ch_voice_speed, record.ch_voice_vol);
-    QString folder;
-    doc.defaultFolderAndFormat(folder, record.ch_output_format);
-    record.ch_output_file = doc.chapterAudioFilePath(position, record.ch_output_format);
+    record.setVoiceSettings(doc.conf().voiceSettings());
+    record.ch_output_file = doc.chapterAudioFilePath(position, record.outputFormat());
 
     if (importAllMode) {
         if (!doc.currentBook())

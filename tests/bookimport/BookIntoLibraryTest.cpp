@@ -32,8 +32,7 @@ protected:
 TEST_F(BookIntoLibraryTest, NewBookAtTheEndWithAChapterAndTextFilePerKeptSection)
 {
     makeBooks(1);
-    doc->setDefaultVoice(u"en-gb"_s, u"22kHz 16 Bit Mono"_s, u"2"_s, u"90"_s);
-    doc->setDefaultFormat(u"mp3"_s);
+    doc->setDefaultVoiceSettings({u"en-gb"_s, 2, 2, 90, OutputFormat::Mp3});
     // A text of another book with the same chapter title stays as it is.
     ASSERT_TRUE(QDir().mkpath(folder()));
     ASSERT_TRUE(writeBytes(folder() + u"Poems.txt"_s, "mine"));
@@ -57,7 +56,7 @@ TEST_F(BookIntoLibraryTest, NewBookAtTheEndWithAChapterAndTextFilePerKeptSection
     EXPECT_EQ(first.ch_input_txt, folder() + u"The First Night.txt"_s);
     EXPECT_EQ(first.ch_input_url, m_bookPath);
     EXPECT_EQ(first.ch_voice_name, u"en-gb"_s);
-    EXPECT_EQ(first.ch_voice_quality, u"22kHz 16 Bit Mono"_s);
+    EXPECT_EQ(first.ch_voice_quality, u"16kHz 16 Bit Mono"_s);
     EXPECT_EQ(first.ch_voice_speed, u"2"_s);
     EXPECT_EQ(first.ch_voice_vol, u"90"_s);
     EXPECT_EQ(first.ch_output_format, u"mp3"_s);

@@ -54,18 +54,16 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
         Document doc(prompt, nullptr);
         EXPECT_EQ(readTestFile(profileConfFilePath()), expectedFirstStart());
         doc.setDefaultFolder(u"/srv/books/"_s);
-        doc.setDefaultFormat(u"mp3"_s);
         doc.setDefaultAuthor(u"  Ann  "_s);
-        doc.setDefaultVoice(u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s);
+        doc.setDefaultVoiceSettings({u"Voice A"_s, 4, -3, 80, OutputFormat::Mp3});
         EXPECT_TRUE(doc.saveConf());
         EXPECT_EQ(doc.conf().cnf_user, u"Ann"_s); // written trimmed and read back
     }
     Document doc(prompt, nullptr);
-    QString folder, format, name, quality, speed, volume;
-    doc.defaultFolderAndFormat(folder, format);
-    doc.defaultVoice(name, quality, speed, volume);
-    EXPECT_EQ(QStringList({folder, format, name, quality, speed, volume}),
-        QStringList({u"/srv/books/"_s, u"mp3"_s, u"Voice A"_s, u"22kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s}));
+    const Configuration& conf = doc.conf();
+    EXPECT_EQ(QStringList({conf.cnf_dir, conf.cnf_out_fmt, conf.cnf_voice_name, conf.cnf_voice_quality,
+                  conf.cnf_voice_speed, conf.cnf_voice_vol}),
+        QStringList({u"/srv/books/"_s, u"mp3"_s, u"Voice A"_s, u"24kHz 16 Bit Mono"_s, u"-3"_s, u"80"_s}));
     EXPECT_TRUE(prompt.records.isEmpty());
 }
 

@@ -39,7 +39,7 @@ TEST_F(DocumentTest, NewBookNamesBooksAfterTheirCount)
 
 TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
 {
-    doc->setDefaultVoice(u"Voice A"_s, u"16kHz 16 Bit Mono"_s, u"2"_s, u"90"_s);
+    doc->setDefaultVoiceSettings({u"Voice A"_s, 2, 2, 90, OutputFormat::Wav});
     makeBooks(1);
     doc->onNewChapter();
     doc->onNewChapter();
@@ -61,15 +61,17 @@ TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
     EXPECT_TRUE(QFileInfo(folder()).isDir()); // the book folder is made when it is named
 }
 
-TEST_F(DocumentTest, AudioExtensionIsMp3OnlyForExactlyMp3)
+TEST_F(DocumentTest, ANewChaptersFormatIsReadFromTheConfigurationByTheOneRule)
 {
     makeBooks(1);
-    for (const auto& [format, extension] :
-        {std::pair {u"mp3"_s, u".mp3"_s}, {u"MP3"_s, u".wav"_s}, {QString(), u".wav"_s}, {u"wave"_s, u".wav"_s}}) {
-        doc->setDefaultFormat(format);
+    // A hand-edited configuration file's format, in any case or with spaces.
+    for (const auto& [format, extension] : {std::pair {u"mp3"_s, u".mp3"_s}, {u"MP3"_s, u".mp3"_s},
+             {u" Mp3 "_s, u".mp3"_s}, {QString(), u".wav"_s}, {u"wave"_s, u".wav"_s}, {u"ogg"_s, u".wav"_s}}) {
+        writeTestFile(doc->confFilePath(), "<conf>\n<cnf_out_fmt>" + format.toUtf8() + "</cnf_out_fmt>\n</conf>\n");
+        doc->reloadConf();
         doc->onNewChapter();
         EXPECT_TRUE(doc->currentChapter()->ch_output_file.endsWith(extension)) << qPrintable(format);
-        EXPECT_EQ(doc->currentChapter()->ch_output_format, format);
+        EXPECT_EQ(doc->currentChapter()->outputFormat(), doc->conf().voiceSettings().format);
     }
 }
 
@@ -78,10 +80,10 @@ TEST_F(DocumentTest, BookFolderWithAndWithoutTrailingSlash)
     makeBooks(1);
     const QString chosen = tempPath(u"my books"_s);
     book(0).bk_dir = chosen;
-    const QString without = doc->chapterAudioFilePath(3, {});
+    const QString without = doc->chapterAudioFilePath(3, OutputFormat::Wav);
     EXPECT_EQ(doc->bookFolder(), chosen + u'/');
     book(0).bk_dir = chosen + u'/';
-    EXPECT_EQ(doc->chapterAudioFilePath(3, {}), without);
+    EXPECT_EQ(doc->chapterAudioFilePath(3, OutputFormat::Wav), without);
     EXPECT_EQ(without, chosen + u"/Book_1Chapter_3.wav"_s);
     EXPECT_TRUE(QFileInfo(chosen).isDir());
 

@@ -35,20 +35,21 @@ TEST(HtmlExport, ChapterRows)
 {
     Chapter chapter;
     chapter.ch_voice_name = u"V"_s;
-    chapter.ch_voice_quality = u"Q"_s;
+    chapter.ch_voice_quality = u"16kHz"_s; // shown as the quality it means
     chapter.ch_voice_speed = u"0"_s;
     chapter.ch_output_format = u"mp3"_s;
     chapter.ch_input_txt = u"/b/one.txt"_s;
     Library library;
     library.books.push_back(Book {u"T"_s, u"A"_s, u"D"_s, {}, {chapter}});
     const QByteArray page = HtmlExport::format(library);
-    EXPECT_TRUE(page.contains("<tr><td colspan=2><table border=1><td>Num</td><td>Chapter Configuration</td>"
-                              "<td>Text Files and URLS</td><tr><td nowrap valign=top>0</td>"
-                              "<td nowrap valign=top><table border=0 width=100%><tr><td >Title:</td><td nowrap>"
-                              "</td></tr><tr><td>Voice:</td><td>V</td></tr><tr><td>Quality:</td><td>Q</td></tr>"
-                              "<tr><td>Speed:</td><td>0</td></tr><tr><td>Format:</td><td>mp3</td></tr></table></td>"
-                              "<td nowrap valign=top><br><a href=\"file:///b/one.txt\">Text: /b/one.txt</a><br></td>"
-                              "</tr></table></td></tr></table></body></html>"))
+    EXPECT_TRUE(
+        page.contains("<tr><td colspan=2><table border=1><td>Num</td><td>Chapter Configuration</td>"
+                      "<td>Text Files and URLS</td><tr><td nowrap valign=top>0</td>"
+                      "<td nowrap valign=top><table border=0 width=100%><tr><td >Title:</td><td nowrap>"
+                      "</td></tr><tr><td>Voice:</td><td>V</td></tr><tr><td>Quality:</td><td>16kHz 16 Bit Mono</td></tr>"
+                      "<tr><td>Speed:</td><td>0</td></tr><tr><td>Format:</td><td>mp3</td></tr></table></td>"
+                      "<td nowrap valign=top><br><a href=\"file:///b/one.txt\">Text: /b/one.txt</a><br></td>"
+                      "</tr></table></td></tr></table></body></html>"))
         << page.constData();
     EXPECT_FALSE(page.contains('\n'));
 }

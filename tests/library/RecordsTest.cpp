@@ -22,16 +22,6 @@ TEST(Records, NewChapterHasNineteenEmptyTextsInDataFileOrder)
     EXPECT_STREQ(fields.back().key, "ch_stat_ttc_mp3");
 }
 
-TEST(Records, OutputFormatIsMp3OnlyWhenExactlyMp3)
-{
-    Chapter chapter;
-    for (const auto& [format, mp3] :
-        {std::pair {u"mp3"_s, true}, {u"MP3"_s, false}, {u"wave"_s, false}, {QString(), false}, {u" mp3"_s, false}}) {
-        chapter.ch_output_format = format;
-        EXPECT_EQ(chapter.isMp3(), mp3) << qPrintable(format);
-    }
-}
-
 TEST(Records, CopyingABookLeavesTheChaptersBehind)
 {
     Book book {u"T"_s, u"A"_s, u"/d"_s, u"P"_s, {Chapter {}, Chapter {}}};

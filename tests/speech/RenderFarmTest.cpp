@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -223,6 +224,52 @@ TEST_F(RenderFarmTest, TasksRenderedElsewhereCollectIntoTheSameAudioAsALocalRend
         ASSERT_TRUE(localWords && remoteWords[size_t(i)]) << i;
         EXPECT_TRUE(sameTimings(*localWords, *remoteWords[size_t(i)])) << i;
     }
+}
+
+// The codec and sample rate of an audio file, as ffprobe reads them.
+std::pair<QString, int> codecAndRate(const QString& path)
+{
+    QProcess probe;
+    probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_streams"_s, u"-of"_s, u"json"_s, path});
+    probe.waitForFinished(60000);
+    const QJsonObject stream
+        = QJsonDocument::fromJson(probe.readAllStandardOutput()).object()[u"streams"_s].toArray().first().toObject();
+    return {stream[u"codec_name"_s].toString(), stream[u"sample_rate"_s].toString().toInt()};
+}
+
+TEST_F(RenderFarmTest, AStoredFormatAndQualityMeanTheSameToRenderAndToTheFarm)
+{
+    makeBook(2);
+    // As an older or hand-edited data file has them: the format in capitals,
+    // the quality by its beginning. The Chapter page reads them so.
+    {
+        RecordingPrompt prompt;
+        Document document(prompt, nullptr);
+        ASSERT_EQ(document.readDataFile(), Document::ReadOutcome::Read);
+        for (Chapter& chapter : document.library().books[0].chapters) {
+            chapter.ch_output_format = u" MP3"_s;
+            chapter.ch_voice_quality = u"16kHz"_s;
+            chapter.ch_output_file = chapter.ch_output_file.chopped(4) + u".mp3"_s;
+            EXPECT_EQ(chapter.voiceSettings().format, OutputFormat::Mp3);
+        }
+        ASSERT_TRUE(document.writeDataFile());
+    }
+    const auto expectMp3At16kHz = [this] {
+        for (const QString& line : chapterLines()) {
+            EXPECT_EQ(codecAndRate(audioFile(line)), std::pair(u"mp3"_s, 16000)) << line.toStdString();
+            ASSERT_TRUE(QFile::remove(audioFile(line)));
+        }
+    };
+    const Outcome rendered = runCli({u"render"_s, u"0"_s});
+    ASSERT_EQ(rendered.status, 0) << rendered.err.toStdString();
+    expectMp3At16kHz();
+
+    ASSERT_EQ(plan().status, 0);
+    for (const QString& index : {u"0"_s, u"1"_s})
+        ASSERT_EQ(task({index}).status, 0);
+    const Outcome collected = runCli({u"render-collect"_s, work()});
+    ASSERT_EQ(collected.status, 0) << collected.err.toStdString();
+    expectMp3At16kHz();
 }
 
 TEST_F(RenderFarmTest, AChapterChangedSinceThePlanIsRefusedAndAMissingResultIsReported)

@@ -24,8 +24,7 @@ Library libraryOnDisk(const Document& doc)
 
 TEST_F(BookPreferencesDialogTest, OkSetsAllChaptersAndTheDefaultVoiceButKeepsTheDefaultFormat)
 {
-    doc->setDefaultFormat(u"wave"_s);
-    ASSERT_TRUE(doc->saveConf());
+    configure(u"wave"_s, QString(), QString(), QString(), u"100"_s);
     makeBook(3);
     Book& book = *doc->currentBook();
     ASSERT_EQ(book.chapters.size(), 3u);
@@ -77,8 +76,7 @@ TEST_F(BookPreferencesDialogTest, StartsFromTheConfiguredDefaultsNotFromTheChapt
     makeBook(1);
     doc->currentBook()->chapters[0].ch_voice_quality = u"8kHz 16 Bit Mono"_s;
     doc->currentBook()->chapters[0].ch_voice_speed = u"9"_s;
-    doc->setDefaultFormat(u"mp3"_s);
-    doc->setDefaultVoice(QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
+    configure(u"mp3"_s, QString(), u"32kHz 16 Bit Stereo"_s, u"-2"_s, u"35"_s);
 
     BookPreferencesDialog dialog(*doc, nullptr);
     EXPECT_EQ(selected(dialog, "outputFormatCombo"), u"mp3"_s);

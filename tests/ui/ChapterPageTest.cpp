@@ -45,7 +45,7 @@ protected:
 TEST_F(ChapterPageTest, LoadFillsThePageFromTheChapter)
 {
     chapter(0).ch_input_url = u"https://example.org/tale"_s;
-    chapter(0).ch_output_format = u"MP"_s; // a prefix, in any case, picks "mp3"
+    chapter(0).ch_output_format = u" MP3"_s; // any case, spaces around: the rule rendering reads it by
     ChapterPage& page = showChapter(0);
     EXPECT_TRUE(page.isLoaded());
     EXPECT_EQ(document->activeChapterPage(), &page);

@@ -13,18 +13,18 @@ namespace {
 
 using OptionsDialogTest = PreferencesTest;
 
-TEST_F(OptionsDialogTest, OnlyMp3SelectsMp3AndAnythingElseStoresWave)
+TEST_F(OptionsDialogTest, Mp3InAnyCaseSelectsMp3AndAnythingElseStoresWave)
 {
     const std::vector<std::pair<QString, QString>> cases {
         {u"mp3"_s, u"mp3"_s},
+        {u" MP3"_s, u"mp3"_s},
         {QString(), u"wave"_s},
         {u"wave"_s, u"wave"_s},
         {u"ogg"_s, u"wave"_s},
     };
     for (const auto& [configured, expected] : cases) {
         SCOPED_TRACE(qPrintable(configured));
-        doc->setDefaultFormat(configured);
-        ASSERT_TRUE(doc->saveConf());
+        configure(configured, QString(), QString(), QString(), u"100"_s);
         OptionsDialog dialog(*doc, nullptr);
         EXPECT_EQ(selected(dialog, "outputFormatCombo"), expected);
         click(dialog, "okButton");
@@ -36,7 +36,7 @@ TEST_F(OptionsDialogTest, OnlyMp3SelectsMp3AndAnythingElseStoresWave)
 
 TEST_F(OptionsDialogTest, EmptySpeedPlacesSliderAtZeroAndSaysSo)
 {
-    doc->setDefaultVoice(QString(), QString(), QString(), u"100"_s);
+    configure(QString(), QString(), QString(), QString(), u"100"_s);
     OptionsDialog dialog(*doc, nullptr);
     EXPECT_EQ(child<QSlider>(dialog, "speedSlider")->value(), 0);
     EXPECT_EQ(text(dialog, "speedValueEdit"), u"0"_s);
@@ -59,7 +59,7 @@ TEST_F(OptionsDialogTest, MovingOneSliderKeepsTheOtherConfiguredValue)
     // The voice speaks at another rate than the configured one; moving the
     // volume must not store the voice's rate as the default speed.
     ASSERT_NE(engine->service()->rate(), 5);
-    doc->setDefaultVoice(QString(), QString(), u"5"_s, u"100"_s);
+    configure(QString(), QString(), QString(), u"5"_s, u"100"_s);
     OptionsDialog dialog(*doc, nullptr);
     EXPECT_EQ(child<QSlider>(dialog, "speedSlider")->value(), 5);
     move(dialog, "volumeSlider", 45);
@@ -119,7 +119,7 @@ TEST_F(OptionsDialogTest, SelectsConfiguredVoiceAndQualityOrKeepsTheEngineChoice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.voice + u" / "_s + c.quality));
-        doc->setDefaultVoice(c.voice, c.quality, u"0"_s, u"100"_s);
+        configure(QString(), c.voice, c.quality, u"0"_s, u"100"_s);
         OptionsDialog dialog(*doc, nullptr);
         EXPECT_EQ(selected(dialog, "voiceCombo"), c.expectedVoice);
         EXPECT_EQ(selected(dialog, "qualityCombo"), c.expectedQuality);

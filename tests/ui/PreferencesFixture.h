@@ -67,6 +67,22 @@ protected:
         return conf;
     }
 
+    // Gives the configuration these texts, as a hand-edited file would, and
+    // reads it again.
+    void configure(const QString& format, const QString& voice, const QString& quality, const QString& speed,
+        const QString& volume)
+    {
+        Configuration conf = doc->conf();
+        conf.cnf_out_fmt = format;
+        conf.cnf_voice_name = voice;
+        conf.cnf_voice_quality = quality;
+        conf.cnf_voice_speed = speed;
+        conf.cnf_voice_vol = volume;
+        RecordingPrompt quiet;
+        ASSERT_TRUE(conf.writeConfFile(quiet, doc->confFilePath()));
+        doc->reloadConf();
+    }
+
     // A book made with New Book holding `chapters` chapters made with New Chapter.
     void makeBook(int chapters)
     {

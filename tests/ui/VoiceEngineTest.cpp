@@ -145,14 +145,14 @@ TEST_F(VoiceEngineTest, TheVoiceControlsFillTheirOwnListsOnceAndMoveTheVoice)
     EXPECT_TRUE(m_prompt.records.isEmpty());
 
     // The speed slider's left end is rate -10; the volume moves in steps of 5.
-    widget.setSpeedAndVolume(u"0"_s, u"100"_s);
+    widget.setSpeedAndVolume(0, 100);
     speed->setValue(-10);
     EXPECT_EQ(engine.service()->rate(), -10);
-    EXPECT_EQ(widget.speedText(), u"-10"_s);
+    EXPECT_EQ(widget.settings().speed, -10);
     EXPECT_EQ(widget.speedValue()->text(), u"-10"_s);
     volume->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(engine.service()->volume(), 95);
-    EXPECT_EQ(widget.volumeText(), u"95"_s);
+    EXPECT_EQ(widget.settings().volume, 95);
 
     // Picking a voice and a quality reaches the service.
     engine.applyVoice(widget.voiceId());

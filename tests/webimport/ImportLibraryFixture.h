@@ -29,9 +29,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         doc = std::make_unique<Document>(prompt, std::make_unique<SilentVoiceEngine>(),
             DocumentPaths {m_dir.filePath(QStringLiteral("quill.dat")), m_dir.filePath(QStringLiteral("quill.cnf"))});
-        doc->setDefaultVoice(QStringLiteral("Default Voice"), QStringLiteral("22kHz 16 Bit Mono"), QStringLiteral("3"),
-            QStringLiteral("80"));
-        doc->setDefaultFormat(QStringLiteral("mp3"));
+        doc->setDefaultVoiceSettings({QStringLiteral("Default Voice"), 2, 3, 80, OutputFormat::Mp3});
 
         Book tales {
             QStringLiteral("Tales"), QStringLiteral("Anon"), bookFolder(), QStringLiteral("Tales_Chapter_"), {}};

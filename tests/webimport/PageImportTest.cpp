@@ -39,7 +39,7 @@ TEST_F(PageImportTest, RewritesTheCurrentChapterInPlace)
     EXPECT_EQ(chapter.ch_input_txt, target);
     EXPECT_EQ(chapter.ch_input_url, u"http://books.example.org/tales/1.html"_s);
     EXPECT_EQ(chapter.ch_voice_name, u"Default Voice"_s);
-    EXPECT_EQ(chapter.ch_voice_quality, u"22kHz 16 Bit Mono"_s);
+    EXPECT_EQ(chapter.ch_voice_quality, u"16kHz 16 Bit Mono"_s);
     EXPECT_EQ(chapter.ch_voice_speed, u"3"_s);
     EXPECT_EQ(chapter.ch_voice_vol, u"80"_s);
     EXPECT_EQ(chapter.ch_output_format, u"mp3"_s);
@@ -50,7 +50,9 @@ TEST_F(PageImportTest, RewritesTheCurrentChapterInPlace)
 
 TEST_F(PageImportTest, AppendsANewChapterNamedAfterTheBook)
 {
-    doc->setDefaultFormat(u"MP3"_s); // not exactly "mp3": a WAV file
+    VoiceSettings wav = doc->conf().voiceSettings();
+    wav.format = OutputFormat::Wav;
+    doc->setDefaultVoiceSettings(wav);
     QString fileName;
     bool importAll = false;
 

@@ -41,14 +41,6 @@ int parseIndex(const QString& text, int count)
     return ok && index >= 0 && index < count ? index : -1;
 }
 
-// Decimal text of a slider; text that is not a number counts as `fallback`.
-int number(const QString& text, int fallback, int low, int high)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::clamp(value, low, high) : fallback;
-}
-
 // Why a chapter cannot be rendered, or an empty text.
 QString problem(const Chapter& chapter)
 {
@@ -107,16 +99,15 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
             failed << name;
             continue;
         }
+        const VoiceSettings voice = chapter.voiceSettings();
         Task task;
         task.chapter = index;
         task.title = name;
         task.arguments = {u"speak-file"_s, chapter.ch_input_txt, u"--out"_s, chapter.ch_output_file, u"--format"_s,
-            chapter.isMp3() ? u"mp3"_s : u"wav"_s, u"--quality"_s,
-            RenderFingerprint::qualityFor(chapter.ch_voice_quality), u"--speed"_s,
-            QString::number(number(chapter.ch_voice_speed, 0, -10, 10)), u"--volume"_s,
-            QString::number(number(chapter.ch_voice_vol, 100, 0, 100)), u"--stats"_s};
-        if (!chapter.ch_voice_name.isEmpty())
-            task.arguments << u"--voice"_s << chapter.ch_voice_name;
+            voice.format == OutputFormat::Mp3 ? u"mp3"_s : u"wav"_s, u"--quality"_s, voice.qualityText(), u"--speed"_s,
+            voice.speedText(), u"--volume"_s, voice.volumeText(), u"--stats"_s};
+        if (!voice.voiceName.isEmpty())
+            task.arguments << u"--voice"_s << voice.voiceName;
         if (!rules.isEmpty())
             task.arguments << u"--lexicon"_s << lexicon.fileName();
         task.arguments << u"--title"_s << chapter.ch_title << u"--album"_s << book.bk_title << u"--artist"_s

@@ -17,7 +17,7 @@ void fitAudioFileName(Document& document, Chapter& chapter, int position)
 {
     const QString extension = outputFormatSuffix(chapter.outputFormat());
     if (!chapter.ch_output_file.toLower().endsWith(extension))
-        chapter.ch_output_file = document.chapterAudioFilePath(position, chapter.ch_output_format);
+        chapter.ch_output_file = document.chapterAudioFilePath(position, chapter.outputFormat());
 }
 
 } // namespace
@@ -53,21 +53,15 @@ BookPreferencesDialog::BookPreferencesDialog(Document& document, QWidget* parent
 
 void BookPreferencesDialog::onOk()
 {
-    const QString format = m_voice->formatText();
-    const QString voice = m_voice->voiceText();
-    const QString quality = m_voice->qualityText();
-    const QString speed = m_voice->speedText();
-    const QString volume = m_voice->volumeText();
-
-    m_document.setDefaultVoice(voice, quality, speed, volume);
+    const VoiceSettings chosen = m_voice->settings();
+    // The book's chapters take the format too; new books keep the configured one.
+    VoiceSettings defaults = chosen;
+    defaults.format = m_document.conf().voiceSettings().format;
+    m_document.setDefaultVoiceSettings(defaults);
     if (Book* book = m_document.currentBook()) {
         for (int position = 0; position < int(book->chapters.size()); ++position) {
             Chapter& chapter = book->chapters[size_t(position)];
-            chapter.ch_voice_name = voice;
-            chapter.ch_voice_quality = quality;
-            chapter.ch_voice_speed = speed;
-            chapter.ch_voice_vol = volume;
-            chapter.ch_output_format = format;
+            chapter.setVoiceSettings(chosen);
             fitAudioFileName(m_document, chapter, position);
         }
     }

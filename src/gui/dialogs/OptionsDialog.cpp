@@ -91,10 +91,8 @@ void OptionsDialog::onOk()
 {
     // Nothing is checked: an empty author or folder is stored empty.
     m_document.setDefaultFolder(m_folderEdit->text());
-    m_document.setDefaultFormat(m_voice->formatText());
     m_document.setDefaultAuthor(m_authorEdit->text());
-    m_document.setDefaultVoice(
-        m_voice->voiceText(), m_voice->qualityText(), m_voice->speedText(), m_voice->volumeText());
+    m_document.setDefaultVoiceSettings(m_voice->settings());
     QStringList subtitles;
     for (const auto& [box, format] : {std::pair {m_srt, u"srt"_s}, {m_vtt, u"vtt"_s}, {m_lrc, u"lrc"_s}}) {
         if (box->isChecked())

@@ -35,6 +35,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -308,30 +310,15 @@ void ChapterPage::loadFromChapter()
     enableButtons(true);
 
     // The speed is applied to the voice; the volume is shown, and the voice
-    // keeps its own until the slider moves.
-    m_voiceSettings->setSpeedAndVolume(chapter->ch_voice_speed, chapter->ch_voice_vol);
-    m_engine->setRate(m_voiceSettings->speedSlider()->value());
-
-    // The list picks its item by prefix in any case, as a typed value would.
-    int format = 0;
-    for (int item = 0; item < m_format->count(); ++item) {
-        if (m_format->itemText(item).startsWith(chapter->ch_output_format, Qt::CaseInsensitive)) {
-            format = item;
-            break;
-        }
-    }
+    // keeps its own until the slider moves. A name that names no voice (an
+    // empty one included) shows the first voice, whichever chapter was shown before.
+    const VoiceSettings settings = chapter->voiceSettings();
+    m_voiceSettings->showSettings(settings);
+    m_engine->setRate(settings.speed);
     {
         const QSignalBlocker blocker(m_format);
-        m_format->setCurrentIndex(format);
+        m_format->setCurrentIndex(int(settings.format));
     }
-    // A name that names no voice (an empty one included) shows the first
-    // voice, whichever chapter was shown before.
-    if (!VoiceSettingsWidget::selectByPrefix(m_voiceSettings->voiceList(), chapter->ch_voice_name)
-        && m_voiceSettings->voiceList()->count() > 0) {
-        const QSignalBlocker blocker(m_voiceSettings->voiceList());
-        m_voiceSettings->voiceList()->setCurrentIndex(0);
-    }
-    VoiceSettingsWidget::selectByPrefix(m_voiceSettings->qualityList(), chapter->ch_voice_quality);
 
     // Text that could not be saved into this file stays on show; the file still
     // holds the old text.
@@ -362,7 +349,9 @@ bool ChapterPage::storeChapterAndText()
     if (!chapter)
         return true;
     chapter->ch_title = m_title->text();
-    chapter->ch_output_format = m_format->currentText();
+    VoiceSettings settings = m_voiceSettings->settings();
+    settings.format = OutputFormat(std::max(m_format->currentIndex(), 0));
+    chapter->setVoiceSettings(settings);
 
     QString audioFile = m_audioFile->text();
     const QString extension = audioFile.right(4).toLower();
@@ -373,10 +362,6 @@ bool ChapterPage::storeChapterAndText()
         m_audioFile->setText(audioFile);
     }
 
-    chapter->ch_voice_name = m_voiceSettings->voiceList()->currentText();
-    chapter->ch_voice_quality = m_voiceSettings->qualityList()->currentText();
-    chapter->ch_voice_speed = m_voiceSettings->speedText();
-    chapter->ch_voice_vol = m_voiceSettings->volumeText();
     chapter->ch_input_url = m_url->text();
     chapter->ch_output_file = audioFile;
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* window)
@@ -34,46 +36,19 @@ VoicePreferencesGroup::VoicePreferencesGroup(const QString& title, QWidget* wind
 
 void VoicePreferencesGroup::initialiseFromConfiguration(Document& document)
 {
-    QString folder;
-    Defaults defaults;
-    document.defaultFolderAndFormat(folder, defaults.format);
-    document.defaultVoice(defaults.voice, defaults.quality, defaults.speed, defaults.volume);
-    initialise(document, defaults);
+    initialise(document, document.conf().voiceSettings());
 }
 
-void VoicePreferencesGroup::initialise(Document& document, const Defaults& defaults)
+void VoicePreferencesGroup::initialise(Document& document, const VoiceSettings& defaults)
 {
     m_voice->setEngine(&voiceEngineFor(document, m_window));
-    m_voice->setSpeedAndVolume(defaults.speed, defaults.volume);
-
-    const int format = m_format->findText(defaults.format, Qt::MatchStartsWith);
-    m_format->setCurrentIndex(format >= 0 ? format : 0);
-
-    VoiceSettingsWidget::selectByPrefix(m_voice->voiceList(), defaults.voice);
-    VoiceSettingsWidget::selectByPrefix(m_voice->qualityList(), defaults.quality);
+    m_voice->showSettings(defaults);
+    m_format->setCurrentIndex(int(defaults.format));
 }
 
-QString VoicePreferencesGroup::formatText() const
+VoiceSettings VoicePreferencesGroup::settings() const
 {
-    return m_format->currentText();
-}
-
-QString VoicePreferencesGroup::voiceText() const
-{
-    return m_voice->voiceList()->currentText();
-}
-
-QString VoicePreferencesGroup::qualityText() const
-{
-    return m_voice->qualityList()->currentText();
-}
-
-QString VoicePreferencesGroup::speedText() const
-{
-    return m_voice->speedText();
-}
-
-QString VoicePreferencesGroup::volumeText() const
-{
-    return m_voice->volumeText();
+    VoiceSettings settings = m_voice->settings();
+    settings.format = OutputFormat(std::max(m_format->currentIndex(), 0));
+    return settings;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/VoiceSettings.h"
+
 #include <QGroupBox>
 #include <QString>
 #include <QtGlobal>
@@ -19,32 +21,18 @@ class VoicePreferencesGroup final : public QGroupBox
     Q_DISABLE_COPY_MOVE(VoicePreferencesGroup)
 
 public:
-    // The configured values the group starts from.
-    struct Defaults
-    {
-        QString format; // cnf_out_fmt
-        QString voice;
-        QString quality;
-        QString speed;
-        QString volume;
-    };
-
     // `window` (the dialog) owns the messages of the voice engine.
     VoicePreferencesGroup(const QString& title, QWidget* window);
     ~VoicePreferencesGroup() override = default;
 
     // Binds the document's voice engine to the controls, then shows the
     // configured values.
-    void initialise(Document& document, const Defaults& defaults);
+    void initialise(Document& document, const VoiceSettings& defaults);
     // The same, starting from the configuration's defaults for new books.
     void initialiseFromConfiguration(Document& document);
 
-    // The values as shown: the texts of the three lists, the speed and volume.
-    QString formatText() const;
-    QString voiceText() const;
-    QString qualityText() const;
-    QString speedText() const;
-    QString volumeText() const;
+    // The format, voice, quality, speed and volume as shown.
+    VoiceSettings settings() const;
 
 private:
     QWidget* m_window;

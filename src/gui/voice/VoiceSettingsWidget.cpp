@@ -233,27 +233,38 @@ void VoiceSettingsWidget::addLeadingList(QLabel* label, QComboBox* list)
     m_lists->addWidget(list, 1, 0);
 }
 
-void VoiceSettingsWidget::setSpeedAndVolume(const QString& speed, const QString& volume)
+void VoiceSettingsWidget::showSettings(const VoiceSettings& settings)
 {
-    // A speed or volume that is no number (the default ones are empty) is
-    // what rendering takes for it: rate 0 and full volume. The box and the
-    // slider show that rather than a blank or 0.
-    m_speedValue->setText(QString::number(numberOf(speed, 0)));
-    m_volumeValue->setText(QString::number(numberOf(volume, 100)));
+    setSpeedAndVolume(settings.speed, settings.volume);
+    QStringList names;
+    for (int item = 0; item < m_voice->count(); ++item)
+        names << m_voice->itemText(item);
+    const int voice = matchVoiceName(names, settings.voiceName);
+    const QSignalBlocker voiceBlocker(m_voice);
+    m_voice->setCurrentIndex(voice >= 0 ? voice : (m_voice->count() > 0 ? 0 : -1));
+    const QSignalBlocker qualityBlocker(m_quality);
+    m_quality->setCurrentIndex(settings.qualityRow);
+}
+
+VoiceSettings VoiceSettingsWidget::settings() const
+{
+    VoiceSettings settings;
+    settings.voiceName = m_voice->currentText();
+    if (m_quality->currentIndex() >= 0)
+        settings.qualityRow = m_quality->currentIndex();
+    settings.speed = m_speedSlider->value();
+    settings.volume = m_volumeSlider->value();
+    return settings;
+}
+
+void VoiceSettingsWidget::setSpeedAndVolume(int speed, int volume)
+{
+    m_speedValue->setText(QString::number(speed));
+    m_volumeValue->setText(QString::number(volume));
     const QSignalBlocker speedBlocker(m_speedSlider);
     const QSignalBlocker volumeBlocker(m_volumeSlider);
-    m_speedSlider->setValue(numberOf(speed, 0));
-    m_volumeSlider->setValue(numberOf(volume, 100));
-}
-
-QString VoiceSettingsWidget::speedText() const
-{
-    return m_speedValue->text();
-}
-
-QString VoiceSettingsWidget::volumeText() const
-{
-    return m_volumeValue->text();
+    m_speedSlider->setValue(speed);
+    m_volumeSlider->setValue(volume);
 }
 
 void VoiceSettingsWidget::clearValues()
@@ -275,25 +286,4 @@ void VoiceSettingsWidget::onSliderMoved(QSlider* slider)
         m_engine->setVolume(slider->value());
         m_volumeValue->setText(m_engine->volumeText());
     }
-}
-
-bool VoiceSettingsWidget::selectByPrefix(QComboBox* list, const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (int item = 0; item < list->count(); ++item) {
-        if (list->itemText(item).startsWith(text, Qt::CaseInsensitive)) {
-            const QSignalBlocker blocker(list);
-            list->setCurrentIndex(item);
-            return true;
-        }
-    }
-    return false;
-}
-
-int VoiceSettingsWidget::numberOf(const QString& text, int fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/VoiceSettings.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -48,20 +50,18 @@ public:
     QString voiceId() const;
     int qualityFormatNumber() const;
 
+    // Shows the voice, quality, speed and volume of `settings` without applying
+    // them to the voice and without signals. The voice is the one
+    // matchVoiceName() picks, the first voice when it picks none.
+    void showSettings(const VoiceSettings& settings);
+    // The voice, quality, speed and volume as shown; the format is left at its default.
+    VoiceSettings settings() const;
+
     // Shows `speed` and `volume` and places the sliders there without applying
     // them to the voice.
-    void setSpeedAndVolume(const QString& speed, const QString& volume);
-    // The speed and volume as shown.
-    QString speedText() const;
-    QString volumeText() const;
+    void setSpeedAndVolume(int speed, int volume);
     // Empties the value boxes (the sliders stay).
     void clearValues();
-
-    // Selects the first item of `list` that begins with `text`, in any case,
-    // without signals; an empty text names no item. False when none matches.
-    static bool selectByPrefix(QComboBox* list, const QString& text);
-    // Integer value of a decimal text; text that is not a number counts as 0.
-    static int numberOf(const QString& text, int fallback);
 
     QComboBox* voiceList() const { return m_voice; }
     QComboBox* qualityList() const { return m_quality; }
