@@ -29,9 +29,9 @@ bool BookFormats::isBookName(const QString& fileName)
     if (name.endsWith(u".fb2.zip"_s))
         return true;
     const QString suffix = QFileInfo(name).suffix();
-    return suffix == u"epub"_s || suffix == u"docx"_s || suffix == u"odt"_s || suffix == u"fb2"_s
-        || suffix == u"pdf"_s || MobiReader::isMobiName(suffix) || MarkdownReader::isMarkdownName(suffix)
-        || suffix == u"html"_s || suffix == u"htm"_s || suffix == u"xhtml"_s;
+    return suffix == u"epub"_s || suffix == u"docx"_s || suffix == u"odt"_s || suffix == u"fb2"_s || suffix == u"pdf"_s
+        || MobiReader::isMobiName(suffix) || MarkdownReader::isMarkdownName(suffix) || suffix == u"html"_s
+        || suffix == u"htm"_s || suffix == u"xhtml"_s;
 }
 
 QStringList BookFormats::fileNamePatterns()
@@ -80,7 +80,8 @@ BookImportResult BookFormats::read(
     else if (suffix == u"epub"_s)
         result.error = tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
     else if (suffix == u"docx"_s || suffix == u"odt"_s)
-        result.error = tr("The file is not a ZIP archive, so it cannot be a %1 document.").arg(suffix.toUpper());
+        result.error
+            = tr("The file is not a ZIP archive, so it is not the %1 document its name says.").arg(suffix.toUpper());
     else if (MobiReader::isMobiName(suffix))
         result.error = tr("The file is not a MOBI or AZW3 book: it has no Mobipocket header.");
     else if (suffix == u"fb2"_s)

@@ -22,7 +22,6 @@ public:
     // True for a file name of a format read here or by the ZIP readers
     // (".epub", ".mobi", ".docx", ".fb2.zip", ".md", ".pdf" ...).
     static bool isBookName(const QString& fileName);
-    static bool isBookSuffix(const QString& suffix) { return isBookName(QStringLiteral("book.") + suffix); }
     // "*.epub", "*.mobi" ... for file choosers, HTML and PDF among them.
     static QStringList fileNamePatterns();
     // See BookImporter::splitsAtHeadings.

@@ -32,8 +32,7 @@ bool isHtmlName(const QString& suffix)
 
 bool BookImporter::isBookFileName(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return isHtmlName(suffix) || BookFormats::isBookSuffix(suffix);
+    return BookFormats::isBookName(QFileInfo(path).fileName());
 }
 
 QStringList BookImporter::fileNamePatterns()

@@ -50,7 +50,8 @@ bool Fb2Reader::looksLikeFb2(const QByteArray& start)
     return start.contains("<FictionBook");
 }
 
-BookImportResult Fb2Reader::read(const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options)
+BookImportResult Fb2Reader::read(
+    const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options)
 {
     BookImportResult result;
     const XmlDocument document = XmlDocument::parseXml(bytes);
@@ -152,7 +153,8 @@ void Fb2Reader::notesBody(xmlNodePtr body)
             const QString name = XmlDocument::name(each);
             if (name == u"title"_s)
                 continue; // the note's number
-            const QString text = name == u"p"_s ? inlineText(each, 1).trimmed() : XmlDocument::text(each).toHtmlEscaped();
+            const QString text
+                = name == u"p"_s ? inlineText(each, 1).trimmed() : XmlDocument::text(each).toHtmlEscaped();
             if (!text.isEmpty())
                 html += u"<p>"_s + text + u"</p>"_s;
         }

@@ -22,7 +22,8 @@ public:
     // True when the bytes begin like a FictionBook document.
     static bool looksLikeFb2(const QByteArray& start);
 
-    static BookImportResult read(const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options);
+    static BookImportResult read(
+        const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options);
 
 private:
     explicit Fb2Reader(BookPage& page)

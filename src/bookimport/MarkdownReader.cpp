@@ -20,7 +20,9 @@ QByteArray renderHtml(const QString& markdown)
     QByteArray html;
     md_html(
         input.constData(), MD_SIZE(input.size()),
-        [](const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<QByteArray*>(out)->append(text, qsizetype(size)); },
+        [](const MD_CHAR* text, MD_SIZE size, void* out) {
+            static_cast<QByteArray*>(out)->append(text, qsizetype(size));
+        },
         &html, MD_DIALECT_GITHUB, MD_HTML_FLAG_SKIP_UTF8_BOM);
     return html;
 }
@@ -47,7 +49,8 @@ void takeFrontMatter(QStringList& lines, QString& title, QString& author)
                     title = unquoted(field.mid(6));
                 else if (field.startsWith(u"author:"_s))
                     author = unquoted(field.mid(7));
-                else if (author.isEmpty() && field.trimmed().startsWith(u"- "_s) && lines[j - 1].startsWith(u"author:"_s))
+                else if (author.isEmpty() && field.trimmed().startsWith(u"- "_s)
+                    && lines[j - 1].startsWith(u"author:"_s))
                     author = unquoted(field.trimmed().mid(2)); // "author:" followed by a list
             }
             lines.remove(0, i + 1);

@@ -20,7 +20,8 @@ class MarkdownReader final
 public:
     static bool isMarkdownName(const QString& suffix);
 
-    static BookImportResult read(const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options);
+    static BookImportResult read(
+        const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options);
 
     // The Markdown as one HTML page (for tests and the reader above).
     static QByteArray toHtml(const QByteArray& bytes);

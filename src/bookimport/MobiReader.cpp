@@ -39,8 +39,10 @@ QByteArray zipOf(const std::vector<Entry>& entries)
     QByteArray bytes;
     if (archive) {
         for (const Entry& entry : entries) {
-            zip_source_t* source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
-            const zip_int64_t index = source ? zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+            zip_source_t* source
+                = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+            const zip_int64_t index
+                = source ? zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (index < 0) {
                 zip_source_free(source);
                 continue;
@@ -179,17 +181,19 @@ BookImportResult MobiReader::read(const QByteArray& bytes, const BookImportOptio
             entries.push_back({partName("resource", part->uid, "ncx"), bytesOf(part)});
         } else if (part->type == T_JPG || part->type == T_GIF || part->type == T_PNG || part->type == T_BMP) {
             // Pictures: the cover among them.
-            entries.push_back({partName("resource", part->uid, mobi_get_filemeta_by_type(part->type).extension),
-                bytesOf(part)});
+            entries.push_back(
+                {partName("resource", part->uid, mobi_get_filemeta_by_type(part->type).extension), bytesOf(part)});
         }
     }
     if (htmlParts == 1) {
-        auto package = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "content.opf"; });
+        auto package
+            = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "content.opf"; });
         if (package != entries.end()) {
             QByteArray opf = package->data;
             splitOffContents(entries, 2, opf);
             // push_back may have moved the entries: the package is found again.
-            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "content.opf"; })->data = opf;
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "content.opf"; })->data
+                = opf;
         }
     }
     if (htmlParts == 0 || !hasPackage) {

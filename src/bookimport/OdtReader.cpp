@@ -46,11 +46,11 @@ bool isEncrypted(ZipArchive& archive)
 // Parts of the body that are not the document's text.
 bool isLeftOut(const QString& name)
 {
-    static const QSet<QString> names {u"tracked-changes"_s, u"annotation"_s, u"annotation-end"_s,
-        u"table-of-content"_s, u"illustration-index"_s, u"table-index"_s, u"object-index"_s, u"user-index"_s,
-        u"alphabetical-index"_s, u"bibliography"_s, u"sequence-decls"_s, u"variable-decls"_s, u"user-field-decls"_s,
-        u"change"_s, u"change-start"_s, u"change-end"_s, u"frame"_s, u"bookmark"_s, u"bookmark-start"_s,
-        u"bookmark-end"_s, u"soft-page-break"_s, u"ruby-text"_s};
+    static const QSet<QString> names {u"tracked-changes"_s, u"annotation"_s, u"annotation-end"_s, u"table-of-content"_s,
+        u"illustration-index"_s, u"table-index"_s, u"object-index"_s, u"user-index"_s, u"alphabetical-index"_s,
+        u"bibliography"_s, u"sequence-decls"_s, u"variable-decls"_s, u"user-field-decls"_s, u"change"_s,
+        u"change-start"_s, u"change-end"_s, u"frame"_s, u"bookmark"_s, u"bookmark-start"_s, u"bookmark-end"_s,
+        u"soft-page-break"_s, u"ruby-text"_s};
     return names.contains(name);
 }
 

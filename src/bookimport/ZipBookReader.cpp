@@ -86,7 +86,8 @@ BookImportResult ZipBookReader::read(
         break;
     }
     if (archive.contains(u"[Content_Types].xml"_s))
-        result.error = tr("The file is an Office document but not a Word document (DOCX); only Word documents are read.");
+        result.error
+            = tr("The file is an Office document but not a Word document (DOCX); only Word documents are read.");
     else if (suffix == u"epub"_s)
         result.error = tr("The ZIP archive is not an EPUB book: it has neither a mimetype entry nor "
                           "META-INF/container.xml.");
