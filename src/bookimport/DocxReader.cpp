@@ -225,6 +225,11 @@ int DocxReader::outlineLevel(xmlNodePtr paragraph) const
 
 void DocxReader::paragraph(xmlNodePtr node)
 {
+    // The lines of a table of contents Word made ("TOC 1", "TOC 2" ...) are not read.
+    xmlNodePtr properties = child(node, "ppr");
+    xmlNodePtr style = properties ? child(properties, "pstyle") : nullptr;
+    if (style && wordAttribute(style, "val").startsWith(u"TOC"_s, Qt::CaseInsensitive))
+        return;
     const QString text = runs(node).trimmed();
     if (text.isEmpty())
         return;

@@ -141,8 +141,9 @@ TEST(FormatsImportTest, NotesAreReadAtTheirChaptersEndOnlyWhenAsked)
         EXPECT_TRUE(chapters[0].text.endsWith(
             u"waited for the ships.\nNotes\nThe light was first lit in the spring of the year the harbour wall was built."_s))
             << chapters[0].text.toStdString();
-        EXPECT_TRUE(chapters[1].text.endsWith(u"on the landing.\nNotes\nShips of that kind carried a single lantern "
-                                              u"at the stern.\nThe apples came from the orchards north of the river."_s))
+        EXPECT_TRUE(
+            chapters[1].text.endsWith(u"on the landing.\nNotes\nShips of that kind carried a single lantern "
+                                      u"at the stern.\nThe apples came from the orchards north of the river."_s))
             << chapters[1].text.toStdString();
         EXPECT_EQ(chapters[1].wordCount, HtmlTextExtractor::countWords(chapters[1].text));
     }
