@@ -149,6 +149,45 @@ TEST(FormatsImportTest, NotesAreReadAtTheirChaptersEndOnlyWhenAsked)
     }
 }
 
+// An EPUB's notes: one in the chapter's own document, one in a notes
+// document after it, which is no chapter of its own.
+TEST(FormatsImportTest, EpubNotesGoToTheChapterThatRefersToThem)
+{
+    ZipEntries entries = epub3Book();
+    for (auto& [name, bytes] : entries) {
+        if (name == u"OEBPS/content.opf"_s) {
+            bytes.replace("</manifest>",
+                "<item id=\"notes\" href=\"text/notes.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>");
+            bytes.replace("</spine>", "<itemref idref=\"notes\"/></spine>");
+        } else if (name == u"OEBPS/text/chapter 1.xhtml"_s) {
+            bytes.replace("href=\"#n2\"", "href=\"notes.xhtml#n2\"");
+        }
+    }
+    entries.push_back({u"OEBPS/text/notes.xhtml"_s,
+        xhtml(u"Notes"_s, uR"(<section epub:type="endnotes"><h2>Notes</h2><ol><li id="n2"><p>The second note.
+<a href="chapter%201.xhtml#r2" role="doc-backlink">back</a></p></li></ol></section>)"_s)});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"night.epub"_s);
+    ASSERT_TRUE(writeBytes(path, makeZip(entries)));
+    for (const bool notes : {false, true}) {
+        SCOPED_TRACE(notes ? "with notes" : "without");
+        BookImportOptions options;
+        options.notes = notes;
+        const BookImportResult result = BookImporter::importFile(path, options);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        QStringList titles;
+        for (const BookSection& section : kept(result.book))
+            titles.append(section.title);
+        EXPECT_EQ(titles, (QStringList {u"The First Night"_s, u"Poems"_s}));
+        const QString chapter = kept(result.book).front().text;
+        EXPECT_TRUE(chapter.contains(u"stormy night. Nobody slept."_s)) << chapter.toStdString();
+        if (notes)
+            EXPECT_TRUE(chapter.endsWith(u"Notes\nA note nobody hears.\nThe second note."_s)) << chapter.toStdString();
+        else
+            EXPECT_FALSE(chapter.contains(u"note"_s)) << chapter.toStdString();
+    }
+}
+
 // Tracked deletions, comments and field codes are not text; insertions,
 // links (as their text) and the footnote (as a note) are.
 TEST(FormatsImportTest, WordDocumentLeavesOutDeletionsAndComments)
@@ -230,6 +269,7 @@ TEST_F(BadFormatFilesTest, AreRefusedWithAClearMessage)
         {u"truncated.azw3"_s, {}, "damaged or incomplete"},
         {u"truncated.mobi"_s, {}, "damaged or incomplete"},
         {u"drm.mobi"_s, {}, "protected by DRM"},
+        {u"encrypted.odt"_s, {}, "protected with a password"},
         {u"text.docx"_s, {}, "so it is not the DOCX document"},
         {u"text.odt"_s, {}, "so it is not the ODT document"},
         {u"text.mobi"_s, {}, "not a MOBI or AZW3 book"},
