@@ -14,8 +14,8 @@ PACKAGES=(
   qt6-l10n-tools
   # speech and audio
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox ffmpeg
-  # book import (EPUB archives, XML and HTML parsing)
-  libzip-dev libxml2-dev zip unzip
+  # book import (EPUB, DOCX, ODT archives; XML and HTML parsing; MOBI and AZW3; Markdown)
+  libzip-dev libxml2-dev zip unzip libmobi-dev libmd4c-dev libmd4c-html0-dev
   # neural voices: model metadata (ONNX over protobuf), voice archives; the tests build a model in Python
   libonnx-dev libprotobuf-dev libarchive-dev bzip2 python3-onnx python3-numpy
   # desktop integration
@@ -30,6 +30,8 @@ PACKAGES=(
   epubcheck default-jre-headless
   # the HTML page import benchmark parses the page with xmllint beside ours
   libxml2-utils
+  # the book import benchmark converts the same books to plain text with pandoc beside ours
+  pandoc
   # the accessibility walk of the desktop program (bench/ui/accessibility_check.sh)
   xvfb xdotool dbus at-spi2-core python3-pyatspi
 )

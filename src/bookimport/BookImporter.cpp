@@ -2,11 +2,12 @@
 
 #include "base/RegularFile.h"
 
-#include "bookimport/EpubReader.h"
+#include "bookimport/BookFormats.h"
 #include "bookimport/HtmlBookReader.h"
 #include "bookimport/HtmlTextExtractor.h"
 #include "bookimport/XmlDocument.h"
 #include "bookimport/ZipArchive.h"
+#include "bookimport/ZipBookReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,8 +32,17 @@ bool isHtmlName(const QString& suffix)
 
 bool BookImporter::isBookFileName(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == u"epub"_s || isHtmlName(suffix);
+    return BookFormats::isBookName(QFileInfo(path).fileName());
+}
+
+QStringList BookImporter::fileNamePatterns()
+{
+    return BookFormats::fileNamePatterns();
+}
+
+bool BookImporter::splitsAtHeadings(const QString& format)
+{
+    return format == u"HTML"_s || BookFormats::splitsAtHeadings(format);
 }
 
 BookImportResult BookImporter::importFile(const QString& path, const BookImportOptions& options)
@@ -68,7 +78,7 @@ BookImportResult BookImporter::importFile(const QString& path, const BookImportO
             result.error = tr("The book file cannot be read: %1").arg(reason);
             return result;
         }
-        result = EpubReader::read(*bytes, options);
+        result = ZipBookReader::read(*bytes, suffix, BookFormats::baseName(info), options);
     } else if (isHtmlName(suffix)) {
         // A page is read straight from the file, and its text taken as it is
         // parsed: a large one is in memory neither as bytes nor as a whole tree.
@@ -81,10 +91,8 @@ BookImportResult BookImporter::importFile(const QString& path, const BookImportO
             return result;
         }
         result = HtmlBookReader::fromText(std::move(text), info.completeBaseName(), options);
-    } else if (suffix == u"epub"_s) {
-        result.error = tr("The file is not a ZIP archive, so it cannot be an EPUB book.");
     } else {
-        result.error = tr("The file is neither an EPUB book nor an HTML page.");
+        result = BookFormats::read(fd, path, start, suffix, options);
     }
     if (!result.ok())
         result.error = tr("%1: %2").arg(info.fileName(), result.error);

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
-// Reads a book file (EPUB 2 or 3, or a single-page HTML book) into sections.
+// Reads a book file (EPUB 2 or 3, MOBI, AZW3, DOCX, ODT, FB2, Markdown or a
+// single-page HTML book) into sections.
 // Nothing is written anywhere: the caller decides what becomes of them.
 class BookImporter final
 {
@@ -17,6 +19,12 @@ public:
 
     static BookImportResult importFile(const QString& path, const BookImportOptions& options = {});
 
-    // True for the file names the importer reads (".epub", ".html", ".htm", ".xhtml").
+    // True for the file names the importer reads (".epub", ".docx", ".md", ".html" ...).
     static bool isBookFileName(const QString& path);
+    // The file choosers' patterns for them ("*.epub", "*.docx" ...).
+    static QStringList fileNamePatterns();
+    // Whether a book of this format (ImportedBook::format) is split at its
+    // headings (an HTML page, DOCX, ODT, FB2, Markdown) rather than along a
+    // table of contents.
+    static bool splitsAtHeadings(const QString& format);
 };

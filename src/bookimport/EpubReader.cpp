@@ -2,6 +2,7 @@
 
 #include "bookimport/BookCredits.h"
 #include "bookimport/BookMatter.h"
+#include "bookimport/ChapterNotes.h"
 #include "bookimport/EpubPackage.h"
 #include "bookimport/HtmlTextExtractor.h"
 #include "bookimport/LibraryBoilerplate.h"
@@ -30,9 +31,10 @@ struct Piece
 class SectionBuilder
 {
 public:
-    SectionBuilder(const EpubPackage& package, const BookImportOptions& options)
+    SectionBuilder(const EpubPackage& package, const BookImportOptions& options, ChapterNotes& notes)
         : m_package(package)
         , m_options(options)
+        , m_notes(notes)
     {
     }
 
@@ -77,11 +79,15 @@ public:
             && m_sections.back().matter == SectionMatter::Body && item.linear && !item.isNavigation
             && !markedAsMatter(item, text) && !isLinkList(text)) {
             m_sections.back().text += u'\n' + text.join(0, int(text.lines.size()), m_options.captions);
+            m_sectionNotes.back() += m_notes.take(item.path, text, 0, int(text.lines.size()));
             return;
         }
 
         const SectionMatter matter = matterOf(item, text, entries);
-        std::vector<Piece> pieces {Piece {0, entries.empty() ? QString() : entries.front()->label}};
+        // An entry that leads to a place further in names the piece there, not the one before it.
+        const bool startsLater = m_options.splitLevel > 0 && !entries.empty() && !entries.front()->fragment.isEmpty()
+            && text.anchors.value(entries.front()->fragment).line > 0;
+        std::vector<Piece> pieces {Piece {0, entries.empty() || startsLater ? QString() : entries.front()->label}};
         if (m_options.splitLevel > 0) {
             for (const NavEntry* entry : entries) {
                 if (entry->depth > m_options.splitLevel || entry->fragment.isEmpty())
@@ -115,12 +121,16 @@ public:
             section.text = text.join(pieces[i].from, to, m_options.captions);
             section.matter = matter;
             m_sections.push_back(std::move(section));
+            m_sectionNotes.push_back(m_notes.take(item.path, text, pieces[i].from, to));
         }
     }
 
     std::vector<BookSection> take(const QString& bookTitle, const QString& author)
     {
-        for (BookSection& section : m_sections) {
+        for (std::size_t i = 0; i < m_sections.size(); ++i) {
+            BookSection& section = m_sections[i];
+            if (m_options.notes)
+                section.text = ChapterNotes::withNotes(section.text, m_sectionNotes[i]);
             const bool library
                 = section.matter == SectionMatter::LibraryHeader || section.matter == SectionMatter::Licence;
             if (!library)
@@ -163,6 +173,7 @@ private:
         section.text = part;
         section.matter = matter;
         m_sections.push_back(std::move(section));
+        m_sectionNotes.emplace_back();
     }
 
     std::vector<const NavEntry*> entriesFor(const SpineItem& item) const
@@ -209,7 +220,9 @@ private:
 
     const EpubPackage& m_package;
     const BookImportOptions& m_options;
+    ChapterNotes& m_notes;
     std::vector<BookSection> m_sections;
+    std::vector<QStringList> m_sectionNotes; // each section's notes, read at its end when asked for
     QStringList m_headerLines;
     bool m_inLicence = false; // the licence has begun: the documents after it are licence too
 };
@@ -237,20 +250,28 @@ BookImportResult EpubReader::read(const QByteArray& bytes, const BookImportOptio
         }
     }
 
-    SectionBuilder builder(package, options);
-    std::optional<ExtractedText> firstPage; // its metadata, where the package names no title or author
+    // Every document is read before the chapters are made: a note may stand
+    // in a document after the one that refers to it.
+    ChapterNotes notes;
+    std::vector<std::pair<const SpineItem*, ExtractedText>> documents;
     for (const SpineItem& item : package.spine()) {
         if (!isHtmlType(item.mediaType) && !item.path.endsWith(u"html"_s, Qt::CaseInsensitive))
             continue;
         const std::optional<QByteArray> content = archive.read(item.path, result.error);
         if (!content)
             return result;
-        const ExtractedText text = HtmlTextExtractor::extract(XmlDocument::parseXhtml(*content));
+        documents.emplace_back(&item, HtmlTextExtractor::extract(XmlDocument::parseXhtml(*content)));
+        notes.addDocument(item.path, documents.back().second);
+    }
+    SectionBuilder builder(package, options, notes);
+    std::optional<ExtractedText> firstPage; // its metadata, where the package names no title or author
+    for (auto& [item, text] : documents) {
         if (!firstPage) {
             firstPage = text.slice(0, 0);
             firstPage->links.clear();
         }
-        builder.addWrappedDocument(item, text);
+        builder.addWrappedDocument(*item, text);
+        text = ExtractedText();
     }
     // The package's metadata first, then what the pages say.
     if (firstPage) {

@@ -2,6 +2,7 @@
 
 #include "bookimport/BookCredits.h"
 #include "bookimport/BookMatter.h"
+#include "bookimport/ChapterNotes.h"
 #include "bookimport/HtmlTextExtractor.h"
 #include "bookimport/LibraryBoilerplate.h"
 
@@ -138,6 +139,11 @@ QStringList lineTexts(const ExtractedText& text, int from, int to)
 // not held twice, as lines and as sections.
 void addChapters(ImportedBook& book, ExtractedText& text, const BookImportOptions& options)
 {
+    ChapterNotes notes;
+    notes.addDocument({}, text);
+    const auto withNotes = [&](const QString& part, int from, int to) {
+        return options.notes ? ChapterNotes::withNotes(part, notes.take({}, text, from, to)) : part;
+    };
     std::vector<Cut> cuts = contentsCuts(text);
     if (cuts.size() < 2)
         cuts = headingCuts(text, options.splitLevel > 0 ? qBound(1, options.splitLevel, 6) : 2);
@@ -150,7 +156,7 @@ void addChapters(ImportedBook& book, ExtractedText& text, const BookImportOption
         BookSection front;
         const int to = cuts.empty() ? int(text.lines.size()) : cuts.front().line;
         front.title = cuts.empty() ? book.title : QCoreApplication::translate("HtmlBookReader", "Front Matter");
-        front.text = text.join(0, to, options.captions);
+        front.text = withNotes(text.join(0, to, options.captions), 0, to);
         front.matter = cuts.empty() ? SectionMatter::Body : SectionMatter::FrontOrBack;
         book.sections.push_back(std::move(front));
         text.release(0, to);
@@ -162,7 +168,7 @@ void addChapters(ImportedBook& book, ExtractedText& text, const BookImportOption
         BookSection section;
         section.title
             = !cuts[i].title.isEmpty() ? cuts[i].title : chapterTitle(text, from, cuts[i].linkText, int(i) + 1);
-        section.text = text.join(from, to, options.captions);
+        section.text = withNotes(text.join(from, to, options.captions), from, to);
         if (BookMatter::isFrontOrBackByName(section.title, QString(), BookMatter::kFewWords, true)
             || BookMatter::looksLikeTitlePage(section.title, section.text, book.title, book.author)
             || BookMatter::looksLikeLinkList(lineTexts(text, from, to), links))

@@ -425,5 +425,14 @@ ExtractedText ExtractedText::sliceWithoutLines(int& from, int& to) const
         if (it->line >= from && it->line < to)
             part.anchors.insert(it.key(), TextAnchor {it->line - from, it->imagesBefore});
     }
+    // Every note stays, in its order (a reference elsewhere may lead to it).
+    part.notes = notes;
+    for (TextNote& note : part.notes)
+        note.line -= from;
+    part.noteIds = noteIds;
+    for (const NoteReference& reference : noteRefs) {
+        if (reference.line >= from && reference.line < to)
+            part.noteRefs.push_back(NoteReference {reference.line - from, reference.href});
+    }
     return part;
 }

@@ -31,6 +31,21 @@ struct TextAnchor
     int imagesBefore = 0;
 };
 
+// A note's body (footnote, endnote, a notes section's entry), kept out of
+// the text: it is read only when asked for, at the end of its chapter.
+struct TextNote
+{
+    QString text; // its paragraphs, joined by '\n'
+    int line = 0; // the line of the text it stood before
+};
+
+// A note reference: the line it was met in and the link it leads through.
+struct NoteReference
+{
+    int line = 0;
+    QString href;
+};
+
 // A link to a place in the same document (or, in an EPUB, another one).
 struct TextLink
 {
@@ -49,6 +64,9 @@ struct ExtractedText
     QHash<QString, TextAnchor> anchors;
     std::vector<TextLink> links;
     QStringList bodyTypes; // epub:type and role of <body> and of its first section
+    std::vector<TextNote> notes;
+    QHash<QString, int> noteIds; // an id inside a note: which note it is in
+    std::vector<NoteReference> noteRefs;
 
     // True when the anchor's place is a heading, with no picture in between.
     bool landsOnHeading(const QString& id) const;
@@ -78,8 +96,9 @@ private:
 
 // Walks a parsed document: one paragraph a line, headings on their own line,
 // verse and <br> line breaks kept; scripts, styles, hidden elements, page
-// numbers of the printed edition, note-reference markers and notes that a
-// reader shows only on demand are left out; blanks collapsed, soft hyphens
+// numbers of the printed edition and note-reference markers are left out,
+// and notes (marked as such, or the targets of note references) are kept
+// apart in `notes`; blanks collapsed, soft hyphens
 // removed. Picture captions and credit lines are kept as lines marked
 // `caption`; a picture of one letter (a drop capital) gives its letter to the
 // word that follows.

@@ -46,6 +46,9 @@ struct BookImportOptions
     int splitLevel = 0;
     // Picture captions and credit lines are spoken only when asked for.
     bool captions = false;
+    // Notes are read at the end of their chapter, after a spoken "Notes",
+    // only when asked for; their references are never read.
+    bool notes = false;
 };
 
 // The outcome of an import: a book, or a message saying what is wrong with the file.

@@ -18,6 +18,16 @@ bool isProducerCredit(const QString& line)
 // How far after the header the library's credit lines are looked for.
 constexpr int kCreditLines = 12;
 
+// "End of Project Gutenberg's <Title>, by <Author>": the title where later
+// books say "EBook".
+bool isClosingLine(const QString& line)
+{
+    static const QRegularExpression closing(
+        u"^\\s*End of (the )?Project Gutenberg(\\W?s)?\\s+\\S"_s, QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype kLongestLine = 400;
+    return line.size() <= kLongestLine && closing.match(line).hasMatch();
+}
+
 template <typename Line, typename TextOf>
 LibraryBounds findBounds(
     const std::vector<Line>& lines, TextOf textOf, const std::vector<LibraryPart>& parts, bool physicalLines)
@@ -62,6 +72,13 @@ LibraryBounds findBounds(
     for (int i = bounds.bodyFrom; i < bounds.bodyTo; ++i) {
         if (LibraryBoilerplate::isEndMarker(textOf(lines[std::size_t(i)]))) {
             bounds.bodyTo = i;
+            // The older layout's closing line just before the marker ("End of
+            // Project Gutenberg's Emma, by Jane Austen") is the library's too.
+            int before = i - 1;
+            while (before >= bounds.bodyFrom && textOf(lines[std::size_t(before)]).trimmed().isEmpty())
+                --before;
+            if (before >= bounds.bodyFrom && isClosingLine(textOf(lines[std::size_t(before)])))
+                bounds.bodyTo = before;
             break;
         }
     }

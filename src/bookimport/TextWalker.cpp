@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -29,16 +30,54 @@ const QSet<QString>& skippedElements()
     return names;
 }
 
-// Notes shown only on demand, and the printed edition's page numbers.
+bool hasAny(const QStringList& values, const QSet<QString>& names)
+{
+    return std::any_of(values.begin(), values.end(), [&names](const QString& value) { return names.contains(value); });
+}
+
+// The printed edition's page numbers and links back from a note: never spoken.
 bool isLeftOutByType(const QStringList& types)
 {
-    static const QSet<QString> names {u"pagebreak"_s, u"footnote"_s, u"endnote"_s, u"rearnote"_s, u"note"_s,
-        u"noteref"_s, u"biblioref"_s, u"backlink"_s};
-    for (const QString& type : types) {
-        if (names.contains(type))
-            return true;
+    static const QSet<QString> names {
+        u"pagebreak"_s, u"doc-pagebreak"_s, u"biblioref"_s, u"backlink"_s, u"doc-backlink"_s};
+    return hasAny(types, names);
+}
+
+bool isNoteReferenceByType(const QStringList& types)
+{
+    static const QSet<QString> names {u"noteref"_s, u"doc-noteref"_s};
+    return hasAny(types, names);
+}
+
+// A note's body or a section of notes, as the book marks it (epub:type, role,
+// or the class names that converters and e-text libraries give them).
+bool isNoteBody(const QStringList& types, const QStringList& classes)
+{
+    static const QSet<QString> typeNames {u"footnote"_s, u"endnote"_s, u"rearnote"_s, u"note"_s, u"footnotes"_s,
+        u"endnotes"_s, u"rearnotes"_s, u"doc-footnote"_s, u"doc-endnote"_s, u"doc-endnotes"_s, u"doc-footnotes"_s};
+    static const QSet<QString> classNames {u"footnote"_s, u"footnotes"_s, u"endnote"_s, u"endnotes"_s};
+    return hasAny(types, typeNames) || hasAny(classes, classNames);
+}
+
+// The arrow of a link from a note back to its reference ("↩", "↑").
+bool isBackLinkText(const QString& text)
+{
+    static const QRegularExpression arrows(u"^[\\x{21A9}\\x{2191}\\x{2934}^\\x{FE0E}\\x{FE0F}\\s]+$"_s);
+    return !text.isEmpty() && arrows.match(text).hasMatch();
+}
+
+// The elements that may hold a note when a note reference leads to them.
+bool mayHoldNote(xmlNodePtr node, const QString& name)
+{
+    static const QSet<QString> names {
+        u"p"_s, u"li"_s, u"dd"_s, u"aside"_s, u"div"_s, u"blockquote"_s, u"ol"_s, u"ul"_s, u"dl"_s};
+    if (!names.contains(name))
+        return false;
+    for (const char* heading : {"h1", "h2", "h3", "h4", "h5", "h6"}) {
+        if (XmlDocument::find(node, heading))
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool hasPageNumberClass(const QStringList& classes)
@@ -160,15 +199,20 @@ std::optional<TextWalker::Entered> TextWalker::enter(xmlNodePtr node)
 {
     const QString name = XmlDocument::name(node);
     const QStringList classes = classesOf(node);
-    if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(classes)
-        || isLeftOutByType(XmlDocument::semanticTypes(node)))
+    const QStringList types = XmlDocument::semanticTypes(node);
+    if (skippedElements().contains(name) || isHidden(node) || hasPageNumberClass(classes) || isLeftOutByType(types))
         return std::nullopt;
-    if (isNoteReference(node, name)) {
-        // Not spoken, but a contents list of bare numerals still names its targets.
-        if (name == u"a"_s)
-            m_out.links.push_back(TextLink {XmlDocument::attribute(node, "href"), XmlDocument::text(node)});
+    if (isNoteReferenceByType(types) || isNoteReference(node, name)) {
+        noteReference(node, name);
         return std::nullopt;
     }
+    if (name == u"a"_s && m_note >= 0 && isBackLinkText(XmlDocument::text(node)))
+        return std::nullopt;
+    Entered entered;
+    entered.outerNote = m_note;
+    entered.note = isNoteBody(types, classes) || (isBlockName(name) && isNoteTarget(node, name));
+    if (entered.note)
+        startNote();
     recordAnchor(node, name);
     if (name == u"br"_s) {
         flush();
@@ -181,14 +225,15 @@ std::optional<TextWalker::Entered> TextWalker::enter(xmlNodePtr node)
     if (name == u"td"_s || name == u"th"_s)
         addText(u" "_s);
 
-    Entered entered;
     entered.node = node;
     const std::optional<LibraryPart> part = libraryPartOf(node, classes, m_bodyTextSeen);
     entered.caption = m_captionDepth == 0 && isCaption(node, name, classes);
     entered.heading = m_headingLevel == 0 && name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
-    entered.block = entered.heading || entered.caption || part || blockElements().contains(name);
-    if (entered.block)
+    entered.block = entered.note || entered.heading || entered.caption || part || blockElements().contains(name);
+    if (entered.block) {
         flush();
+        m_blocks.push_back(node);
+    }
     entered.outerPart = m_part;
     if (part)
         m_part = *part;
@@ -227,8 +272,17 @@ void TextWalker::leave(const Entered& entered)
             m_out.links.push_back(TextLink {href, text.simplified()});
         }
     }
-    if (entered.block)
+    if (entered.block) {
         flush();
+        m_blocks.pop_back();
+        // A note that began at an anchor inside this element ends with it.
+        if (m_noteEndsWith == entered.node) {
+            m_note = m_noteBefore;
+            m_noteEndsWith = nullptr;
+        }
+    }
+    if (entered.note)
+        m_note = entered.outerNote;
     if (entered.heading) {
         if (m_out.lines.size() == entered.linesBefore && m_images > m_headingImages)
             addPictureHeading();
@@ -268,11 +322,71 @@ void TextWalker::addPictureHeading()
 
 void TextWalker::recordAnchor(xmlNodePtr node, const QString& name)
 {
+    const QString id = idOf(node, name);
+    if (id.isEmpty())
+        return;
+    if (m_note >= 0) {
+        m_out.noteIds.insert(id, m_note);
+        return;
+    }
+    if (!m_out.anchors.contains(id))
+        m_out.anchors.insert(id, TextAnchor {int(m_out.lines.size()), m_images});
+    // An anchor a note reference leads to, at the start of a paragraph or
+    // list: that element is the note ("<p><a id="note1"></a>1. The ...").
+    if (name == u"a"_s && m_noteTargets.contains(id) && m_line.isEmpty() && m_headingLevel == 0 && !m_blocks.empty()
+        && mayHoldNote(m_blocks.back(), XmlDocument::name(m_blocks.back()))) {
+        m_noteBefore = m_note;
+        m_noteEndsWith = m_blocks.back();
+        startNote();
+        m_out.noteIds.insert(id, m_note);
+    }
+}
+
+QString TextWalker::idOf(xmlNodePtr node, const QString& name)
+{
     QString id = XmlDocument::attribute(node, "id");
     if (id.isEmpty() && name == u"a"_s)
         id = XmlDocument::attribute(node, "name");
-    if (!id.isEmpty() && !m_out.anchors.contains(id))
-        m_out.anchors.insert(id, TextAnchor {int(m_out.lines.size()), m_images});
+    return id;
+}
+
+bool TextWalker::isBlockName(const QString& name)
+{
+    return blockElements().contains(name);
+}
+
+bool TextWalker::isNoteTarget(xmlNodePtr node, const QString& name) const
+{
+    const QString id = idOf(node, name);
+    return !id.isEmpty() && m_noteTargets.contains(id) && m_note < 0 && mayHoldNote(node, name);
+}
+
+void TextWalker::noteReference(xmlNodePtr node, const QString& name)
+{
+    QString href = XmlDocument::attribute(node, "href");
+    // A superscript's link may follow an anchor of its own ("<sup><a id=…></a><a href=…>1</a></sup>").
+    for (xmlNodePtr each = node->children; each && href.isEmpty(); each = each->next) {
+        if (XmlDocument::isElement(each)) {
+            xmlNodePtr link = XmlDocument::name(each) == u"a"_s ? each : XmlDocument::find(each, "a");
+            href = link ? XmlDocument::attribute(link, "href") : QString();
+        }
+    }
+    // Not spoken, but a contents list of bare numerals still names its targets.
+    if (name == u"a"_s)
+        m_out.links.push_back(TextLink {href, XmlDocument::text(node)});
+    if (m_note >= 0 || href.isEmpty())
+        return; // a note's link back to its reference
+    m_out.noteRefs.push_back(NoteReference {int(m_out.lines.size()), href});
+    const qsizetype hash = href.indexOf(u'#');
+    if (hash >= 0)
+        m_noteTargets.insert(QUrl::fromPercentEncoding(href.mid(hash + 1).toUtf8()));
+}
+
+void TextWalker::startNote()
+{
+    flush();
+    m_out.notes.push_back(TextNote {QString(), int(m_out.lines.size())});
+    m_note = int(m_out.notes.size()) - 1;
 }
 
 void TextWalker::addText(QString text)
@@ -330,6 +444,15 @@ void TextWalker::flush()
     m_pendingBlank = false;
     if (m_line.isEmpty())
         return;
+    if (m_note >= 0) {
+        // A note's own heading ("Notes") is not part of any note.
+        if (m_headingLevel == 0) {
+            QString& text = m_out.notes[std::size_t(m_note)].text;
+            text += (text.isEmpty() ? QString() : u"\n"_s) + m_line;
+        }
+        m_line.resize(0);
+        return;
+    }
     TextLine line;
     // A copy of its own size: the line being built has room to grow.
     line.text = QString(m_line.constData(), m_line.size());

@@ -2,9 +2,11 @@
 
 #include "bookimport/HtmlTextExtractor.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Turns the elements of a parsed page into the lines of an ExtractedText, as
 // HtmlTextExtractor describes: a whole element at a time, or an element whose
@@ -26,6 +28,8 @@ public:
         bool heading = false;
         bool pre = false;
         bool link = false; // the outermost link: its text is collected
+        bool note = false; // a note's body: its lines go to the notes
+        int outerNote = -1;
         LibraryPart outerPart = LibraryPart::None;
         std::size_t linesBefore = 0;
         qsizetype linkStart = 0;
@@ -54,6 +58,11 @@ private:
     void picture(xmlNodePtr node);
     void addPictureHeading();
     void recordAnchor(xmlNodePtr node, const QString& name);
+    static QString idOf(xmlNodePtr node, const QString& name);
+    static bool isBlockName(const QString& name);
+    bool isNoteTarget(xmlNodePtr node, const QString& name) const;
+    void noteReference(xmlNodePtr node, const QString& name);
+    void startNote();
     void addText(QString text);
     void append(const QString& text);
     void startWord(bool dropCapAlone);
@@ -74,4 +83,9 @@ private:
     int m_linkDepth = 0;
     LibraryPart m_part = LibraryPart::None;
     bool m_bodyTextSeen = false;
+    std::vector<xmlNodePtr> m_blocks; // the block elements the walk is in
+    int m_note = -1; // the note whose lines are being read, or -1
+    xmlNodePtr m_noteEndsWith = nullptr; // the element whose end ends a note begun at an anchor in it
+    int m_noteBefore = -1;
+    QSet<QString> m_noteTargets; // the ids note references met so far lead to
 };

@@ -36,7 +36,15 @@ TEST_F(HtmlBookTest, SplitsAtContentsLinksThatLandOnHeadings)
     const std::vector<BookSection>& sections = result.book.sections;
     EXPECT_EQ(sections[1].text, u"CHAPTER I.\nARRIVAL\nThe ship came in. People waved.\nThey went home."_s);
     EXPECT_EQ(sections[2].text, u"CHAPTER II.\nDEPARTURE\nLater they left \u2014 sadly."_s);
-    EXPECT_EQ(sections[3].text, u"CHAPTER III. RETURN\nAnd came back.\nThe harbour of the town."_s);
+    // The note is not text; asked for, it ends the chapter that refers to it.
+    EXPECT_EQ(sections[3].text, u"CHAPTER III. RETURN\nAnd came back."_s);
+    BookImportOptions notes;
+    notes.notes = true;
+    const BookImportResult withNotes = import(htmlBook(), notes);
+    ASSERT_TRUE(withNotes.ok()) << withNotes.error.toStdString();
+    EXPECT_EQ(withNotes.book.sections[1].text,
+        u"CHAPTER I.\nARRIVAL\nThe ship came in. People waved.\nThey went home.\nNotes\nThe harbour of the town."_s);
+    EXPECT_EQ(withNotes.book.sections[3].text, sections[3].text);
 }
 
 TEST_F(HtmlBookTest, WithoutContentsSplitsAtHeadingsElseOneChapter)

@@ -123,7 +123,7 @@ TEST_F(ImportBookCommandTest, RefusalsWriteNothing)
     } cases[] = {
         {{book("not a zip", u"text.epub"_s)}, "not a ZIP archive"},
         {{book(makeZip(drm), u"drm.epub"_s)}, "DRM"},
-        {{book(makeZip({{u"a.txt"_s, "a"}}), u"plain.zip"_s)}, "not an EPUB book"},
+        {{book(makeZip({{u"a.txt"_s, "a"}}), u"plain.zip"_s)}, "holds no book that can be read"},
         {{m_dir.filePath(u"missing.epub"_s)}, "cannot be read"},
         {{u"/dev/zero"_s}, "/dev/zero is not a regular file"},
         {{fifo}, "fifo.epub is not a regular file"},

@@ -115,6 +115,29 @@ TEST_F(LibraryBookTest, EpubOfBothLayouts)
     }
 }
 
+// The older layout's closing line names the book instead of saying "EBook";
+// just before the end marker, it belongs to the licence all the same.
+TEST_F(LibraryBookTest, ClosingLineWithTheTitleBelongsToTheLicence)
+{
+    const QString text = u"*** START OF THIS PROJECT GUTENBERG EBOOK ALICE ***\n\nCHAPTER I.\nThe end of the story.\n\n"
+                         u"End of Project Gutenberg's Alice's Adventures in Wonderland, by Lewis Carroll\n\n"
+                         u"*** END OF THIS PROJECT GUTENBERG EBOOK ALICE'S ADVENTURES IN WONDERLAND ***\n"
+                         u"The licence.\n"_s;
+    const LibraryTextParts parts = LibraryBoilerplate::splitPlainText(text);
+    EXPECT_TRUE(parts.body.endsWith(u"The end of the story.\n"_s)) << parts.body.toStdString();
+    EXPECT_TRUE(parts.licence.startsWith(u"End of Project Gutenberg's Alice's"_s));
+
+    QString page = u"<html><body>"_s;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+        page += u"<p>"_s + line.toHtmlEscaped() + u"</p>"_s;
+    const BookImportResult result = import((page + u"</body></html>"_s).toUtf8(), u"alice.html"_s);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(textOf(result.book, u"licence"_s).section(u'\n', 0, 0),
+        u"End of Project Gutenberg's Alice's Adventures in Wonderland, by Lewis Carroll"_s);
+    EXPECT_FALSE(result.book.sections[1].text.contains(u"End of Project"_s))
+        << result.book.sections[1].text.toStdString();
+}
+
 TEST_F(LibraryBookTest, PlainTextSplitsAtTheMarkers)
 {
     const LibraryTextParts parts = LibraryBoilerplate::splitPlainText(libraryTextBook());

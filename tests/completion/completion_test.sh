@@ -89,6 +89,8 @@ check_words 'quillomat-cli speak-file --voice English\ (America,' 'English\ \(Am
 check "quillomat-cli speak-file d" "dialog.txt dir1"
 check "quillomat-cli speak-file note.txt --out di" "dialog.txt dir1"
 check "quillomat-cli import-book o" "other.epub"
+# Only books (and folders) are offered to import-book.
+check "quillomat-cli import-book d" "dir1"
 check "quillomat-cli list --conf " "dialog.txt dir1 other.epub"
 check "quillomat-cli speak-file note.txt --speed " ""
 check "quillomat-cli toc 0 " ""

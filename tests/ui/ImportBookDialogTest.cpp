@@ -10,7 +10,9 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     QPointer<ImportBookDialog> dialog = openFromMenu(path);
     ASSERT_TRUE(dialog);
     ASSERT_EQ(prompt.records.size(), 1);
-    EXPECT_EQ(prompt.records[0].request.filter, u"EPUB and HTML books (*.epub *.html *.htm *.xhtml);;All files (*)"_s);
+    EXPECT_EQ(prompt.records[0].request.filter,
+        u"Books (*.epub *.mobi *.azw3 *.azw *.prc *.pdf *.docx *.odt *.fb2 *.fb2.zip *.md *.markdown *.html *.htm "
+        u"*.xhtml);;All files (*)"_s);
 
     // Ticked as the importer keeps them by default, with the word counts.
     EXPECT_EQ(dialog->titleEdit()->text(), u"Night Verses"_s);
@@ -97,6 +99,26 @@ TEST_F(ImportBookDialogTest, TheLibrarysOwnTextAndCaptionsCanBeBroughtBack)
         (QStringList {u"CHAPTER I. A Neighbour Arrives"_s, u"CHAPTER II."_s, u"CHAPTER III."_s, u"licence"_s}));
     EXPECT_TRUE(fileBytes(book.chapters[0].ch_input_txt).contains("[Copyright 1894 by George Allen.]"));
     EXPECT_TRUE(fileBytes(book.chapters[3].ch_input_txt).startsWith("*** END OF THE PROJECT GUTENBERG EBOOK"));
+}
+
+// The notes tick reads the book again, each chapter's notes at its end.
+TEST_F(ImportBookDialogTest, NotesAreReadWhenTicked)
+{
+    const QString path = writeBook(u"long-page.html"_s, htmlBook());
+    QPointer<ImportBookDialog> dialog = openFromMenu(path);
+    ASSERT_TRUE(dialog);
+    const QString without = dialog->book().sections[1].text;
+    EXPECT_FALSE(without.contains(u"harbour"_s));
+    ASSERT_FALSE(dialog->notesBox()->isChecked());
+    dialog->notesBox()->setChecked(true);
+    EXPECT_TRUE(dialog->isReading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isReading(); }, 10000));
+    EXPECT_EQ(dialog->book().sections[1].text, without + u"\nNotes\nThe harbour of the town."_s);
+    dialog->importButton()->click();
+    flushDeletes();
+    ASSERT_EQ(document->library().books.size(), 2u);
+    EXPECT_TRUE(fileBytes(document->library().books[1].chapters[0].ch_input_txt)
+                    .endsWith("They went home.\r\nNotes\r\nThe harbour of the town.\r\n"));
 }
 
 TEST_F(ImportBookDialogTest, RefusedFilesShowTheImportersMessageAndChangeNothing)

@@ -27,6 +27,7 @@ struct Arguments
     QString conf;
     bool all = false;
     bool captions = false;
+    bool notes = false;
     int level = 0;
 };
 
@@ -56,6 +57,8 @@ std::optional<QString> parse(const QStringList& arguments, Arguments& parsed)
             parsed.all = true;
         } else if (argument == u"--captions"_s) {
             parsed.captions = true;
+        } else if (argument == u"--notes"_s) {
+            parsed.notes = true;
         } else if (takeValue(arguments, i, u"--title"_s, value)) {
             parsed.title = value;
         } else if (takeValue(arguments, i, u"--level"_s, value)) {
@@ -91,6 +94,7 @@ int import(const Arguments& args, QTextStream& out, QTextStream& err)
     BookImportOptions options;
     options.splitLevel = args.level;
     options.captions = args.captions;
+    options.notes = args.notes;
     BookImportResult result = BookImporter::importFile(args.file, options);
     if (!result.ok()) {
         err << result.error << '\n';
@@ -140,17 +144,22 @@ QString BookImportCommand::usage()
 {
     return QCoreApplication::translate("BookImportCommand",
         "Book import:\n"
-        "  import-book FILE [--all] [--captions] [--title T] [--level N]\n"
-        "                                         add an EPUB or single-page HTML book as a new book,\n"
-        "                                         one chapter per section; prints the book's index and\n"
-        "                                         its chapter titles, and a \"left out:\" line for each\n"
-        "                                         section left out. Left out by default: title pages,\n"
-        "                                         contents, lists of illustrations, copyright pages and\n"
-        "                                         the like, and the header (\"library header\") and\n"
-        "                                         licence (\"licence\") of free e-text library books;\n"
+        "  import-book FILE [--all] [--captions] [--notes] [--title T] [--level N]\n"
+        "                                         add a book as a new book, one chapter per section:\n"
+        "                                         EPUB, MOBI or AZW3, PDF, DOCX, ODT, FB2 (also\n"
+        "                                         .fb2.zip), Markdown, or a single-page HTML book;\n"
+        "                                         prints the book's index and its chapter titles, and\n"
+        "                                         a \"left out:\" line for each section left out. Left\n"
+        "                                         out by default: title pages, contents, lists of\n"
+        "                                         illustrations, copyright pages and the like, and the\n"
+        "                                         header (\"library header\") and licence (\"licence\")\n"
+        "                                         of free e-text library books;\n"
         "                                         --all keeps them. Picture captions and credit lines\n"
-        "                                         are not read; --captions keeps them. --level N splits\n"
-        "                                         at the book's contents entries down to depth N;\n"
+        "                                         are not read; --captions keeps them. Note references\n"
+        "                                         are never read; --notes reads each chapter's notes at\n"
+        "                                         its end, after \"Notes\". --level N splits at the\n"
+        "                                         book's contents entries (headings of DOCX, ODT, FB2,\n"
+        "                                         Markdown and HTML books) down to depth N;\n"
         "                                         --title sets the book's title. Takes --library and\n"
         "                                         --conf as above.\n");
 }

@@ -1,6 +1,7 @@
 #include "gui/dialogs/ImportBookDialog.h"
 
 #include "base/Prompt.h"
+#include "bookimport/BookImporter.h"
 #include "bookimport/BookIntoLibrary.h"
 #include "library/Document.h"
 #include "webimport/WebImporter.h"
@@ -86,11 +87,17 @@ void ImportBookDialog::buildControls()
     m_captions->setObjectName(u"readCaptions"_s);
     m_captions->setToolTip(tr("Captions and credit lines of the book's pictures are left out unless ticked."));
 
+    m_notes = new QCheckBox(tr("Read &notes at the end of each chapter"), this);
+    m_notes->setObjectName(u"readNotes"_s);
+    m_notes->setToolTip(tr("Footnotes and endnotes are read after their chapter, after a spoken \"Notes\", only "
+                           "when ticked; the note marks in the text are never read."));
+
     auto* form = new QFormLayout;
     form->addRow(tr("&Title:"), m_title);
     form->addRow(tr("&Author:"), m_author);
     form->addRow(tr("&Split at:"), m_level);
     form->addRow(QString(), m_captions);
+    form->addRow(QString(), m_notes);
 
     m_sections = new QTreeWidget(this);
     m_sections->setObjectName(u"sectionList"_s);
@@ -135,6 +142,7 @@ void ImportBookDialog::buildControls()
 
     connect(m_level, &QComboBox::activated, this, &ImportBookDialog::onLevelChosen);
     connect(m_captions, &QCheckBox::toggled, this, &ImportBookDialog::onCaptionsToggled);
+    connect(m_notes, &QCheckBox::toggled, this, &ImportBookDialog::onNotesToggled);
     connect(m_sections, &QTreeWidget::itemChanged, this, &ImportBookDialog::onSectionChanged);
     connect(m_import, &QPushButton::clicked, this, &ImportBookDialog::importBook);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ImportBookDialog::reject);
@@ -147,7 +155,8 @@ void ImportBookDialog::chooseAndOpen(Document& document, QWidget* parent)
         FileDialogRequest request;
         request.title = tr("Import Book");
         request.initialPath = lastBookFolder();
-        request.filter = tr("EPUB and HTML books (*.epub *.html *.htm *.xhtml)") + u";;"_s + tr("All files (*)");
+        request.filter
+            = tr("Books (%1)").arg(BookImporter::fileNamePatterns().join(u' ')) + u";;"_s + tr("All files (*)");
         const std::optional<QString> path = document.prompt().openFile(request);
         if (!path || path->isEmpty())
             return;
@@ -203,6 +212,7 @@ void ImportBookDialog::startReading()
     }
     m_request.options.splitLevel = m_level->currentIndex();
     m_request.options.captions = m_captions->isChecked();
+    m_request.options.notes = m_notes->isChecked();
     setPhase(Phase::Reading);
     BookReadJob* job = BookReadJob::create(m_request);
     m_job = job;
@@ -232,6 +242,8 @@ void ImportBookDialog::onRead(const BookImportResult& result)
         m_level->setCurrentIndex(m_readLevel);
         const QSignalBlocker captionsBlocker(m_captions);
         m_captions->setChecked(m_readCaptions);
+        const QSignalBlocker notesBlocker(m_notes);
+        m_notes->setChecked(m_readNotes);
         setPhase(Phase::Preview);
         return;
     }
@@ -245,6 +257,7 @@ void ImportBookDialog::onRead(const BookImportResult& result)
     m_hasBook = true;
     m_readLevel = m_request.options.splitLevel;
     m_readCaptions = m_request.options.captions;
+    m_readNotes = m_request.options.notes;
     showBook();
     setPhase(Phase::Preview);
     // While the book was read only Cancel could take the focus, and Enter
@@ -255,8 +268,8 @@ void ImportBookDialog::onRead(const BookImportResult& result)
 
 void ImportBookDialog::showBook()
 {
-    // The same levels mean headings in a book on one page.
-    const bool page = m_book.format == u"HTML"_s;
+    // The same levels mean headings in a book split at its headings.
+    const bool page = BookImporter::splitsAtHeadings(m_book.format);
     for (int level = 1; level <= kDeepestLevel; ++level) {
         if (!page)
             m_level->setItemText(level, tr("Contents entries down to level %1").arg(level));
@@ -316,6 +329,12 @@ void ImportBookDialog::onCaptionsToggled(bool on)
         startReading();
 }
 
+void ImportBookDialog::onNotesToggled(bool on)
+{
+    if (on != m_readNotes || isReading())
+        startReading();
+}
+
 void ImportBookDialog::onSectionChanged(QTreeWidgetItem* item, int column)
 {
     Q_UNUSED(item)
@@ -362,6 +381,7 @@ void ImportBookDialog::setPhase(Phase phase)
     // Another level can be chosen while one is being read, once a book is on show.
     m_level->setEnabled(phase != Phase::Importing && m_hasBook);
     m_captions->setEnabled(phase != Phase::Importing && m_hasBook);
+    m_notes->setEnabled(phase != Phase::Importing && m_hasBook);
     m_buttons->button(QDialogButtonBox::Cancel)->setEnabled(phase != Phase::Importing);
     switch (phase) {
     case Phase::Reading:

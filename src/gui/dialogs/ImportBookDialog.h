@@ -27,8 +27,8 @@ class QTreeWidgetItem;
 // be changed, the sections are listed with their word counts and ticked when
 // they are worth hearing (not title pages, contents, or the header and
 // licence of the free e-text library's books), an EPUB can be split more
-// finely along its table of contents, and picture captions can be read (the
-// book is read again for either). "Import" adds the ticked sections as
+// finely along its table of contents, and picture captions and each chapter's
+// notes can be read (the book is read again for any of these). "Import" adds the ticked sections as
 // the chapters of a new book at the end of the library, which becomes the
 // current book. The book is read on a worker thread; a book that cannot be
 // read is refused with the importer's own message and nothing changes.
@@ -77,6 +77,7 @@ public:
     QLineEdit* authorEdit() const { return m_author; }
     QComboBox* levelBox() const { return m_level; }
     QCheckBox* captionsBox() const { return m_captions; }
+    QCheckBox* notesBox() const { return m_notes; }
     QTreeWidget* sectionList() const { return m_sections; }
     QProgressBar* progressBar() const { return m_progress; }
     QPushButton* importButton() const { return m_import; }
@@ -93,6 +94,7 @@ private:
     void showBook();
     void onLevelChosen(int index);
     void onCaptionsToggled(bool on);
+    void onNotesToggled(bool on);
     void onSectionChanged(QTreeWidgetItem* item, int column);
     void updateSummary();
     void setPhase(Phase phase);
@@ -105,6 +107,7 @@ private:
     bool m_hasBook = false;
     int m_readLevel = 0; // the level m_book was read at
     bool m_readCaptions = false; // whether m_book was read with captions
+    bool m_readNotes = false; // whether m_book was read with the notes
     Phase m_phase = Phase::Reading;
 
     QLabel* m_sourceLabel = nullptr;
@@ -112,6 +115,7 @@ private:
     QLineEdit* m_author = nullptr;
     QComboBox* m_level = nullptr;
     QCheckBox* m_captions = nullptr;
+    QCheckBox* m_notes = nullptr;
     QTreeWidget* m_sections = nullptr;
     QLabel* m_summary = nullptr;
     QProgressBar* m_progress = nullptr;
