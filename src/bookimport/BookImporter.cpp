@@ -5,6 +5,7 @@
 #include "bookimport/EpubReader.h"
 #include "bookimport/HtmlBookReader.h"
 #include "bookimport/HtmlTextExtractor.h"
+#include "bookimport/PdfReader.h"
 #include "bookimport/XmlDocument.h"
 #include "bookimport/ZipArchive.h"
 
@@ -32,7 +33,7 @@ bool isHtmlName(const QString& suffix)
 bool BookImporter::isBookFileName(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == u"epub"_s || isHtmlName(suffix);
+    return suffix == u"epub"_s || isHtmlName(suffix) || suffix == u"pdf"_s;
 }
 
 BookImportResult BookImporter::importFile(const QString& path, const BookImportOptions& options)
@@ -69,6 +70,15 @@ BookImportResult BookImporter::importFile(const QString& path, const BookImportO
             return result;
         }
         result = EpubReader::read(*bytes, options);
+    } else if (PdfReader::looksLikePdf(start)) {
+        const std::optional<QByteArray> bytes = RegularFile::read(fd, path, kMaxFileBytes, &reason);
+        if (!bytes) {
+            result.error = tr("The book file cannot be read: %1").arg(reason);
+            return result;
+        }
+        result = PdfReader::read(*bytes, info.completeBaseName(), options);
+    } else if (suffix == u"pdf"_s) {
+        result.error = tr("The file's name ends in .pdf, but it is not a PDF document.");
     } else if (isHtmlName(suffix)) {
         // A page is read straight from the file, and its text taken as it is
         // parsed: a large one is in memory neither as bytes nor as a whole tree.

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Reads a book file (EPUB 2 or 3, or a single-page HTML book) into sections.
+// Reads a book file (EPUB 2 or 3, a single-page HTML book, or a PDF) into sections.
 // Nothing is written anywhere: the caller decides what becomes of them.
 class BookImporter final
 {
@@ -17,6 +17,6 @@ public:
 
     static BookImportResult importFile(const QString& path, const BookImportOptions& options = {});
 
-    // True for the file names the importer reads (".epub", ".html", ".htm", ".xhtml").
+    // True for the file names the importer reads (".epub", ".html", ".htm", ".xhtml", ".pdf").
     static bool isBookFileName(const QString& path);
 };
