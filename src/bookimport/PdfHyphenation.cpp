@@ -1,5 +1,7 @@
 #include "bookimport/PdfHyphenation.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,6 +30,9 @@ QString core(const QString& word)
 PdfHyphenation::PdfHyphenation(const std::vector<PdfPage>& pages)
 {
     std::vector<std::pair<QString, QString>> breaks;
+    qsizetype lines = 0;
+    qsizetype words = 0;
+    qsizetype compounds = 0;
     for (const PdfPage& page : pages) {
         const PdfLine* previous = nullptr;
         for (const PdfLine& line : page.lines) {
@@ -40,12 +45,15 @@ PdfHyphenation::PdfHyphenation(const std::vector<PdfPage>& pages)
                 if (i + 1 == line.words.size() && endsWithHyphen(text))
                     continue;
                 const QString word = core(text);
-                if (word.contains(u'-'))
+                if (word.contains(u'-')) {
                     m_compounds.insert(word);
-                else if (!word.isEmpty())
+                    ++compounds;
+                } else if (!word.isEmpty())
                     m_words.insert(word);
             }
             previous = &line;
+            ++lines;
+            words += qsizetype(line.words.size());
         }
     }
     int joins = 0;
@@ -55,7 +63,11 @@ PdfHyphenation::PdfHyphenation(const std::vector<PdfPage>& pages)
         joins += verdict == Verdict::Join;
         keeps += verdict == Verdict::Keep;
     }
-    m_joinByDefault = joins > keeps;
+    // Without evidence either way: a typesetter that only breaks compounds
+    // ends about as many lines with a hyphen as the text has compounds a line.
+    const double compoundShare = double(compounds) / std::max<qsizetype>(1, words);
+    const bool manyBreaks = double(breaks.size()) > 2.0 * compoundShare * double(lines) + 1.0;
+    m_joinByDefault = joins != keeps ? joins > keeps : manyBreaks;
 }
 
 bool PdfHyphenation::endsWithHyphen(const QString& text)

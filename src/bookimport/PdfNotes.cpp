@@ -34,7 +34,8 @@ void markColumnFoot(PdfPage& page, const std::vector<std::size_t>& segment, doub
     if (top.box.top() < page.rect.center().y())
         return;
     const bool gap = top.box.top() - above.box.bottom() > 0.6 * bodySize;
-    const bool numbered = !top.words.empty() && (isMarkerText(top.words.front().text) || top.words.front().text[0].isDigit());
+    const bool numbered
+        = !top.words.empty() && (isMarkerText(top.words.front().text) || top.words.front().text[0].isDigit());
     if (!gap && !numbered)
         return;
     for (std::size_t k = first; k < segment.size(); ++k)
@@ -48,7 +49,8 @@ void PdfNotes::mark(std::vector<PdfPage>& pages, double bodySize)
     for (PdfPage& page : pages) {
         std::vector<std::size_t> segment;
         for (std::size_t i = 0; i <= page.lines.size(); ++i) {
-            const bool end = i == page.lines.size() || (!segment.empty() && page.lines[i].column != page.lines[segment.back()].column);
+            const bool end = i == page.lines.size()
+                || (!segment.empty() && page.lines[i].column != page.lines[segment.back()].column);
             if (end && !segment.empty()) {
                 markColumnFoot(page, segment, bodySize);
                 segment.clear();
@@ -75,10 +77,14 @@ void PdfNotes::dropMarkers(PdfLine& line)
         return;
     std::vector<PdfWord> kept;
     kept.reserve(line.words.size());
-    for (PdfWord& word : line.words) {
+    for (std::size_t i = 0; i < line.words.size(); ++i) {
+        PdfWord& word = line.words[i];
         const bool raised = word.box.bottom() < baseline - 0.15 * line.size;
         if (!kept.empty() && smaller(word.size, line.size * 0.9) && raised && isMarkerText(word.text)) {
-            kept.back().spaceAfter = word.spaceAfter;
+            // No space before the punctuation that followed the marker.
+            const bool punctuation = i + 1 < line.words.size() && line.words[i + 1].text.front().isPunct()
+                && !u"(\u201C\u2018\"'"_s.contains(line.words[i + 1].text.front());
+            kept.back().spaceAfter = word.spaceAfter && !punctuation;
             continue;
         }
         kept.push_back(std::move(word));

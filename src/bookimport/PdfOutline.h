@@ -38,8 +38,8 @@ public:
     static std::vector<Entry> entries(const poppler::document& document, int maxDepth);
 
     // The entries found among the paragraphs [from, to).
-    static std::vector<PdfChapterMark> place(
-        const std::vector<Entry>& entries, const std::vector<PdfParagraph>& paragraphs, std::size_t from, std::size_t to);
+    static std::vector<PdfChapterMark> place(const std::vector<Entry>& entries,
+        const std::vector<PdfParagraph>& paragraphs, std::size_t from, std::size_t to);
 
     // Without an outline: headings set in the largest sizes that head more than
     // one part, down to `level` sizes; a heading over several lines or

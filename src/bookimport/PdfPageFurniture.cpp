@@ -121,8 +121,8 @@ private:
                     if (furniture.role != PdfLineRole::Furniture || other.band != candidate.band
                         || std::abs(furniture.size - line.size) > 0.6)
                         continue;
-                    const double gap = std::max(line.box.top() - furniture.box.bottom(),
-                        furniture.box.top() - line.box.bottom());
+                    const double gap
+                        = std::max(line.box.top() - furniture.box.bottom(), furniture.box.top() - line.box.bottom());
                     if (gap < 0.5 * line.size) {
                         line.role = PdfLineRole::Furniture;
                         changed = true;

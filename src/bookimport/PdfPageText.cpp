@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +61,39 @@ bool risesSteadily(std::vector<std::pair<double, int>> byHeight)
     for (const auto& [step, count] : steps)
         common = std::max(common, count);
     return common * 4 >= int(byHeight.size() - 1) * 3;
+}
+
+// Where a gutter runs down the text between two columns, judged by the words
+// below `from`: a run across the text's middle half that next to no word
+// crosses, with words on either side of it.
+std::optional<double> findGutter(const std::vector<PdfWord>& words, const QRectF& text, double from)
+{
+    const int width = int(text.width()) + 1;
+    std::vector<int> cover(std::size_t(width), 0);
+    for (const PdfWord& word : words) {
+        if (word.box.top() < from)
+            continue;
+        const int to = std::min(width, int(word.box.right() - text.left()));
+        for (int x = std::max(0, int(word.box.left() - text.left())); x < to; ++x)
+            ++cover[std::size_t(x)];
+    }
+    const int allowed = 1 + int(words.size() / 300);
+    int best = 0;
+    int bestFrom = 0;
+    for (int x = width / 4; x < width * 3 / 4; ++x) {
+        int run = 0;
+        while (x + run < width && cover[std::size_t(x + run)] <= allowed)
+            ++run;
+        const bool bounded = cover[std::size_t(x - 1)] > allowed && x + run < width;
+        if (bounded && run > best) {
+            best = run;
+            bestFrom = x;
+        }
+        x += run;
+    }
+    if (best < 4)
+        return std::nullopt;
+    return text.left() + bestFrom + best / 2.0;
 }
 
 // A line set letter-spaced ("T i t l e") comes as one word a letter: the
@@ -127,8 +163,59 @@ PdfPage PdfPageText::read(const poppler::page& page, int index)
         words.push_back(std::move(word));
     }
     dropLineNumbers(words);
+    orderColumns(words);
     result.lines = makeLines(std::move(words));
     return result;
+}
+
+void PdfPageText::orderColumns(std::vector<PdfWord>& words)
+{
+    if (words.size() < 40)
+        return;
+    QRectF text = words.front().box;
+    for (const PdfWord& word : words)
+        text |= word.box;
+    std::optional<double> gutter = findGutter(words, text, text.top() + text.height() / 3);
+    if (!gutter)
+        gutter = findGutter(words, text, text.top());
+    if (!gutter)
+        return;
+    // A row with a word across the gutter spans both columns, all of it.
+    std::vector<std::pair<double, double>> spanningRows;
+    for (const PdfWord& word : words) {
+        if (word.box.left() < *gutter && word.box.right() > *gutter)
+            spanningRows.emplace_back(word.box.top(), word.box.bottom());
+    }
+    const auto spans = [&](const PdfWord& word) {
+        const double middle = word.box.center().y();
+        return std::any_of(spanningRows.begin(), spanningRows.end(),
+            [&](const auto& row) { return middle > row.first && middle < row.second; });
+    };
+    double columnTop = std::numeric_limits<double>::max();
+    std::size_t inFirst = 0;
+    std::size_t inSecond = 0;
+    std::vector<char> spanning(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        spanning[i] = spans(words[i]);
+        if (spanning[i])
+            continue;
+        inFirst += words[i].box.right() <= *gutter;
+        inSecond += words[i].box.left() >= *gutter;
+        columnTop = std::min(columnTop, words[i].box.top());
+    }
+    if (inFirst < 8 || inSecond < 8)
+        return; // a word or two beside the text, not a column
+    std::vector<PdfWord> before, first, second, after;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        PdfWord& word = words[i];
+        if (spanning[i])
+            (word.box.top() < columnTop ? before : after).push_back(std::move(word));
+        else
+            (word.box.right() <= *gutter ? first : second).push_back(std::move(word));
+    }
+    words.clear();
+    for (auto* part : {&before, &first, &second, &after})
+        std::move(part->begin(), part->end(), std::back_inserter(words));
 }
 
 void PdfPageText::dropLineNumbers(std::vector<PdfWord>& words)
@@ -143,8 +230,9 @@ void PdfPageText::dropLineNumbers(std::vector<PdfWord>& words)
     std::set<std::size_t> dropped;
     // Numbers set flush right (left of the text) or flush left (right of it).
     for (const bool rightEdge : {true, false}) {
-        const auto edge
-            = [&](std::size_t i) { return rightEdge ? words[i].box.right() : words[i].box.left(); };
+        const auto edge = [&](std::size_t i) {
+            return rightEdge ? words[i].box.right() : words[i].box.left();
+        };
         std::vector<std::size_t> sorted = numbers;
         std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) { return edge(a) < edge(b); });
         std::size_t from = 0;

@@ -39,10 +39,9 @@ std::map<int, Shape> shapesOf(const PdfPage& page, double bodySize)
     }
     for (auto& [column, shape] : shapes) {
         const auto& counts = lefts[column];
-        shape.left = double(
-            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-            })->first);
+        shape.left = double(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
     }
     return shapes;
 }
@@ -158,8 +157,8 @@ private:
         if (m_current.text.isEmpty())
             return;
         const int words = int(m_current.text.count(u' ')) + 1;
-        m_current.heading = m_current.size >= m_bodySize * 1.15
-            || (m_currentBold && !m_bodyBold && words <= 12 && m_lines <= 2);
+        m_current.heading
+            = m_current.size >= m_bodySize * 1.15 || (m_currentBold && !m_bodyBold && words <= 12 && m_lines <= 2);
         m_paragraphs.push_back(std::move(m_current));
         m_current = PdfParagraph();
     }
@@ -205,8 +204,8 @@ double PdfParagraphs::bodySize(const std::vector<PdfPage>& pages, bool* bold)
             *bold = false;
         return 10;
     }
-    const auto most = std::max_element(letters.begin(), letters.end(),
-        [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    const auto most = std::max_element(
+        letters.begin(), letters.end(), [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
     if (bold)
         *bold = most->second.second * 2 > most->second.first;
     return most->first;

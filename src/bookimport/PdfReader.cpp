@@ -169,7 +169,8 @@ bool PdfReader::looksLikePdf(const QByteArray& start)
     return at == 0 || (at > 0 && (start[at - 1] == '\n' || start[at - 1] == '\r'));
 }
 
-BookImportResult PdfReader::read(const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options)
+BookImportResult PdfReader::read(
+    const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options)
 {
     silencePoppler();
     BookImportResult result;
@@ -186,8 +187,9 @@ BookImportResult PdfReader::read(const QByteArray& bytes, const QString& fallbac
         return result;
     }
     if (document->is_locked()) {
-        result.error = tr("The PDF is protected by a password. Save a copy without the password (for example "
-                          "with \u201Cqpdf --decrypt --password=\u2026 book.pdf open.pdf\u201D), then import that copy.");
+        result.error
+            = tr("The PDF is protected by a password. Save a copy without the password (for example "
+                 "with \u201Cqpdf --decrypt --password=\u2026 book.pdf open.pdf\u201D), then import that copy.");
         return result;
     }
     if (document->pages() <= 0) {
@@ -202,8 +204,7 @@ BookImportResult PdfReader::read(const QByteArray& bytes, const QString& fallbac
     const double bodySize = PdfParagraphs::bodySize(pages, &bodyBold);
     PdfPageFurniture::mark(pages, bodySize);
     PdfNotes::mark(pages, bodySize);
-    const std::vector<PdfParagraph> paragraphs
-        = PdfParagraphs::make(pages, bodySize, bodyBold, PdfHyphenation(pages));
+    const std::vector<PdfParagraph> paragraphs = PdfParagraphs::make(pages, bodySize, bodyBold, PdfHyphenation(pages));
     pages.clear();
     if (paragraphs.empty()) {
         result.error = tr("The PDF holds no text to read aloud.");

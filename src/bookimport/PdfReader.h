@@ -21,5 +21,6 @@ public:
     static bool looksLikePdf(const QByteArray& start);
 
     // `fallbackTitle` names the book when the document names no title.
-    static BookImportResult read(const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options);
+    static BookImportResult read(
+        const QByteArray& bytes, const QString& fallbackTitle, const BookImportOptions& options);
 };
