@@ -67,6 +67,13 @@ public:
             if (match == Match::Heading && !m_paragraphs[i].heading)
                 continue;
             QString text = m_folded[i];
+            // A heading numbered by the typesetter ("1.2 The Queen") where the entry is not.
+            if (!title.front().isDigit()) {
+                qsizetype digits = 0;
+                while (digits < text.size() && text[digits].isDigit())
+                    ++digits;
+                text.remove(0, digits);
+            }
             if (!title.startsWith(text.left(title.size())))
                 continue;
             // A title set over several paragraphs ("Chapter 1", then its name).

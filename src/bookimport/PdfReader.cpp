@@ -119,9 +119,14 @@ private:
     {
         const QString folded = PdfOutline::folded(text);
         int named = 0;
-        for (const QString& title : m_foldedTitles)
-            named += folded.contains(title);
-        return named >= 3;
+        qsizetype letters = 0;
+        for (const QString& title : m_foldedTitles) {
+            if (folded.contains(title)) {
+                ++named;
+                letters += title.size();
+            }
+        }
+        return named >= 3 && letters * 2 >= folded.size();
     }
 
     ImportedBook& m_book;

@@ -141,7 +141,7 @@ QString BookImportCommand::usage()
     return QCoreApplication::translate("BookImportCommand",
         "Book import:\n"
         "  import-book FILE [--all] [--captions] [--title T] [--level N]\n"
-        "                                         add an EPUB or single-page HTML book as a new book,\n"
+        "                                         add an EPUB, single-page HTML or PDF book as a new book,\n"
         "                                         one chapter per section; prints the book's index and\n"
         "                                         its chapter titles, and a \"left out:\" line for each\n"
         "                                         section left out. Left out by default: title pages,\n"

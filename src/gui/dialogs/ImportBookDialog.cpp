@@ -147,7 +147,8 @@ void ImportBookDialog::chooseAndOpen(Document& document, QWidget* parent)
         FileDialogRequest request;
         request.title = tr("Import Book");
         request.initialPath = lastBookFolder();
-        request.filter = tr("EPUB and HTML books (*.epub *.html *.htm *.xhtml)") + u";;"_s + tr("All files (*)");
+        request.filter
+            = tr("EPUB, HTML and PDF books (*.epub *.html *.htm *.xhtml *.pdf)") + u";;"_s + tr("All files (*)");
         const std::optional<QString> path = document.prompt().openFile(request);
         if (!path || path->isEmpty())
             return;
