@@ -44,6 +44,7 @@ out.append(r"\end{document}")
 open(sys.argv[2], "w").write("\n".join(out))
 PY
 (cd "$WORK" && pdflatex -interaction=batchmode book.tex >/dev/null && pdflatex -interaction=batchmode book.tex >/dev/null)
+[ -n "${PDF_BENCH_KEEP:-}" ] && cp "$WORK/book.pdf" "$PDF_BENCH_KEEP"
 BOOKS="$XDG_DATA_HOME/Quillomat/AudioBooks"
 
 for _ in $(seq "$REPEAT"); do

@@ -86,15 +86,23 @@ private:
 
     static QString keyOf(Band band, const QString& key) { return (band == Band::Top ? u"t:"_s : u"f:"_s) + key; }
 
-    bool repeats(std::size_t p, const BandLine& candidate) const
+    bool repeats(std::size_t p, const BandLine& candidate)
     {
-        QSet<int> pages = m_keyPages.value(keyOf(candidate.band, candidate.key));
-        pages.remove(int(p));
+        // The same line on a fifth of the pages anywhere, or on two pages close by: a
+        // book's text that happens to repeat (a refrain, a book set twice) is seldom both.
+        const QSet<int>& everywhere = m_keyPages[keyOf(candidate.band, candidate.key)];
+        if (everywhere.size() >= std::max<qsizetype>(3, qsizetype(m_pages.size() / 5)))
+            return true;
+        QSet<int> pages;
         const std::size_t from = p > kNearPages ? p - kNearPages : 0;
         const std::size_t to = std::min(m_pages.size(), p + kNearPages + 1);
         for (std::size_t q = from; q < to && pages.size() < 2; ++q) {
-            if (q == p || pages.contains(int(q)))
+            if (q == p)
                 continue;
+            if (everywhere.contains(int(q))) {
+                pages.insert(int(q));
+                continue;
+            }
             for (const BandLine& other : m_bands[q]) {
                 if (other.band == candidate.band && PdfPageFurniture::similar(candidate.key, other.key)) {
                     pages.insert(int(q));

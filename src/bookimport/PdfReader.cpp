@@ -163,7 +163,9 @@ std::vector<PdfPage> readPages(const poppler::document& document, QString& error
                               "draw. Its text must be recognised anew first, for example with \u201Cocrmypdf "
                               "--force-ocr book.pdf book-text.pdf\u201D; then import the new file.");
     }
-    return error.isEmpty() ? pages : std::vector<PdfPage>();
+    if (!error.isEmpty())
+        pages.clear();
+    return pages;
 }
 
 } // namespace

@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
             {u"in silence: at last"_s, u"rather shyly, “I—I hardly know"_s, u"you see."_s},
             {u"narrator"_s, u"strangers"_s}},
         // Line numbers down the margin.
-        LayoutCase {"linenumbers.pdf", 0, {u"linenumbers"_s}, {u"For a minute or two"_s, u"entangled together."_s},
-            {}},
+        LayoutCase {"linenumbers.pdf", 0, {u"linenumbers"_s}, {u"For a minute or two"_s, u"entangled together."_s}, {}},
         // Words hyphenated by TeX joined; the compound "arm-chair" keeps its hyphen.
         LayoutCase {"hyphenation.pdf", 0, {u"hyphenation"_s},
             {u"a Dormouse was sitting"_s, u"uncomfortable for the Dormouse"_s, u"a large arm-chair"_s}, {}},
@@ -107,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
         // A printer's proof: slug lines and crop marks, a stamp, running heads,
         // line numbers, hyphenation, a note; its nested outline split at --level 2.
         LayoutCase {"proof.pdf", 2,
-            {u"The Mock Turtle's Story"_s, u"The Duchess"_s, u"The Queen"_s, u"The Lobster Quadrille"_s,
-                u"The Dance"_s, u"The Song"_s},
+            {u"The Mock Turtle's Story"_s, u"The Duchess"_s, u"The Queen"_s, u"The Lobster Quadrille"_s, u"The Dance"_s,
+                u"The Song"_s},
             {u"walked off together."_s, u"people knew that"_s, u"The Mock Turtle sighed deeply"_s},
             {u"PROOF"_s, u"proof"_s, u"croquet-ground."_s, u"Alice’s Adventures in Wonderland\n"_s}}));
 
