@@ -135,7 +135,7 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
         const char* message;
     } cases[] = {
         {"plain text", "just some words", u"book.epub"_s, "not a ZIP archive"},
-        {"unknown kind", "just some words", u"book.pdf"_s, "neither an EPUB book nor an HTML page"},
+        {"unknown kind", "just some words", u"book.xyz"_s, "neither an EPUB book nor an HTML page"},
         {"empty file", "", u"book.epub"_s, "is empty"},
         {"truncated ZIP", makeZip(epub3Book()).left(200), u"book.epub"_s, "damaged"},
         {"ZIP, not EPUB", makeZip({{u"notes.txt"_s, "hello"}}), u"book.epub"_s, "not an EPUB book"},
