@@ -10,7 +10,7 @@ TEST_F(ImportBookDialogTest, ImportsTheTickedSectionsUnderTheEditedTitle)
     QPointer<ImportBookDialog> dialog = openFromMenu(path);
     ASSERT_TRUE(dialog);
     ASSERT_EQ(prompt.records.size(), 1);
-    EXPECT_EQ(prompt.records[0].request.filter, u"EPUB and HTML books (*.epub *.html *.htm *.xhtml);;All files (*)"_s);
+    EXPECT_EQ(prompt.records[0].request.filter, u"EPUB, HTML and PDF books (*.epub *.html *.htm *.xhtml *.pdf);;All files (*)"_s);
 
     // Ticked as the importer keeps them by default, with the word counts.
     EXPECT_EQ(dialog->titleEdit()->text(), u"Night Verses"_s);
