@@ -115,6 +115,7 @@ echo "8. Book import"
 bash "$HERE/book_import.sh" "$BUILD" | sed 's/^/  /'
 bash "$HERE/html_page_import.sh" "$BUILD" | sed 's/^/  /'
 bash "$HERE/book_formats.sh" "$BUILD" | sed 's/^/  /'
+bash "$HERE/pdf_import.sh" "$BUILD" | sed 's/^/  /'
 echo "9. Pronunciation rules (1,000 rules over 200,000 words; takes minutes)"
 bash "$HERE/pronunciation.sh" "$BUILD" | sed 's/^/  /'
 echo "10. Audiobook export and renders of what changed"

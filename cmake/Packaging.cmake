@@ -26,11 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/quillomat/quillomat)
 # Libraries from the binaries, and the programs that the program runs. The book
-# import's libraries (MOBI and AZW3, Markdown) are named too, though the
+# import's libraries (MOBI and AZW3, Markdown, PDF) are named too, though the
 # binaries bring them, so that the package says what its formats rest on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${QUILL_PRIVATE_LIB_SUBDIR})
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame, ffmpeg, libmobi0, libmd4c-html0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame, ffmpeg, libmobi0, libmd4c-html0, libpoppler-cpp0v5")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # The package's folders belong to the system (root:root, 0755) as dpkg expects.

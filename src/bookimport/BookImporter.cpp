@@ -5,6 +5,7 @@
 #include "bookimport/BookFormats.h"
 #include "bookimport/HtmlBookReader.h"
 #include "bookimport/HtmlTextExtractor.h"
+#include "bookimport/PdfReader.h"
 #include "bookimport/XmlDocument.h"
 #include "bookimport/ZipArchive.h"
 #include "bookimport/ZipBookReader.h"
@@ -79,6 +80,15 @@ BookImportResult BookImporter::importFile(const QString& path, const BookImportO
             return result;
         }
         result = ZipBookReader::read(*bytes, suffix, BookFormats::baseName(info), options);
+    } else if (PdfReader::looksLikePdf(start)) {
+        const std::optional<QByteArray> bytes = RegularFile::read(fd, path, kMaxFileBytes, &reason);
+        if (!bytes) {
+            result.error = tr("The book file cannot be read: %1").arg(reason);
+            return result;
+        }
+        result = PdfReader::read(*bytes, info.completeBaseName(), options);
+    } else if (suffix == u"pdf"_s) {
+        result.error = tr("The file's name ends in .pdf, but it is not a PDF document.");
     } else if (isHtmlName(suffix)) {
         // A page is read straight from the file, and its text taken as it is
         // parsed: a large one is in memory neither as bytes nor as a whole tree.

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// Reads a book file (EPUB 2 or 3, MOBI, AZW3, DOCX, ODT, FB2, Markdown or a
-// single-page HTML book) into sections.
+// Reads a book file (EPUB 2 or 3, MOBI, AZW3, PDF, DOCX, ODT, FB2, Markdown or
+// a single-page HTML book) into sections.
 // Nothing is written anywhere: the caller decides what becomes of them.
 class BookImporter final
 {

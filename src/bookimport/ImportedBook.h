@@ -28,7 +28,7 @@ struct BookSection
 // What an import found in a book file, before anything is written.
 struct ImportedBook
 {
-    QString format; // "EPUB 3", "EPUB 2" or "HTML"
+    QString format; // "EPUB 3", "EPUB 2", "AZW3", "MOBI", "PDF", "DOCX", "ODT", "FB2", "Markdown" or "HTML"
     QString title;
     QString author;
     QString language;

@@ -5,7 +5,7 @@
 
 class QTextStream;
 
-// "import-book FILE": reads an EPUB or single-page HTML book and adds it to
+// "import-book FILE": reads an EPUB, single-page HTML or PDF book and adds it to
 // the library as a new book with one chapter per section, as the desktop
 // program's "Import Book" does. Prints the new book's index, then each
 // chapter's title; sections left out go to the error stream.
