@@ -24,8 +24,8 @@ struct VoiceSettings
 
     // Reads stored texts: numbers are trimmed decimal integers, clamped to
     // their range, and an empty or unreadable one means the default.
-    static VoiceSettings fromStored(const QString& voiceName, QStringView quality, QStringView speed,
-        QStringView volume, QStringView format);
+    static VoiceSettings fromStored(
+        const QString& voiceName, QStringView quality, QStringView speed, QStringView volume, QStringView format);
     static int speedFromStored(QStringView text);
     static int volumeFromStored(QStringView text);
 

@@ -33,7 +33,8 @@ TEST_F(ImportBookDialogTest, ImportAsBookTakesThePageOnShow)
         10000));
     EXPECT_EQ(dialog->titleEdit()->text(), u"The Long Page"_s);
     EXPECT_EQ(listedSections(*dialog).mid(1),
-        (QStringList {u"CHAPTER I. ARRIVAL / 15"_s, u"CHAPTER II. DEPARTURE / 8"_s, u"CHAPTER III. RETURN / 11"_s}));
+        (QStringList {u"CHAPTER I. ARRIVAL / 15"_s, u"CHAPTER II. DEPARTURE / 8"_s,
+            u"CHAPTER III. RETURN / 6"_s})); // the footnote is a note, not text
     dialog->importButton()->click();
     // The browser closes once the book is in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000));
