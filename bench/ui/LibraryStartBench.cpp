@@ -10,6 +10,7 @@
 #include "gui/library/PageView.h"
 #include "gui/shell/MainWindow.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     wall.start();
     const double start = processorMs();
     Document document(prompt, nullptr, DocumentPaths {dataFile, folder.filePath(u"quill.cnf"_s)});
+    reportDocumentProblemsTo(document, prompt);
     MainWindow frame(document);
     auto* tree = new LibraryTree(document);
     auto* right = new PageView(document);

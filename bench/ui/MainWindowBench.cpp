@@ -14,6 +14,7 @@
 #include "gui/shell/MainActions.h"
 #include "gui/shell/MainWindow.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "library/LibraryDataFile.h"
 #include "library/LibraryModel.h"
 #include "webimport/PageImport.h"
@@ -133,6 +134,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     ConsolePrompt prompt(err);
     Document document(prompt, nullptr, DocumentPaths {dataFile, folder.filePath(u"quill.cnf"_s)});
+    reportDocumentProblemsTo(document, prompt);
     MainWindow frame(document);
     auto* tree = new LibraryTree(document);
     auto* right = new PageView(document);

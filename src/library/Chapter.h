@@ -46,6 +46,22 @@ struct Chapter
         ch_voice_vol = settings.volumeText();
         ch_output_format = settings.formatText();
     }
+    // The same, rewriting only the texts whose meaning changes: a record
+    // stored by hand or by an older version keeps its texts where they still hold.
+    void updateVoiceSettings(const VoiceSettings& settings)
+    {
+        const VoiceSettings stored = voiceSettings();
+        if (stored.voiceName != settings.voiceName)
+            ch_voice_name = settings.voiceName;
+        if (stored.qualityRow != settings.qualityRow)
+            ch_voice_quality = settings.qualityText();
+        if (stored.speed != settings.speed)
+            ch_voice_speed = settings.speedText();
+        if (stored.volume != settings.volume)
+            ch_voice_vol = settings.volumeText();
+        if (stored.format != settings.format)
+            ch_output_format = settings.formatText();
+    }
     OutputFormat outputFormat() const { return outputFormatFromText(ch_output_format); }
     bool isMp3() const { return outputFormat() == OutputFormat::Mp3; }
 

@@ -2,7 +2,6 @@
 
 #include "base/AtomicSave.h"
 #include "base/ProgramFiles.h"
-#include "base/Prompt.h"
 #include "base/RegularFile.h"
 #include "base/TaggedText.h"
 #include "base/TextLines.h"
@@ -99,18 +98,18 @@ QByteArray Configuration::formatConf()
     return bytes;
 }
 
-bool Configuration::readConfFile(Prompt& prompt, const QString& path)
+bool Configuration::readConfFile(const QString& path, QString* error)
 {
     if (!QFileInfo::exists(path))
-        return writeConfFile(prompt, path);
+        return writeConfFile(path, error);
 
     makeSureDirectoryPathExists(path);
     QString reason;
     const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxConfBytes, &reason);
     if (!bytes) {
-        prompt.message(
-            QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path) + u"\n"_s + reason,
-            {}, PromptIcon::Warning);
+        if (error)
+            *error = QCoreApplication::translate("Configuration", "Configuration File Error: %1").arg(path) + u"\n"_s
+                + reason;
         return false;
     }
     if (parseConf(decodeTextFile(*bytes)))
@@ -118,14 +117,14 @@ bool Configuration::readConfFile(Prompt& prompt, const QString& path)
     return true;
 }
 
-bool Configuration::writeConfFile(Prompt& prompt, const QString& path)
+bool Configuration::writeConfFile(const QString& path, QString* error)
 {
     if (!saveFileAtomically(path, formatConf())) {
-        prompt.message(QCoreApplication::translate("Configuration", "File Write Error:\nCould not access %1").arg(path),
-            {}, PromptIcon::Warning);
+        if (error)
+            *error = QCoreApplication::translate("Configuration", "File Write Error:\nCould not access %1").arg(path);
         return false;
     }
     // Only read back what was written: reading a file that could not be made
     // would try to make it again, without end.
-    return readConfFile(prompt, path);
+    return readConfFile(path, error);
 }

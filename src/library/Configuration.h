@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class Prompt;
-
 // The defaults that new books and chapters receive, kept in the configuration
 // file as tagged lines. The members carry the names of their keys.
 struct Configuration
@@ -37,12 +35,14 @@ struct Configuration
     }
 
     // Overwrites the fields found in the file at `path`; writes the file from
-    // this record when there is none. False when the file could not be read or made.
-    bool readConfFile(Prompt& prompt, const QString& path);
+    // this record when there is none. False (with `error` saying why) when the
+    // file could not be read or made.
+    bool readConfFile(const QString& path, QString* error = nullptr);
 
     // Writes the file at `path` from this record (atomically), then reads it
-    // back. False when it could not be written; the record keeps its values.
-    bool writeConfFile(Prompt& prompt, const QString& path);
+    // back. False (with `error` saying why) when it could not be written; the
+    // record keeps its values.
+    bool writeConfFile(const QString& path, QString* error = nullptr);
 
     // Fills the fields from the text of a configuration file; other lines are
     // ignored. True when the text set cnf_dir.

@@ -2,7 +2,6 @@
 
 #include "base/AtomicSave.h"
 #include "base/ProgramFiles.h"
-#include "base/Prompt.h"
 #include "library/AbstractPreferenceDialogs.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/BookPageLink.h"
@@ -20,6 +19,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -90,8 +90,24 @@ Document::Document(Prompt& prompt, std::unique_ptr<AbstractVoiceEngine> engine, 
     : m_prompt(prompt)
     , m_paths(std::move(paths))
 {
+    // Nobody listens yet: what goes wrong now is kept for takeStartupProblems().
+    m_constructing = true;
     reloadConf();
+    m_constructing = false;
     m_engine = std::move(engine);
+}
+
+void Document::reportProblem(const QString& text)
+{
+    if (m_constructing)
+        m_startupProblems.append(text);
+    else
+        emit problemOccurred(text);
+}
+
+QStringList Document::takeStartupProblems()
+{
+    return std::exchange(m_startupProblems, {});
 }
 
 Document::~Document()
@@ -188,7 +204,7 @@ Document::ReadOutcome Document::readDataFile()
         makeSureDirectoryPathExists(path);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_prompt.message(tr("File Read Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
+            reportProblem(tr("File Read Error:\nCould not access %1").arg(path));
             return ReadOutcome::Failed;
         }
         file.close();
@@ -201,8 +217,7 @@ Document::ReadOutcome Document::readDataFile()
     DataFileReport report = LibraryDataFile::readFile(path, m_library);
     m_fileReport = report;
     if (!report.wasRead()) {
-        m_prompt.message(
-            tr("File Read Error:\nCould not access %1").arg(path) + u"\n"_s + report.reason, {}, PromptIcon::Warning);
+        reportProblem(tr("File Read Error:\nCould not access %1").arg(path) + u"\n"_s + report.reason);
         return ReadOutcome::Failed;
     }
     m_libraryLoaded = true;
@@ -216,9 +231,8 @@ bool Document::writeDataFile()
     if (m_fileReport && !m_fileReport->wasRead() && QFileInfo::exists(path)) {
         // What could not be read is never written over.
         m_unsavedChanges = true;
-        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
-                + tr("The library file could not be read, so nothing is saved over it."),
-            {}, PromptIcon::Warning);
+        reportProblem(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
+            + tr("The library file could not be read, so nothing is saved over it."));
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -231,9 +245,8 @@ bool Document::writeDataFile()
         const std::optional<QString> copy = keepUnreadFileAside(&reason);
         if (!copy) {
             m_unsavedChanges = true;
-            m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
-                    + tr("It was not read completely, and its content could not be kept: %1").arg(reason),
-                {}, PromptIcon::Warning);
+            reportProblem(tr("File Write Error:\nCould not access %1").arg(path) + u"\n"_s
+                + tr("It was not read completely, and its content could not be kept: %1").arg(reason));
             return false;
         }
         keptAside = *copy;
@@ -253,7 +266,7 @@ bool Document::writeDataFile()
             m_unreadCopy.clear();
         }
         m_unsavedChanges = true;
-        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
+        reportProblem(tr("File Write Error:\nCould not access %1").arg(path));
         return false;
     }
     if (!keptAside.isEmpty()) {
@@ -465,8 +478,7 @@ int Document::addImportedBook(const Book& prepared, const std::vector<ChapterTex
             m_library.books.pop_back();
             m_library.currentBookIndex = previousBook;
             m_library.currentChapterIndex = previousChapter;
-            m_prompt.message(
-                tr("File Write Error:\nCould not access %1").arg(chapter.ch_input_txt), {}, PromptIcon::Warning);
+            reportProblem(tr("File Write Error:\nCould not access %1").arg(chapter.ch_input_txt));
             return -1;
         }
         made.push_back(std::move(chapter));
@@ -538,7 +550,7 @@ bool Document::writeTableOfContents(const Book& book, Chapter& chapter)
     const QString path = TableOfContents::filePath(book, bookFolder());
     chapter.ch_input_txt = path;
     if (!saveFileAtomically(path, TableOfContents::format(book))) {
-        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(path), {}, PromptIcon::Warning);
+        reportProblem(tr("File Write Error:\nCould not access %1").arg(path));
         return false;
     }
     return true;
@@ -588,72 +600,46 @@ QString Document::freeTextFilePath(const QString& title, QStringList& taken) con
     return path;
 }
 
-void Document::onNewChapter()
+bool Document::appendNewChapter()
 {
-    if (!currentBook()) {
-        m_prompt.message(tr("Please Select a book the new chapter will belong to."));
-        return;
-    }
+    if (!currentBook())
+        return false;
     Chapter chapter;
     chapter.ch_title = newChapterTitle();
     prepareChapter(chapter, chapterCount());
     appendChapter(chapter);
+    return true;
 }
 
-void Document::onInsertNewChapter()
+bool Document::insertNewChapter()
 {
-    if (!currentBook()) {
-        m_prompt.message(tr("Please Select a book the new chapter will belong to."));
-        return;
-    }
+    if (!currentBook())
+        return false;
     const int position = std::clamp(m_library.currentChapterIndex, 0, chapterCount());
     Chapter chapter;
     chapter.ch_title = newChapterTitle();
     prepareChapter(chapter, position);
     insertChapterAt(position, chapter);
+    return true;
 }
 
-void Document::onDeleteChapter()
+void Document::deleteChapterWithFiles(int bookIndex, int chapterIndex, DeleteFilesChoice files)
 {
-    if (m_library.currentBookIndex == -1 || m_library.currentChapterIndex == -1) {
-        m_prompt.message(tr("Please Select a book  and chapter to be deleted."));
+    const Book* book = m_library.bookAt(bookIndex);
+    if (!book || chapterIndex < 0 || std::size_t(chapterIndex) >= book->chapters.size())
         return;
+    const Chapter* chapter = &book->chapters[std::size_t(chapterIndex)];
+    // Copied: the record goes before its files.
+    const QString textFile = chapter->ch_input_txt;
+    const QString audioFile = chapter->ch_output_file;
+    if (files.deleteText)
+        removeFileQuietly(textFile);
+    if (files.deleteAudio && !audioFile.isEmpty()) {
+        removeFileQuietly(audioFile);
+        for (const QString& companion : AudioCompanionFiles::all(audioFile))
+            removeFileQuietly(companion);
     }
-    const Chapter* chapter = currentChapter();
-    if (!chapter)
-        return;
-
-    DeleteFilesRequest request;
-    request.scope = DeleteFilesRequest::Scope::Chapter;
-    request.textFile = chapter->ch_input_txt;
-    request.audioFile = chapter->ch_output_file;
-    if (const std::optional<DeleteFilesChoice> choice = m_prompt.askDeleteFiles(request)) {
-        if (choice->deleteText)
-            removeFileQuietly(request.textFile);
-        if (choice->deleteAudio) {
-            removeFileQuietly(request.audioFile);
-            if (!request.audioFile.isEmpty()) {
-                for (const QString& companion : AudioCompanionFiles::all(request.audioFile))
-                    removeFileQuietly(companion);
-            }
-        }
-        deleteChapterAt(m_library.currentBookIndex, m_library.currentChapterIndex);
-    }
-    // Cancelled, the chapter stays current, as it stays on show.
-}
-
-void Document::onDeleteBook()
-{
-    if (m_library.currentBookIndex == -1) {
-        m_prompt.message(tr("Please Select a book to be deleted."));
-        return;
-    }
-    DeleteFilesRequest request;
-    request.scope = DeleteFilesRequest::Scope::Book;
-    const std::optional<DeleteFilesChoice> choice = m_prompt.askDeleteFiles(request);
-    if (!choice)
-        return;
-    deleteBookAt(m_library.currentBookIndex, choice->deleteText, choice->deleteAudio);
+    deleteChapterAt(bookIndex, chapterIndex);
 }
 
 void Document::onPlay()
@@ -696,17 +682,12 @@ void Document::onCreateTableOfContents()
     }
 }
 
-void Document::onExportToHtml()
+bool Document::exportToHtml(const QString& path)
 {
-    FileDialogRequest request;
-    request.title = tr("Export To Html");
-    request.filter = tr("Html Files (*.html *.htm)");
-    request.defaultSuffix = u"html"_s;
-    const std::optional<QString> path = m_prompt.saveFile(request);
-    if (!path || path->isEmpty())
-        return;
-    if (!saveFileAtomically(*path, HtmlExport::format(m_library)))
-        m_prompt.message(tr("File Write Error:\nCould not access %1").arg(*path), {}, PromptIcon::Warning);
+    if (saveFileAtomically(path, HtmlExport::format(m_library)))
+        return true;
+    reportProblem(tr("File Write Error:\nCould not access %1").arg(path));
+    return false;
 }
 
 // ---------------------------------------------------------------- configuration
@@ -728,12 +709,18 @@ void Document::setDefaultVoiceSettings(const VoiceSettings& settings)
 
 bool Document::saveConf()
 {
-    return m_conf->writeConfFile(m_prompt, confFilePath());
+    QString error;
+    if (m_conf->writeConfFile(confFilePath(), &error))
+        return true;
+    reportProblem(error);
+    return false;
 }
 
 void Document::reloadConf()
 {
     m_conf = std::make_unique<Configuration>();
-    m_conf->readConfFile(m_prompt, confFilePath());
+    QString error;
+    if (!m_conf->readConfFile(confFilePath(), &error))
+        reportProblem(error);
     saveConf();
 }

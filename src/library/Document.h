@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Prompt.h"
 #include "library/AbstractVoiceEngine.h"
 #include "library/ChapterText.h"
 #include "library/Configuration.h"
@@ -18,7 +19,6 @@
 class BookPageLink;
 class ChapterPageLink;
 class AbstractPreferenceDialogs;
-class Prompt;
 
 // Where the document keeps its files. Empty means the location in the
 // per-user profile (asked again each time).
@@ -53,7 +53,13 @@ public:
     ~Document();
 
     AbstractVoiceEngine* voiceEngine() const { return m_engine.get(); }
+    // The program's way of asking its user, for the windows and commands
+    // above; the document itself never asks: it returns results and reports
+    // what went wrong through problemOccurred().
     Prompt& prompt() const { return m_prompt; }
+    // What went wrong while the document was made (reading the configuration),
+    // before anyone could hear problemOccurred(); emptied by the call.
+    QStringList takeStartupProblems();
 
     QString dataFilePath() const;
     QString confFilePath() const;
@@ -130,6 +136,9 @@ public:
     void appendChapter(const Chapter& prepared);
     void insertChapterAt(int position, const Chapter& prepared);
     void deleteChapterAt(int bookIndex, int chapterIndex);
+    // Deletes the chapter at that place and, as chosen, its text file and its
+    // audio file with the files made beside it.
+    void deleteChapterWithFiles(int bookIndex, int chapterIndex, DeleteFilesChoice files);
     void deleteBookAt(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
     // Deletes the book's text and/or audio files; the records stay.
     void deleteBookFiles(int bookIndex, bool deleteTextFiles, bool deleteAudioFiles);
@@ -169,6 +178,9 @@ signals:
     // The data file, not read completely for `why`, was kept as `copy` before
     // it was first written over.
     void dataFileKeptAside(const QString& dataFile, const QString& copy, const QString& why);
+    // An operation failed for `message` (a file that could not be read or
+    // written); what the operation returns says so too.
+    void problemOccurred(const QString& message);
 
 public:
     // --- naming
@@ -188,7 +200,8 @@ public:
     // Sets the chapter's text file path and writes the table of contents of `book` into it.
     bool writeTableOfContents(const Book& book, Chapter& chapter);
 
-    // --- commands (the main window's actions run these)
+    // --- commands (the main window's actions run these; what asks the user
+    // first lives with the windows)
     // Play needs a Chapter page on show whose audio file exists.
     bool canPlay() const;
     // The preference commands need the dialogs (setPreferenceDialogs).
@@ -196,14 +209,15 @@ public:
 
     void onSaveData();
     void onNewBook();
-    void onDeleteBook();
-    void onNewChapter();
-    void onInsertNewChapter();
-    void onDeleteChapter();
+    // A new chapter at the end of the current book, or in place of the
+    // current chapter; false when no book is current.
+    bool appendNewChapter();
+    bool insertNewChapter();
     void onPlay();
     void onStop();
     void onCreateTableOfContents();
-    void onExportToHtml();
+    // Writes the library as an HTML page at `path`; false (reported) when it could not.
+    bool exportToHtml(const QString& path);
     void onPreferencesNewBooks();
     void onPreferencesCurrentBook();
 
@@ -225,6 +239,8 @@ private:
     // Announces a library replaced as a whole and the current position in it.
     void announceReset();
     void prepareChapter(Chapter& chapter, int position);
+    // problemOccurred(), or kept for takeStartupProblems() while constructing.
+    void reportProblem(const QString& text);
     // A text file path in the book folder named after `title` that is neither
     // on disk nor in `taken`, which receives it.
     QString freeTextFilePath(const QString& title, QStringList& taken) const;
@@ -243,4 +259,6 @@ private:
     QString m_unreadCopy; // where the file not read completely was kept
     BackupPolicy m_backupPolicy = BackupPolicy::Daily;
     bool m_backupDone = false; // this session's backup was considered
+    bool m_constructing = false;
+    QStringList m_startupProblems;
 };

@@ -6,6 +6,7 @@
 
 #include "library/Configuration.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "library/LibraryBackups.h"
 #include "library/LibraryDataFile.h"
 #include "support/RecordingPrompt.h"
@@ -105,6 +106,7 @@ TEST(AtomicSave, DISABLED_ChildWriter)
         const Library a = libraryA();
         const Library b = libraryB();
         Document doc(prompt, nullptr, DocumentPaths {target, {}});
+        reportDocumentProblemsTo(doc, prompt);
         for (int i = 0;; ++i) {
             doc.library() = (i % 2 == 0) ? a : b;
             ASSERT_TRUE(doc.writeDataFile());
@@ -119,6 +121,7 @@ TEST(AtomicSave, DISABLED_ChildWriter)
         const Library b = libraryB();
         for (int i = 0;; ++i) {
             Document doc(prompt, nullptr, DocumentPaths {target, {}});
+            reportDocumentProblemsTo(doc, prompt);
             doc.setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
             ASSERT_NE(doc.readDataFile(), Document::ReadOutcome::Failed);
             doc.library() = (i % 2 == 0) ? a : b;
@@ -133,7 +136,7 @@ TEST(AtomicSave, DISABLED_ChildWriter)
         const Configuration b = confWithVoice('b');
         for (int i = 0;; ++i) {
             Configuration conf = (i % 2 == 0) ? a : b;
-            ASSERT_TRUE(conf.writeConfFile(prompt, target));
+            ASSERT_TRUE(conf.writeConfFile(target));
             if (i == 0) {
                 std::puts("ready");
                 std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include "base/ProgramFiles.h"
 #include "library/Configuration.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "support/RecordingPrompt.h"
 
 #include <QDir>
@@ -35,13 +36,11 @@ TEST(ConfFile, FirstStartWritesTheDefaults)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"cfg/quill.cnf"_s);
-    RecordingPrompt prompt;
     Configuration conf;
     EXPECT_FALSE(conf.cnf_user.isEmpty()); // the login name
     EXPECT_EQ(conf.cnf_voice_vol, u"100"_s);
-    EXPECT_TRUE(conf.readConfFile(prompt, path));
+    EXPECT_TRUE(conf.readConfFile(path));
     EXPECT_EQ(readTestFile(path), expectedFirstStart());
-    EXPECT_TRUE(prompt.records.isEmpty());
     // Read back: the blanks became empty values again.
     EXPECT_TRUE(conf.cnf_out_fmt.isEmpty());
     EXPECT_EQ(conf.cnf_dir, defaultBooksFolder());
@@ -52,6 +51,7 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
     RecordingPrompt prompt;
     {
         Document doc(prompt, nullptr);
+        reportDocumentProblemsTo(doc, prompt);
         EXPECT_EQ(readTestFile(profileConfFilePath()), expectedFirstStart());
         doc.setDefaultFolder(u"/srv/books/"_s);
         doc.setDefaultAuthor(u"  Ann  "_s);
@@ -60,6 +60,7 @@ TEST(ConfFile, DocumentReadsRewritesAndUsesTheProfilePath)
         EXPECT_EQ(doc.conf().cnf_user, u"Ann"_s); // written trimmed and read back
     }
     Document doc(prompt, nullptr);
+    reportDocumentProblemsTo(doc, prompt);
     const Configuration& conf = doc.conf();
     EXPECT_EQ(QStringList({conf.cnf_dir, conf.cnf_out_fmt, conf.cnf_voice_name, conf.cnf_voice_quality,
                   conf.cnf_voice_speed, conf.cnf_voice_vol}),
@@ -90,9 +91,8 @@ TEST(ConfFile, ReadsHandEditedFiles)
         QTemporaryDir dir;
         const QString path = dir.filePath(u"quill.cnf"_s);
         ASSERT_TRUE(writeTestFile(path, c.file));
-        RecordingPrompt prompt;
         Configuration conf;
-        EXPECT_TRUE(conf.readConfFile(prompt, path)) << c.name;
+        EXPECT_TRUE(conf.readConfFile(path)) << c.name;
         EXPECT_EQ(conf.cnf_voice_vol, c.volume) << c.name;
         EXPECT_EQ(conf.cnf_voice_name, c.voice) << c.name;
         EXPECT_EQ(conf.cnf_dir, defaultBooksFolder()) << c.name;
@@ -103,16 +103,15 @@ TEST(ConfFile, ReadingTheFolderCreatesItsParentOrItself)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"quill.cnf"_s);
-    RecordingPrompt prompt;
 
     ASSERT_TRUE(writeTestFile(path, "<cnf_dir>" + dir.filePath(u"a/books"_s).toUtf8() + "</cnf_dir>\r\n"));
     Configuration conf;
-    conf.readConfFile(prompt, path);
+    conf.readConfFile(path);
     EXPECT_TRUE(QFileInfo(dir.filePath(u"a"_s)).isDir());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"a/books"_s)));
 
     ASSERT_TRUE(writeTestFile(path, "<cnf_dir>" + dir.filePath(u"b/books/"_s).toUtf8() + "</cnf_dir>\r\n"));
-    conf.readConfFile(prompt, path);
+    conf.readConfFile(path);
     EXPECT_TRUE(QFileInfo(dir.filePath(u"b/books"_s)).isDir());
 }
 
@@ -121,12 +120,12 @@ TEST(ConfFile, AFileThatCannotBeWrittenIsReportedOnce)
     QTemporaryDir dir;
     ASSERT_TRUE(writeTestFile(dir.filePath(u"blocker"_s), "a file where a folder should be"));
     const QString path = dir.filePath(u"blocker/quill.cnf"_s);
-    RecordingPrompt prompt;
     Configuration conf;
     conf.cnf_voice_name = u"kept"_s;
     // Reading a missing file writes it; a failed write must not read (and so write) again.
-    EXPECT_FALSE(conf.readConfFile(prompt, path));
-    EXPECT_EQ(prompt.texts(), QStringList {u"File Write Error:\nCould not access "_s + path});
+    QString error;
+    EXPECT_FALSE(conf.readConfFile(path, &error));
+    EXPECT_EQ(error, u"File Write Error:\nCould not access "_s + path);
     EXPECT_EQ(conf.cnf_voice_name, u"kept"_s);
 }
 
@@ -140,11 +139,11 @@ TEST(ConfFile, AFileThatCannotBeReadKeepsTheValues)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const auto& [path, reason] :
         {std::pair {folder, u" is a folder, not a file"_s}, std::pair {fifo, u" is not a regular file"_s}}) {
-        RecordingPrompt prompt;
         Configuration conf;
         conf.cnf_voice_vol = u"7"_s;
-        EXPECT_FALSE(conf.readConfFile(prompt, path));
-        EXPECT_EQ(prompt.texts(), QStringList {u"Configuration File Error: "_s + path + u"\n"_s + path + reason});
+        QString error;
+        EXPECT_FALSE(conf.readConfFile(path, &error));
+        EXPECT_EQ(error, u"Configuration File Error: "_s + path + u"\n"_s + path + reason);
         EXPECT_EQ(conf.cnf_voice_vol, u"7"_s);
     }
 }

@@ -7,6 +7,7 @@
 #include "library/BookPageLink.h"
 #include "library/ChapterPageLink.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "support/RecordingPrompt.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ protected:
         doc.reset();
         doc = std::make_unique<Document>(prompt, std::make_unique<FakeVoiceEngine>(&stops),
             DocumentPaths {m_dataPath, m_dir.filePath(QStringLiteral("quill.cnf"))});
+        reportDocumentProblemsTo(*doc, prompt);
         view = std::make_unique<CurrentRecorder>(*doc);
         doc->readDataFile();
         view->changes.clear();

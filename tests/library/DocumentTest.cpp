@@ -41,8 +41,8 @@ TEST_F(DocumentTest, NewChapterNamesTitleTextAndAudioFile)
 {
     doc->setDefaultVoiceSettings({u"Voice A"_s, 2, 2, 90, OutputFormat::Wav});
     makeBooks(1);
-    doc->onNewChapter();
-    doc->onNewChapter();
+    doc->appendNewChapter();
+    doc->appendNewChapter();
 
     ASSERT_EQ(book(0).chapters.size(), 2u);
     const Chapter& first = book(0).chapters[0];
@@ -69,7 +69,7 @@ TEST_F(DocumentTest, ANewChaptersFormatIsReadFromTheConfigurationByTheOneRule)
              {u" Mp3 "_s, u".mp3"_s}, {QString(), u".wav"_s}, {u"wave"_s, u".wav"_s}, {u"ogg"_s, u".wav"_s}}) {
         writeTestFile(doc->confFilePath(), "<conf>\n<cnf_out_fmt>" + format.toUtf8() + "</cnf_out_fmt>\n</conf>\n");
         doc->reloadConf();
-        doc->onNewChapter();
+        doc->appendNewChapter();
         EXPECT_TRUE(doc->currentChapter()->ch_output_file.endsWith(extension)) << qPrintable(format);
         EXPECT_EQ(doc->currentChapter()->outputFormat(), doc->conf().voiceSettings().format);
     }
@@ -98,9 +98,9 @@ TEST_F(DocumentTest, BookFolderWithAndWithoutTrailingSlash)
 TEST_F(DocumentTest, ClearedPrefixBecomesChapter)
 {
     makeBooks(1);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     book(0).chNamePrefix.clear(); // cleared on the Book page, not yet saved
-    doc->onNewChapter();
+    doc->appendNewChapter();
     EXPECT_EQ(book(0).chapters[1].ch_title, u"Chapter1"_s);
     EXPECT_EQ(book(0).chNamePrefix, u"Chapter"_s);
 }
@@ -109,10 +109,10 @@ TEST_F(DocumentTest, InsertNewChapterTakesTheSelectedPlace)
 {
     makeBooks(1);
     for (int i = 0; i < 3; ++i)
-        doc->onNewChapter();
+        doc->appendNewChapter();
     select(0, 2);
     view->changes.clear();
-    doc->onInsertNewChapter();
+    doc->insertNewChapter();
 
     const std::vector<Chapter>& chapters = book(0).chapters;
     ASSERT_EQ(chapters.size(), 4u);
@@ -125,38 +125,27 @@ TEST_F(DocumentTest, InsertNewChapterTakesTheSelectedPlace)
 
     // With no chapter selected the new chapter goes first.
     select(0, -1);
-    doc->onInsertNewChapter();
+    doc->insertNewChapter();
     EXPECT_EQ(book(0).chapters[0].ch_title, u"Book_1_Chapter_4"_s);
     EXPECT_EQ(doc->currentChapterIndex(), 0);
 }
 
-TEST_F(DocumentTest, CommandsThatNeedASelectionSayWhatIsMissing)
+TEST_F(DocumentTest, NewChaptersNeedABookAndTheDocumentAsksNothing)
 {
-    struct Case
-    {
-        void (Document::*command)();
-        QString prompt;
-    };
-    const Case cases[] = {
-        {&Document::onNewChapter, u"Please Select a book the new chapter will belong to."_s},
-        {&Document::onInsertNewChapter, u"Please Select a book the new chapter will belong to."_s},
-        {&Document::onDeleteChapter, u"Please Select a book  and chapter to be deleted."_s},
-        {&Document::onDeleteBook, u"Please Select a book to be deleted."_s},
-    };
-    for (const Case& c : cases) {
-        prompt.records.clear();
-        (doc.get()->*c.command)();
-        EXPECT_EQ(prompt.texts(), QStringList {c.prompt}) << c.prompt.toStdString();
-    }
+    EXPECT_FALSE(doc->appendNewChapter());
+    EXPECT_FALSE(doc->insertNewChapter());
+    doc->deleteChapterWithFiles(0, 0, DeleteFilesChoice {true, true});
+    doc->deleteBookAt(0, true, true);
     EXPECT_TRUE(doc->library().books.empty());
     EXPECT_TRUE(view->changes.empty());
+    EXPECT_TRUE(prompt.records.isEmpty());
 }
 
 TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
 {
     makeBooks(1);
     for (int i = 0; i < 3; ++i)
-        doc->onNewChapter();
+        doc->appendNewChapter();
     for (const Chapter& chapter : book(0).chapters) {
         ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
         ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
@@ -166,56 +155,27 @@ TEST_F(DocumentTest, DeleteChapterWithAndWithoutItsFiles)
 
     // Neither box ticked: the chapter goes, its files stay.
     select(0, 0);
-    prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    doc->onDeleteChapter();
-    ASSERT_EQ(prompt.records.size(), 1);
-    EXPECT_EQ(prompt.records[0].deleteFiles.scope, DeleteFilesRequest::Scope::Chapter);
-    EXPECT_EQ(prompt.records[0].deleteFiles.textFile, first.ch_input_txt);
-    EXPECT_EQ(prompt.records[0].deleteFiles.audioFile, first.ch_output_file);
+    doc->deleteChapterWithFiles(0, 0, DeleteFilesChoice {false, false});
     EXPECT_EQ(book(0).chapters.size(), 2u);
     EXPECT_TRUE(QFileInfo::exists(first.ch_input_txt));
     EXPECT_TRUE(QFileInfo::exists(first.ch_output_file));
     EXPECT_EQ(doc->currentChapterIndex(), -1);
     EXPECT_EQ(view->changes.back(), (std::pair {0, -1}));
 
-    // Both boxes ticked: the files go too.
-    select(0, 0);
-    prompt.queueDeleteFiles(DeleteFilesChoice {true, true});
-    doc->onDeleteChapter();
+    // Both boxes ticked: the files go too. The chapter need not be current.
+    doc->deleteChapterWithFiles(0, 0, DeleteFilesChoice {true, true});
     EXPECT_EQ(book(0).chapters.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(second.ch_input_txt));
     EXPECT_FALSE(QFileInfo::exists(second.ch_output_file));
     EXPECT_EQ(LibraryDataFile::format(doc->library()), readTestFile(dataPath()));
 }
 
-TEST_F(DocumentTest, CancelledDeleteChapterKeepsTheChapterCurrentAsItStaysOnShow)
-{
-    makeBooks(1);
-    doc->onNewChapter();
-    select(0, 0);
-    const QByteArray before = readTestFile(dataPath());
-    view->changes.clear();
-    prompt.queueDeleteFiles(std::nullopt);
-    doc->onDeleteChapter();
-    EXPECT_EQ(book(0).chapters.size(), 1u);
-    EXPECT_EQ(doc->currentChapterIndex(), 0);
-    EXPECT_TRUE(view->changes.empty());
-    EXPECT_EQ(readTestFile(dataPath()), before);
-
-    // Asked again, the same chapter is offered.
-    prompt.records.clear();
-    doc->onDeleteChapter();
-    ASSERT_EQ(prompt.records.size(), 1);
-    EXPECT_EQ(prompt.records[0].kind, u"deletefiles"_s);
-    EXPECT_EQ(prompt.records[0].deleteFiles.textFile, book(0).chapters[0].ch_input_txt);
-}
-
 TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
 {
     makeBooks(3);
     select(1);
-    doc->onNewChapter();
-    doc->onNewChapter();
+    doc->appendNewChapter();
+    doc->appendNewChapter();
     const std::vector<Chapter> chapters = book(1).chapters;
     for (const Chapter& chapter : chapters) {
         ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
@@ -223,10 +183,8 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
     }
     select(1, 1);
     view->changes.clear();
-    prompt.queueDeleteFiles(DeleteFilesChoice {false, true});
-    doc->onDeleteBook();
+    doc->deleteBookAt(1, false, true);
 
-    EXPECT_EQ(prompt.records.back().deleteFiles.scope, DeleteFilesRequest::Scope::Book);
     ASSERT_EQ(doc->library().books.size(), 2u);
     EXPECT_EQ(book(1).bk_title, u"Book_3"_s);
     for (const Chapter& chapter : chapters) {
@@ -242,27 +200,17 @@ TEST_F(DocumentTest, DeleteBookWithItsAudioFilesOnly)
     doc->onSaveData();
     EXPECT_TRUE(readTestFile(dataPath()).contains("<bk_title>Renamed</bk_title>"));
     prompt.records.clear();
-    doc->onNewChapter();
+    doc->appendNewChapter();
     EXPECT_TRUE(prompt.texts().isEmpty());
     EXPECT_EQ(book(1).chapters.size(), 1u);
-}
-
-TEST_F(DocumentTest, CancelledDeleteBookChangesNothing)
-{
-    makeBooks(2);
-    select(0);
-    doc->onDeleteBook();
-    EXPECT_EQ(doc->library().books.size(), 2u);
-    EXPECT_EQ(doc->currentBookIndex(), 0);
 }
 
 TEST_F(DocumentTest, DeletingTheLastBookLeavesAnEmptyLibrary)
 {
     makeBooks(1);
     select(0);
-    prompt.queueDeleteFiles(DeleteFilesChoice {true, true});
     view->changes.clear();
-    doc->onDeleteBook();
+    doc->deleteBookAt(0, true, true);
     EXPECT_TRUE(doc->library().books.empty());
     EXPECT_EQ(doc->currentBookIndex(), -1);
     EXPECT_EQ(view->changes, (Positions {{-1, -1}}));
@@ -274,7 +222,7 @@ TEST_F(DocumentTest, DeletingTheLastBookLeavesAnEmptyLibrary)
 TEST_F(DocumentTest, DeleteBookFilesKeepsTheRecords)
 {
     makeBooks(1);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     const Chapter chapter = book(0).chapters[0];
     ASSERT_TRUE(writeTestFile(chapter.ch_input_txt, "text"));
     ASSERT_TRUE(writeTestFile(chapter.ch_output_file, "audio"));
@@ -293,7 +241,7 @@ TEST_F(DocumentTest, DeleteBookFilesKeepsTheRecords)
 TEST_F(DocumentTest, SaveDataStoresThePagesFirstAndTellsTheViews)
 {
     makeBooks(1);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     QStringList saved;
     QObject::connect(doc.get(), &Document::bookChanged, [&saved](int book) { saved.append(u"book %1"_s.arg(book)); });
     QObject::connect(doc.get(), &Document::chapterChanged,
@@ -329,8 +277,8 @@ TEST_F(DocumentTest, SetCurrentNarrowsUnknownPositionsAndAnnouncesOnlyChanges)
 {
     makeBooks(2);
     select(0);
-    doc->onNewChapter();
-    doc->onNewChapter();
+    doc->appendNewChapter();
+    doc->appendNewChapter();
     struct Case
     {
         std::pair<int, int> asked;
@@ -438,7 +386,7 @@ TEST_F(DocumentTest, ExitWritesTheLibraryButNeverOneThatWasNotRead)
 TEST_F(DocumentTest, AFailedSaveKeepsTheWorkInMemoryAndInTheTree)
 {
     makeBooks(1);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     const QByteArray saved = readTestFile(dataPath());
 
     // The data folder turns into a file: every save fails from now on.
@@ -478,7 +426,7 @@ TEST_F(DocumentTest, TitlesNeverPlaceFilesOutsideTheBookFolder)
 {
     makeBooks(1);
     book(0).chNamePrefix = u"../../escape/"_s;
-    doc->onNewChapter();
+    doc->appendNewChapter();
     const Chapter& chapter = book(0).chapters[0];
     EXPECT_EQ(chapter.ch_title, u"../../escape/0"_s); // the title stays as typed
     EXPECT_EQ(QFileInfo(chapter.ch_input_txt).absolutePath() + u'/', folder());
@@ -517,27 +465,25 @@ TEST_F(DocumentTest, EachChangeIsAnnouncedOnceByItsOwnSignal)
         {[&] { doc->onNewBook(); }, {u"BookAdded 1"_s, u"Current 1 -1"_s}},
         {[&] {
              select(0);
-             doc->onNewChapter();
-             doc->onNewChapter();
+             doc->appendNewChapter();
+             doc->appendNewChapter();
          },
             {u"Current 0 -1"_s, u"ChapterAdded 0 0"_s, u"Current 0 0"_s, u"ChapterAdded 0 1"_s, u"Current 0 1"_s}},
         {[&] {
              select(0, 1);
-             doc->onInsertNewChapter();
+             doc->insertNewChapter();
          },
             {u"ChapterAdded 0 1"_s, u"Current 0 1"_s}},
         {[&] { doc->onCreateTableOfContents(); }, {u"ChapterAdded 0 0"_s, u"Current 0 0"_s}},
         {[&] { doc->onSaveData(); }, {u"BookChanged 0"_s, u"ChapterChanged 0 0"_s}},
         {[&] {
              select(0, 2);
-             prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-             doc->onDeleteChapter();
+             doc->deleteChapterWithFiles(0, 2, DeleteFilesChoice {false, false});
          },
             {u"Current 0 2"_s, u"ChapterRemoved 0 2"_s, u"Current 0 -1"_s}},
         {[&] {
              select(0);
-             prompt.queueDeleteFiles(DeleteFilesChoice {true, true});
-             doc->onDeleteBook();
+             doc->deleteBookAt(0, true, true);
          },
             {u"BookRemoved 0"_s, u"Current 0 -1"_s}}, // the book that moved into its place is shown
         {[&] { doc->clearLibrary(); }, {u"LibraryReset"_s, u"Current -1 -1"_s}},

@@ -135,7 +135,7 @@ TEST(AtomicSaveTest, TheFolderIsSyncedOnceTheNewFileIsInPlace)
 TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
 {
     makeBooks(1);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     const QString confPath = tempPath(u"quill.cnf"_s);
     const QString htmlPath = tempPath(u"library.html"_s);
     const QString tocPath = TableOfContents::filePath(book(0), doc->bookFolder());
@@ -149,7 +149,7 @@ TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
     const std::vector<Case> cases = {
         {"data file", dataPath(),
             [&] {
-                doc->onNewChapter();
+                doc->appendNewChapter();
             }},
         {"configuration file", confPath,
             [&] {
@@ -162,8 +162,7 @@ TEST_F(DocumentTest, EverySaveOnAFullDiskLeavesTheOldFileAndSaysSo)
             }},
         {"HTML export", htmlPath,
             [&] {
-                prompt.queuePath(htmlPath);
-                doc->onExportToHtml();
+                doc->exportToHtml(htmlPath);
             }},
     };
     for (const Case& c : cases) {

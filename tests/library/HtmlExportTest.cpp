@@ -103,33 +103,22 @@ TEST(HtmlExport, EveryValueIsEscaped)
     EXPECT_TRUE(page.contains("<td>&quot;Q&quot;</td>"));
 }
 
-TEST_F(DocumentTest, ExportToHtmlAsksWhereAndWrites)
+TEST_F(DocumentTest, ExportToHtmlWrites)
 {
-    // Cancelled: nothing.
-    prompt.queueCancel();
-    doc->onExportToHtml();
-    ASSERT_EQ(prompt.records.size(), 1);
-    EXPECT_EQ(prompt.records[0].kind, u"save"_s);
-    EXPECT_EQ(prompt.records[0].request.defaultSuffix, u"html"_s);
-    EXPECT_TRUE(prompt.records[0].request.filter.contains(u"*.html"_s));
-
     // An empty library makes an empty file.
     const QString path = tempPath(u"out/library.html"_s);
-    prompt.queuePath(path);
-    doc->onExportToHtml();
+    EXPECT_TRUE(doc->exportToHtml(path));
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(readTestFile(path), QByteArray());
 
     makeBooks(1);
-    doc->onNewChapter();
-    prompt.queuePath(path);
-    doc->onExportToHtml();
+    doc->appendNewChapter();
+    EXPECT_TRUE(doc->exportToHtml(path));
     EXPECT_TRUE(readTestFile(path).contains("Book_1_Chapter_0"));
 
     // A file that cannot be written is reported.
     ASSERT_TRUE(QDir().mkpath(tempPath(u"taken.html"_s)));
     prompt.records.clear();
-    prompt.queuePath(tempPath(u"taken.html"_s));
-    doc->onExportToHtml();
+    EXPECT_FALSE(doc->exportToHtml(tempPath(u"taken.html"_s)));
     EXPECT_EQ(prompt.texts(), QStringList {u"File Write Error:\nCould not access "_s + tempPath(u"taken.html"_s)});
 }

@@ -30,7 +30,7 @@ TEST_F(DocumentTest, TheFirstSaveOfASessionKeepsTheLibraryAsTheSessionFoundIt)
     makeDocument(); // a new session
     const QByteArray atStart = readTestFile(dataPath());
     doc->setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     doc->onNewBook();
     const std::vector<LibraryBackup> backups = LibraryBackups(dataPath()).list();
     ASSERT_EQ(backups.size(), 1u);

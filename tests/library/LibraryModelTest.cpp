@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "library/DocumentProblems.h"
 
 #include "library/LibraryModel.h"
 
@@ -81,14 +82,14 @@ TEST_F(LibraryModelTest, FollowsEveryChangeRowByRowAndResetsOnlyForANewLibrary)
         {"two chapters",
             [&] {
                 select(0);
-                doc->onNewChapter();
-                doc->onNewChapter();
+                doc->appendNewChapter();
+                doc->appendNewChapter();
             },
             {{Kind::Book, 0, 0}, {Kind::Book, 1, 1}}, {}, 0},
         {"inserted chapter",
             [&] {
                 select(0, 1);
-                doc->onInsertNewChapter();
+                doc->insertNewChapter();
             },
             {{Kind::Book, 1, 1}}, {}, 0},
         {"table of contents", [&] { doc->onCreateTableOfContents(); }, {{Kind::Book, 0, 0}}, {}, 0},
@@ -102,15 +103,13 @@ TEST_F(LibraryModelTest, FollowsEveryChangeRowByRowAndResetsOnlyForANewLibrary)
         {"chapter deleted",
             [&] {
                 select(0, 2);
-                prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-                doc->onDeleteChapter();
+                doc->deleteChapterWithFiles(0, 2, DeleteFilesChoice {false, false});
             },
             {}, {{Kind::Book, 2, 2}}, 0},
         {"book deleted",
             [&] {
                 select(0);
-                prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-                doc->onDeleteBook();
+                doc->deleteBookAt(0, false, false);
             },
             {}, {{Kind::Root, 0, 0}}, 0},
     };
@@ -145,15 +144,14 @@ TEST_F(LibraryModelTest, ItemsKeepTheirRecordWhileBooksBeforeThemComeAndGo)
 {
     makeBooks(3);
     select(2);
-    doc->onNewChapter();
-    doc->onNewChapter();
+    doc->appendNewChapter();
+    doc->appendNewChapter();
     const QPersistentModelIndex chapter = model->chapterIndex(2, 1);
     const QPersistentModelIndex book = model->bookIndex(2);
     ASSERT_EQ(chapter.data().toString(), u"Book_3_Chapter_1"_s);
 
     select(0);
-    prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    doc->onDeleteBook();
+    doc->deleteBookAt(0, false, false);
     ASSERT_TRUE(chapter.isValid());
     EXPECT_EQ(chapter.data().toString(), u"Book_3_Chapter_1"_s);
     EXPECT_EQ(chapter.parent(), QModelIndex(book));
@@ -163,8 +161,7 @@ TEST_F(LibraryModelTest, ItemsKeepTheirRecordWhileBooksBeforeThemComeAndGo)
 
     // A chapter of a deleted book goes with it.
     select(1);
-    prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    doc->onDeleteBook();
+    doc->deleteBookAt(1, false, false);
     EXPECT_FALSE(chapter.isValid());
     EXPECT_EQ(modelLines(*model), libraryLines(*doc));
 }
@@ -173,7 +170,7 @@ TEST_F(LibraryModelTest, PositionsKindsAndTexts)
 {
     makeBooks(2);
     select(1);
-    doc->onNewChapter();
+    doc->appendNewChapter();
     struct Case
     {
         int book;
@@ -213,6 +210,7 @@ TEST(LibraryModel, ALibraryThatCouldNotBeReadShowsNothingNotEvenTheRoot)
     ASSERT_TRUE(QDir().mkpath(dataPath)); // a folder where the file should be
     RecordingPrompt prompt;
     Document doc(prompt, nullptr, DocumentPaths {dataPath, dir.filePath(u"quill.cnf"_s)});
+    reportDocumentProblemsTo(doc, prompt);
     LibraryModel model(doc);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(doc.readDataFile(), Document::ReadOutcome::Failed);

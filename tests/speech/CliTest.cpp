@@ -2,6 +2,7 @@
 
 #include "base/SingleInstance.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "library/PronunciationFiles.h"
 #include "render/RenderFingerprint.h"
 #include "support/RecordingPrompt.h"
@@ -415,6 +416,7 @@ TEST_F(CliTest, RemoveVoiceSaysHowManyChaptersUseItAndTheirAudioGoesOutOfDate)
     {
         RecordingPrompt prompt;
         Document document(prompt, nullptr, DocumentPaths {data, conf});
+        reportDocumentProblemsTo(document, prompt);
         Book book;
         book.bk_title = u"Book"_s;
         for (const Use& use : uses) {

@@ -1,4 +1,5 @@
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "render/WordTimings.h"
 #include "support/RecordingPrompt.h"
 
@@ -245,6 +246,7 @@ TEST_F(RenderFarmTest, AStoredFormatAndQualityMeanTheSameToRenderAndToTheFarm)
     {
         RecordingPrompt prompt;
         Document document(prompt, nullptr);
+        reportDocumentProblemsTo(document, prompt);
         ASSERT_EQ(document.readDataFile(), Document::ReadOutcome::Read);
         for (Chapter& chapter : document.library().books[0].chapters) {
             chapter.ch_output_format = u" MP3"_s;
@@ -386,6 +388,7 @@ TEST_F(RenderFarmTest, AVoiceMissingOnTheRenderingMachineIsAClearError)
     {
         RecordingPrompt prompt;
         Document document(prompt, nullptr, DocumentPaths {});
+        reportDocumentProblemsTo(document, prompt);
         ASSERT_NE(document.readDataFile(), Document::ReadOutcome::Failed);
         document.library().books[0].chapters[0].ch_voice_name = u"Zz No Such Voice"_s;
         ASSERT_TRUE(document.writeDataFile());

@@ -8,6 +8,7 @@
 #include "gui/library/LibraryTree.h"
 #include "gui/shell/MainActions.h"
 #include "gui/shell/MainWindow.h"
+#include "library/DocumentProblems.h"
 #include "render/BatchRunner.h"
 #include "support/FileSizeLimit.h"
 
@@ -50,6 +51,7 @@ struct ProgramRun
         auto engine = std::make_unique<VoiceEngine>(prompt);
         engine->createSpeechVoice();
         document = std::make_unique<Document>(prompt, std::move(engine), paths);
+        reportDocumentProblemsTo(*document, prompt);
         frame = std::make_unique<MainWindow>(*document);
         tree = new LibraryTree(*document);
         right = new PageView(*document);
@@ -249,8 +251,8 @@ TEST(BookPageEndToEnd, AFailedSaveKeepsTheTreeAndTheWorkUntilThereIsRoomAgain)
 
     {
         const FileSizeLimit full(64); // the disk is full
-        run.document->onNewChapter();
-        run.document->onNewChapter();
+        run.document->appendNewChapter();
+        run.document->appendNewChapter();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(dataFile(), saved);

@@ -19,6 +19,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -400,6 +402,41 @@ TEST_F(ChapterPageTest, TextFileCommands)
     prompt.queuePath(folderPath(u"voice.wav"_s));
     again.saveAudioAsButton()->click();
     EXPECT_EQ(again.audioFileEdit()->text(), folderPath(u"voice.wav"_s));
+}
+
+} // namespace
+
+namespace {
+
+// A loss of the focus stores what changed, and only that: the text file is
+// not written again (no new file, no sync) and the record keeps its texts.
+TEST_F(ChapterPageTest, LosingTheFocusWritesOnlyWhatWasChanged)
+{
+    chapter(0).ch_output_format = u" MP3"_s;
+    chapter(0).ch_output_file = QFileInfo(chapter(0).ch_output_file).path() + u"/Tale_0.mp3"_s;
+    ChapterPage& page = showChapter(0);
+    // Every write puts a new file in place: the inode tells whether it was written.
+    const auto inode = [&] {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(chapter(0).ch_input_txt).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, 0u);
+
+    for (QLineEdit* edit : {page.titleEdit(), page.urlEdit()})
+        loseFocus(edit);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(chapter(0).ch_output_format, u" MP3"_s);
+
+    page.editor()->setPlainText(u"Changed."_s);
+    loseFocus(page.titleEdit());
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(readFileBytes(chapter(0).ch_input_txt), QByteArray("Changed."));
+
+    page.formatList()->setCurrentIndex(int(OutputFormat::Wav));
+    EXPECT_EQ(chapter(0).ch_output_format, u"wave"_s);
 }
 
 } // namespace

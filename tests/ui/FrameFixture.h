@@ -2,6 +2,7 @@
 
 #include "gui/shell/MainWindow.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "support/RecordingPrompt.h"
 
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@ protected:
         paths.dataFile = m_folder.filePath(QStringLiteral("quill.dat"));
         paths.confFile = m_folder.filePath(QStringLiteral("quill.cnf"));
         document = std::make_unique<Document>(prompt, nullptr, paths);
+        reportDocumentProblemsTo(*document, prompt);
         frame = std::make_unique<MainWindow>(*document);
     }
 

@@ -14,6 +14,7 @@
 #include "gui/shell/MainToolBar.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MenuResources.h"
+#include "library/DocumentProblems.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -81,6 +82,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
         document = std::make_unique<Document>(prompt, ViewFixture::makeEngine(), paths);
+        reportDocumentProblemsTo(*document, prompt);
         document->library().books = {makeBook(u"Existing"_s, 1)};
         ASSERT_TRUE(document->writeDataFile());
         document->clearLibrary();

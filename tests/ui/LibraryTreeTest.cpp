@@ -239,7 +239,7 @@ TEST(LibraryTree, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
     ASSERT_TRUE(QDir().mkpath(fixture.document->dataFilePath()));
 
     // Insert New Chapter: one item in its place.
-    fixture.document->onInsertNewChapter();
+    fixture.document->insertNewChapter();
     EXPECT_EQ(childTexts(fixture.bookItem(0)),
         (QStringList {u"Alpha_Chapter_0"_s, u"Alpha_Chapter_3"_s, u"Alpha_Chapter_1"_s, u"Alpha_Chapter_2"_s}));
     EXPECT_EQ(fixture.tree->currentIndex(), fixture.chapterItem(0, 1));
@@ -256,8 +256,8 @@ TEST(LibraryTree, ChangesReachTheirItemsOnlyAndTheFileIsNotReadAgain)
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Alpha"_s, u"Beta"_s, u"Book_3"_s}));
     EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(2));
     fixture.tree->setCurrentIndex(fixture.bookItem(0));
-    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    fixture.document->onDeleteBook();
+    fixture.actions->action(Command::DeleteBook)->trigger();
+    ASSERT_TRUE(fixture.answerDeleteFiles(DeleteFilesChoice {false, false}));
     EXPECT_EQ(childTexts(fixture.root()), (QStringList {u"Beta"_s, u"Book_3"_s}));
     EXPECT_EQ(QModelIndex(beta), fixture.bookItem(0));
     EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
@@ -286,10 +286,10 @@ TEST(LibraryTree, RightClickLeavesTheSelectionAndItsCommandActsOnTheCurrentBook)
         (QStringList {u"&New Book"_s, u"&Delete Book"_s, u"Create &Table of Contents"_s, u"-"_s, u"New &Chapter"_s,
             u"Inse&rt New Chapter"_s, u"De&lete Chapter"_s, u"-"_s, u"&Save Data"_s, u"-"_s, u"Export To &Html"_s}));
 
-    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {});
     QAction* deleteBook = menuAction(fixture, *menu, Command::DeleteBook);
     ASSERT_NE(deleteBook, nullptr);
     deleteBook->trigger();
+    ASSERT_TRUE(fixture.answerDeleteFiles(DeleteFilesChoice {}));
 
     EXPECT_EQ(childTexts(fixture.root()), QStringList {u"Beta"_s});
     EXPECT_TRUE(dataFileBytes(*fixture.document).contains("<bk_title>Beta</bk_title>"));
@@ -302,8 +302,8 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     fixture.writeLibrary({makeBook(u"Alpha"_s, 1), makeBook(u"Beta"_s, 2)});
     fixture.start();
     fixture.tree->setCurrentIndex(fixture.bookItem(0));
-    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    fixture.document->onDeleteBook();
+    fixture.actions->action(Command::DeleteBook)->trigger();
+    ASSERT_TRUE(fixture.answerDeleteFiles(DeleteFilesChoice {false, false}));
 
     // Beta is selected, shown and current: a new name typed on the Book page is saved.
     EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
@@ -317,8 +317,8 @@ TEST(LibraryTree, AfterDeleteBookTheBookOnShowTakesTheEditsAndDeleteChapterMatch
     // Delete Chapter: the book is shown afterwards and is what is current, and
     // takes the edits typed next.
     fixture.tree->setCurrentIndex(fixture.chapterItem(0, 0));
-    fixture.prompt.queueDeleteFiles(DeleteFilesChoice {false, false});
-    fixture.document->onDeleteChapter();
+    fixture.actions->action(Command::DeleteChapter)->trigger();
+    ASSERT_TRUE(fixture.answerDeleteFiles(DeleteFilesChoice {false, false}));
     EXPECT_EQ(fixture.tree->currentIndex(), fixture.bookItem(0));
     EXPECT_EQ(fixture.sheet().pageCount(), 1);
     EXPECT_EQ(fixture.document->currentBookIndex(), 0);

@@ -211,9 +211,12 @@ TEST_F(MainFrameTest, CommandStatesFollowWhatTheyDependOn)
     ASSERT_TRUE(batch.start(1, [&](int) { return ++steps > 0; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps == 1; }));
     QCoreApplication::processEvents();
-    // While the batch runs, neither the exports nor a restore of the library.
+    // While the batch runs, nothing that adds, removes or moves chapters or
+    // books, neither the exports nor a restore of the library.
     EXPECT_EQ(disabledCommands(*frame),
-        plainTexts({Command::Play, Command::RestoreLibrary, Command::ExportAudiobook, Command::ExportReadAlong})
+        plainTexts({Command::NewBook, Command::DeleteBook, Command::NewChapter, Command::InsertChapter,
+            Command::DeleteChapter, Command::Play, Command::TableOfContents, Command::RestoreLibrary,
+            Command::ExportAudiobook, Command::ExportReadAlong})
             + editing);
     batch.stepFinished(true);
     EXPECT_FALSE(batch.isRunning());

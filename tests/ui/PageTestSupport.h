@@ -12,6 +12,7 @@
 #include "gui/voice/VoiceEngine.h"
 #include "library/Book.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "support/RecordingPrompt.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ protected:
         auto engine = std::make_unique<VoiceEngine>(prompt);
         ASSERT_GE(engine->createSpeechVoice(), 0);
         document = std::make_unique<Document>(prompt, std::move(engine), paths);
+        reportDocumentProblemsTo(*document, prompt);
         window = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window.get());
         view = new PageView(*document);

@@ -3,6 +3,7 @@
 #include "gui/voice/VoiceEngine.h"
 #include "library/Configuration.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "support/RecordingPrompt.h"
 #include "synthesis/SpeechService.h"
 
@@ -52,6 +53,7 @@ protected:
         ASSERT_GE(voice->createSpeechVoice(), 0);
         engine = voice.get();
         doc = std::make_unique<Document>(prompt, std::move(voice));
+        reportDocumentProblemsTo(*doc, prompt);
         doc->readDataFile();
         hints.follow(*doc);
     }
@@ -63,7 +65,7 @@ protected:
     {
         RecordingPrompt quiet;
         Configuration conf;
-        conf.readConfFile(quiet, doc->confFilePath());
+        conf.readConfFile(doc->confFilePath());
         return conf;
     }
 
@@ -79,7 +81,7 @@ protected:
         conf.cnf_voice_speed = speed;
         conf.cnf_voice_vol = volume;
         RecordingPrompt quiet;
-        ASSERT_TRUE(conf.writeConfFile(quiet, doc->confFilePath()));
+        ASSERT_TRUE(conf.writeConfFile(doc->confFilePath()));
         doc->reloadConf();
     }
 
@@ -88,7 +90,7 @@ protected:
     {
         doc->onNewBook();
         for (int i = 0; i < chapters; ++i)
-            doc->onNewChapter();
+            doc->appendNewChapter();
     }
 
     template <typename T> static T* child(const QDialog& dialog, const char* name)

@@ -6,14 +6,18 @@
 #include "gui/library/LibraryTree.h"
 #include "gui/library/PageSheet.h"
 #include "gui/library/PageView.h"
+#include "gui/shell/LibraryCommands.h"
 #include "gui/shell/MainActions.h"
 #include "gui/voice/VoiceEngine.h"
 #include "library/Book.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "library/LibraryModel.h"
 #include "support/RecordingPrompt.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -61,6 +65,9 @@ public:
     ViewFixture()
         : document(std::make_unique<Document>(prompt, makeEngine()))
     {
+        // The commands' questions are real dialogs here, answered by the tests.
+        qunsetenv("QUILLOMAT_NONINTERACTIVE");
+        reportDocumentProblemsTo(*document, prompt);
     }
 
     static std::unique_ptr<VoiceEngine> makeEngine()
@@ -73,6 +80,7 @@ public:
 
     ~ViewFixture()
     {
+        qputenv("QUILLOMAT_NONINTERACTIVE", "1");
         window.reset();
         flushDeletes();
     }
@@ -109,6 +117,22 @@ public:
     }
 
     PageSheet& sheet() const { return *right->sheet(); }
+
+    // Ticks the boxes of the delete-files question on show and answers OK;
+    // false when none is on show.
+    bool answerDeleteFiles(DeleteFilesChoice choice) const
+    {
+        QDialog* dialog = actions->libraryCommands().pendingDialog();
+        if (!dialog)
+            return false;
+        for (const auto& [name, tick] :
+            {std::pair {"deleteTextCheck", choice.deleteText}, std::pair {"deleteAudioCheck", choice.deleteAudio}}) {
+            if (auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name)))
+                box->setChecked(tick);
+        }
+        dialog->accept();
+        return true;
+    }
 
     // The tree's items (invalid where there is none).
     QModelIndex root() const { return tree->libraryModel()->rootIndex(); }

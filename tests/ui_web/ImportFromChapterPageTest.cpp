@@ -12,6 +12,7 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "library/LibraryModel.h"
 #include "support/RecordingPrompt.h"
 #include "webimport/TestHttpServer.h"
@@ -70,6 +71,7 @@ protected:
         auto engine = std::make_unique<VoiceEngine>(prompt);
         ASSERT_GE(engine->createSpeechVoice(), 0);
         document = std::make_unique<Document>(prompt, std::move(engine), paths);
+        reportDocumentProblemsTo(*document, prompt);
 
         Book book {u"Manual"_s, u"Reader"_s, m_folder.filePath(u"books/"_s), u"Manual_"_s, {}};
         Chapter first;

@@ -2,6 +2,7 @@
 
 #include "library/AbstractVoiceEngine.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "support/RecordingPrompt.h"
 
 #include <QFile>
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         doc = std::make_unique<Document>(prompt, std::make_unique<SilentVoiceEngine>(),
             DocumentPaths {m_dir.filePath(QStringLiteral("quill.dat")), m_dir.filePath(QStringLiteral("quill.cnf"))});
+        reportDocumentProblemsTo(*doc, prompt);
         doc->setDefaultVoiceSettings({QStringLiteral("Default Voice"), 2, 3, 80, OutputFormat::Mp3});
 
         Book tales {

@@ -1,6 +1,7 @@
 #include "cli/common/CommandLibrary.h"
 
 #include "cli/common/LibraryCommandLine.h"
+#include "library/DocumentProblems.h"
 #include "library/PronunciationFiles.h"
 #include "library/PronunciationRules.h"
 
@@ -23,6 +24,7 @@ CommandLibrary::CommandLibrary(const DocumentPaths& paths, QTextStream& err)
         return;
     }
     auto document = std::make_unique<Document>(m_prompt, nullptr, paths);
+    reportDocumentProblemsTo(*document, m_prompt);
     LibraryCommandLine::reportKeptAside(*document, err);
     if (document->readDataFile() != Document::ReadOutcome::Failed)
         m_document = std::move(document);

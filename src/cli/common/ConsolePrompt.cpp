@@ -30,7 +30,7 @@ std::optional<QString> ConsolePrompt::openFile(const FileDialogRequest&)
 
 std::optional<QString> ConsolePrompt::saveFile(const FileDialogRequest&)
 {
-    return m_savePath;
+    return std::nullopt;
 }
 
 void ConsolePrompt::chooseFolder(const QString&, const QString&, QObject*, std::function<void(const QString&)>)
@@ -45,5 +45,5 @@ bool ConsolePrompt::openWithDesktop(const QString&)
 
 std::optional<DeleteFilesChoice> ConsolePrompt::askDeleteFiles(const DeleteFilesRequest&)
 {
-    return m_deleteFiles;
+    return std::nullopt;
 }

@@ -6,8 +6,9 @@
 
 class QTextStream;
 
-// The prompt of the command-line tool: messages go to the error stream, and
-// the questions a command may ask are answered with what its arguments said.
+// The prompt of the command-line tool: messages go to the error stream; a
+// question, a chooser or a dialog is answered as if cancelled, since a
+// command's arguments say beforehand what it is to do.
 class ConsolePrompt final : public Prompt
 {
     Q_DISABLE_COPY_MOVE(ConsolePrompt)
@@ -29,17 +30,10 @@ public:
     bool openWithDesktop(const QString& pathOrUrl) override;
     std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest& request) override;
 
-    // The answer to the save-file chooser.
-    void setSavePath(const QString& path) { m_savePath = path; }
-    // The answer to the delete-files dialogs.
-    void setDeleteFiles(const DeleteFilesChoice& choice) { m_deleteFiles = choice; }
-
     // Number of messages shown so far (each one reports a failure).
     int messageCount() const { return m_messages; }
 
 private:
     QTextStream& m_err;
-    std::optional<QString> m_savePath;
-    DeleteFilesChoice m_deleteFiles;
     int m_messages = 0;
 };

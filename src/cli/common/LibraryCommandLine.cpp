@@ -5,6 +5,7 @@
 #include "base/SingleInstance.h"
 #include "cli/common/ConsolePrompt.h"
 #include "library/Document.h"
+#include "library/DocumentProblems.h"
 #include "library/LibraryBackups.h"
 #include "library/LibraryDataFile.h"
 
@@ -256,6 +257,7 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
     }
     ConsolePrompt prompt(err);
     Document doc(prompt, nullptr, DocumentPaths {dataPath, args.conf});
+    reportDocumentProblemsTo(doc, prompt);
     LibraryCommandLine::reportKeptAside(doc, err);
     if (doc.readDataFile() == Document::ReadOutcome::Failed) {
         if (QFileInfo::exists(dataPath))
@@ -290,19 +292,17 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
             made = bookLine(*current, doc.currentBookIndex());
     } else if (args.command == u"new-chapter"_s || args.command == u"insert-chapter"_s) {
         if (args.command == u"new-chapter"_s)
-            doc.onNewChapter();
+            doc.appendNewChapter();
         else
-            doc.onInsertNewChapter();
+            doc.insertNewChapter();
         if (const Chapter* current = doc.currentChapter())
             made = chapterLine(*current, book, doc.currentChapterIndex());
     } else if (args.command == u"delete-chapter"_s) {
         made = u"deleted\t"_s + chapterLine(*doc.currentChapter(), book, chapter);
-        prompt.setDeleteFiles(DeleteFilesChoice {args.text, args.audio});
-        doc.onDeleteChapter();
+        doc.deleteChapterWithFiles(book, chapter, DeleteFilesChoice {args.text, args.audio});
     } else if (args.command == u"delete-book"_s) {
         made = u"deleted\t"_s + bookLine(*doc.currentBook(), book);
-        prompt.setDeleteFiles(DeleteFilesChoice {args.text, args.audio});
-        doc.onDeleteBook();
+        doc.deleteBookAt(book, args.text, args.audio);
     } else if (args.command == u"toc"_s) {
         if (doc.chapterCount() == 0) {
             err << QCoreApplication::translate(
@@ -315,8 +315,7 @@ int change(const Arguments& args, const QString& dataPath, QTextStream& out, QTe
         made = chapterLine(doc.currentBook()->chapters.front(), book, 0);
     } else if (args.command == u"export-html"_s) {
         const QString path = QFileInfo(args.positional[0]).absoluteFilePath();
-        prompt.setSavePath(path);
-        doc.onExportToHtml();
+        doc.exportToHtml(path);
         made = path;
     }
     if (prompt.messageCount() > 0 || doc.hasUnsavedChanges())

@@ -121,6 +121,8 @@ void ChapterPage::buildControls()
 
     m_editor = new ChapterTextEdit;
     m_editor->setObjectName(u"ChapterText"_s);
+    // Any change of the text, typed or pasted or put there, is to be written.
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_textEdited = true; });
     m_editor->setAccessibleName(tr("Chapter text"));
 
     // In a sheet smaller than the controls need, the page scrolls rather than
@@ -249,8 +251,8 @@ VoiceControls ChapterPage::voiceControls()
 
 bool ChapterPage::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every loss of the focus stores the chapter, changed or not (a menu
-    // popping up over the box is no loss).
+    // A loss of the focus stores what was changed (a menu popping up over the
+    // box is no loss); what did not change is not written again.
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         storeToChapter();
     return QWidget::eventFilter(watched, event);
@@ -328,6 +330,7 @@ void ChapterPage::loadFromChapter()
         m_editor->setPlainText(defaultText());
         if (!inputFile.isEmpty())
             m_engine->loadTextFile(m_editor, inputFile);
+        m_textEdited = false;
     }
 
     m_engine->stop();
@@ -351,7 +354,7 @@ bool ChapterPage::storeChapterAndText()
     chapter->ch_title = m_title->text();
     VoiceSettings settings = m_voiceSettings->settings();
     settings.format = OutputFormat(std::max(m_format->currentIndex(), 0));
-    chapter->setVoiceSettings(settings);
+    chapter->updateVoiceSettings(settings);
 
     QString audioFile = m_audioFile->text();
     const QString extension = audioFile.right(4).toLower();
@@ -372,10 +375,16 @@ bool ChapterPage::storeChapterAndText()
     }
     if (inputFile != m_inputFile->text())
         m_inputFile->setText(inputFile);
+    // The text goes to its file when it was edited, or when the file is not
+    // there yet or another one is named: a mere loss of focus writes nothing.
+    const bool textToWrite = m_textEdited || inputFile != chapter->ch_input_txt || !QFileInfo::exists(inputFile);
     chapter->ch_input_txt = inputFile;
     bool saved = true;
-    if (m_engine)
+    if (m_engine && textToWrite) {
         saved = m_engine->saveTextFile(m_editor, inputFile);
+        if (saved)
+            m_textEdited = false;
+    }
     m_unsavedTextFile = saved ? QString() : inputFile;
     return saved;
 }

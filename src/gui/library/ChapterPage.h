@@ -181,4 +181,5 @@ private:
     QPushButton* m_externalEditor = nullptr;
     // The text file the editor's text could not be saved into, if any.
     QString m_unsavedTextFile;
+    bool m_textEdited = false; // the editor's text changed since it was loaded or written
 };

@@ -92,7 +92,7 @@ void LibraryRecovery::offerWaysOut()
             QString error;
             if (m_document.startNewLibrary(&error)) {
                 m_document.onNewBook();
-                m_document.onNewChapter();
+                m_document.appendNewChapter();
             } else {
                 showMessage(tr("A new library could not be started: %1").arg(error), true);
             }

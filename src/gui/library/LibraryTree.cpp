@@ -138,7 +138,8 @@ void LibraryTree::onInitialUpdate()
     case Document::ReadOutcome::Created:
         // A first start: a book with one chapter, once this update has finished.
         QMetaObject::invokeMethod(&m_document, &Document::onNewBook, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&m_document, &Document::onNewChapter, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_document, [this] { m_document.appendNewChapter(); }, Qt::QueuedConnection);
         break;
     case Document::ReadOutcome::Read:
     case Document::ReadOutcome::Failed:

@@ -12,6 +12,9 @@
 #include "library/Document.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +71,9 @@ bool Application::startUp()
     });
 
     m_document = std::make_unique<Document>(m_prompt, std::make_unique<VoiceEngine>());
+    // What goes wrong in the document's operations is told without waiting
+    // for the OK: the operation has already returned.
+    connect(m_document.get(), &Document::problemOccurred, this, &Application::showProblem);
     // A backup of the library as it was when the session began.
     m_document->setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
     m_frame = std::make_unique<MainWindow>(*m_document);
@@ -80,6 +86,8 @@ bool Application::startUp()
     m_frame->showMaximized();
     m_frame->repaint();
     m_frame->libraryRecovery().checkAfterRead();
+    for (const QString& problem : m_document->takeStartupProblems())
+        showProblem(problem);
 
     // A voice that cannot be created is reported when speech is first used.
     if (AbstractVoiceEngine* engine = m_document->voiceEngine())
@@ -108,4 +116,16 @@ int Application::shutDown(int exitCode)
     m_terminationWatcher.reset();
     m_instance.reset();
     return exitCode;
+}
+
+void Application::showProblem(const QString& text)
+{
+    if (qEnvironmentVariable("QUILLOMAT_NONINTERACTIVE") == u"1"_s) {
+        std::fprintf(stderr, "Quillomat: %s\n", qPrintable(text));
+        std::fflush(stderr);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, u"Quillomat"_s, text, QMessageBox::Ok, m_frame.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

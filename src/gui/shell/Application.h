@@ -43,6 +43,8 @@ private:
     // Puts the library tree and the right-hand view into the main window and
     // gives them their first update.
     void createPanes();
+    // Tells the user what went wrong in a document operation, without waiting.
+    void showProblem(const QString& text);
 
     DialogPrompt m_prompt;
     std::unique_ptr<SingleInstance> m_instance;

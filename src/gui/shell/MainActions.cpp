@@ -1,6 +1,7 @@
 #include "gui/shell/MainActions.h"
 
 #include "gui/shell/Artwork.h"
+#include "gui/shell/LibraryCommands.h"
 #include "gui/shell/MainToolBar.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/voice/VoiceInstallCommands.h"
@@ -28,6 +29,7 @@ MainActions::MainActions(Document& document, MainWindow* window)
     : QObject(window)
     , m_document(document)
     , m_window(window)
+    , m_libraryCommands(new LibraryCommands(document, window, this))
 {
     for (int index = 0; index < kCommandCount; ++index)
         create(static_cast<Command>(index));
@@ -76,11 +78,12 @@ void MainActions::create(Command command)
 void MainActions::connectDocumentCommands()
 {
     Document* document = &m_document;
+    LibraryCommands* commands = m_libraryCommands;
     connect(action(Command::NewBook), &QAction::triggered, document, &Document::onNewBook);
-    connect(action(Command::DeleteBook), &QAction::triggered, document, &Document::onDeleteBook);
-    connect(action(Command::NewChapter), &QAction::triggered, document, &Document::onNewChapter);
-    connect(action(Command::InsertChapter), &QAction::triggered, document, &Document::onInsertNewChapter);
-    connect(action(Command::DeleteChapter), &QAction::triggered, document, &Document::onDeleteChapter);
+    connect(action(Command::DeleteBook), &QAction::triggered, commands, &LibraryCommands::deleteBook);
+    connect(action(Command::NewChapter), &QAction::triggered, commands, &LibraryCommands::newChapter);
+    connect(action(Command::InsertChapter), &QAction::triggered, commands, &LibraryCommands::insertNewChapter);
+    connect(action(Command::DeleteChapter), &QAction::triggered, commands, &LibraryCommands::deleteChapter);
     connect(action(Command::SaveData), &QAction::triggered, document, &Document::onSaveData);
     connect(action(Command::Play), &QAction::triggered, document, &Document::onPlay);
     connect(action(Command::Stop), &QAction::triggered, document, &Document::onStop);
@@ -88,7 +91,7 @@ void MainActions::connectDocumentCommands()
     connect(
         action(Command::PreferencesCurrentBook), &QAction::triggered, document, &Document::onPreferencesCurrentBook);
     connect(action(Command::TableOfContents), &QAction::triggered, document, &Document::onCreateTableOfContents);
-    connect(action(Command::ExportHtml), &QAction::triggered, document, &Document::onExportToHtml);
+    connect(action(Command::ExportHtml), &QAction::triggered, commands, &LibraryCommands::exportToHtml);
 }
 
 void MainActions::connectWindowCommands()
@@ -134,9 +137,13 @@ bool MainActions::canRun(Command command) const
     case Command::NewChapter:
     case Command::InsertChapter:
     case Command::DeleteChapter:
+    case Command::TableOfContents:
+        // A batch goes through the chapters of the current book by their
+        // places: nothing may add, remove or move them, nor change what is
+        // current, until it ends.
+        return m_window == nullptr || !m_window->isBatchRunning();
     case Command::SaveData:
     case Command::Stop:
-    case Command::TableOfContents:
     case Command::ExportHtml:
         return true;
     case Command::Play:

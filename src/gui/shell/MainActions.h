@@ -9,6 +9,7 @@
 
 class BatchRunner;
 class Document;
+class LibraryCommands;
 class MainWindow;
 class QAction;
 
@@ -37,6 +38,9 @@ public:
     // Keeps the commands that wait for `batch` off while it runs.
     void followBatch(const BatchRunner& batch);
 
+    // The commands that ask before they change the library.
+    LibraryCommands& libraryCommands() const { return *m_libraryCommands; }
+
     // Whether `command` can run now.
     bool canRun(Command command) const;
 
@@ -53,6 +57,7 @@ private:
 
     Document& m_document;
     MainWindow* m_window;
+    LibraryCommands* m_libraryCommands;
     std::array<QAction*, kCommandCount> m_actions {};
     bool m_updatePending = false;
 };

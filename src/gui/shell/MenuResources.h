@@ -10,7 +10,7 @@
 // context menu and of the chapter editor's popup. Each is one QAction (see
 // MainActions); these tables give their texts, so a text is written down only once.
 enum class Command {
-    // The document carries these.
+    // The library's commands: the document runs these, LibraryCommands asks first where they need it.
     NewBook,
     DeleteBook,
     NewChapter,
