@@ -1,10 +1,10 @@
 #include "cli/commands/ExportAudiobookCommand.h"
 
+#include "cli/commands/ExportRunner.h"
 #include "cli/commands/RenderCommand.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 
-#include "base/TerminationWatcher.h"
 #include "export/AudiobookExporter.h"
 #include "library/BookCover.h"
 #include "library/Document.h"
@@ -13,12 +13,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
-
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -28,34 +25,6 @@ QString clock(double seconds)
 {
     const qint64 whole = qint64(seconds + 0.5);
     return u"%1:%2:%3"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0')).arg(whole % 60, 2, 10, QChar(u'0'));
-}
-
-// Runs the export on a worker thread while this thread watches for an
-// interrupt, which cancels it.
-AudiobookResult runExport(AudiobookParams params, QTextStream& err)
-{
-    std::stop_source stop;
-    params.stop = stop.get_token();
-    QEventLoop loop;
-    const TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
-    AudiobookResult result;
-    int shown = -1;
-    std::jthread worker([&] {
-        result = AudiobookExporter::exportBook(params, [&](int percent) {
-            QMetaObject::invokeMethod(&loop, [&, percent] {
-                if (percent / 10 == shown / 10)
-                    return;
-                shown = percent;
-                err << QCoreApplication::translate("ExportAudiobookCommand", "export: %1%").arg(percent) << '\n';
-                err.flush();
-            });
-        });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return result;
 }
 
 } // namespace
@@ -184,19 +153,13 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
         }
     }
 
-    AudiobookParams params;
-    params.title = book.bk_title;
-    params.author = book.bk_author;
-    for (const Chapter& chapter : book.chapters)
-        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
+    AudiobookParams params = AudiobookExporter::paramsFor(book);
     doc.setCurrent(bookIndex, -1);
     params.coverImage = cover.isEmpty() ? BookCover::find(doc.bookFolder(), book) : cover;
     params.outFile = outPath;
-    params.ffmpeg = AudiobookExporter::ffmpegProgram();
-    params.ffprobe = AudiobookExporter::ffprobeProgram();
     params.jobs = jobs;
     params.bitrate = bitrate;
-    const AudiobookResult result = runExport(params, err);
+    const AudiobookResult result = ExportRunner::exportBook<AudiobookExporter>(params, err);
     switch (result.outcome) {
     case AudiobookResult::Outcome::Exported:
         break;

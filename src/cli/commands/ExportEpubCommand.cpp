@@ -1,10 +1,10 @@
 #include "cli/commands/ExportEpubCommand.h"
 
+#include "cli/commands/ExportRunner.h"
 #include "cli/commands/RenderCommand.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 
-#include "base/TerminationWatcher.h"
 #include "export/AudiobookExporter.h"
 #include "export/ReadAlongExporter.h"
 #include "library/BookCover.h"
@@ -13,44 +13,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 
-#include <thread>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs the export on a worker thread while this thread watches for an
-// interrupt, which cancels it.
-ReadAlongResult runExport(ReadAlongParams params, QTextStream& err)
-{
-    std::stop_source stop;
-    params.stop = stop.get_token();
-    QEventLoop loop;
-    const TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
-    ReadAlongResult result;
-    int shown = -1;
-    std::jthread worker([&] {
-        result = ReadAlongExporter::exportBook(params, [&](int percent) {
-            QMetaObject::invokeMethod(&loop, [&, percent] {
-                if (percent / 10 == shown / 10)
-                    return;
-                shown = percent;
-                err << ExportEpubCommand::tr("export: %1%").arg(percent) << '\n';
-                err.flush();
-            });
-        });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return result;
-}
 
 struct Options
 {
@@ -180,24 +149,18 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     if (!renderStale(doc, book, *rules, options->jobs, err))
         return 1;
 
-    ReadAlongParams params;
     QString error;
-    if (!ReadAlongExporter::chaptersOf(book, params.chapters, &error)) {
+    std::optional<ReadAlongParams> params = ReadAlongExporter::paramsFor(book, &error);
+    if (!params) {
         err << error << '\n';
         return 1;
     }
-    params.title = book.bk_title;
-    params.author = book.bk_author;
-    params.identifier = ReadAlongExporter::identifierFor(book.bk_title, book.bk_author);
     doc.setCurrent(bookIndex, -1);
-    params.coverImage = BookCover::find(doc.bookFolder(), book);
-    params.outFile = options->outPath;
-    params.sync = options->sync;
-    params.ffmpeg = AudiobookExporter::ffmpegProgram();
-    params.ffprobe = AudiobookExporter::ffprobeProgram();
-    params.jobs = options->jobs;
-    params.bitrate = AudiobookExporter::bitrateSetting();
-    const ReadAlongResult result = runExport(params, err);
+    params->coverImage = BookCover::find(doc.bookFolder(), book);
+    params->outFile = options->outPath;
+    params->sync = options->sync;
+    params->jobs = options->jobs;
+    const ReadAlongResult result = ExportRunner::exportBook<ReadAlongExporter>(*params, err);
     switch (result.outcome) {
     case ReadAlongResult::Outcome::Exported:
         break;
@@ -211,7 +174,7 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     }
     out << tr("Exported book %1 to %2 (%3 chapters, %4).")
                .arg(QString::number(bookIndex), QDir::toNativeSeparators(options->outPath),
-                   QString::number(params.chapters.size()), ReadAlongChapter::clock(result.durationMs))
+                   QString::number(params->chapters.size()), ReadAlongChapter::clock(result.durationMs))
         << '\n';
     return 0;
 }
