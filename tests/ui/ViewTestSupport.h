@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -103,7 +105,7 @@ public:
         layout->addWidget(right, 1);
         window->resize(900, 600);
         window->show();
-        (void)QTest::qWaitForWindowExposed(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         tree->onInitialUpdate();
         right->onInitialUpdate();
     }
