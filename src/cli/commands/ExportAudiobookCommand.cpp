@@ -1,7 +1,6 @@
 #include "cli/commands/ExportAudiobookCommand.h"
 
 #include "cli/commands/ExportRunner.h"
-#include "cli/commands/RenderCommand.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 
@@ -129,29 +128,12 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     if (!rules)
         return 1;
     // The audio first: every chapter whose audio is missing or out of date.
-    std::vector<int> stale;
-    for (int c = 0; c < int(book.chapters.size()); ++c) {
-        if (!RenderFingerprint::isUpToDate(book.chapters[size_t(c)], *rules))
-            stale.push_back(c);
-    }
-    if (!stale.empty()) {
-        err << QCoreApplication::translate(
-            "ExportAudiobookCommand", "Rendering %1 chapter(s) whose audio is missing or out of date.")
-                   .arg(stale.size())
-            << '\n';
-        const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, *rules);
-        if (!doc.writeDataFile()) {
-            err << QCoreApplication::translate("ExportAudiobookCommand", "The library data file could not be saved.")
-                << '\n';
-            return 1;
-        }
-        if (!failed.isEmpty()) {
-            err << QCoreApplication::translate("ExportAudiobookCommand", "Failed: %1\nNo audiobook was made.")
-                       .arg(failed.join(u", "_s))
-                << '\n';
-            return 1;
-        }
-    }
+    const auto stale = [&rules](const Chapter& chapter) {
+        return !RenderFingerprint::isUpToDate(chapter, *rules);
+    };
+    if (!ExportRunner::renderFirst(doc, book, stale, *rules, jobs,
+            QCoreApplication::translate("ExportAudiobookCommand", "No audiobook was made."), err))
+        return 1;
 
     AudiobookParams params = AudiobookExporter::paramsFor(book);
     doc.setCurrent(bookIndex, -1);

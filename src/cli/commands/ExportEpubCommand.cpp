@@ -1,7 +1,6 @@
 #include "cli/commands/ExportEpubCommand.h"
 
 #include "cli/commands/ExportRunner.h"
-#include "cli/commands/RenderCommand.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 
@@ -79,31 +78,6 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
     return options;
 }
 
-// Renders every chapter whose audio (or its word times) is missing or out of
-// date; false when one failed or the library could not be saved.
-bool renderStale(Document& doc, Book& book, const PronunciationRules& rules, int jobs, QTextStream& err)
-{
-    std::vector<int> stale;
-    for (int c = 0; c < int(book.chapters.size()); ++c) {
-        if (ReadAlongExporter::needsAudio(book.chapters[size_t(c)], rules))
-            stale.push_back(c);
-    }
-    if (stale.empty())
-        return true;
-    err << ExportEpubCommand::tr("Rendering %1 chapter(s) whose audio is missing or out of date.").arg(stale.size())
-        << '\n';
-    const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, rules);
-    if (!doc.writeDataFile()) {
-        err << ExportEpubCommand::tr("The library data file could not be saved.") << '\n';
-        return false;
-    }
-    if (!failed.isEmpty()) {
-        err << ExportEpubCommand::tr("Failed: %1\nNo read-along book was made.").arg(failed.join(u", "_s)) << '\n';
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ExportEpubCommand::isExportEpubCommand(const QString& command)
@@ -146,7 +120,11 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     const std::optional<PronunciationRules> rules = opened.rulesFor(book);
     if (!rules)
         return 1;
-    if (!renderStale(doc, book, *rules, options->jobs, err))
+    // The audio first: every chapter whose audio or its word times are missing or out of date.
+    const auto stale = [&rules](const Chapter& chapter) {
+        return ReadAlongExporter::needsAudio(chapter, *rules);
+    };
+    if (!ExportRunner::renderFirst(doc, book, stale, *rules, options->jobs, tr("No read-along book was made."), err))
         return 1;
 
     QString error;
