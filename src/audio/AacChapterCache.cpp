@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,17 +26,6 @@ QString AacEncoding::key() const
     const QString text
         = u"aac %1 %2 %3 %4 %5"_s.arg(kPipelineVersion).arg(sampleRate).arg(channels).arg(bitrate).arg(ffmpegVersion);
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-QString AacChapterCache::sourceIdentity(const QString& audioFile)
-{
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(audioFile).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    const qint64 nanoseconds = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return u"%1:%2:%3"_s.arg(qint64(info.st_size)).arg(nanoseconds).arg(quint64(info.st_ino));
 }
 
 QString AacChapterCache::tagValue(const AacSource& source, const QString& encodingKey)

@@ -24,7 +24,10 @@ struct AacEncoding
 // an unchanged chapter is never read again.
 struct AacSource
 {
-    QString identity; // the audio file as it is on disk (see sourceIdentity)
+    // The audio file as it is on disk: FileStamp::identity(). Every render writes
+    // a new file and renames it over the old one, so any new audio changes it,
+    // also audio replaced by hand without a render record.
+    QString identity;
     int sampleRate = 0;
     int channels = 0;
     bool identicalChannels = false; // one channel, or all channels alike
@@ -41,11 +44,6 @@ class AacChapterCache final
     Q_DECLARE_TR_FUNCTIONS(AacChapterCache)
 
 public:
-    // "<size>:<modification time in ns>:<inode>": every render writes a new
-    // file and renames it over the old one, so any new audio changes it, also
-    // audio replaced by hand without a render record.
-    static QString sourceIdentity(const QString& audioFile);
-
     struct Entry
     {
         bool readable = false;

@@ -3,9 +3,11 @@
 #include "audio/AacChapterCache.h"
 #include "audio/ChannelCheck.h"
 #include "audio/ToolProcess.h"
+#include "base/FileStamp.h"
 #include "base/ProgramFiles.h"
 #include "export/AudiobookJoin.h"
 #include "library/AudioCompanionFiles.h"
+#include "library/Book.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -209,6 +211,19 @@ AudiobookExporter::Probe AudiobookExporter::probe(const QString& ffprobe, const 
     return result;
 }
 
+AudiobookParams AudiobookExporter::paramsFor(const Book& book)
+{
+    AudiobookParams params;
+    params.title = book.bk_title;
+    params.author = book.bk_author;
+    for (const Chapter& chapter : book.chapters)
+        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
+    params.ffmpeg = ffmpegProgram();
+    params.ffprobe = ffprobeProgram();
+    params.bitrate = bitrateSetting();
+    return params;
+}
+
 QString AudiobookExporter::escapeMetadata(const QString& value)
 {
     QString escaped;
@@ -257,7 +272,8 @@ struct Failure
 // cannot decode, taken as having different channels).
 std::optional<Failure> examineChapter(const AudiobookParams& params, ChapterWork& work, const std::stop_token& stop)
 {
-    work.identity = AacChapterCache::sourceIdentity(work.audioFile);
+    const std::optional<FileStamp> stamp = FileStamp::of(work.audioFile);
+    work.identity = stamp ? stamp->identity() : QString();
     work.entry = AacChapterCache::read(params.ffprobe, work.encodedFile);
     if (work.entry.readable && !work.identity.isEmpty() && work.entry.source.identity == work.identity) {
         work.source = work.entry.source;

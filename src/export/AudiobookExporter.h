@@ -7,6 +7,8 @@
 #include <stop_token>
 #include <vector>
 
+struct Book;
+
 // One chapter of the audiobook: its title (the chapter mark's) and its audio
 // file, WAV or MP3 in any sample rate.
 struct AudiobookChapter
@@ -63,6 +65,10 @@ public:
     using Progress = std::function<void(int percent)>;
 
     static AudiobookResult exportBook(const AudiobookParams& params, const Progress& progress = {});
+    // What the desktop program and export-audiobook both export of `book`:
+    // its title, author and chapters, the tools and the bitrate of the
+    // settings. The caller adds the cover, the file and the jobs.
+    static AudiobookParams paramsFor(const Book& book);
 
     // A chapter's audio in its AAC encoding, as exportBook makes it.
     struct EncodedChapter

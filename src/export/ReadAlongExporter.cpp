@@ -318,6 +318,20 @@ bool ReadAlongExporter::chaptersOf(const Book& book, std::vector<ReadAlongBookCh
     return true;
 }
 
+std::optional<ReadAlongParams> ReadAlongExporter::paramsFor(const Book& book, QString* error)
+{
+    ReadAlongParams params;
+    if (!chaptersOf(book, params.chapters, error))
+        return std::nullopt;
+    params.title = book.bk_title;
+    params.author = book.bk_author;
+    params.identifier = identifierFor(book.bk_title, book.bk_author);
+    params.ffmpeg = AudiobookExporter::ffmpegProgram();
+    params.ffprobe = AudiobookExporter::ffprobeProgram();
+    params.bitrate = AudiobookExporter::bitrateSetting();
+    return params;
+}
+
 QString ReadAlongExporter::identifierFor(const QString& title, const QString& author)
 {
     // Our own namespace for books' identifiers.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -70,6 +71,12 @@ public:
     // The book's chapters as the export takes them, their texts read from
     // their files; false, with `error`, when a text cannot be read.
     static bool chaptersOf(const Book& book, std::vector<ReadAlongBookChapter>& chapters, QString* error);
+    // What the desktop program and export-epub both export of `book`: its
+    // title, author, identifier and chapters (as chaptersOf reads them), the
+    // tools and the bitrate of the settings; nothing, with `error`, when a
+    // chapter's text cannot be read. The caller adds the cover, the file, the
+    // sync and the jobs.
+    static std::optional<ReadAlongParams> paramsFor(const Book& book, QString* error);
 
     // The book's identifier, made from its title and author: the same on every
     // export, so reading apps keep their place and highlights.

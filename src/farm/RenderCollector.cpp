@@ -130,12 +130,6 @@ void placeWordTimings(const std::optional<WordTimings>& timings, const QString& 
         QFile::remove(AudioCompanionFiles::wordTimings(audioFile));
 }
 
-bool sameTags(const AudioTags& a, const AudioTags& b)
-{
-    return a.title == b.title && a.album == b.album && a.artist == b.artist && a.track == b.track
-        && a.trackCount == b.trackCount;
-}
-
 enum class Step { Collected, AlreadyCollected, Missing, Refused };
 
 // The chapter as it is now, compared with what `task` planned.
@@ -148,14 +142,8 @@ bool isPlanned(const Book& book, const RenderTask& task, const QByteArray& finge
     if (!RenderFingerprint::settingsFor(chapter, settings))
         return false;
     settings.rules = RenderFingerprint::rulesFor(rules, settings.text);
-    AudioTags tags;
-    tags.title = chapter.ch_title;
-    tags.album = book.bk_title;
-    tags.artist = book.bk_author;
-    tags.track = task.chapter + 1;
-    tags.trackCount = int(book.chapters.size());
     return RenderFingerprint::key(settings) == fingerprint && task.fingerprint == fingerprint
-        && sameTags(tags, task.tags);
+        && AudioTags::forChapter(book, task.chapter) == task.tags;
 }
 
 Step collectOne(const RenderWorkFolder& work, int index, const RenderPlan::Entry& entry, Book& book,

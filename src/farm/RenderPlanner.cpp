@@ -73,11 +73,7 @@ std::optional<RenderTask> taskOf(const Book& book, int chapterIndex, const Pronu
     task.speed = settings.speed;
     task.volume = settings.volume;
     task.mp3 = settings.mp3;
-    task.tags.title = chapter.ch_title;
-    task.tags.album = book.bk_title;
-    task.tags.artist = book.bk_author;
-    task.tags.track = chapterIndex + 1;
-    task.tags.trackCount = int(book.chapters.size());
+    task.tags = AudioTags::forChapter(book, chapterIndex);
     task.rules = rules.isEmpty() ? QByteArray() : rules.toTsv();
     task.subtitles = subtitles;
     task.fingerprint = RenderFingerprint::key(settings);

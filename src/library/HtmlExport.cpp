@@ -37,32 +37,10 @@ QString link(const QString& href, const QString& label, const QString& value)
 
 QString HtmlExport::escape(const QString& text)
 {
-    QString escaped;
-    escaped.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            escaped += u"&amp;"_s;
-            break;
-        case u'<':
-            escaped += u"&lt;"_s;
-            break;
-        case u'>':
-            escaped += u"&gt;"_s;
-            break;
-        case u'"':
-            escaped += u"&quot;"_s;
-            break;
-        case u'\r':
-        case u'\n':
-            // The page is one line.
-            escaped += u' ';
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    // The page is one line.
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return line.toHtmlEscaped();
 }
 
 void HtmlExport::writeHtmlRow(QByteArray& out, const QString& label, QString& value)

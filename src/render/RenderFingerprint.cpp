@@ -2,6 +2,7 @@
 
 #include "audio/AudioFormat.h"
 #include "base/AtomicSave.h"
+#include "base/FileStamp.h"
 #include "base/RegularFile.h"
 #include "library/AudioCompanionFiles.h"
 #include "library/Chapter.h"
@@ -53,10 +54,8 @@ QString quality(const RenderSettings& settings)
 // The audio file as it is now: size and modification time in milliseconds.
 QString fileStamp(const QString& audioFile)
 {
-    const QFileInfo info(audioFile);
-    if (!info.isFile())
-        return {};
-    return u"%1 %2"_s.arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    const std::optional<FileStamp> stamp = FileStamp::of(audioFile);
+    return stamp ? stamp->sizeAndMilliseconds() : QString();
 }
 
 // The keys of a record, in the order it is written; "audio" ends it.

@@ -36,6 +36,8 @@ QString lrcClock(qint64 ms)
         .arg(ms / 10 % 100, 2, 10, QChar(u'0'));
 }
 
+// Not toHtmlEscaped(): WebVTT cue text has only a few character references
+// that every player knows (&amp; &lt; &gt;), and a quote needs none.
 QString vttEscape(const QString& text)
 {
     QString escaped = text;

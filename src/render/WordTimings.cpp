@@ -1,7 +1,7 @@
 #include "render/WordTimings.h"
 
-#include "audio/AacChapterCache.h"
 #include "base/AtomicSave.h"
+#include "base/FileStamp.h"
 #include "library/AudioCompanionFiles.h"
 
 #include <QFile>
@@ -23,25 +23,17 @@ QString oneLine(const QString& text)
     return line;
 }
 
-// The size and the modification time, to the millisecond, that a file
-// identity names; empty when it is none.
-QString sizeAndTime(const QString& identity)
-{
-    const QStringList fields = identity.split(u':');
-    bool ok = fields.size() == 3;
-    const qint64 nanoseconds = ok ? fields[1].toLongLong(&ok) : 0;
-    return ok ? fields[0] + u':' + QString::number(nanoseconds / 1000000) : QString();
-}
-
+// Whether `stamp` names the audio file as it is now. Audio carried here from
+// another machine keeps only its size and its time to the millisecond.
 bool stampFits(const QString& stamp, const QString& audioFile, bool carried)
 {
-    const QString identity = AacChapterCache::sourceIdentity(audioFile);
-    if (identity.isEmpty())
+    const std::optional<FileStamp> now = FileStamp::of(audioFile);
+    if (!now)
         return false;
     if (!carried)
-        return stamp == identity;
-    const QString kept = sizeAndTime(identity);
-    return !kept.isEmpty() && sizeAndTime(stamp) == kept;
+        return stamp == now->identity();
+    const std::optional<FileStamp> kept = FileStamp::fromIdentity(stamp);
+    return kept && kept->sameSizeAndMilliseconds(*now);
 }
 
 std::optional<WordTimings> readStamped(const QString& audioFile, bool carried)
@@ -89,9 +81,10 @@ std::optional<WordTimings> readStamped(const QString& audioFile, bool carried)
 
 bool WordTimings::write(const QString& audioFile) const
 {
-    const QString identity = AacChapterCache::sourceIdentity(audioFile);
-    if (identity.isEmpty())
+    const std::optional<FileStamp> stamp = FileStamp::of(audioFile);
+    if (!stamp)
         return false;
+    const QString identity = stamp->identity();
     QByteArray bytes;
     bytes.reserve(qsizetype(words.size()) * 20 + 200);
     bytes += kMagic;

@@ -1,6 +1,7 @@
 #include "synthesis/NeuralVoice.h"
 
 #include "base/AtomicSave.h"
+#include "base/FileStamp.h"
 #include "base/ProgramFiles.h"
 #include "base/RegularFile.h"
 
@@ -167,10 +168,11 @@ NeuralVoice filesOf(const QDir& dir, QStringList* models)
     return voice;
 }
 
+// The model as it was checked; empty when it is no file.
 QString checkedStamp(const QString& modelPath)
 {
-    const QFileInfo model(modelPath);
-    return u"%1 %2"_s.arg(model.size()).arg(model.lastModified().toMSecsSinceEpoch());
+    const std::optional<FileStamp> stamp = FileStamp::of(modelPath);
+    return stamp ? stamp->sizeAndMilliseconds() : QString();
 }
 
 } // namespace
@@ -269,7 +271,8 @@ std::optional<NeuralVoice> NeuralVoice::checked(const QString& folder)
     if (!stampBytes)
         return std::nullopt;
     const QStringList stamp = QString::fromUtf8(*stampBytes).split(u'\n');
-    if (stamp.size() < 4 || stamp.at(0) != checkedStamp(voice.modelPath) || voice.dataFolder.isEmpty())
+    const QString model = checkedStamp(voice.modelPath);
+    if (stamp.size() < 4 || model.isEmpty() || stamp.at(0) != model || voice.dataFolder.isEmpty())
         return std::nullopt;
     voice.sampleRate = stamp.at(1).toInt();
     voice.speakers = std::max(1, stamp.at(2).toInt());

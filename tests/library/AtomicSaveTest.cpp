@@ -1,9 +1,11 @@
 // Killing the program while it saves must leave the old file or the new one,
 // never a mix. A child copy of this test program saves two different
-// libraries (or configurations) in turn until it is killed at a random moment.
+// libraries (or configurations) in turn; when told, it stops inside a save, at
+// a chosen call that puts the save on disk, and says so; there it is killed.
 
 #include "LibraryTestSupport.h"
 
+#include "base/AtomicSaveSync.h"
 #include "library/Configuration.h"
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
@@ -12,15 +14,18 @@
 #include "support/RecordingPrompt.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
+
+#include <poll.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +33,9 @@ namespace {
 
 constexpr char kTargetVariable[] = "QUILL_ATOMIC_CHILD_TARGET";
 constexpr char kKindVariable[] = "QUILL_ATOMIC_CHILD_KIND";
+constexpr char kStopAtVariable[] = "QUILL_ATOMIC_CHILD_STOP_AT";
+// Saves the parent reads alongside before it tells the child to stop.
+constexpr int kSavesWatched = 10;
 
 Library libraryA()
 {
@@ -54,43 +62,98 @@ bool isOneOf(const QByteArray& bytes, const std::vector<QByteArray>& allowed)
     return std::find(allowed.begin(), allowed.end(), bytes) != allowed.end();
 }
 
+// The child's side: one line to the parent.
+void announce(const char* line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+// Sync calls left until the child stops inside a save; 0: not told to stop.
+int g_syncsUntilStop = 0;
+// The save under way: even ones write the first content, odd ones the second.
+int g_saveIndex = 0;
+
+int syncUntilStopped(int fd)
+{
+    if (g_syncsUntilStop > 0 && --g_syncsUntilStop == 0) {
+        // The parent kills this process here, in the middle of a save.
+        announce(QByteArray("inside " + QByteArray::number(g_saveIndex)).constData());
+        for (;;)
+            ::pause();
+    }
+    return ::fsync(fd);
+}
+
+// Between two saves: once the parent has written to the child's input, the
+// next saves count their sync calls down to the one to stop at.
+void stopWhenTold()
+{
+    pollfd input {STDIN_FILENO, POLLIN, 0};
+    char byte = 0;
+    if (g_syncsUntilStop == 0 && ::poll(&input, 1, 0) == 1 && ::read(STDIN_FILENO, &byte, 1) == 1)
+        g_syncsUntilStop = qEnvironmentVariableIntValue(kStopAtVariable);
+}
+
+// Reads what the child said until it has said `line` (or ended).
+bool waitForLine(QProcess& child, QByteArray& output, const QByteArray& line, int count = 1)
+{
+    while (output.count(line) < count && child.state() == QProcess::Running) {
+        child.waitForReadyRead(1000);
+        output += child.readAllStandardOutput();
+    }
+    return output.count(line) >= count;
+}
+
 // While the child saves over and over, the file is read again and again:
 // every read must see one complete save. (What a reader sees at any moment is
-// what a kill at that moment would leave behind.) Then the child is killed at
-// a random moment and the file must still be one complete save.
+// what a kill at that moment would leave behind.) Then the child is told to
+// stop inside a save, at its first sync call (the new content written, not yet
+// in place: the old content stays) and at its second (the new content in
+// place, the folder not yet synced; for the backups, the old content kept
+// under a second name, not yet replaced); killed there, the file must be
+// that complete save. `allowed` holds the content of even saves, then odd ones.
 void killWritersAndCheck(const QString& kind, const QString& target, const std::vector<QByteArray>& allowed)
 {
-    for (int round = 0; round < 2; ++round) {
+    for (const int stopAt : {1, 2}) {
+        SCOPED_TRACE(kind.toStdString() + " stopped at sync call " + std::to_string(stopAt));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kTargetVariable), target);
         env.insert(QLatin1String(kKindVariable), kind);
+        env.insert(QLatin1String(kStopAtVariable), QString::number(stopAt));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
             {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=AtomicSave.DISABLED_ChildWriter"_s});
         ASSERT_TRUE(child.waitForStarted(10000));
-        // The child says "ready" once its first save is complete.
+        // The child says "ready" once its first save is complete, then "saved" after each.
         QByteArray output;
-        while (!output.contains("ready") && child.state() == QProcess::Running) {
-            child.waitForReadyRead(200);
-            output += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(output.contains("ready")) << output.constData();
+        ASSERT_TRUE(waitForLine(child, output, "ready")) << output.constData();
 
-        QElapsedTimer watching;
-        watching.start();
+        const qsizetype savedBefore = output.count("saved");
         int reads = 0;
-        const qint64 watchFor = QRandomGenerator::global()->bounded(300, 700);
-        while (watching.elapsed() < watchFor) {
+        while (output.count("saved") - savedBefore < kSavesWatched || reads < kSavesWatched) {
             const QByteArray bytes = readTestFile(target);
             ++reads;
-            ASSERT_TRUE(isOneOf(bytes, allowed))
-                << kind.toStdString() << " read " << reads << ": " << bytes.size() << " bytes";
+            ASSERT_TRUE(isOneOf(bytes, allowed)) << "read " << reads << ": " << bytes.size() << " bytes";
+            ASSERT_EQ(child.state(), QProcess::Running) << output.constData();
+            child.waitForReadyRead(0);
+            output += child.readAllStandardOutput();
         }
+
+        ASSERT_EQ(child.write("s"), 1);
+        ASSERT_TRUE(child.waitForBytesWritten(10000));
+        ASSERT_TRUE(waitForLine(child, output, "inside")) << output.constData();
+        bool ok = false;
+        const int saving = output.mid(output.indexOf("inside ") + 7).split('\n').front().toInt(&ok);
+        ASSERT_TRUE(ok) << output.constData();
+        const bool replaced = stopAt == 2 && kind != u"backups"_s;
+        const QByteArray& expected = allowed[size_t(replaced ? saving % 2 : (saving + 1) % 2)];
+        // (Compared whole: a mismatch need not print a megabyte.)
+        EXPECT_TRUE(readTestFile(target) == expected);
         child.kill();
-        child.waitForFinished(10000);
-        EXPECT_GT(reads, 3);
-        ASSERT_TRUE(isOneOf(readTestFile(target), allowed)) << kind.toStdString() << " round " << round;
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(readTestFile(target) == expected);
     }
 }
 
@@ -101,47 +164,48 @@ TEST(AtomicSave, DISABLED_ChildWriter)
     const QString target = qEnvironmentVariable(kTargetVariable);
     const QString kind = qEnvironmentVariable(kKindVariable);
     ASSERT_FALSE(target.isEmpty());
+    AtomicSaveSync::replace(&syncUntilStopped);
     RecordingPrompt prompt;
+    const Library a = libraryA();
+    const Library b = libraryB();
+    const Configuration confA = confWithVoice('a');
+    const Configuration confB = confWithVoice('b');
+    std::function<bool(int)> save;
+    int readyAfter = 0;
+    std::optional<Document> doc;
     if (kind == u"data"_s) {
-        const Library a = libraryA();
-        const Library b = libraryB();
-        Document doc(prompt, nullptr, DocumentPaths {target, {}});
-        reportDocumentProblemsTo(doc, prompt);
-        for (int i = 0;; ++i) {
-            doc.library() = (i % 2 == 0) ? a : b;
-            ASSERT_TRUE(doc.writeDataFile());
-            if (i == 0) {
-                std::puts("ready");
-                std::fflush(stdout);
-            }
-        }
+        doc.emplace(prompt, nullptr, DocumentPaths {target, {}});
+        reportDocumentProblemsTo(*doc, prompt);
+        save = [&](int i) {
+            doc->library() = (i % 2 == 0) ? a : b;
+            return doc->writeDataFile();
+        };
     } else if (kind == u"backups"_s) {
         // Every save is a session's first: each keeps the file it replaces.
-        const Library a = libraryA();
-        const Library b = libraryB();
-        for (int i = 0;; ++i) {
-            Document doc(prompt, nullptr, DocumentPaths {target, {}});
-            reportDocumentProblemsTo(doc, prompt);
-            doc.setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
-            ASSERT_NE(doc.readDataFile(), Document::ReadOutcome::Failed);
-            doc.library() = (i % 2 == 0) ? a : b;
-            ASSERT_TRUE(doc.writeDataFile());
-            if (i == 1) {
-                std::puts("ready");
-                std::fflush(stdout);
-            }
-        }
+        save = [&](int i) {
+            Document session(prompt, nullptr, DocumentPaths {target, {}});
+            reportDocumentProblemsTo(session, prompt);
+            session.setBackupPolicy(Document::BackupPolicy::FirstSaveOfSession);
+            if (session.readDataFile() == Document::ReadOutcome::Failed)
+                return false;
+            session.library() = (i % 2 == 0) ? a : b;
+            return session.writeDataFile();
+        };
+        readyAfter = 1;
     } else {
-        const Configuration a = confWithVoice('a');
-        const Configuration b = confWithVoice('b');
-        for (int i = 0;; ++i) {
-            Configuration conf = (i % 2 == 0) ? a : b;
-            ASSERT_TRUE(conf.writeConfFile(target));
-            if (i == 0) {
-                std::puts("ready");
-                std::fflush(stdout);
-            }
-        }
+        save = [&](int i) {
+            Configuration conf = (i % 2 == 0) ? confA : confB;
+            return conf.writeConfFile(target);
+        };
+    }
+    for (int i = 0;; ++i) {
+        g_saveIndex = i;
+        ASSERT_TRUE(save(i)) << "save " << i;
+        if (i == readyAfter)
+            announce("ready");
+        if (i >= readyAfter)
+            announce("saved");
+        stopWhenTold();
     }
 }
 

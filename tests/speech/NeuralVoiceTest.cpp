@@ -241,8 +241,14 @@ TEST_F(NeuralVoiceTest, StopEndsSpeechWithinASentence)
     ASSERT_TRUE(service->waitUntilDone(10000));
     EXPECT_LT(stopping.elapsed(), 2000);
     EXPECT_FALSE(service->status().running);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(service->takeEvent().has_value()); // nothing more is heard
+    // Nothing more of the long text is heard: a text spoken afterwards comes
+    // through the same stream, so once it is done whatever the long text
+    // could still have sent has come before it.
+    const qint64 again = service->speak(u"Again."_s);
+    ASSERT_GT(again, 0);
+    ASSERT_TRUE(service->waitUntilDone(10000));
+    while (const std::optional<SpeechEvent> event = service->takeEvent())
+        EXPECT_EQ(event->itemId, quint64(again)) << "event of the stopped text at frame " << event->streamFrame;
 }
 
 TEST_F(NeuralVoiceTest, VoicesInstallFromArchivesAndRemove)

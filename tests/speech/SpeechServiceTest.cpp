@@ -237,15 +237,18 @@ TEST_F(SpeechServiceTest, PurgeStopsAtOnceAndReleasesTheWaiter)
     EXPECT_TRUE(released);
     EXPECT_FALSE(m_service->status().running);
 
-    // Nothing more is heard after the purge, and no event of the purged texts comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LE(device->framesPlayed() - playedAtPurge, 1600u); // at most 100 ms
-    while (const std::optional<SpeechEvent> event = m_service->takeEvent())
-        ADD_FAILURE() << "event after purge at frame " << event->streamFrame;
-
-    // The service speaks again afterwards.
-    ASSERT_GT(m_service->speak(u"Again."_s, device), 0);
+    // Nothing more is heard after the purge (the purge makes all written
+    // audio count as played), and no event of the purged texts comes: a text
+    // spoken afterwards goes through the same stream, so once it is done
+    // whatever the purged texts could still have sent has come before it.
+    EXPECT_LE(device->framesWritten() - playedAtPurge, 1600u); // at most 100 ms
+    const qint64 again = m_service->speak(u"Again."_s, device);
+    ASSERT_GT(again, 0);
     EXPECT_TRUE(m_service->waitUntilDone(10000));
+    while (const std::optional<SpeechEvent> event = m_service->takeEvent()) {
+        if (event->itemId != quint64(again))
+            ADD_FAILURE() << "event of a purged text at frame " << event->streamFrame;
+    }
 }
 
 TEST_F(SpeechServiceTest, PlaysWaveFilesThroughTheOutput)

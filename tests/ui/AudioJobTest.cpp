@@ -26,10 +26,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,21 @@ QString writeScript(const QString& path, const QByteArray& body)
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return path;
+}
+
+// Waits, running no events, until `condition` holds (a worker thread or a
+// process makes it so); false when it still does not after a minute, for the
+// caller to fail on rather than go on.
+template <typename Condition> bool waitUntil(Condition condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 60000)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 QByteArray readAll(const QString& path)
@@ -487,8 +504,7 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
 
     // Cancel the first while it speaks and start the second at once.
     const QPointer<JobChannel> first = start(longText(), oldAudio);
-    for (int i = 0; i < 1000 && !speaking(); ++i)
-        QThread::msleep(10);
+    ASSERT_TRUE(waitUntil(speaking));
     cancel(first);
     const QString second = path(u"second.wav"_s);
     start(kShortText, second);
@@ -502,8 +518,7 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
     // has even seen its Cancel: both stay cancelled.
     messages.clear();
     const QPointer<JobChannel> third = start(longText(), oldAudio);
-    for (int i = 0; i < 1000 && !speaking(); ++i)
-        QThread::msleep(10);
+    ASSERT_TRUE(waitUntil(speaking));
     cancel(third);
     const QString fourth = path(u"fourth.wav"_s);
     cancel(start(longText(), fourth));
@@ -517,24 +532,38 @@ TEST_F(AudioJobTest, ACancelAndAnImmediateStartKeepEachJobsOwnCancel)
 
 TEST_F(AudioJobTest, ACancelDuringEncodingLetsTheEncoderFinishAndTheNextJobWaits)
 {
+    // The stand-in encoder says that it runs, then waits for the test's word
+    // (a file) before it writes the MP3.
     const QString started = path(u"started"_s);
-    setEncoder(writeScript(
-        path(u"encoder.sh"_s), "touch '" + started.toUtf8() + "'; sleep 1; printf 'ID3 slow mp3' > \"$3\"\n"));
+    const QString release = path(u"release"_s);
+    setEncoder(writeScript(path(u"encoder.sh"_s),
+        "touch '" + started.toUtf8() + "'\nwhile [ ! -e '" + release.toUtf8()
+            + "' ]; do sleep 0.01; done\nprintf 'ID3 slow mp3' > \"$3\"\n"));
+    const auto releaseEncoder = [&release] {
+        QFile file(release);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    // Whatever fails below, the encoder ends, and the job thread with it.
+    const auto releaseAtTheEnd = qScopeGuard(releaseEncoder);
     const QString mp3 = path(u"first.mp3"_s);
     m_waitAfterJob = false;
     const int first = runJob(false, kShortText, mp3, 1, [&](JobProgressDialog& dialog, int value) {
         if (value != 90)
             return;
         // Cancel once the encoder runs.
-        for (int i = 0; i < 500 && !QFileInfo::exists(started); ++i)
-            QThread::msleep(10);
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(started); }));
         dialog.cancelButton()->click();
     });
     EXPECT_EQ(first, QDialog::Rejected);
     EXPECT_FALSE(QFileInfo::exists(mp3)); // still encoding
 
-    // The next job starts at once; its worker waits for the first one.
+    // The next job starts at once; its worker waits for the first one, whose
+    // encoder is let go only once the next job's dialog runs.
     m_waitAfterJob = true;
+    QTimer::singleShot(0, &m_window, [&] {
+        EXPECT_FALSE(QFileInfo::exists(mp3));
+        releaseEncoder();
+    });
     const QString wav = path(u"second.wav"_s);
     EXPECT_EQ(runJob(false, kShortText, wav, 0), QDialog::Accepted);
     EXPECT_EQ(m_progress, (std::vector<int> {10, 20, 80, 100}));

@@ -2,12 +2,14 @@
 
 #include "PageTestSupport.h"
 #include "render/BatchRunner.h"
+#include "support/PostedEvents.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -286,10 +288,13 @@ TEST_F(BookPageTest, ClosingTheWindowDuringABatchCancelsItsJobCleanly)
             return dialog != nullptr && dialog->jobBar()->value() >= 10;
         },
         60000));
+    const QPointer<BatchRunner> batch = &bookPage().batchRunner();
     window.reset();
     engine().waitForJobs();
-    // Longer than the pause: no chapter follows, and nothing reaches the pages that went.
-    QTest::qWait(200);
+    // The batch went with the window, so no chapter can follow; what the job
+    // had posted reaches none of the pages that went.
+    EXPECT_TRUE(batch.isNull());
+    runPostedEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(engine().progressDialog(), nullptr);
     EXPECT_EQ(document->activeChapterPage(), nullptr);
@@ -305,8 +310,12 @@ TEST_F(BookPageTest, ClosingTheWindowInTheBatchsPauseEndsIt)
     bookPage().batchRunner().setPause(100);
     bookPage().readAllButton()->click();
     ASSERT_TRUE(bookPage().batchRunner().isRunning());
+    const QPointer<BatchRunner> batch = &bookPage().batchRunner();
     window.reset();
-    QTest::qWait(300);
+    // The batch went with the window and its pause with it: no chapter follows.
+    EXPECT_TRUE(batch.isNull());
+    engine().waitForJobs();
+    runPostedEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(engine().progressDialog(), nullptr);
 }

@@ -8,22 +8,25 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A stand-in editor: notes its arguments, appends a line to the file named
-// last, and ends after a while.
-QString writeFakeEditor(const QString& path, const QString& log)
+// A stand-in editor: notes its arguments, waits until the file `release`
+// exists, appends a line to the file named last and ends.
+QString writeFakeEditor(const QString& path, const QString& log, const QString& release)
 {
     const QByteArray script = "#!/bin/sh\n"
                               "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
         + log.toUtf8()
         + "'; done\n"
           "for last; do :; done\n"
-          "sleep 0.4\n"
+          "while [ ! -e '"
+        + release.toUtf8()
+        + "' ]; do sleep 0.01; done\n"
           "printf ' Edited outside.' >> \"$last\"\n";
     writeFileBytes(path, script);
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
@@ -43,7 +46,13 @@ protected:
 TEST_F(ExternalEditorTest, EditsTheTextFileAndReloadsItWhileTheWindowTakesNoInput)
 {
     const QString log = folderPath(u"arguments.log"_s);
-    openProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, writeFakeEditor(folderPath(u"fake-editor"_s), log));
+    const QString release = folderPath(u"release"_s);
+    openProfile()->setValue(u"TOOLS/TEXT_EDITOR"_s, writeFakeEditor(folderPath(u"fake-editor"_s), log, release));
+    // The editor ends once the window's loop has gone round a few times while it ran.
+    const auto releaseEditor = [&release] {
+        writeFileBytes(release, "");
+    };
+    const auto releaseAtTheEnd = qScopeGuard(releaseEditor);
     // A name a shell would take apart.
     const QString file = bookFolder() + u"a tale $(touch pwned) & more.txt"_s;
     chapter(0).ch_input_txt = file;
@@ -59,6 +68,8 @@ TEST_F(ExternalEditorTest, EditsTheTextFileAndReloadsItWhileTheWindowTakesNoInpu
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->objectName() == u"ExternalEditorNotice"_s)
             blocked = true;
+        if (ticks == 6)
+            releaseEditor();
     });
     painter.start(20);
     page.externalEditorButton()->click();

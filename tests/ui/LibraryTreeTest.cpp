@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 #include "gui/library/BookPage.h"
 #include "gui/library/ChapterPage.h"
+#include "support/PostedEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +100,8 @@ TEST(LibraryTree, EmptyDataFileShowsOnlyTheRootAndCreatesNothing)
     ViewFixture fixture;
     fixture.writeEmptyDataFile();
     fixture.start();
-    QTest::qWait(50);
+    // What the tree posts when it starts (New Book, New Chapter) has happened by now.
+    runPostedEvents();
 
     ASSERT_EQ(fixture.tree->model()->rowCount(), 1);
     EXPECT_EQ(fixture.root().data().toString(), u"Audio Library"_s);
@@ -381,7 +383,8 @@ TEST(LibraryTree, UnreadableDataFileLeavesTheTreeEmptyAndPostsNothing)
     const QString path = fixture.document->dataFilePath();
     ASSERT_TRUE(QDir().mkpath(path));
     fixture.start();
-    QTest::qWait(50);
+    // What the tree posts when it starts (New Book, New Chapter) has happened by now.
+    runPostedEvents();
 
     EXPECT_EQ(fixture.tree->model()->rowCount(), 0);
     EXPECT_EQ(fixture.prompt.texts(),

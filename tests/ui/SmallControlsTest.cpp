@@ -1,4 +1,4 @@
-#include "gui/dialogs/AudiobookExportDialog.h"
+#include "gui/dialogs/ExportProgressDialog.h"
 #include "gui/dialogs/FolderDialog.h"
 #include "gui/library/ChapterTextEdit.h"
 #include "gui/shell/DialogPrompt.h"
@@ -182,9 +182,7 @@ TEST(ProgressWindowsTest, TheirNamesAndBarsReadWellOnAScreenReader)
     EXPECT_EQ(job.windowTitle(), u"Quillomat - Audio Is Being Created."_s);
     EXPECT_FALSE(job.windowTitle().contains(u"  "_s));
 
-    AudiobookParams params;
-    params.outFile = u"/tmp/book.m4b"_s;
-    AudiobookExportDialog exporting(params);
+    ExportProgressDialog exporting(u"Export Audiobook"_s, u"/tmp/book.m4b"_s);
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(exporting.progressBar());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(QAccessible::Name), u"Export progress"_s);

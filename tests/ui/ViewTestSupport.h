@@ -26,6 +26,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -111,7 +113,7 @@ public:
         layout->addWidget(right, 1);
         window->resize(900, 600);
         window->show();
-        (void)QTest::qWaitForWindowExposed(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         tree->onInitialUpdate();
         right->onInitialUpdate();
     }

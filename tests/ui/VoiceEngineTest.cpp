@@ -69,7 +69,9 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    // Runs the event loop until the engine reports the end of the text.
+    // Runs the event loop until the engine reports the end of the text (a
+    // failure when it never does: what the caller checks next would then
+    // hold for nothing having been spoken).
     std::vector<Highlight> speakAndCollect(VoiceEngine& engine, const std::function<int()>& speak)
     {
         std::vector<Highlight> events;
@@ -78,11 +80,15 @@ protected:
                 events.push_back({id, position, length});
             });
         EXPECT_EQ(speak(), kSpeechOk);
+        const auto ended = [&events] {
+            return !events.empty() && events.back().id == int(SpeechEventId::EndInputStream);
+        };
         QElapsedTimer timer;
         timer.start();
-        while ((events.empty() || events.back().id != int(SpeechEventId::EndInputStream)) && timer.elapsed() < 30000)
+        while (!ended() && timer.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QObject::disconnect(connection);
+        EXPECT_TRUE(ended()) << "the end of the text was never reported";
         return events;
     }
 

@@ -14,6 +14,7 @@
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
 #include "library/LibraryModel.h"
+#include "support/PostedEvents.h"
 #include "support/RecordingPrompt.h"
 #include "webimport/TestHttpServer.h"
 #include "webimport/WebImporter.h"
@@ -143,7 +144,8 @@ TEST_F(ImportFromChapterPageTest, ImportAllPagesKeepsThePageAndImportsEachPageOn
     page->importWebButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 110000));
     watcher.stop();
-    QTest::qWait(50);
+    // What the import posted as it ended has happened by now.
+    runPostedEvents();
 
     // The index and each of the 20 pages its 255 listed links lead into became
     // one chapter after the first.

@@ -6,6 +6,7 @@
 #include "webimport/WebImportSettings.h"
 
 #include "base/ProgramFiles.h"
+#include "support/PostedEvents.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -313,7 +314,8 @@ TEST_F(WebImporterTest, TheLinkListStartsAtItsTopAndTheControlsHaveNames)
     QTreeWidget* tree = importer->linkTree();
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), kMaxPageLinks);
     importer->resize(900, 500);
-    QTest::qWait(50);
+    // The new size is laid out once the posted layout requests have run.
+    runPostedEvents();
     // The first item is in view, not the last.
     EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(tree->topLevelItem(0))));
     EXPECT_FALSE(

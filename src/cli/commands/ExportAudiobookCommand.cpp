@@ -1,10 +1,9 @@
 #include "cli/commands/ExportAudiobookCommand.h"
 
-#include "cli/commands/RenderCommand.h"
+#include "cli/commands/ExportRunner.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 
-#include "base/TerminationWatcher.h"
 #include "export/AudiobookExporter.h"
 #include "library/BookCover.h"
 #include "library/Document.h"
@@ -13,12 +12,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
-
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -28,34 +24,6 @@ QString clock(double seconds)
 {
     const qint64 whole = qint64(seconds + 0.5);
     return u"%1:%2:%3"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0')).arg(whole % 60, 2, 10, QChar(u'0'));
-}
-
-// Runs the export on a worker thread while this thread watches for an
-// interrupt, which cancels it.
-AudiobookResult runExport(AudiobookParams params, QTextStream& err)
-{
-    std::stop_source stop;
-    params.stop = stop.get_token();
-    QEventLoop loop;
-    const TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
-    AudiobookResult result;
-    int shown = -1;
-    std::jthread worker([&] {
-        result = AudiobookExporter::exportBook(params, [&](int percent) {
-            QMetaObject::invokeMethod(&loop, [&, percent] {
-                if (percent / 10 == shown / 10)
-                    return;
-                shown = percent;
-                err << QCoreApplication::translate("ExportAudiobookCommand", "export: %1%").arg(percent) << '\n';
-                err.flush();
-            });
-        });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return result;
 }
 
 } // namespace
@@ -160,43 +128,20 @@ int ExportAudiobookCommand::run(const QStringList& arguments, QTextStream& out, 
     if (!rules)
         return 1;
     // The audio first: every chapter whose audio is missing or out of date.
-    std::vector<int> stale;
-    for (int c = 0; c < int(book.chapters.size()); ++c) {
-        if (!RenderFingerprint::isUpToDate(book.chapters[size_t(c)], *rules))
-            stale.push_back(c);
-    }
-    if (!stale.empty()) {
-        err << QCoreApplication::translate(
-            "ExportAudiobookCommand", "Rendering %1 chapter(s) whose audio is missing or out of date.")
-                   .arg(stale.size())
-            << '\n';
-        const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, *rules);
-        if (!doc.writeDataFile()) {
-            err << QCoreApplication::translate("ExportAudiobookCommand", "The library data file could not be saved.")
-                << '\n';
-            return 1;
-        }
-        if (!failed.isEmpty()) {
-            err << QCoreApplication::translate("ExportAudiobookCommand", "Failed: %1\nNo audiobook was made.")
-                       .arg(failed.join(u", "_s))
-                << '\n';
-            return 1;
-        }
-    }
+    const auto stale = [&rules](const Chapter& chapter) {
+        return !RenderFingerprint::isUpToDate(chapter, *rules);
+    };
+    if (!ExportRunner::renderFirst(doc, book, stale, *rules, jobs,
+            QCoreApplication::translate("ExportAudiobookCommand", "No audiobook was made."), err))
+        return 1;
 
-    AudiobookParams params;
-    params.title = book.bk_title;
-    params.author = book.bk_author;
-    for (const Chapter& chapter : book.chapters)
-        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
+    AudiobookParams params = AudiobookExporter::paramsFor(book);
     doc.setCurrent(bookIndex, -1);
     params.coverImage = cover.isEmpty() ? BookCover::find(doc.bookFolder(), book) : cover;
     params.outFile = outPath;
-    params.ffmpeg = AudiobookExporter::ffmpegProgram();
-    params.ffprobe = AudiobookExporter::ffprobeProgram();
     params.jobs = jobs;
     params.bitrate = bitrate;
-    const AudiobookResult result = runExport(params, err);
+    const AudiobookResult result = ExportRunner::exportBook<AudiobookExporter>(params, err);
     switch (result.outcome) {
     case AudiobookResult::Outcome::Exported:
         break;

@@ -1,10 +1,9 @@
 #include "cli/commands/ExportEpubCommand.h"
 
-#include "cli/commands/RenderCommand.h"
+#include "cli/commands/ExportRunner.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 
-#include "base/TerminationWatcher.h"
 #include "export/AudiobookExporter.h"
 #include "export/ReadAlongExporter.h"
 #include "library/BookCover.h"
@@ -13,44 +12,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 
-#include <thread>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs the export on a worker thread while this thread watches for an
-// interrupt, which cancels it.
-ReadAlongResult runExport(ReadAlongParams params, QTextStream& err)
-{
-    std::stop_source stop;
-    params.stop = stop.get_token();
-    QEventLoop loop;
-    const TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &loop, [&stop] { stop.request_stop(); });
-    ReadAlongResult result;
-    int shown = -1;
-    std::jthread worker([&] {
-        result = ReadAlongExporter::exportBook(params, [&](int percent) {
-            QMetaObject::invokeMethod(&loop, [&, percent] {
-                if (percent / 10 == shown / 10)
-                    return;
-                shown = percent;
-                err << ExportEpubCommand::tr("export: %1%").arg(percent) << '\n';
-                err.flush();
-            });
-        });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return result;
-}
 
 struct Options
 {
@@ -110,31 +78,6 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
     return options;
 }
 
-// Renders every chapter whose audio (or its word times) is missing or out of
-// date; false when one failed or the library could not be saved.
-bool renderStale(Document& doc, Book& book, const PronunciationRules& rules, int jobs, QTextStream& err)
-{
-    std::vector<int> stale;
-    for (int c = 0; c < int(book.chapters.size()); ++c) {
-        if (ReadAlongExporter::needsAudio(book.chapters[size_t(c)], rules))
-            stale.push_back(c);
-    }
-    if (stale.empty())
-        return true;
-    err << ExportEpubCommand::tr("Rendering %1 chapter(s) whose audio is missing or out of date.").arg(stale.size())
-        << '\n';
-    const QStringList failed = RenderCommand::renderChapters(book, stale, jobs, err, rules);
-    if (!doc.writeDataFile()) {
-        err << ExportEpubCommand::tr("The library data file could not be saved.") << '\n';
-        return false;
-    }
-    if (!failed.isEmpty()) {
-        err << ExportEpubCommand::tr("Failed: %1\nNo read-along book was made.").arg(failed.join(u", "_s)) << '\n';
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ExportEpubCommand::isExportEpubCommand(const QString& command)
@@ -177,27 +120,25 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     const std::optional<PronunciationRules> rules = opened.rulesFor(book);
     if (!rules)
         return 1;
-    if (!renderStale(doc, book, *rules, options->jobs, err))
+    // The audio first: every chapter whose audio or its word times are missing or out of date.
+    const auto stale = [&rules](const Chapter& chapter) {
+        return ReadAlongExporter::needsAudio(chapter, *rules);
+    };
+    if (!ExportRunner::renderFirst(doc, book, stale, *rules, options->jobs, tr("No read-along book was made."), err))
         return 1;
 
-    ReadAlongParams params;
     QString error;
-    if (!ReadAlongExporter::chaptersOf(book, params.chapters, &error)) {
+    std::optional<ReadAlongParams> params = ReadAlongExporter::paramsFor(book, &error);
+    if (!params) {
         err << error << '\n';
         return 1;
     }
-    params.title = book.bk_title;
-    params.author = book.bk_author;
-    params.identifier = ReadAlongExporter::identifierFor(book.bk_title, book.bk_author);
     doc.setCurrent(bookIndex, -1);
-    params.coverImage = BookCover::find(doc.bookFolder(), book);
-    params.outFile = options->outPath;
-    params.sync = options->sync;
-    params.ffmpeg = AudiobookExporter::ffmpegProgram();
-    params.ffprobe = AudiobookExporter::ffprobeProgram();
-    params.jobs = options->jobs;
-    params.bitrate = AudiobookExporter::bitrateSetting();
-    const ReadAlongResult result = runExport(params, err);
+    params->coverImage = BookCover::find(doc.bookFolder(), book);
+    params->outFile = options->outPath;
+    params->sync = options->sync;
+    params->jobs = options->jobs;
+    const ReadAlongResult result = ExportRunner::exportBook<ReadAlongExporter>(*params, err);
     switch (result.outcome) {
     case ReadAlongResult::Outcome::Exported:
         break;
@@ -211,7 +152,7 @@ int ExportEpubCommand::run(const QStringList& arguments, QTextStream& out, QText
     }
     out << tr("Exported book %1 to %2 (%3 chapters, %4).")
                .arg(QString::number(bookIndex), QDir::toNativeSeparators(options->outPath),
-                   QString::number(params.chapters.size()), ReadAlongChapter::clock(result.durationMs))
+                   QString::number(params->chapters.size()), ReadAlongChapter::clock(result.durationMs))
         << '\n';
     return 0;
 }

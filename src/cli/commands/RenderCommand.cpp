@@ -1,5 +1,7 @@
 #include "cli/commands/RenderCommand.h"
 
+#include "audio/AudioTags.h"
+#include "cli/commands/SpeechCommandLine.h"
 #include "cli/commands/SubtitleOption.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryCommandLine.h"
@@ -110,8 +112,7 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
             task.arguments << u"--voice"_s << voice.voiceName;
         if (!rules.isEmpty())
             task.arguments << u"--lexicon"_s << lexicon.fileName();
-        task.arguments << u"--title"_s << chapter.ch_title << u"--album"_s << book.bk_title << u"--artist"_s
-                       << book.bk_author << u"--track"_s << u"%1/%2"_s.arg(index + 1).arg(book.chapters.size());
+        task.arguments << SpeechCommandLine::tagArguments(AudioTags::forChapter(book, index));
         if (!subtitles.isEmpty())
             task.arguments << u"--subtitles"_s << subtitles.join(u',');
         tasks.push_back(task);

@@ -7,6 +7,7 @@
 #include "cli/commands/SubtitleOption.h"
 
 #include "audio/AudioFormat.h"
+#include "audio/AudioTags.h"
 #include "audio/Mp3Encoder.h"
 #include "audio/PlaybackStream.h"
 #include "base/AtomicSave.h"
@@ -329,4 +330,15 @@ int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QText
     if (arguments.front() == u"render-collect"_s)
         return RenderCollectCommand::run(arguments, out, err);
     return speakFile(arguments, out, err);
+}
+
+QStringList SpeechCommandLine::tagArguments(const AudioTags& tags)
+{
+    QStringList arguments {u"--title"_s, tags.title, u"--album"_s, tags.album, u"--artist"_s, tags.artist};
+    if (tags.track > 0) {
+        arguments << u"--track"_s
+                  << (tags.trackCount > 0 ? u"%1/%2"_s.arg(tags.track).arg(tags.trackCount)
+                                          : QString::number(tags.track));
+    }
+    return arguments;
 }

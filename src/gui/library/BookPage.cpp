@@ -2,9 +2,9 @@
 
 #include "base/Prompt.h"
 #include "export/AudiobookExporter.h"
-#include "gui/dialogs/AudiobookExportDialog.h"
+#include "export/ReadAlongExporter.h"
+#include "gui/dialogs/ExportProgressDialog.h"
 #include "gui/dialogs/ImportBookDialog.h"
-#include "gui/dialogs/ReadAlongExportDialog.h"
 #include "gui/library/ChapterPage.h"
 #include "gui/library/PageControls.h"
 #include "gui/library/PageSheet.h"
@@ -309,13 +309,9 @@ void BookPage::exportBookTo(const QString& file)
     if (book == nullptr)
         return;
     QStringList missing;
-    AudiobookParams params;
-    params.title = book->bk_title;
-    params.author = book->bk_author;
     for (const Chapter& chapter : book->chapters) {
         if (chapter.ch_output_file.isEmpty() || !QFileInfo(chapter.ch_output_file).isFile())
             missing << chapter.ch_title;
-        params.chapters.push_back({chapter.ch_title, chapter.ch_output_file});
     }
     if (!missing.isEmpty()) {
         m_document.prompt().message(
@@ -323,28 +319,11 @@ void BookPage::exportBookTo(const QString& file)
             tr("Export Audiobook"), PromptIcon::Warning);
         return;
     }
+    AudiobookParams params = AudiobookExporter::paramsFor(*book);
     params.coverImage = BookCover::find(m_document.bookFolder(), *book);
     params.outFile = file;
-    params.ffmpeg = AudiobookExporter::ffmpegProgram();
-    params.ffprobe = AudiobookExporter::ffprobeProgram();
-    params.bitrate = AudiobookExporter::bitrateSetting();
-    auto* dialog = new AudiobookExportDialog(params, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &AudiobookExportDialog::exported, this, [this, file](const AudiobookResult& result) {
-        switch (result.outcome) {
-        case AudiobookResult::Outcome::Exported:
-            m_document.prompt().message(
-                tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(file)), tr("Export Audiobook"));
-            break;
-        case AudiobookResult::Outcome::ToolMissing:
-        case AudiobookResult::Outcome::Failed:
-            m_document.prompt().message(result.message, tr("Export Audiobook"), PromptIcon::Warning);
-            break;
-        case AudiobookResult::Outcome::Cancelled:
-            break;
-        }
-    });
-    dialog->start();
+    runExport<AudiobookExporter>(std::move(params), tr("Export Audiobook"), u"AudiobookExport"_s,
+        tr("The audiobook %1 has been created.").arg(QDir::toNativeSeparators(file)));
 }
 
 std::optional<QString> BookPage::askExportFile(const QString& title, const QString& filter, const QString& suffix)
@@ -384,38 +363,33 @@ void BookPage::exportReadAlongTo(const QString& file)
     const Book* book = m_document.currentBook();
     if (book == nullptr)
         return;
-    ReadAlongParams params;
     QString error;
-    if (!ReadAlongExporter::chaptersOf(*book, params.chapters, &error)) {
+    std::optional<ReadAlongParams> params = ReadAlongExporter::paramsFor(*book, &error);
+    if (!params) {
         m_document.prompt().message(error, tr("Export Read-Along Book"), PromptIcon::Warning);
         return;
     }
-    params.title = book->bk_title;
-    params.author = book->bk_author;
-    params.identifier = ReadAlongExporter::identifierFor(book->bk_title, book->bk_author);
-    params.coverImage = BookCover::find(m_document.bookFolder(), *book);
-    params.outFile = file;
-    params.ffmpeg = AudiobookExporter::ffmpegProgram();
-    params.ffprobe = AudiobookExporter::ffprobeProgram();
-    params.bitrate = AudiobookExporter::bitrateSetting();
-    auto* dialog = new ReadAlongExportDialog(params, window());
+    params->coverImage = BookCover::find(m_document.bookFolder(), *book);
+    params->outFile = file;
+    runExport<ReadAlongExporter>(std::move(*params), tr("Export Read-Along Book"), u"ReadAlongExport"_s,
+        tr("The read-along book %1 has been created.").arg(QDir::toNativeSeparators(file)));
+}
+
+template <typename Exporter, typename Params>
+void BookPage::runExport(Params params, const QString& caption, const QString& objectName, const QString& created)
+{
+    auto* dialog = new ExportProgressDialog(caption, params.outFile, window());
+    dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &ReadAlongExportDialog::exported, this, [this, file](const ReadAlongResult& result) {
-        switch (result.outcome) {
-        case ReadAlongResult::Outcome::Exported:
-            m_document.prompt().message(
-                tr("The read-along book %1 has been created.").arg(QDir::toNativeSeparators(file)),
-                tr("Export Read-Along Book"));
-            break;
-        case ReadAlongResult::Outcome::ToolMissing:
-        case ReadAlongResult::Outcome::Failed:
-            m_document.prompt().message(result.message, tr("Export Read-Along Book"), PromptIcon::Warning);
-            break;
-        case ReadAlongResult::Outcome::Cancelled:
-            break;
-        }
-    });
-    dialog->start();
+    // A cancelled export needs no word: the user asked for it.
+    dialog->start<Exporter>(
+        std::move(params), [this, caption, created](const ExportProgressDialog::ResultOf<Exporter, Params>& result) {
+            using Outcome = decltype(result.outcome);
+            if (result.outcome == Outcome::Exported)
+                m_document.prompt().message(created, caption);
+            else if (result.outcome != Outcome::Cancelled)
+                m_document.prompt().message(result.message, caption, PromptIcon::Warning);
+        });
 }
 
 void BookPage::readAllChapters()

@@ -110,6 +110,10 @@ private:
     void exportBookTo(const QString& file);
     // Makes the read-along book `file` of the chapters' text and audio.
     void exportReadAlongTo(const QString& file);
+    // Runs `Exporter` on `params` in an export dialog named `objectName` and
+    // tells the user how it ended: `created` when it exported.
+    template <typename Exporter, typename Params>
+    void runExport(Params params, const QString& caption, const QString& objectName, const QString& created);
     // Asks where to export the current book; none when the user cancelled.
     std::optional<QString> askExportFile(const QString& title, const QString& filter, const QString& suffix);
     void buildControls();
