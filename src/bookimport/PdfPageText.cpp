@@ -292,6 +292,10 @@ std::vector<PdfLine> PdfPageText::makeLines(std::vector<PdfWord> words)
         if (!sameLine) {
             lines.emplace_back();
             lines.back().box = word.box;
+        } else if (PdfWord& last = lines.back().words.back(); !last.spaceAfter) {
+            // Poppler ends its own lines without a space: a number set apart
+            // from a heading ("1.1  The Duchess") is still a word of its own.
+            last.spaceAfter = word.box.left() - last.box.right() > 0.2 * std::max(word.size, last.size);
         }
         lines.back().box |= word.box;
         lines.back().words.push_back(std::move(word));

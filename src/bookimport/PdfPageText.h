@@ -35,9 +35,17 @@ struct PdfLine
     bool bold = false; // every word bold
     int column = 0; // the line's column segment on its page, in reading order
     PdfLineRole role = PdfLineRole::Text;
+    std::vector<QString> noteMarks; // the note markers taken out of it, in order
 
     QString text(std::size_t fromWord = 0) const;
     bool isText() const { return role == PdfLineRole::Text; }
+};
+
+// A note at a page's foot: its mark ("1", "*") and its lines.
+struct PdfPageNote
+{
+    QString mark;
+    std::vector<QString> lines;
 };
 
 // The lines of one page in reading order.
@@ -46,6 +54,7 @@ struct PdfPage
     int index = 0;
     QRectF rect;
     std::vector<PdfLine> lines;
+    std::vector<PdfPageNote> notes; // the notes at its foot, in order
     int characters = 0; // drawn characters, for telling a scan from a page of text
     int unreadable = 0; // of those, codes that stand for no letter (fonts without a character map)
 };

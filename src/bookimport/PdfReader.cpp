@@ -1,6 +1,7 @@
 #include "bookimport/PdfReader.h"
 
 #include "bookimport/BookMatter.h"
+#include "bookimport/ChapterNotes.h"
 #include "bookimport/HtmlTextExtractor.h"
 #include "bookimport/LibraryBoilerplate.h"
 #include "bookimport/PdfHyphenation.h"
@@ -67,10 +68,12 @@ QStringList lines(const std::vector<PdfParagraph>& paragraphs, std::size_t from,
 class SectionMaker
 {
 public:
-    SectionMaker(ImportedBook& book, const std::vector<PdfParagraph>& paragraphs, const QStringList& outlineTitles)
+    SectionMaker(
+        ImportedBook& book, const std::vector<PdfParagraph>& paragraphs, const QStringList& outlineTitles, bool notes)
         : m_book(book)
         , m_paragraphs(paragraphs)
         , m_links(outlineTitles)
+        , m_notes(notes)
     {
         for (const QString& title : outlineTitles) {
             const QString folded = PdfOutline::folded(title);
@@ -93,6 +96,13 @@ public:
                 || BookMatter::looksLikeTitlePage(title, section.text, m_book.title, m_book.author)
                 || BookMatter::looksLikeLinkList(lines(m_paragraphs, from, to), m_links) || listsOutline(section.text)))
             section.matter = SectionMatter::FrontOrBack;
+        if (m_notes) {
+            QStringList notes;
+            for (std::size_t i = from; i < to; ++i)
+                notes.append(QStringList(m_paragraphs[i].notes.begin(), m_paragraphs[i].notes.end()));
+            section.text = ChapterNotes::withNotes(section.text, notes);
+            section.wordCount = HtmlTextExtractor::countWords(section.text);
+        }
         m_book.sections.push_back(std::move(section));
     }
 
@@ -139,6 +149,7 @@ private:
     const std::vector<PdfParagraph>& m_paragraphs;
     BookMatter::LinkTexts m_links;
     QStringList m_foldedTitles;
+    bool m_notes;
 };
 
 // Reads the pages [from, to) with a document of its own: a poppler document
@@ -180,11 +191,12 @@ void readRange(const poppler::document* shared, const QByteArray& bytes, PageRan
 
 // The pages read in parallel, a run of pages a thread: poppler spends most of
 // an import's time taking the words off the pages, and each page is read on
-// its own. A short document is read on this thread alone.
+// its own. A thread's own copy of the document costs a few milliseconds, so a
+// thread is worth it from a few pages on (seven pages are read by two).
 std::vector<PdfPage> readAllPages(const poppler::document& document, const QByteArray& bytes, QString& error)
 {
     const int count = document.pages();
-    constexpr int kPagesPerThread = 24;
+    constexpr int kPagesPerThread = 3;
     const int threads = std::clamp(std::min(QThread::idealThreadCount(), 8), 1, std::max(1, count / kPagesPerThread));
     std::vector<PageRange> ranges;
     ranges.resize(std::size_t(threads));
@@ -323,7 +335,7 @@ BookImportResult PdfReader::read(
     if (marks.empty())
         marks = PdfOutline::fromHeadings(paragraphs, bodyFrom, bodyTo, options.splitLevel);
 
-    SectionMaker maker(book, paragraphs, outlineTitles);
+    SectionMaker maker(book, paragraphs, outlineTitles, options.notes);
     maker.add(tr("library header"), 0, bodyFrom, SectionMatter::LibraryHeader);
     if (marks.empty()) {
         maker.add(book.title, bodyFrom, bodyTo, SectionMatter::Body);
