@@ -228,6 +228,9 @@ void PdfPageText::orderColumns(std::vector<PdfWord>& words)
         else
             (word.box.right() <= *gutter ? first : second).push_back(std::move(word));
     }
+    // Either side may hold columns of its own (three or more to a page).
+    orderColumns(first);
+    orderColumns(second);
     words.clear();
     for (auto* part : {&before, &first, &second, &after})
         std::move(part->begin(), part->end(), std::back_inserter(words));

@@ -72,8 +72,9 @@ public:
 
     // Drops the words of a narrow column of rising numbers: line numbers.
     static void dropLineNumbers(std::vector<PdfWord>& words);
-    // Puts the words of two columns one column after the other, where a
-    // gutter runs down the page; what spans both stays before or after them.
+    // Puts the words of columns one column after the other, where a gutter
+    // runs down the page (and again within each side, for three or more
+    // columns); what spans both sides stays before or after them.
     static void orderColumns(std::vector<PdfWord>& words);
     // Makes lines from words in reading order, and numbers their column segments.
     static std::vector<PdfLine> makeLines(std::vector<PdfWord> words);

@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
             {u"The Rabbit Sends in a Little Bill\nIt was the White Rabbit"_s, u"hurried upstairs"_s,
                 u"found the fan and gloves."_s},
             {u"Permission to copy"_s}},
+        // Three columns, each read to its foot before the next.
+        LayoutCase {"threecolumns.pdf", 0, {u"The Rabbit Sends in a Little Bill"_s},
+            {u"that it was looking for the fan and the pair of white kid gloves, and she very good-naturedly began"_s,
+                u"nowhere to be seen—everything seemed to have changed since her swim"_s,
+                u"without trying to explain the mistake it had made.\n“He took me for his housemaid,”"_s,
+                u"found the fan and gloves."_s},
+            {}},
         // Note markers after words and the notes at the page's foot.
         LayoutCase {"footnotes.pdf", 0, {u"footnotes"_s},
             {u"in silence: at last"_s, u"rather shyly, “I—I hardly know"_s, u"you see."_s},
