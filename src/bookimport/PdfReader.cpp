@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -205,9 +206,15 @@ std::vector<PdfPage> readAllPages(const poppler::document& document, const QByte
         ranges[std::size_t(t)].to = int(qint64(count) * (t + 1) / threads);
     }
     std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < ranges.size(); ++t)
-        workers.emplace_back(readRange, nullptr, std::cref(bytes), std::ref(ranges[t]));
+    try {
+        for (std::size_t t = 1; t < ranges.size(); ++t)
+            workers.emplace_back(readRange, nullptr, std::cref(bytes), std::ref(ranges[t]));
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ranges left are read here.
+    }
     readRange(&document, bytes, ranges.front());
+    for (std::size_t t = workers.size() + 1; t < ranges.size(); ++t)
+        readRange(&document, bytes, ranges[t]);
     for (std::thread& worker : workers)
         worker.join();
 
