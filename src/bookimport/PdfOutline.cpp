@@ -179,12 +179,15 @@ std::vector<PdfChapterMark> PdfOutline::fromHeadings(
     const auto isMark = [&](std::size_t i) {
         return paragraphs[i].heading && std::round(paragraphs[i].size * 2) / 2 >= smallest;
     };
+    std::size_t floor = from; // after the last mark's heading
     for (std::size_t i = from; i < to; ++i) {
         if (!isMark(i))
             continue;
         PdfChapterMark mark {i, paragraphs[i].text};
         while (i + 1 < to && i + 1 < mark.paragraph + 3 && isMark(i + 1))
             mark.title += u' ' + paragraphs[++i].text;
+        mark.paragraph = withLabel(paragraphs, mark.paragraph, floor);
+        floor = i + 1;
         marks.push_back(std::move(mark));
     }
     return marks;
