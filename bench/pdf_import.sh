@@ -5,7 +5,8 @@
 # several times over as one long book): running heads, page numbers, an
 # outline, hyphenation. Usage: bench/pdf_import.sh BUILD_DIR (run.sh calls it).
 # Prints median wall and processor seconds and peak memory. Target: ours at
-# most twice pdftotext's time.
+# most twice pdftotext's time. The pages are read on several threads, so the
+# wall time gains from free processor cores that pdftotext leaves idle.
 set -euo pipefail
 
 BUILD=${1:-build/bench}
@@ -47,13 +48,18 @@ PY
 [ -n "${PDF_BENCH_KEEP:-}" ] && cp "$WORK/book.pdf" "$PDF_BENCH_KEEP"
 BOOKS="$XDG_DATA_HOME/Quillomat/AudioBooks"
 
+READ=$(dirname "$CLI")/bench_book_read
 for _ in $(seq "$REPEAT"); do
     rm -rf "$BOOKS" "$WORK/quill.dat"
     run ours "$CLI" import-book "$WORK/book.pdf" --library "$WORK/quill.dat" --conf "$WORK/quill.cnf"
+    [ -x "$READ" ] && run reading "$READ" "$WORK/book.pdf"
     run pdftotext pdftotext "$WORK/book.pdf" "$WORK/plain.txt"
 done
 
 echo "PDF import: $(pdfinfo "$WORK/book.pdf" | awk '/^Pages:/ {print $2}') pages, $(($(stat -c %s "$WORK/book.pdf") / 1024)) KB;" \
     "$(ls "$BOOKS" | wc -l) chapters, $(cat "$BOOKS"/* | wc -w) words (pdftotext: $(wc -w <"$WORK/plain.txt"))"
 report ours "quillomat-cli import-book (read, lay out, write, library)"
+# The reading alone (bench_book_read: no chapter files, no library, which
+# import-book writes and syncs to disk file by file).
+[ -x "$READ" ] && report reading "  of which reading the PDF alone"
 report pdftotext "pdftotext (text only)"

@@ -42,10 +42,28 @@ void markColumnFoot(PdfPage& page, const std::vector<std::size_t>& segment, doub
         page.lines[segment[k]].role = PdfLineRole::Note;
 }
 
+// The page's note lines as notes: one starts at a line led by a mark; lines
+// before the first mark go on the note the page before ended with.
+void collectNotes(PdfPage& page, PdfPageNote* continued)
+{
+    for (const PdfLine& line : page.lines) {
+        if (line.role != PdfLineRole::Note || line.words.empty())
+            continue;
+        if (isMarkerText(line.words.front().text) && line.words.size() > 1) {
+            page.notes.push_back(PdfPageNote {line.words.front().text, {line.text(1)}});
+            continue;
+        }
+        PdfPageNote* note = page.notes.empty() ? continued : &page.notes.back();
+        if (note)
+            note->lines.push_back(line.text());
+    }
+}
+
 } // namespace
 
 void PdfNotes::mark(std::vector<PdfPage>& pages, double bodySize)
 {
+    PdfPageNote* last = nullptr; // the note the page before ended with
     for (PdfPage& page : pages) {
         std::vector<std::size_t> segment;
         for (std::size_t i = 0; i <= page.lines.size(); ++i) {
@@ -62,6 +80,9 @@ void PdfNotes::mark(std::vector<PdfPage>& pages, double bodySize)
             if (line.isText())
                 dropMarkers(line);
         }
+        collectNotes(page, last);
+        // Only a note cut off at the foot of the page just before goes on.
+        last = page.notes.empty() ? nullptr : &page.notes.back();
     }
 }
 
@@ -85,6 +106,7 @@ void PdfNotes::dropMarkers(PdfLine& line)
             const bool punctuation = i + 1 < line.words.size() && line.words[i + 1].text.front().isPunct()
                 && !u"(\u201C\u2018\"'"_s.contains(line.words[i + 1].text.front());
             kept.back().spaceAfter = word.spaceAfter && !punctuation;
+            line.noteMarks.push_back(word.text);
             continue;
         }
         kept.push_back(std::move(word));

@@ -93,6 +93,20 @@ private:
     std::vector<QString> m_folded;
 };
 
+// A label set above a chapter's title on its page ("Chapter 2", "Part One")
+// is part of its heading, not the end of the chapter before.
+std::size_t withLabel(const std::vector<PdfParagraph>& paragraphs, std::size_t found, std::size_t floor)
+{
+    std::size_t at = found;
+    while (at > floor && found - at < 2) {
+        const PdfParagraph& above = paragraphs[at - 1];
+        if (!above.heading || above.page != paragraphs[found].page || above.text.count(u' ') > 2)
+            break;
+        --at;
+    }
+    return at;
+}
+
 } // namespace
 
 QString PdfOutline::folded(const QString& text)
@@ -130,9 +144,11 @@ std::vector<PdfChapterMark> PdfOutline::place(
             const std::size_t found = placer.find(title, cursor, match);
             if (found >= to)
                 continue;
-            if (marks.empty() || marks.back().paragraph != found) {
+            if (marks.empty() || cursor != found) {
                 QString name = title.size() > kLongTitle ? headingAt(paragraphs, found, to, title) : QString();
-                marks.push_back(PdfChapterMark {found, name.isEmpty() ? entry.title : name});
+                const std::size_t floor = marks.empty() ? from : cursor + 1;
+                marks.push_back(
+                    PdfChapterMark {withLabel(paragraphs, found, floor), name.isEmpty() ? entry.title : name});
             }
             cursor = found;
             break;
@@ -163,12 +179,15 @@ std::vector<PdfChapterMark> PdfOutline::fromHeadings(
     const auto isMark = [&](std::size_t i) {
         return paragraphs[i].heading && std::round(paragraphs[i].size * 2) / 2 >= smallest;
     };
+    std::size_t floor = from; // after the last mark's heading
     for (std::size_t i = from; i < to; ++i) {
         if (!isMark(i))
             continue;
         PdfChapterMark mark {i, paragraphs[i].text};
         while (i + 1 < to && i + 1 < mark.paragraph + 3 && isMark(i + 1))
             mark.title += u' ' + paragraphs[++i].text;
+        mark.paragraph = withLabel(paragraphs, mark.paragraph, floor);
+        floor = i + 1;
         marks.push_back(std::move(mark));
     }
     return marks;

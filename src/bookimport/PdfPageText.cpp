@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,8 @@ QString toQString(const poppler::ustring& text)
 // A code a font without a character map leaves behind: it names a glyph, not a letter.
 bool isUnreadable(QChar c)
 {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return false;
     const QChar::Category category = c.category();
     return (category == QChar::Other_Control && c != u'\t') || category == QChar::Other_PrivateUse
         || category == QChar::Other_NotAssigned || c == QChar::ReplacementCharacter;
@@ -142,8 +145,13 @@ PdfPage PdfPageText::read(const poppler::page& page, int index)
     if (page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape)
         result.rect = QRectF(0, 0, rect.height(), rect.width());
 
+    std::vector<poppler::text_box> boxes = page.text_list(poppler::page::text_list_include_font);
     std::vector<PdfWord> words;
-    for (const poppler::text_box& box : page.text_list(poppler::page::text_list_include_font)) {
+    words.reserve(boxes.size());
+    // Runs of words share a font: its name is looked at once a run.
+    std::string fontName;
+    bool bold = false;
+    for (const poppler::text_box& box : boxes) {
         QString text = toQString(box.text());
         result.characters += int(text.size());
         const auto unreadable = std::count_if(text.begin(), text.end(), isUnreadable);
@@ -155,10 +163,17 @@ PdfPage PdfPageText::read(const poppler::page& page, int index)
             continue;
         const poppler::rectf bbox = box.bbox();
         PdfWord word;
-        word.text = text;
+        word.text = std::move(text);
         word.box = QRectF(bbox.x(), bbox.y(), bbox.width(), bbox.height());
         word.size = box.has_font_info() && box.get_font_size() > 0 ? box.get_font_size() : bbox.height();
-        word.bold = box.has_font_info() && looksBold(box.get_font_name());
+        if (box.has_font_info()) {
+            std::string name = box.get_font_name();
+            if (name != fontName) {
+                bold = looksBold(name);
+                fontName = std::move(name);
+            }
+        }
+        word.bold = box.has_font_info() && bold;
         word.spaceAfter = box.has_space_after();
         words.push_back(std::move(word));
     }
@@ -213,6 +228,9 @@ void PdfPageText::orderColumns(std::vector<PdfWord>& words)
         else
             (word.box.right() <= *gutter ? first : second).push_back(std::move(word));
     }
+    // Either side may hold columns of its own (three or more to a page).
+    orderColumns(first);
+    orderColumns(second);
     words.clear();
     for (auto* part : {&before, &first, &second, &after})
         std::move(part->begin(), part->end(), std::back_inserter(words));
@@ -277,6 +295,10 @@ std::vector<PdfLine> PdfPageText::makeLines(std::vector<PdfWord> words)
         if (!sameLine) {
             lines.emplace_back();
             lines.back().box = word.box;
+        } else if (PdfWord& last = lines.back().words.back(); !last.spaceAfter) {
+            // Poppler ends its own lines without a space: a number set apart
+            // from a heading ("1.1  The Duchess") is still a word of its own.
+            last.spaceAfter = word.box.left() - last.box.right() > 0.2 * std::max(word.size, last.size);
         }
         lines.back().box |= word.box;
         lines.back().words.push_back(std::move(word));

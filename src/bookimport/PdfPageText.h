@@ -35,9 +35,17 @@ struct PdfLine
     bool bold = false; // every word bold
     int column = 0; // the line's column segment on its page, in reading order
     PdfLineRole role = PdfLineRole::Text;
+    std::vector<QString> noteMarks; // the note markers taken out of it, in order
 
     QString text(std::size_t fromWord = 0) const;
     bool isText() const { return role == PdfLineRole::Text; }
+};
+
+// A note at a page's foot: its mark ("1", "*") and its lines.
+struct PdfPageNote
+{
+    QString mark;
+    std::vector<QString> lines;
 };
 
 // The lines of one page in reading order.
@@ -46,6 +54,7 @@ struct PdfPage
     int index = 0;
     QRectF rect;
     std::vector<PdfLine> lines;
+    std::vector<PdfPageNote> notes; // the notes at its foot, in order
     int characters = 0; // drawn characters, for telling a scan from a page of text
     int unreadable = 0; // of those, codes that stand for no letter (fonts without a character map)
 };
@@ -63,8 +72,9 @@ public:
 
     // Drops the words of a narrow column of rising numbers: line numbers.
     static void dropLineNumbers(std::vector<PdfWord>& words);
-    // Puts the words of two columns one column after the other, where a
-    // gutter runs down the page; what spans both stays before or after them.
+    // Puts the words of columns one column after the other, where a gutter
+    // runs down the page (and again within each side, for three or more
+    // columns); what spans both sides stays before or after them.
     static void orderColumns(std::vector<PdfWord>& words);
     // Makes lines from words in reading order, and numbers their column segments.
     static std::vector<PdfLine> makeLines(std::vector<PdfWord> words);

@@ -80,6 +80,7 @@ public:
     void addPage(const PdfPage& page)
     {
         const std::map<int, Shape> shapes = shapesOf(page, m_bodySize);
+        std::vector<bool> placed(page.notes.size(), false);
         for (const PdfLine& line : page.lines) {
             if (!line.isText() || line.words.empty())
                 continue;
@@ -91,6 +92,19 @@ public:
             m_previous = &line;
             m_previousPage = page.index;
             m_previousShape = shape;
+            for (const QString& mark : line.noteMarks) {
+                for (std::size_t i = 0; i < page.notes.size(); ++i) {
+                    if (!placed[i] && page.notes[i].mark == mark) {
+                        placed[i] = true;
+                        m_current.notes.push_back(noteText(page.notes[i]));
+                        break;
+                    }
+                }
+            }
+        }
+        for (std::size_t i = 0; i < page.notes.size(); ++i) {
+            if (!placed[i])
+                m_current.notes.push_back(noteText(page.notes[i]));
         }
     }
 
@@ -124,10 +138,34 @@ private:
         return !full || line.box.left() > shape.left + 0.8 * em;
     }
 
+    // A note's lines as one paragraph.
+    QString noteText(const PdfPageNote& note) const
+    {
+        QString text;
+        for (const QString& line : note.lines) {
+            const qsizetype space = line.indexOf(u' ');
+            const QString first = line.left(space);
+            if (!text.isEmpty() && PdfHyphenation::endsWithHyphen(text) && !first.isEmpty()
+                && first.front().isLetter()) {
+                const qsizetype cut = text.lastIndexOf(u' ') + 1;
+                const QString head = text.mid(cut);
+                text.truncate(cut);
+                text += m_hyphenation.join(head, first) + (space < 0 ? QString() : line.mid(space));
+                continue;
+            }
+            text += (text.isEmpty() ? QString() : u" "_s) + line;
+        }
+        return text;
+    }
+
     void startParagraph(const PdfLine& line, int page)
     {
+        // Notes of a page read before its first paragraph stay with it.
+        std::vector<QString> notes;
+        if (m_current.text.isEmpty())
+            notes = std::move(m_current.notes);
         finish();
-        m_current = PdfParagraph {line.text(), line.size, false, page};
+        m_current = PdfParagraph {line.text(), line.size, false, page, std::move(notes)};
         m_currentBold = line.bold;
         m_lines = 1;
     }

@@ -15,6 +15,7 @@ struct PdfParagraph
     double size = 0;
     bool heading = false;
     int page = 0;
+    std::vector<QString> notes; // the notes it refers to (or that stood at the foot of its page)
 };
 
 // Makes paragraphs of the lines that are read (PdfLineRole::Text), in reading
@@ -22,7 +23,9 @@ struct PdfParagraph
 // a line indented against the one above it, after a short line ending a
 // sentence, and where the font size or weight changes; it goes on over a
 // column's or page's end unless the next line starts one. Words broken over a
-// line end are joined as PdfHyphenation says.
+// line end are joined as PdfHyphenation says. A page's notes go to the
+// paragraph whose marker leads to them; a note no marker leads to, to the
+// paragraph the page ends in.
 class PdfParagraphs final
 {
 public:

@@ -1,6 +1,7 @@
 #include "bookimport/PdfReader.h"
 
 #include "bookimport/BookMatter.h"
+#include "bookimport/ChapterNotes.h"
 #include "bookimport/HtmlTextExtractor.h"
 #include "bookimport/LibraryBoilerplate.h"
 #include "bookimport/PdfHyphenation.h"
@@ -15,9 +16,16 @@
 #include <poppler-page.h>
 
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -61,10 +69,12 @@ QStringList lines(const std::vector<PdfParagraph>& paragraphs, std::size_t from,
 class SectionMaker
 {
 public:
-    SectionMaker(ImportedBook& book, const std::vector<PdfParagraph>& paragraphs, const QStringList& outlineTitles)
+    SectionMaker(
+        ImportedBook& book, const std::vector<PdfParagraph>& paragraphs, const QStringList& outlineTitles, bool notes)
         : m_book(book)
         , m_paragraphs(paragraphs)
         , m_links(outlineTitles)
+        , m_notes(notes)
     {
         for (const QString& title : outlineTitles) {
             const QString folded = PdfOutline::folded(title);
@@ -87,6 +97,13 @@ public:
                 || BookMatter::looksLikeTitlePage(title, section.text, m_book.title, m_book.author)
                 || BookMatter::looksLikeLinkList(lines(m_paragraphs, from, to), m_links) || listsOutline(section.text)))
             section.matter = SectionMatter::FrontOrBack;
+        if (m_notes) {
+            QStringList notes;
+            for (std::size_t i = from; i < to; ++i)
+                notes.append(QStringList(m_paragraphs[i].notes.begin(), m_paragraphs[i].notes.end()));
+            section.text = ChapterNotes::withNotes(section.text, notes);
+            section.wordCount = HtmlTextExtractor::countWords(section.text);
+        }
         m_book.sections.push_back(std::move(section));
     }
 
@@ -133,27 +150,100 @@ private:
     const std::vector<PdfParagraph>& m_paragraphs;
     BookMatter::LinkTexts m_links;
     QStringList m_foldedTitles;
+    bool m_notes;
 };
 
-// The document's text as pages of lines, or a message saying why it has none to read.
-std::vector<PdfPage> readPages(const poppler::document& document, QString& error)
+// Reads the pages [from, to) with a document of its own: a poppler document
+// is not to be shared between threads, while separate ones are independent.
+struct PageRange
 {
+    int from = 0;
+    int to = 0;
     std::vector<PdfPage> pages;
+    int failedPage = -1; // the first page that could not be read
+};
+
+void readRange(const poppler::document* shared, const QByteArray& bytes, PageRange& range)
+{
+    std::unique_ptr<poppler::document> own;
+    if (!shared) {
+        own.reset(poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+        shared = own.get();
+    }
+    if (!shared) {
+        range.failedPage = range.from;
+        return;
+    }
+    range.pages.reserve(std::size_t(range.to - range.from));
+    try {
+        for (int i = range.from; i < range.to; ++i) {
+            const std::unique_ptr<poppler::page> page(shared->create_page(i));
+            if (!page) {
+                range.failedPage = i;
+                return;
+            }
+            range.pages.push_back(PdfPageText::read(*page, i));
+        }
+    } catch (const std::exception&) {
+        // Out of memory on a page of a hostile file: said as the other damage is.
+        range.failedPage = range.from + int(range.pages.size());
+    }
+}
+
+// The pages read in parallel, a run of pages a thread: poppler spends most of
+// an import's time taking the words off the pages, and each page is read on
+// its own. A thread's own copy of the document costs a few milliseconds, so a
+// thread is worth it from a few pages on (seven pages are read by two).
+std::vector<PdfPage> readAllPages(const poppler::document& document, const QByteArray& bytes, QString& error)
+{
+    const int count = document.pages();
+    constexpr int kPagesPerThread = 3;
+    const int threads = std::clamp(std::min(QThread::idealThreadCount(), 8), 1, std::max(1, count / kPagesPerThread));
+    std::vector<PageRange> ranges;
+    ranges.resize(std::size_t(threads));
+    for (int t = 0; t < threads; ++t) {
+        ranges[std::size_t(t)].from = int(qint64(count) * t / threads);
+        ranges[std::size_t(t)].to = int(qint64(count) * (t + 1) / threads);
+    }
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t t = 1; t < ranges.size(); ++t)
+            workers.emplace_back(readRange, nullptr, std::cref(bytes), std::ref(ranges[t]));
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ranges left are read here.
+    }
+    readRange(&document, bytes, ranges.front());
+    for (std::size_t t = workers.size() + 1; t < ranges.size(); ++t)
+        readRange(&document, bytes, ranges[t]);
+    for (std::thread& worker : workers)
+        worker.join();
+
+    std::vector<PdfPage> pages;
+    pages.reserve(std::size_t(count));
+    for (PageRange& range : ranges) {
+        if (range.failedPage >= 0) {
+            error = PdfReader::tr("The PDF is damaged: page %1 cannot be read.").arg(range.failedPage + 1);
+            return {};
+        }
+        std::move(range.pages.begin(), range.pages.end(), std::back_inserter(pages));
+    }
+    return pages;
+}
+
+// The document's text as pages of lines, or a message saying why it has none to read.
+std::vector<PdfPage> readPages(const poppler::document& document, const QByteArray& bytes, QString& error)
+{
+    std::vector<PdfPage> pages = readAllPages(document, bytes, error);
     int characters = 0;
     int unreadablePages = 0;
     int textPages = 0;
-    for (int i = 0; i < document.pages(); ++i) {
-        const std::unique_ptr<poppler::page> page(document.create_page(i));
-        if (!page) {
-            error = PdfReader::tr("The PDF is damaged: page %1 cannot be read.").arg(i + 1);
-            return {};
-        }
-        pages.push_back(PdfPageText::read(*page, i));
-        const PdfPage& read = pages.back();
+    for (const PdfPage& read : pages) {
         characters += read.characters;
         textPages += read.characters > 0;
         unreadablePages += read.unreadable * 3 > read.characters;
     }
+    if (!error.isEmpty())
+        return {};
     if (characters == 0) {
         error = PdfReader::tr("The PDF holds pictures of its pages but no text (it is a scan). "
                               "Its text must be recognised first, for example with \u201Cocrmypdf book.pdf "
@@ -203,7 +293,7 @@ BookImportResult PdfReader::read(
         result.error = tr("The PDF has no pages.");
         return result;
     }
-    std::vector<PdfPage> pages = readPages(*document, result.error);
+    std::vector<PdfPage> pages = readPages(*document, bytes, result.error);
     if (!result.ok())
         return result;
 
@@ -252,7 +342,7 @@ BookImportResult PdfReader::read(
     if (marks.empty())
         marks = PdfOutline::fromHeadings(paragraphs, bodyFrom, bodyTo, options.splitLevel);
 
-    SectionMaker maker(book, paragraphs, outlineTitles);
+    SectionMaker maker(book, paragraphs, outlineTitles, options.notes);
     maker.add(tr("library header"), 0, bodyFrom, SectionMatter::LibraryHeader);
     if (marks.empty()) {
         maker.add(book.title, bodyFrom, bodyTo, SectionMatter::Body);

@@ -18,12 +18,13 @@ QString fixture(const char* name)
     return QStringLiteral(QUILL_TEST_DATA_DIR "/pdf/") + QString::fromLatin1(name);
 }
 
+// The kept chapters' text, an empty line between chapters.
 QString kept(const ImportedBook& book)
 {
     QString text;
     for (const BookSection& section : book.sections) {
         if (section.keptByDefault())
-            text += section.text + u'\n';
+            text += section.text + u"\n\n"_s;
     }
     return text;
 }
@@ -46,6 +47,7 @@ struct LayoutCase
     QStringList chapters; // the chapters kept, in order
     QStringList heard; // in this order in the kept text
     QStringList notHeard;
+    bool notes = false; // --notes
 };
 
 class PdfLayoutTest : public testing::TestWithParam<LayoutCase>
@@ -57,6 +59,7 @@ TEST_P(PdfLayoutTest, ReadsAsAListenerNeedsIt)
     const LayoutCase& test = GetParam();
     BookImportOptions options;
     options.splitLevel = test.splitLevel;
+    options.notes = test.notes;
     const BookImportResult result = BookImporter::importFile(fixture(test.file), options);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.book.format, u"PDF"_s);
@@ -89,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
             {u"The Rabbit Sends in a Little Bill\nIt was the White Rabbit"_s, u"hurried upstairs"_s,
                 u"found the fan and gloves."_s},
             {u"Permission to copy"_s}},
+        // Three columns, each read to its foot before the next.
+        LayoutCase {"threecolumns.pdf", 0, {u"The Rabbit Sends in a Little Bill"_s},
+            {u"that it was looking for the fan and the pair of white kid gloves, and she very good-naturedly began"_s,
+                u"nowhere to be seen—everything seemed to have changed since her swim"_s,
+                u"without trying to explain the mistake it had made.\n“He took me for his housemaid,”"_s,
+                u"found the fan and gloves."_s},
+            {}},
         // Note markers after words and the notes at the page's foot.
         LayoutCase {"footnotes.pdf", 0, {u"footnotes"_s},
             {u"in silence: at last"_s, u"rather shyly, “I—I hardly know"_s, u"you see."_s},
@@ -109,7 +119,21 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
             {u"The Mock Turtle's Story"_s, u"The Duchess"_s, u"The Queen"_s, u"The Lobster Quadrille"_s, u"The Dance"_s,
                 u"The Song"_s},
             {u"walked off together."_s, u"people knew that"_s, u"The Mock Turtle sighed deeply"_s},
-            {u"PROOF"_s, u"proof"_s, u"croquet-ground."_s, u"Alice’s Adventures in Wonderland\n"_s}}));
+            {u"PROOF"_s, u"proof"_s, u"croquet-ground."_s, u"Alice’s Adventures in Wonderland\n"_s}},
+        // With --notes, the notes at the end of their chapter; a chapter's
+        // label ("Chapter 2") starts it; a section's number stays a word.
+        LayoutCase {"footnotes.pdf", 0, {u"footnotes"_s},
+            {u"rather shyly, “I—I hardly know"_s,
+                u"said the Caterpillar.\nNotes\nThe narrator does not say how long the silence lasted.\n"
+                "Alice is often shy with strangers.\n\n"_s},
+            {}, true},
+        LayoutCase {"proof.pdf", 2,
+            {u"The Mock Turtle's Story"_s, u"The Duchess"_s, u"The Queen"_s, u"The Lobster Quadrille"_s, u"The Dance"_s,
+                u"The Song"_s},
+            {u"Chapter 1\nThe Mock Turtle’s Story\n\n1.1 The Duchess\n"_s,
+                u"you know—”\nNotes\nThe Duchess had been ordered to the croquet-ground.\n\n1.2 The Queen"_s,
+                u"as she spoke.\n\nChapter 2\nThe Lobster Quadrille\n\n2.1 The Dance"_s},
+            {u"PROOF"_s}, true}));
 
 // A bad file: a message saying what is wrong, and no book.
 struct BadCase
