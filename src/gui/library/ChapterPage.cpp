@@ -499,17 +499,14 @@ bool ChapterPage::runReadAloudJob(int jobIndex, int jobCount)
 
 AudioTags ChapterPage::tagsOfCurrentChapter() const
 {
-    AudioTags tags;
     const Book* book = m_document.library().currentBook();
     const int index = m_document.currentChapterIndex();
     if (book == nullptr || index < 0 || index >= int(book->chapters.size()))
-        return tags;
-    const QString title = m_title->text();
-    tags.title = title.isEmpty() ? book->chapters[size_t(index)].ch_title : title;
-    tags.album = book->bk_title;
-    tags.artist = book->bk_author;
-    tags.track = index + 1;
-    tags.trackCount = int(book->chapters.size());
+        return {};
+    // The title as typed, not yet stored, names the audio it is made for.
+    AudioTags tags = AudioTags::forChapter(*book, index);
+    if (!m_title->text().isEmpty())
+        tags.title = m_title->text();
     return tags;
 }
 
