@@ -4,7 +4,7 @@
 <context>
     <name>AacChapterCache</name>
     <message>
-        <location filename="../../src/audio/AacChapterCache.cpp" line="+130"/>
+        <location filename="../../src/audio/AacChapterCache.cpp" line="+117"/>
         <source>The folder %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -45,7 +45,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../src/gui/shell/Application.cpp" line="+56"/>
+        <location filename="../../src/gui/shell/Application.cpp" line="+59"/>
         <source>There is already an instance of the applciation running.
 Please use the task bar and switch to it</source>
         <translation type="unfinished"></translation>
@@ -123,17 +123,9 @@ For additional instructions, please visit </source>
     </message>
 </context>
 <context>
-    <name>AudiobookExportDialog</name>
-    <message>
-        <location filename="../../src/gui/dialogs/AudiobookExportDialog.cpp" line="+8"/>
-        <source>Export Audiobook</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AudiobookExporter</name>
     <message>
-        <location filename="../../src/export/AudiobookExporter.cpp" line="+157"/>
+        <location filename="../../src/export/AudiobookExporter.cpp" line="+159"/>
         <source>The audiobook encoder %1 is not found in path. Please install it (Debian package &quot;ffmpeg&quot;).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -143,7 +135,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+169"/>
+        <location line="+183"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -185,9 +177,52 @@ For additional instructions, please visit </source>
     </message>
 </context>
 <context>
+    <name>BookFormats</name>
+    <message>
+        <location filename="../../src/bookimport/BookFormats.cpp" line="+67"/>
+        <source>The book file cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The file is an encrypted Office document or an old binary Word file (.doc); save it as DOCX or ODT without a password and import that.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file is not a ZIP archive, so it cannot be an EPUB book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file is not a ZIP archive, so it is not the %1 document its name says.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file is not a MOBI or AZW3 book: it has no Mobipocket header.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file is not a FictionBook (FB2): it has no FictionBook element.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file is not a ZIP archive, so it cannot be a zipped FictionBook.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file is not a book that can be imported: EPUB, MOBI, AZW3, PDF, DOCX, ODT, FB2, Markdown and HTML books can.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BookImportCommand</name>
     <message>
-        <location filename="../../src/cli/commands/BookImportCommand.cpp" line="+65"/>
+        <location filename="../../src/cli/commands/BookImportCommand.cpp" line="+68"/>
         <source>--level takes a navigation depth from 1 to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -213,7 +248,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Every part of the book is front or back matter; use --all to import it anyway.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -225,17 +260,22 @@ For additional instructions, please visit </source>
     <message>
         <location line="+17"/>
         <source>Book import:
-  import-book FILE [--all] [--captions] [--title T] [--level N]
-                                         add an EPUB or single-page HTML book as a new book,
-                                         one chapter per section; prints the book&apos;s index and
-                                         its chapter titles, and a &quot;left out:&quot; line for each
-                                         section left out. Left out by default: title pages,
-                                         contents, lists of illustrations, copyright pages and
-                                         the like, and the header (&quot;library header&quot;) and
-                                         licence (&quot;licence&quot;) of free e-text library books;
+  import-book FILE [--all] [--captions] [--notes] [--title T] [--level N]
+                                         add a book as a new book, one chapter per section:
+                                         EPUB, MOBI or AZW3, PDF, DOCX, ODT, FB2 (also
+                                         .fb2.zip), Markdown, or a single-page HTML book;
+                                         prints the book&apos;s index and its chapter titles, and
+                                         a &quot;left out:&quot; line for each section left out. Left
+                                         out by default: title pages, contents, lists of
+                                         illustrations, copyright pages and the like, and the
+                                         header (&quot;library header&quot;) and licence (&quot;licence&quot;)
+                                         of free e-text library books;
                                          --all keeps them. Picture captions and credit lines
-                                         are not read; --captions keeps them. --level N splits
-                                         at the book&apos;s contents entries down to depth N;
+                                         are not read; --captions keeps them. Note references
+                                         are never read; --notes reads each chapter&apos;s notes at
+                                         its end, after &quot;Notes&quot;. --level N splits at the
+                                         book&apos;s contents entries (headings of DOCX, ODT, FB2,
+                                         Markdown and HTML books) down to depth N;
                                          --title sets the book&apos;s title. Takes --library and
                                          --conf as above.
 </source>
@@ -245,29 +285,25 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImporter</name>
     <message>
-        <location filename="../../src/bookimport/BookImporter.cpp" line="+44"/>
+        <location filename="../../src/bookimport/BookImporter.cpp" line="+55"/>
         <location line="+24"/>
-        <location line="+10"/>
+        <location line="+7"/>
+        <location line="+12"/>
         <source>The book file cannot be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-16"/>
+        <location line="-25"/>
         <source>The book file &quot;%1&quot; is empty.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
-        <source>The file is not a ZIP archive, so it cannot be an EPUB book.</source>
+        <location line="+18"/>
+        <source>The file&apos;s name ends in .pdf, but it is not a PDF document.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The file is neither an EPUB book nor an HTML page.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+17"/>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -435,54 +471,52 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+74"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-64"/>
-        <location line="+30"/>
-        <location line="+14"/>
-        <location line="+4"/>
+        <location line="-43"/>
+        <location line="+26"/>
+        <location line="+6"/>
         <source>Export Audiobook</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-32"/>
         <source>Audiobooks (*.m4b)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+25"/>
         <source>These chapters have no audio, so no audiobook was made:
 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+8"/>
         <source>The audiobook %1 has been created.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+25"/>
         <location line="+18"/>
-        <location line="+18"/>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Export Read-Along Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-40"/>
+        <location line="-23"/>
         <source>EPUB books (*.epub)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+24"/>
         <source>The read-along book %1 has been created.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+58"/>
         <source>All chapters&apos; audio is up to date.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -494,6 +528,11 @@ For additional instructions, please visit </source>
     <message>
         <location line="+8"/>
         <source>All text files releated to this book has been deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../src/bookimport/BookPage.cpp" line="+64"/>
+        <source>The book holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -521,20 +560,28 @@ For additional instructions, please visit </source>
     </message>
 </context>
 <context>
+    <name>ChapterNotes</name>
+    <message>
+        <location filename="../../src/bookimport/ChapterNotes.cpp" line="+84"/>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChapterPage</name>
     <message>
-        <location filename="../../src/gui/library/ChapterPage.cpp" line="+44"/>
+        <location filename="../../src/gui/library/ChapterPage.cpp" line="+46"/>
         <source>Text Files (*.txt);;Rtf Files (*.rtf)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+84"/>
+        <location line="+86"/>
         <source>Chapter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-77"/>
         <source>Please type your text here.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -650,12 +697,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Chapter text</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+293"/>
+        <location line="+283"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -665,7 +712,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+76"/>
         <source>Either the Audio file or the Input text file is empty. Please enter a valid file name for both</source>
         <translation type="unfinished"></translation>
     </message>
@@ -699,12 +746,12 @@ Could not access %1</source>
 <context>
     <name>CommandLibrary</name>
     <message>
-        <location filename="../../src/cli/common/CommandLibrary.cpp" line="+22"/>
+        <location filename="../../src/cli/common/CommandLibrary.cpp" line="+23"/>
         <source>Quillomat is running (or another command is changing the library): close it and try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>No book &quot;%1&quot;: give its index or title as &quot;list&quot; prints them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -732,12 +779,12 @@ Could not access %1</source>
 <context>
     <name>Configuration</name>
     <message>
-        <location filename="../../src/library/Configuration.cpp" line="+112"/>
+        <location filename="../../src/library/Configuration.cpp" line="+111"/>
         <source>Configuration File Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
@@ -809,7 +856,7 @@ Could not access %1</source>
 <context>
     <name>DataFileReport</name>
     <message>
-        <location filename="../../src/library/DataFileReport.cpp" line="+33"/>
+        <location filename="../../src/library/DataFileReport.cpp" line="+36"/>
         <source>line %1 belongs to no book or chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -831,7 +878,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../src/library/LibraryDataFile.cpp" line="+603"/>
+        <location filename="../../src/library/LibraryDataFile.cpp" line="+619"/>
         <source>%1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -889,67 +936,49 @@ quillomat-cli does the same work from a command line.</source>
 <context>
     <name>Document</name>
     <message>
-        <location filename="../../src/library/Document.cpp" line="+191"/>
-        <location line="+14"/>
+        <location filename="../../src/library/Document.cpp" line="+207"/>
+        <location line="+13"/>
         <source>File Read Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+14"/>
-        <location line="+15"/>
-        <location line="+19"/>
-        <location line="+219"/>
+        <location line="+14"/>
+        <location line="+21"/>
+        <location line="+212"/>
         <location line="+72"/>
-        <location line="+172"/>
+        <location line="+136"/>
         <source>File Write Error:
 Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-496"/>
+        <location line="-454"/>
         <source>The library file could not be read, so nothing is saved over it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+14"/>
         <source>It was not read completely, and its content could not be kept: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+60"/>
         <source>The library could not be saved, so it was not replaced.</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>DocxReader</name>
     <message>
-        <location line="+24"/>
-        <source>%1 could not be moved to %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+283"/>
-        <location line="+12"/>
-        <source>Please Select a book the new chapter will belong to.</source>
+        <location filename="../../src/bookimport/DocxReader.cpp" line="+121"/>
+        <source>The Word document is damaged: its text cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+13"/>
-        <source>Please Select a book  and chapter to be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+29"/>
-        <source>Please Select a book to be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+54"/>
-        <source>Export To Html</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Html Files (*.html *.htm)</source>
+        <source>The Word document holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1009,12 +1038,12 @@ Could not access %1</source>
 <context>
     <name>EpubReader</name>
     <message>
-        <location filename="../../src/bookimport/EpubReader.cpp" line="+114"/>
+        <location filename="../../src/bookimport/EpubReader.cpp" line="+120"/>
         <source>Section %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+51"/>
         <source>library header</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1024,7 +1053,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+114"/>
         <source>The book holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1040,12 +1069,7 @@ Could not access %1</source>
 <context>
     <name>ExportAudiobookCommand</name>
     <message>
-        <location filename="../../src/cli/commands/ExportAudiobookCommand.cpp" line="+50"/>
-        <source>export: %1%</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+38"/>
+        <location filename="../../src/cli/commands/ExportAudiobookCommand.cpp" line="+56"/>
         <source>The M4B file to write.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1111,23 +1135,12 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+12"/>
+        <source>No audiobook was made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+14"/>
-        <source>Rendering %1 chapter(s) whose audio is missing or out of date.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>The library data file could not be saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Failed: %1
-No audiobook was made.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+24"/>
         <source>Cancelled; no audiobook was written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1145,12 +1158,7 @@ No audiobook was made.</source>
 <context>
     <name>ExportEpubCommand</name>
     <message>
-        <location filename="../../src/cli/commands/ExportEpubCommand.cpp" line="+44"/>
-        <source>export: %1%</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+24"/>
+        <location filename="../../src/cli/commands/ExportEpubCommand.cpp" line="+36"/>
         <source>The EPUB file to write.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1185,22 +1193,6 @@ No audiobook was made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>Rendering %1 chapter(s) whose audio is missing or out of date.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>The library data file could not be saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Failed: %1
-No read-along book was made.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location line="+15"/>
         <source>Read-along book:
   export-epub BOOK --out FILE.epub [--sync sentence|word] [--jobs N]
@@ -1222,7 +1214,12 @@ No read-along book was made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+10"/>
+        <source>No read-along book was made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Cancelled; no read-along book was written.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1256,6 +1253,29 @@ No read-along book was made.</source>
     </message>
 </context>
 <context>
+    <name>ExportRunner</name>
+    <message>
+        <location filename="../../src/cli/commands/ExportRunner.cpp" line="+26"/>
+        <source>Rendering %1 chapter(s) whose audio is missing or out of date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The library data file could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>export: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExternalEditor</name>
     <message>
         <location filename="../../src/gui/library/ExternalEditor.cpp" line="+99"/>
@@ -1266,6 +1286,19 @@ No read-along book was made.</source>
         <location line="+3"/>
         <source>The text file is open in %1.
 Close the editor to go on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Fb2Reader</name>
+    <message>
+        <location filename="../../src/bookimport/Fb2Reader.cpp" line="+59"/>
+        <source>The FictionBook (FB2) file is damaged or incomplete: it is not well-formed XML.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The book holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1285,7 +1318,7 @@ Close the editor to go on.</source>
 <context>
     <name>HtmlBookReader</name>
     <message>
-        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+44"/>
+        <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+45"/>
         <source>Chapter %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1300,7 +1333,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+91"/>
         <source>The page holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1313,15 +1346,15 @@ Close the editor to go on.</source>
 <context>
     <name>ImportBookDialog</name>
     <message>
-        <location filename="../../src/gui/dialogs/ImportBookDialog.cpp" line="+48"/>
-        <location line="+100"/>
-        <location line="+79"/>
+        <location filename="../../src/gui/dialogs/ImportBookDialog.cpp" line="+49"/>
+        <location line="+107"/>
+        <location line="+81"/>
         <location line="+3"/>
         <source>Import Book</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-158"/>
+        <location line="-167"/>
         <source>Book title</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1342,12 +1375,12 @@ Close the editor to go on.</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+179"/>
+        <location line="+191"/>
         <source>Contents entries down to level %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-177"/>
+        <location line="-189"/>
         <source>Read picture &amp;captions</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1357,7 +1390,17 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
+        <source>Read &amp;notes at the end of each chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Footnotes and endnotes are read after their chapter, after a spoken &quot;Notes&quot;, only when ticked; the note marks in the text are never read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>&amp;Title:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1372,7 +1415,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Sections</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1422,13 +1465,13 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
-        <source>EPUB and HTML books (*.epub *.html *.htm *.xhtml)</source>
+        <location line="+27"/>
+        <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>All files (*)</source>
+        <source>Books (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1442,7 +1485,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+74"/>
         <source>Headings h1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1472,7 +1515,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+58"/>
         <source>Reading the book…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1591,7 +1634,7 @@ Close the editor to go on.</source>
 <context>
     <name>LibraryBackups</name>
     <message>
-        <location filename="../../src/library/LibraryBackups.cpp" line="+146"/>
+        <location filename="../../src/library/LibraryBackups.cpp" line="+157"/>
         <source>%1 is the library file itself</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1601,12 +1644,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-43"/>
         <source>%1 could not be moved to %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+66"/>
         <source>%1 could not be written: %2 (what was there is in %3)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1619,7 +1662,7 @@ Close the editor to go on.</source>
 <context>
     <name>LibraryCommandLine</name>
     <message>
-        <location filename="../../src/cli/common/LibraryCommandLine.cpp" line="+73"/>
+        <location filename="../../src/cli/common/LibraryCommandLine.cpp" line="+74"/>
         <source>unknown command &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1647,12 +1690,12 @@ Close the editor to go on.</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+231"/>
+        <location line="+229"/>
         <source>Nothing is written over it; &quot;backups&quot; lists the backups that &quot;restore-library&quot; can put back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-213"/>
+        <location line="-211"/>
         <source>Warning: %1 was not read completely: %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1677,12 +1720,12 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+70"/>
         <source>Book %1 has no chapters: no table of contents is made.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>Library commands (indices start at 0, as &quot;list&quot; prints them):
   list                                   print every book (B) and chapter (C), tab-separated
   new-book                               add a book
@@ -1702,6 +1745,50 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
     <message>
         <location line="+49"/>
         <source>%1 was not read completely (%2), so before it was written its original content was kept in %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryCommands</name>
+    <message>
+        <location filename="../../src/gui/shell/LibraryCommands.cpp" line="+63"/>
+        <location line="+6"/>
+        <source>Please Select a book the new chapter will belong to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Please Select a book  and chapter to be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Delete Chapter asks which files to delete; unattended, nothing is deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Please Select a book to be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Delete Book asks which files to delete; unattended, nothing is deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Export To Html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Html Files (*.html *.htm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Export To Html asks where to save the page; unattended, nothing is exported.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1729,7 +1816,7 @@ Options: --library FILE (the library data file), --conf FILE (the configuration 
 <context>
     <name>LibraryRecovery</name>
     <message>
-        <location filename="../../src/gui/library/LibraryRecovery.cpp" line="+22"/>
+        <location filename="../../src/gui/library/LibraryRecovery.cpp" line="+25"/>
         <source>The library file %1 was not read completely (%2). Before it was saved, its original content was kept in %3.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1748,7 +1835,12 @@ A copy of it could not be kept (%3), so the library is not saved over it.</sourc
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
+        <source>The library file %1 cannot be read, so Quillomat does not save anything over it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Library File Cannot Be Read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1798,7 +1890,7 @@ You can restore a backup of the library, start a new library (the file is kept b
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+158"/>
+        <location line="+159"/>
         <source>Library commands</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2214,6 +2306,47 @@ Restore Library</source>
     </message>
 </context>
 <context>
+    <name>MarkdownReader</name>
+    <message>
+        <location filename="../../src/bookimport/MarkdownReader.cpp" line="+168"/>
+        <source>The file is not a Markdown text: it holds binary data or is not UTF-8 text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The Markdown text holds nothing to read aloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MobiReader</name>
+    <message>
+        <location filename="../../src/bookimport/MobiReader.cpp" line="+132"/>
+        <source>Not enough memory to read the book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The book is protected by DRM (copy protection), so its text cannot be read. Import a copy of the book without DRM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>This kind of Kindle book (a print replica or an unknown version) cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The MOBI or AZW3 book is damaged or incomplete: its text cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The MOBI or AZW3 book holds no text to read aloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NeuralEngine</name>
     <message>
         <location filename="../../src/synthesis/NeuralEngine.cpp" line="+62"/>
@@ -2260,7 +2393,7 @@ Restore Library</source>
 <context>
     <name>NeuralVoice</name>
     <message>
-        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+55"/>
+        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+56"/>
         <source>The voice has no readable tokens.txt.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2305,7 +2438,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+52"/>
         <source>%1 (neural)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2332,6 +2465,24 @@ Restore Library</source>
     <message>
         <location line="+26"/>
         <source>The neural voice &quot;%1&quot; cannot be used: it was not installed through Quillomat or has changed since; install it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OdtReader</name>
+    <message>
+        <location filename="../../src/bookimport/OdtReader.cpp" line="+63"/>
+        <source>The document is protected with a password; save it without one and import it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The OpenDocument text is damaged: its text cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The document holds no text to read aloud.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2398,7 +2549,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+42"/>
         <source>Choose folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2432,6 +2583,64 @@ Restore Library</source>
     <message>
         <location filename="../../src/gui/library/PageView.cpp" line="+15"/>
         <source>Book and chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PdfReader</name>
+    <message>
+        <location filename="../../src/bookimport/PdfReader.cpp" line="+115"/>
+        <source>Front Matter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+110"/>
+        <source>The PDF is damaged: page %1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>The PDF holds pictures of its pages but no text (it is a scan). Its text must be recognised first, for example with “ocrmypdf book.pdf book-text.pdf”; then import the new file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The text of this PDF cannot be read: its fonts do not say which letters they draw. Its text must be recognised anew first, for example with “ocrmypdf --force-ocr book.pdf book-text.pdf”; then import the new file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The PDF is incomplete: it was cut short, perhaps while it was copied or downloaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The PDF is damaged and cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The PDF is protected by a password. Save a copy without the password (for example with “qpdf --decrypt --password=… book.pdf open.pdf”), then import that copy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The PDF has no pages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The PDF holds no text to read aloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>library header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>licence</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2682,14 +2891,6 @@ Restore Library</source>
     </message>
 </context>
 <context>
-    <name>ReadAlongExportDialog</name>
-    <message>
-        <location filename="../../src/gui/dialogs/ReadAlongExportDialog.cpp" line="+8"/>
-        <source>Export Read-Along Book</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ReadAlongExporter</name>
     <message>
         <location filename="../../src/export/ReadAlongExporter.cpp" line="+121"/>
@@ -2728,7 +2929,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+84"/>
         <source>The book has no chapters.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2869,7 +3070,7 @@ Restore Library</source>
 <context>
     <name>RenderCollector</name>
     <message>
-        <location filename="../../src/farm/RenderCollector.cpp" line="+168"/>
+        <location filename="../../src/farm/RenderCollector.cpp" line="+156"/>
         <source>Chapter %1: no result</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2927,7 +3128,7 @@ Restore Library</source>
 <context>
     <name>RenderCommand</name>
     <message>
-        <location filename="../../src/cli/commands/RenderCommand.cpp" line="+90"/>
+        <location filename="../../src/cli/commands/RenderCommand.cpp" line="+84"/>
         <source>The pronunciation rules could not be handed to the workers: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2937,7 +3138,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+48"/>
         <source>[%1/%2] chapter %3 done in %4 s</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3063,7 +3264,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+30"/>
         <source>%1 is not empty: give a new or an empty folder for the plan.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3290,7 +3491,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+66"/>
+        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+67"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3441,7 +3642,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>SpeechService</name>
     <message>
-        <location filename="../../src/synthesis/SpeechService.cpp" line="+184"/>
+        <location filename="../../src/synthesis/SpeechService.cpp" line="+185"/>
         <source>The speech service is already in use in this process.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3724,7 +3925,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoicePreferencesGroup</name>
     <message>
-        <location filename="../../src/gui/voice/VoicePreferencesGroup.cpp" line="+20"/>
+        <location filename="../../src/gui/voice/VoicePreferencesGroup.cpp" line="+22"/>
         <location line="+5"/>
         <source>Output File Format</source>
         <translation type="unfinished"></translation>
@@ -3937,6 +4138,29 @@ The file itself is not changed; the chapter keeps its own text file.</source>
     <message>
         <location line="+8"/>
         <source>The book&apos;s file &quot;%1&quot; is damaged and cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZipBookReader</name>
+    <message>
+        <location filename="../../src/bookimport/ZipBookReader.cpp" line="+83"/>
+        <source>The file is an OpenDocument file but not a text document (ODT); only texts are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The file is an Office document but not a Word document (DOCX); only Word documents are read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The ZIP archive is not an EPUB book: it has neither a mimetype entry nor META-INF/container.xml.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The ZIP archive holds no book that can be read (EPUB, DOCX, ODT or FB2).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
