@@ -1,6 +1,7 @@
 #include "library/PronunciationRules.h"
 
 #include "base/AtomicSave.h"
+#include "base/DisplayText.h"
 #include "base/RegularFile.h"
 
 #include <QCryptographicHash>
@@ -92,9 +93,10 @@ QString firstWord(const QString& pattern)
     return pattern.left(end).toCaseFolded();
 }
 
+// A rule file may come from anyone: its patterns are shown without control characters.
 QString ruleName(const PronunciationRule& rule)
 {
-    return u"\u201C"_s + rule.pattern + u"\u201D"_s;
+    return u"\u201C"_s + DisplayText::clean(rule.pattern) + u"\u201D"_s;
 }
 
 // The rule file of the first `count` rules.
@@ -237,7 +239,7 @@ std::optional<PronunciationRules> PronunciationRules::fromTsv(
         if (fields.size() > 3)
             problem = tr("The line has more than three fields.");
         else if (!parsed)
-            problem = tr("Unknown kind \u201C%1\u201D (use word, word-case or regex).").arg(kind);
+            problem = tr("Unknown kind \u201C%1\u201D (use word, word-case or regex).").arg(DisplayText::clean(kind));
         if (!problem.isEmpty()) {
             // A bad rule on an earlier line is the one to name.
             if (error && compile(std::move(rules), lineOfRule, error))
