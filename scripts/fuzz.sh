@@ -42,6 +42,9 @@ seed() {
     esac
 }
 
+# Libraries' own process-lifetime caches are not leaks of ours.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 status=0
 for target in "${targets[@]}"; do
     seed "$target"
