@@ -4,7 +4,7 @@
 #   make deb   builds the Debian package build/release/quillomat_VERSION_amd64.deb
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test deb test-asan test-tsan format format-check translations bench clean
+.PHONY: setup run test deb test-asan test-tsan format format-check translations bench fuzz clean
 
 setup:
 	bash scripts/setup.sh
@@ -49,6 +49,14 @@ bench: setup
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	bash bench/run.sh build/bench
+
+# libFuzzer targets (clang: apt-get install clang), each run FUZZ_SECONDS at
+# the lowest priority; see fuzz/README.md. Not part of `make test` or CI.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+	bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -29,6 +29,16 @@ if(QUILL_SANITIZE_ADDRESS)
   target_link_options(quill_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(QUILL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QUILL_FUZZ needs clang (apt-get install clang): use the fuzz preset.")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzzer's main only in the targets.
+  target_compile_options(quill_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(quill_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 if(QUILL_SANITIZE_THREAD)
   target_compile_options(quill_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(quill_options INTERFACE -fsanitize=thread)

@@ -1,5 +1,6 @@
 #include "bookimport/BookImporter.h"
 
+#include "base/DisplayText.h"
 #include "base/RegularFile.h"
 
 #include "bookimport/BookFormats.h"
@@ -104,7 +105,17 @@ BookImportResult BookImporter::importFile(const QString& path, const BookImportO
     } else {
         result = BookFormats::read(fd, path, start, suffix, options);
     }
-    if (!result.ok())
+    if (!result.ok()) {
         result.error = tr("%1: %2").arg(info.fileName(), result.error);
+        return result;
+    }
+    // Names a file gives itself are shown in lists and on terminals: no
+    // escape sequence or line break of theirs comes along.
+    ImportedBook& book = result.book;
+    book.title = DisplayText::clean(book.title);
+    book.author = DisplayText::clean(book.author);
+    book.language = DisplayText::clean(book.language);
+    for (BookSection& section : book.sections)
+        section.title = DisplayText::clean(section.title);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "bookimport/XmlDocument.h"
 
+#include "bookimport/DtdSubset.h"
+
 #include <QStringConverter>
 
 #include <libxml/HTMLparser.h>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,7 +127,29 @@ struct FileSource
     xmlParserCtxtPtr parser = nullptr;
     const XmlDocument::Progress* progress = nullptr;
     qint64 toldAt = 0; // `total` when the caller was last told
+    // Bytes of the file the parser does not see (DtdSubset), none when `skip` is empty.
+    std::optional<DtdSubset::Range> skip {};
+    qint64 position = 0; // in the file
 };
+
+// The document type's internal subset of the open file `fd`, read a piece at a time.
+std::optional<DtdSubset::Range> fileSubset(int fd, qint64 limit)
+{
+    QByteArray piece;
+    qint64 pieceStart = -1;
+    return DtdSubset::find([&](qint64 offset) {
+        if (offset >= limit)
+            return -1;
+        if (pieceStart < 0 || offset < pieceStart || offset >= pieceStart + piece.size()) {
+            pieceStart = offset - offset % (64 * 1024);
+            piece.resize(64 * 1024);
+            const ssize_t got = ::pread(fd, piece.data(), size_t(piece.size()), pieceStart);
+            piece.resize(got > 0 ? qsizetype(got) : 0);
+        }
+        const qint64 at = offset - pieceStart;
+        return at < piece.size() ? int(static_cast<unsigned char>(piece.at(at))) : -1;
+    });
+}
 
 int readSource(void* context, char* buffer, int length)
 {
@@ -135,6 +160,16 @@ int readSource(void* context, char* buffer, int length)
         source->toldAt = source->total;
         source->progress->pieceRead(source->parser->myDoc, source->parser->node);
     }
+    if (source->skip && source->position == source->skip->start) {
+        if (::lseek(source->fd, source->skip->end, SEEK_SET) < 0) {
+            source->error = errno;
+            return -1;
+        }
+        source->position = source->skip->end;
+        source->skip.reset();
+    }
+    if (source->skip)
+        length = int(std::min<qint64>(length, source->skip->start - source->position));
     for (;;) {
         const ssize_t got = ::read(source->fd, buffer, size_t(length));
         if (got < 0 && errno == EINTR)
@@ -144,6 +179,7 @@ int readSource(void* context, char* buffer, int length)
             return -1;
         }
         source->total += got;
+        source->position += got;
         if (source->total > source->limit) {
             source->error = EFBIG;
             return -1;
@@ -159,11 +195,12 @@ int keepSourceOpen(void*)
 
 // The parser pulls the file from its start as it goes, as it does with a file
 // it opens itself; the document, or null.
-_xmlDoc* parseSource(
-    int fd, qint64 limit, bool html, const QByteArray& encoding, int* readError, const XmlDocument::Progress* progress)
+_xmlDoc* parseSource(int fd, qint64 limit, bool html, const QByteArray& encoding, int* readError,
+    const XmlDocument::Progress* progress, std::optional<DtdSubset::Range> skip = std::nullopt)
 {
     FileSource source {fd, limit};
     source.progress = progress;
+    source.skip = skip;
     _xmlDoc* doc = nullptr;
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         source.error = errno;
@@ -232,9 +269,20 @@ XmlDocument XmlDocument::parseXml(const QByteArray& bytes)
     return XmlDocument(xmlReadMemory(bytes.constData(), byteCount(bytes), nullptr, nullptr, kXmlOptions), false);
 }
 
-XmlDocument XmlDocument::parseHtml(const QByteArray& bytes, const QByteArray& encoding)
+XmlDocument XmlDocument::parseHtml(const QByteArray& page, const QByteArray& encoding)
 {
     initialiseParser();
+    // The HTML parser would read the declarations of a document type's subset
+    // (an entity bomb the XML parser refused, say) as the page's first words.
+    const std::optional<DtdSubset::Range> subset = DtdSubset::find([&page](qint64 offset) {
+        return offset < page.size() ? int(static_cast<unsigned char>(page.at(offset))) : -1;
+    });
+    QByteArray without;
+    if (subset) {
+        without = page;
+        without.remove(subset->start, subset->end - subset->start);
+    }
+    const QByteArray& bytes = subset ? without : page;
     const QByteArray chosen = !encoding.isEmpty() ? encoding : encodingFor(bytes, [&bytes] { return isUtf8(bytes); });
     return XmlDocument(htmlReadMemory(bytes.constData(), byteCount(bytes), nullptr,
                            chosen.isEmpty() ? nullptr : chosen.constData(), kHtmlOptions),
@@ -260,7 +308,10 @@ XmlDocument XmlDocument::parseFile(int fd, bool xhtml, qint64 limit, int* readEr
             progress.restarted();
     }
     const QByteArray encoding = encodingFor(fileStart(fd), [fd, limit] { return fileIsUtf8(fd, limit); });
-    return XmlDocument(parseSource(fd, limit, true, encoding, readError, &progress), true);
+    // The HTML parser would read the declarations of a subset (an entity bomb
+    // the XML parser refused, say) as the page's first words.
+    const std::optional<DtdSubset::Range> subset = fileSubset(fd, limit);
+    return XmlDocument(parseSource(fd, limit, true, encoding, readError, &progress, subset), true);
 }
 
 XmlDocument XmlDocument::parseXhtml(const QByteArray& bytes)

@@ -26,7 +26,8 @@ public:
 
     // Strict XML; an empty document when it is not well-formed.
     static XmlDocument parseXml(const QByteArray& bytes);
-    // The forgiving HTML parser. `encoding` empty: found from the bytes
+    // The forgiving HTML parser, without the document type's internal subset
+    // (DtdSubset), which it would read as text. `encoding` empty: found from the bytes
     // (byte-order mark or meta charset), else UTF-8 when the bytes are valid
     // UTF-8, else Windows-1252.
     static XmlDocument parseHtml(const QByteArray& bytes, const QByteArray& encoding = {});

@@ -1,6 +1,7 @@
 #include "library/PronunciationRules.h"
 
 #include "base/AtomicSave.h"
+#include "base/DisplayText.h"
 #include "base/RegularFile.h"
 
 #include <QCryptographicHash>
@@ -40,11 +41,13 @@ int highestGroup(const QString& replacement)
     return highest;
 }
 
-// The replacement with \1…\9 filled in from `match` and \\ made one backslash.
-QString expand(const QString& replacement, const QRegularExpressionMatch& match)
+// The replacement with \1…\9 filled in from `match` and \\ made one backslash;
+// cut short once longer than `budget` (a replacement naming a long group
+// many times must not be built whole only to be refused).
+QString expand(const QString& replacement, const QRegularExpressionMatch& match, qsizetype budget)
 {
     QString result;
-    for (qsizetype i = 0; i < replacement.size(); ++i) {
+    for (qsizetype i = 0; i < replacement.size() && result.size() <= budget; ++i) {
         const QChar c = replacement.at(i);
         if (c == u'\\' && i + 1 < replacement.size()) {
             const QChar next = replacement.at(++i);
@@ -90,9 +93,10 @@ QString firstWord(const QString& pattern)
     return pattern.left(end).toCaseFolded();
 }
 
+// A rule file may come from anyone: its patterns are shown without control characters.
 QString ruleName(const PronunciationRule& rule)
 {
-    return u"\u201C"_s + rule.pattern + u"\u201D"_s;
+    return u"\u201C"_s + DisplayText::clean(rule.pattern) + u"\u201D"_s;
 }
 
 // The rule file of the first `count` rules.
@@ -201,13 +205,16 @@ std::optional<PronunciationRules> PronunciationRules::compile(
         if (rule.kind != PronunciationRule::Kind::Regex)
             compiled.firstWord = firstWord(rule.pattern);
         compiled.replacement = rule.replacement;
+        if (!lines.empty())
+            compiled.line = lines[i] + 1;
         list.m_compiled.push_back(std::move(compiled));
     }
     list.m_rules = std::move(rules);
     return list;
 }
 
-std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& data, QString* error)
+std::optional<PronunciationRules> PronunciationRules::fromTsv(
+    const QByteArray& data, QString* error, const QString& source)
 {
     std::vector<PronunciationRule> rules;
     std::vector<qsizetype> lineOfRule;
@@ -232,7 +239,7 @@ std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& 
         if (fields.size() > 3)
             problem = tr("The line has more than three fields.");
         else if (!parsed)
-            problem = tr("Unknown kind \u201C%1\u201D (use word, word-case or regex).").arg(kind);
+            problem = tr("Unknown kind \u201C%1\u201D (use word, word-case or regex).").arg(DisplayText::clean(kind));
         if (!problem.isEmpty()) {
             // A bad rule on an earlier line is the one to name.
             if (error && compile(std::move(rules), lineOfRule, error))
@@ -243,7 +250,12 @@ std::optional<PronunciationRules> PronunciationRules::fromTsv(const QByteArray& 
         rules.push_back(rule);
         lineOfRule.push_back(i);
     }
-    return compile(std::move(rules), lineOfRule, error);
+    std::optional<PronunciationRules> list = compile(std::move(rules), lineOfRule, error);
+    if (list) {
+        for (Compiled& compiled : list->m_compiled)
+            compiled.source = source;
+    }
+    return list;
 }
 
 std::optional<PronunciationRules> PronunciationRules::load(const QString& path, QString* error)
@@ -258,7 +270,7 @@ std::optional<PronunciationRules> PronunciationRules::load(const QString& path, 
         return std::nullopt;
     }
     QString problem;
-    std::optional<PronunciationRules> rules = fromTsv(*bytes, &problem);
+    std::optional<PronunciationRules> rules = fromTsv(*bytes, &problem, path);
     if (!rules && error)
         *error = path + u": "_s + problem;
     return rules;
@@ -288,8 +300,13 @@ QByteArray PronunciationRules::fingerprintFor(const QString& text) const
     // Without the built-in rules' effect the fingerprint is the user's rules'
     // alone, as audio made before they existed recorded it.
     const size_t own = m_rules.size() - m_builtIn;
-    const QString said = applyRange(text, 0, own).text();
-    if (applyRange(said, own, m_rules.size()).text() != said)
+    // Text the rules cannot say is not spoken at all: whatever it is recorded
+    // with, it never matches audio.
+    const std::optional<SpokenText> said = applyRange(text, 0, own, nullptr);
+    if (!said)
+        return fingerprint();
+    const std::optional<SpokenText> built = applyRange(said->text(), own, m_rules.size(), nullptr);
+    if (!built || built->text() != said->text())
         return fingerprint();
     return fingerprintOf(own);
 }
@@ -327,16 +344,41 @@ PronunciationRules PronunciationRules::withBuiltInTail(const std::vector<Pronunc
     return marked;
 }
 
-SpokenText PronunciationRules::apply(const QString& text) const
+std::optional<SpokenText> PronunciationRules::apply(const QString& text, QString* error) const
 {
-    return applyRange(text, 0, m_compiled.size());
+    return applyRange(text, 0, m_compiled.size(), error);
 }
 
-SpokenText PronunciationRules::applyRange(const QString& text, size_t first, size_t last) const
+QString PronunciationRules::growthProblem(size_t index, qsizetype length) const
+{
+    const Compiled& rule = m_compiled[index];
+    const QString name = ruleName(m_rules[index]);
+    const QString limit = QString::number(kGrowthFactor * length + kGrowthMargin);
+    QString where;
+    if (rule.line > 0 && !rule.source.isEmpty())
+        where = tr("Pronunciation rule %1 on line %2 of %3").arg(name).arg(rule.line).arg(rule.source);
+    else if (rule.line > 0)
+        where = tr("Pronunciation rule %1 on line %2").arg(name).arg(rule.line);
+    else
+        where = tr("Pronunciation rule %1 (number %2)").arg(name).arg(index + 1);
+    return tr("%1 makes the text too long to speak: the rules may make a text of %2 characters at most %3 "
+              "characters long (%4 times as long and %5 more). Nothing was spoken; change the rule.")
+        .arg(where)
+        .arg(length)
+        .arg(limit)
+        .arg(kGrowthFactor)
+        .arg(kGrowthMargin);
+}
+
+std::optional<SpokenText> PronunciationRules::applyRange(
+    const QString& text, size_t first, size_t last, QString* error) const
 {
     SpokenText spoken(text);
     if (first == last)
         return spoken;
+    // Checked as each replacement is found, before the new text is built:
+    // a rule never makes more than the bound, whatever the rules before it did.
+    const qsizetype limit = kGrowthFactor * text.size() + kGrowthMargin;
     // Most rules of a long list name words the text does not hold: those are
     // skipped without a search. Words that replacements bring in are added;
     // words they take away stay, which can only cost a search.
@@ -351,6 +393,7 @@ SpokenText PronunciationRules::applyRange(const QString& text, size_t first, siz
         if (!rule.firstWord.isEmpty() && !words.contains(rule.firstWord))
             continue;
         const QString& current = spoken.text();
+        qsizetype grown = current.size();
         std::vector<SpokenText::Replacement> replacements;
         QRegularExpressionMatchIterator matches
             = rule.expression.globalMatch(current, 0, QRegularExpression::NormalMatch,
@@ -361,12 +404,19 @@ SpokenText PronunciationRules::applyRange(const QString& text, size_t first, siz
                 continue;
             const qint32 start = qint32(match.capturedStart());
             const qint32 end = qint32(match.capturedEnd());
-            QString replacement = rule.groups ? expand(rule.replacement, match) : rule.replacement;
+            QString replacement
+                = rule.groups ? expand(rule.replacement, match, limit - grown + (end - start)) : rule.replacement;
             // "Dr." closing a paragraph also closes its sentence: keep the full stop.
             if (m_rules[i].kind != PronunciationRule::Kind::Regex && current.at(end - 1) == u'.'
                 && !replacement.endsWith(u'.')
                 && (end == current.size() || current.at(end) == u'\n' || current.at(end) == u'\r'))
                 replacement += u'.';
+            grown += replacement.size() - (end - start);
+            if (grown > limit) {
+                if (error)
+                    *error = growthProblem(i, text.size());
+                return std::nullopt;
+            }
             collectWords(replacement, words);
             replacements.push_back({start, end, replacement});
         }

@@ -41,6 +41,11 @@ class PronunciationRules final
 public:
     // The largest rule file read: far more rules than anyone writes.
     static constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
+    // How far the rules may grow a text: to this many times its length and
+    // kGrowthMargin characters more. Rules that feed on their own output
+    // (each doubling what the one before left) would otherwise take all memory.
+    static constexpr qsizetype kGrowthFactor = 4;
+    static constexpr qsizetype kGrowthMargin = 4096;
 
     PronunciationRules() = default;
 
@@ -48,7 +53,9 @@ public:
     // `error` with a message naming it.
     static std::optional<PronunciationRules> fromRules(std::vector<PronunciationRule> rules, QString* error);
     // Parses a rule file; a bad line gives nothing and a message naming it.
-    static std::optional<PronunciationRules> fromTsv(const QByteArray& data, QString* error);
+    // `source` names the file in messages about its rules (empty: none).
+    static std::optional<PronunciationRules> fromTsv(
+        const QByteArray& data, QString* error, const QString& source = {});
     // Reads a rule file; a missing file is an empty list.
     static std::optional<PronunciationRules> load(const QString& path, QString* error);
 
@@ -77,12 +84,16 @@ public:
     PronunciationRules withBuiltInTail(const std::vector<PronunciationRule>& builtIn) const;
 
     // The text to speak for `text`: every rule applied in order, each to the
-    // result of the ones before, never to its own output.
-    SpokenText apply(const QString& text) const;
+    // result of the ones before, never to its own output. Nothing, with
+    // `error` naming the rule (its file and line), when a rule would grow the
+    // text past the bound above.
+    std::optional<SpokenText> apply(const QString& text, QString* error = nullptr) const;
 
 private:
-    // The rules [first, last) applied in order to `text`.
-    SpokenText applyRange(const QString& text, size_t first, size_t last) const;
+    // The rules [first, last) applied in order to `text`, within the bound.
+    std::optional<SpokenText> applyRange(const QString& text, size_t first, size_t last, QString* error) const;
+    // The message for rule `index` growing a text of `length` characters too far.
+    QString growthProblem(size_t index, qsizetype length) const;
     // A hash of the rule file of the rules [0, count); empty for none.
     QByteArray fingerprintOf(size_t count) const;
 
@@ -103,6 +114,10 @@ private:
         // A whole-word rule matches only where this word (case-folded)
         // stands in the text; empty for rules that may match anywhere.
         QString firstWord;
+        // Where the rule was written, for messages: its file (empty when
+        // none) and line (0 when it has none).
+        QString source;
+        qsizetype line = 0;
     };
 
     std::vector<PronunciationRule> m_rules;

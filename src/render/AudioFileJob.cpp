@@ -101,6 +101,19 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
         return result;
     };
 
+    // Rules that make the text too long to speak stop the job before anything
+    // is written, with the rule named; the audio file stays as it was.
+    QString rulesProblem;
+    if (params.rules && !params.rules->apply(params.text, &rulesProblem)) {
+        emit channel.message(
+            rulesProblem, QCoreApplication::translate("AudioFileJob", "Pronunciation Rules"), PromptIcon::Warning);
+        emit channel.statsChanged(result.stats);
+        emit channel.finished(false);
+        if (!stop.stop_requested())
+            emit channel.closeDialog();
+        return result;
+    }
+
     // A killed job leaves its temporary WAV (often hundreds of MB) behind.
     RenderTempFile::removeStale(QFileInfo(params.audioFile).absolutePath());
     // Removes whatever it holds when the job ends, however it ends.

@@ -1,6 +1,7 @@
 #include "synthesis/NeuralVoice.h"
 
 #include "base/AtomicSave.h"
+#include "base/DisplayText.h"
 #include "base/FileStamp.h"
 #include "base/ProgramFiles.h"
 #include "base/RegularFile.h"
@@ -148,7 +149,8 @@ bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
                      .arg(rows);
         return false;
     }
-    voice.language = (value("voice").isEmpty() ? value("language") : value("voice")).toLower();
+    // The model's metadata is outside text: it is listed and kept one line in the check stamp.
+    voice.language = DisplayText::clean(value("voice").isEmpty() ? value("language") : value("voice")).toLower();
     return true;
 }
 
@@ -182,8 +184,10 @@ QString NeuralVoice::voicesFolder()
     return programDataFolder() + u"/voices"_s;
 }
 
-QString NeuralVoice::readableName(const QString& folderName)
+QString NeuralVoice::readableName(const QString& name)
 {
+    // Folder names come from archives: no control character reaches a terminal or a list.
+    const QString folderName = DisplayText::clean(name);
     QString base = folderName;
     for (const QString& prefix : {u"vits-piper-"_s, u"vits-"_s, u"piper-"_s}) {
         if (base.startsWith(prefix, Qt::CaseInsensitive)) {
@@ -242,7 +246,7 @@ std::vector<NeuralVoice> NeuralVoice::installed(QStringList* problems)
                 problems->append(
                     NeuralVoice::tr("The neural voice \"%1\" cannot be used: it was not installed through Quillomat "
                                     "or has changed since; install it again.")
-                        .arg(name));
+                        .arg(DisplayText::clean(name)));
             continue;
         }
         voices.push_back(std::move(*voice));
@@ -276,7 +280,7 @@ std::optional<NeuralVoice> NeuralVoice::checked(const QString& folder)
         return std::nullopt;
     voice.sampleRate = stamp.at(1).toInt();
     voice.speakers = std::max(1, stamp.at(2).toInt());
-    voice.language = stamp.at(3);
+    voice.language = DisplayText::clean(stamp.at(3));
     if (voice.sampleRate <= 0)
         return std::nullopt;
     return voice;

@@ -29,7 +29,7 @@ public:
     static QString voicesFolder();
     // The readable name of a voice folder: "vits-piper-en_US-lessac-medium"
     // gives "en_US lessac (neural)".
-    static QString readableName(const QString& folderName);
+    static QString readableName(const QString& name);
     // The folder names of every voice in the voices folder, usable or not.
     static QStringList folderNames();
     // Reads and checks a voice folder without running the model: one ONNX

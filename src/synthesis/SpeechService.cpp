@@ -545,8 +545,11 @@ void SpeechService::speakText(Item& item)
     bool spoken = false;
     if (engine != nullptr) {
         PcmPipeline pipeline(AudioFormat(voiceRate, 1), stream.format(), engine->slowDownFor(item.rate));
-        if (pipeline.isValid()) {
-            item.spoken = item.rules ? item.rules->apply(item.text) : SpokenText(item.text);
+        // Rules that would grow the text past their bound say nothing at all;
+        // whoever asked checks the rules first to tell the user which one.
+        std::optional<SpokenText> said = item.rules ? item.rules->apply(item.text) : SpokenText(item.text);
+        if (pipeline.isValid() && said) {
+            item.spoken = std::move(*said);
             ItemSink sink(*this, item, pipeline);
             spoken = engine->synthesize(item.spoken.text(), voice, item.rate, sink);
             sink.flush();

@@ -1,33 +1,25 @@
 #include "synthesis/VoiceInstaller.h"
 
-#include "base/RegularFile.h"
+#include "base/DisplayText.h"
+#include "base/TreeRemoval.h"
 
 #include "synthesis/NeuralVoice.h"
 #include "synthesis/PiperVoiceConfig.h"
+#include "synthesis/VoiceArchive.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <archive.h>
-#include <archive_entry.h>
-
-#include <memory>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kCheckTimeoutMs = 120000;
-// Voice archives hold models of a few hundred MB; larger ones are not voices.
-constexpr qint64 kMaxArchiveBytes = 4LL * 1024 * 1024 * 1024;
 
 // The archive kind's ending of `path` ("" when it is none we unpack).
 QString archiveSuffix(const QString& path)
@@ -45,90 +37,6 @@ QString baseName(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.left(name.size() - archiveSuffix(name).size());
-}
-
-// Unpacks `archive` into `target`. Entries may not leave the folder: absolute
-// paths and ".." are refused, links skipped.
-bool unpack(const QString& path, const QString& target, QString* error)
-{
-    const int fd = RegularFile::open(path, kMaxArchiveBytes, error);
-    if (fd < 0)
-        return false;
-    // libarchive leaves the descriptor open; it is closed after the reader is freed.
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } const closer {fd};
-    using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
-    using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
-    Reader reader(archive_read_new(), &archive_read_free);
-    Writer writer(archive_write_disk_new(), &archive_write_free);
-    archive_read_support_filter_all(reader.get());
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_format_zip(reader.get());
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-    if (archive_read_open_fd(reader.get(), fd, 1 << 16) != ARCHIVE_OK) {
-        *error = VoiceInstaller::tr("%1 cannot be read as an archive (%2).")
-                     .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(archive_error_string(reader.get())));
-        return false;
-    }
-    for (;;) {
-        archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(reader.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            return true;
-        const auto type = archive_entry_filetype(entry);
-        if (status == ARCHIVE_OK && type != AE_IFREG && type != AE_IFDIR)
-            continue; // links and devices have no place in a voice
-        const char* name = status == ARCHIVE_OK ? archive_entry_pathname_utf8(entry) : nullptr;
-        const QString inside = QString::fromUtf8(name != nullptr ? name : "");
-        if (status == ARCHIVE_OK && (inside.startsWith(u'/') || inside.split(u'/').contains(u".."_s))) {
-            *error = VoiceInstaller::tr("%1 holds a file outside its own folder (%2); it is not installed.")
-                         .arg(QFileInfo(path).fileName(), inside);
-            return false;
-        }
-        const QByteArray destination = QFile::encodeName(target + u'/' + inside);
-        archive_entry_set_pathname(entry, destination.constData());
-        archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
-        bool ok = status == ARCHIVE_OK && archive_write_header(writer.get(), entry) == ARCHIVE_OK;
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        while (ok) {
-            const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
-            if (read == ARCHIVE_EOF)
-                break;
-            ok = read == ARCHIVE_OK && archive_write_data_block(writer.get(), block, size, offset) == ARCHIVE_OK;
-        }
-        if (!ok || archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
-            archive* failed = archive_errno(writer.get()) != 0 ? writer.get() : reader.get();
-            *error = VoiceInstaller::tr("%1 could not be unpacked (%2).")
-                         .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(archive_error_string(failed)));
-            return false;
-        }
-    }
-}
-
-// Copies the regular files and folders of `source` (no links) into `target`.
-bool copyFolder(const QString& source, const QString& target, QString* error)
-{
-    const QDir from(source);
-    QDirIterator it(
-        source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isSymLink())
-            continue;
-        const QString destination = target + u'/' + from.relativeFilePath(info.filePath());
-        const bool ok = info.isDir() ? QDir().mkpath(destination) : QFile::copy(info.filePath(), destination);
-        if (!ok) {
-            *error = VoiceInstaller::tr("%1 could not be copied into the voices folder (is the disk full?).")
-                         .arg(info.fileName());
-            return false;
-        }
-    }
-    return true;
 }
 
 // The folder holding the model: the staging folder itself or the one folder inside it.
@@ -151,13 +59,24 @@ void removeLeftovers(const QString& voices)
         = dir.entryInfoList({u".install-*"_s, u".remove-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& leftover : leftovers) {
         if (leftover.fileName().startsWith(u".remove-"_s) || leftover.lastModified() < stale)
-            QDir(leftover.filePath()).removeRecursively();
+            TreeRemoval::remove(leftover.filePath());
     }
 }
 
 bool isPlainName(const QString& id)
 {
     return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && id != u".."_s;
+}
+
+// The folder name a voice is installed under: control characters (a line
+// break, an escape sequence) from an archive would reach every terminal
+// that lists the voice, and could not be typed to remove it.
+QString installedName(const QString& id)
+{
+    QString name;
+    for (const QChar c : id)
+        name += DisplayText::hasControls(QStringView(&c, 1)) ? u'_' : c;
+    return name;
 }
 
 } // namespace
@@ -169,8 +88,11 @@ VoiceInstaller::VoiceInstaller(QString checker)
         m_checker = QCoreApplication::applicationDirPath() + u"/quillomat-cli"_s;
 }
 
-QString VoiceInstaller::install(const QString& source, QString* error) const
+QString VoiceInstaller::install(const QString& source, QString* error, QStringList* skipped) const
 {
+    QStringList left;
+    if (skipped == nullptr)
+        skipped = &left;
     const QFileInfo info(source);
     if (!info.exists()) {
         *error = VoiceInstaller::tr("%1 does not exist.").arg(source);
@@ -193,24 +115,28 @@ QString VoiceInstaller::install(const QString& source, QString* error) const
         *error = VoiceInstaller::tr("The voices folder %1 cannot be written to.").arg(voices);
         return {};
     }
-    const bool copied
-        = info.isDir() ? copyFolder(source, staging.path(), error) : unpack(source, staging.path(), error);
-    if (!copied)
+    const bool copied = info.isDir() ? VoiceArchive::copyFolder(source, staging.path(), skipped, error)
+                                     : VoiceArchive::unpack(source, staging.path(), skipped, error);
+    if (!copied) {
+        // Nothing of a refused voice stays, however it nests.
+        TreeRemoval::remove(staging.path());
         return {};
+    }
     const QString staged = voiceFolderIn(staging.path());
     if (!PiperVoiceConfig::adopt(staged, error))
         return {};
     const std::optional<NeuralVoice> voice = NeuralVoice::inspect(staged, error);
     if (!voice || !check(staged, error))
         return {};
-    const QString id = staged == staging.path() ? baseName(source) : QDir(staged).dirName();
+    const QString id = installedName(staged == staging.path() ? baseName(source) : QDir(staged).dirName());
     const QString destination = voices + u'/' + id;
     if (!isPlainName(id)) {
-        *error = VoiceInstaller::tr("\"%1\" is not a usable voice name.").arg(id);
+        *error = VoiceInstaller::tr("\"%1\" is not a usable voice name.").arg(DisplayText::clean(id));
         return {};
     }
     if (QFileInfo::exists(destination)) {
-        *error = VoiceInstaller::tr("A voice named \"%1\" is already installed; remove it first.").arg(id);
+        *error = VoiceInstaller::tr("A voice named \"%1\" is already installed; remove it first.")
+                     .arg(DisplayText::clean(id));
         return {};
     }
     QString reason;
@@ -251,17 +177,28 @@ bool VoiceInstaller::remove(const QString& id, QString* error) const
 {
     const QString voices = NeuralVoice::voicesFolder();
     const QString folder = voices + u'/' + id;
+    const QString shown = DisplayText::clean(id);
     if (!isPlainName(id) || !QFileInfo(folder).isDir()) {
-        *error = VoiceInstaller::tr("No neural voice \"%1\" is installed.").arg(id);
+        *error = VoiceInstaller::tr("No neural voice \"%1\" is installed.").arg(shown);
         return false;
     }
-    // Out of the list first, so that a deletion cut short never leaves half a voice listed.
+    // Out of the list first, so that the desktop program never loads a voice
+    // half deleted; what a removal cut short by a crash left is removed here.
     const QString doomed = voices + u"/.remove-"_s + id;
-    QDir(doomed).removeRecursively();
-    if (!QDir().rename(folder, doomed)) {
-        *error = VoiceInstaller::tr("The voice \"%1\" could not be removed.").arg(id);
+    QString reason;
+    if (!TreeRemoval::remove(doomed, &reason) || !QDir().rename(folder, doomed)) {
+        *error = VoiceInstaller::tr("The voice \"%1\" could not be removed%2.")
+                     .arg(shown, reason.isEmpty() ? QString() : u" ("_s + reason + u')');
         return false;
     }
-    QDir(doomed).removeRecursively();
-    return true;
+    if (TreeRemoval::remove(doomed, &reason))
+        return true;
+    // What could not be removed goes back under its name: the voice stays
+    // listed as what it is, and removing it again retries what is left.
+    const bool back = QDir().rename(doomed, folder);
+    *error = VoiceInstaller::tr("The voice \"%1\" could not be removed completely (%2)%3")
+                 .arg(shown, reason,
+                     back ? VoiceInstaller::tr("; it is still installed, remove it again once the cause is fixed.")
+                          : VoiceInstaller::tr("; what is left is in %1.").arg(DisplayText::clean(doomed)));
+    return false;
 }

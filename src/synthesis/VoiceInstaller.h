@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 // Installs neural voices into the voices folder and removes them. A voice
 // comes as a folder or as a downloaded .tar.bz2, .tar.gz, .tar.xz or .zip of
@@ -20,9 +21,13 @@ public:
     // running program.
     explicit VoiceInstaller(QString checker = {});
 
-    // The installed voice's folder name, or empty with `error` filled.
-    QString install(const QString& source, QString* error) const;
-    // Removes the installed voice `id` (its folder name).
+    // The installed voice's folder name, or empty with `error` filled. Only
+    // what a voice needs is taken (VoiceArchive); the names of the files left
+    // out go to `skipped`.
+    QString install(const QString& source, QString* error, QStringList* skipped = nullptr) const;
+    // Removes the installed voice `id` (its folder name). When any of it
+    // cannot be removed the voice stays installed and listed, and false
+    // says so; removing it again retries.
     bool remove(const QString& id, QString* error) const;
 
 private:

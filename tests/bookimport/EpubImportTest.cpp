@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -173,6 +175,45 @@ TEST_F(EpubImportTest, BadBooksAreRefusedWithAClearMessage)
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.error.contains(message)) << result.error.toStdString();
     }
+}
+
+// A page with a "billion laughs" subset is refused by the XML parser and
+// read by the HTML parser: without the subset, so no declaration is spoken,
+// and with the page's own text. A title with an escape sequence and a line
+// break (here from the file's name) comes without them.
+TEST_F(EpubImportTest, AnEntityBombsDeclarationsAreNotTextAndTitlesHaveNoControls)
+{
+    QByteArray bomb = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html [\n <!ENTITY a \"lol]>\">\n";
+    for (char name = 'b'; name <= 'j'; ++name)
+        bomb += QByteArray(" <!ENTITY ") + name + " \"" + QByteArray("&") + char(name - 1) + ";"
+            + QByteArray(9, 'x').replace("x", QByteArray("&") + char(name - 1) + ";") + "\">\n";
+    bomb += " <!-- ] not the end -->\n]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>One</title></head>"
+            "<body><h2>Chapter One</h2><p>Kept words.</p><p>&j;</p></body></html>";
+    ZipEntries entries = epub3Book();
+    for (auto& entry : entries) {
+        if (entry.first == u"OEBPS/text/chapter 1.xhtml"_s)
+            entry.second = bomb;
+    }
+    const BookImportResult result = import(entries);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const auto chapter = std::find_if(result.book.sections.begin(), result.book.sections.end(),
+        [](const BookSection& section) { return section.text.contains(u"Kept words."_s); });
+    ASSERT_NE(chapter, result.book.sections.end());
+    EXPECT_FALSE(chapter->text.contains(u"ENTITY"_s)) << chapter->text.toStdString();
+    EXPECT_FALSE(chapter->text.contains(u"lol"_s)) << chapter->text.toStdString();
+    EXPECT_TRUE(chapter->text.startsWith(u"Chapter One"_s)) << chapter->text.toStdString();
+
+    // The same page as a file of its own, which the parsers read a piece at a time.
+    const BookImportResult page = importBytes(bomb, u"page.xhtml"_s);
+    ASSERT_TRUE(page.ok()) << page.error.toStdString();
+    QString text;
+    for (const BookSection& section : page.book.sections)
+        text += section.text;
+    EXPECT_TRUE(text.startsWith(u"Chapter One\nKept words."_s)) << text.toStdString();
+
+    const BookImportResult named = importBytes("Some words.\n", u"Night\x1b[2J\nVerses.md"_s);
+    ASSERT_TRUE(named.ok()) << named.error.toStdString();
+    EXPECT_EQ(named.book.title, u"Night[2J Verses"_s);
 }
 
 } // namespace

@@ -32,11 +32,11 @@ TEST(HeadingNumberRules, ChapterHeadingsAreSpokenAsCardinals)
     };
     const PronunciationRules& rules = HeadingNumberRules::list();
     for (const auto& test : cases) {
-        const SpokenText spoken = rules.apply(test.text);
+        const SpokenText spoken = rules.apply(test.text).value();
         EXPECT_EQ(spoken.text(), test.spoken) << test.text.toStdString();
     }
     // The highlight stays on the numeral as written.
-    const SpokenText spoken = rules.apply(u"CHAPTER XII.\nText"_s);
+    const SpokenText spoken = rules.apply(u"CHAPTER XII.\nText"_s).value();
     const SpokenText::Range range = spoken.toOriginal(qint32(spoken.text().indexOf(u"12"_s)), 2);
     EXPECT_EQ(spoken.original().mid(range.position, range.length), u"CHAPTER XII"_s);
     EXPECT_EQ(HeadingNumberRules::romanNumeral(1994), u"MCMXCIV"_s);
@@ -56,7 +56,7 @@ TEST(HeadingNumberRules, ComeAfterTheUsersRulesUnlessSwitchedOff)
         QString error;
         const std::optional<PronunciationRules> rules = PronunciationFiles::rulesForBook({}, {}, &error);
         EXPECT_TRUE(rules.has_value()) << error.toStdString();
-        return rules ? rules->apply(text).text() : QString();
+        return rules ? rules->apply(text).value().text() : QString();
     };
     EXPECT_EQ(spoken(u"Chapter XII\nText"_s), u"the last chapter\nText"_s);
     EXPECT_EQ(spoken(u"Chapter XI\nText"_s), u"Chapter 11\nText"_s);

@@ -1,5 +1,8 @@
 #include "library/PronunciationRules.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +71,7 @@ TEST(PronunciationRules, ChangeWhatIsSaidAndMapEveryWordBackToTheText)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const SpokenText spoken = rules(testCase.rules).apply(testCase.text);
+        const SpokenText spoken = rules(testCase.rules).apply(testCase.text).value();
         EXPECT_EQ(spoken.text(), testCase.spoken);
         EXPECT_EQ(spoken.original(), testCase.text);
         for (const auto& [word, original] : testCase.highlights)
@@ -81,7 +84,8 @@ TEST(PronunciationRules, AWordPartlyInsideAReplacementHighlightsAllItCameFrom)
     // The second rule matches across the first one's output and the text after it.
     const SpokenText spoken
         = rules({{u"NY"_s, u"New York"_s, Kind::WordCaseSensitive}, {u"York City"_s, u"Yorkcity"_s, Kind::Word}})
-              .apply(u"In NY City today"_s);
+              .apply(u"In NY City today"_s)
+              .value();
     EXPECT_EQ(spoken.text(), u"In New Yorkcity today"_s);
     EXPECT_EQ(originalOf(spoken, u"Yorkcity"_s), u"NY City"_s);
     EXPECT_EQ(originalOf(spoken, u"New"_s), u"NY"_s);
@@ -101,7 +105,7 @@ TEST(PronunciationRules, RuleFilesRoundTripAndBadRulesAreNamedWithTheirLine)
     ASSERT_EQ(rules->rules().size(), 3u);
     EXPECT_EQ(rules->rules()[0], (PronunciationRule {u"Siobhan"_s, u"Shivawn"_s, Kind::Word}));
     EXPECT_EQ(rules->rules()[1].kind, Kind::WordCaseSensitive);
-    EXPECT_EQ(rules->apply(u"It was 30C."_s).text(), u"It was 30 degrees."_s);
+    EXPECT_EQ(rules->apply(u"It was 30C."_s).value().text(), u"It was 30 degrees."_s);
     const std::optional<PronunciationRules> again = PronunciationRules::fromTsv(rules->toTsv(), &error);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->rules(), rules->rules());
@@ -136,7 +140,7 @@ TEST(PronunciationRules, ARuleThatBacktracksForeverGivesUpInsteadOfHanging)
     // Catastrophic backtracking: without a limit this takes longer than any test run.
     const PronunciationRules slow = rules({{u"(a+)+b"_s, u"x"_s, Kind::Regex}, {u"end"_s, u"stop"_s, Kind::Word}});
     const QString text = QString(40, u'a') + u" end"_s;
-    const SpokenText spoken = slow.apply(text);
+    const SpokenText spoken = slow.apply(text).value();
     EXPECT_EQ(spoken.text(), QString(40, u'a') + u" stop"_s);
 }
 
@@ -152,8 +156,48 @@ TEST(PronunciationRules, SoundTextIsCheckedOnceBrokenTextIsLeftAlone)
     const PronunciationRules list
         = rules({{u"Dr."_s, u"Doctor"_s, Kind::Word}, {u"(\\d+)C"_s, u"\\1 degrees"_s, Kind::Regex}});
     const QString broken = u"Dr. Who "_s + QChar(0xD800) + u" 20C"_s;
-    EXPECT_EQ(list.apply(broken).text(), broken);
-    EXPECT_EQ(list.apply(u"Dr. Who \U0001F600 20C"_s).text(), u"Doctor Who \U0001F600 20 degrees"_s);
+    EXPECT_EQ(list.apply(broken).value().text(), broken);
+    EXPECT_EQ(list.apply(u"Dr. Who \U0001F600 20C"_s).value().text(), u"Doctor Who \U0001F600 20 degrees"_s);
+}
+
+} // namespace
+
+namespace {
+
+// Rules that feed on their own output (each doubling what the one before
+// left) stop at the bound, with the rule's file and line named, instead of
+// taking all memory; a rule that grows the text within the bound still works.
+TEST(PronunciationRules, GrowthPastTheBoundStopsWithTheRulesFileAndLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(u"book.tsv"_s);
+    QByteArray doubling = "# doubling\na\taa\tregex\n";
+    for (int i = 0; i < 40; ++i)
+        doubling += "aa\taaaa\tregex\n";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(doubling);
+    out.close();
+    QString error;
+    const std::optional<PronunciationRules> list = PronunciationRules::load(file, &error);
+    ASSERT_TRUE(list) << error.toStdString();
+    // One "a" may become 4 × 1 + 4096 characters: 2^12 = 4096 a's pass, 2^13 do not.
+    EXPECT_FALSE(list->apply(u"a"_s, &error));
+    EXPECT_TRUE(error.contains(u"\u201Caa\u201D on line 14 of "_s + file)) << error.toStdString();
+    // The fingerprint of such rules is taken without growing the text.
+    EXPECT_EQ(list->asBuiltIn().fingerprintFor(u"a"_s), list->fingerprint());
+
+    // A replacement naming a long group many times is cut short, not built whole.
+    const PronunciationRules groups = rules({{u"(a+)"_s, QString(64, u'x').replace(u"x"_s, u"\\1"_s), Kind::Regex}});
+    error.clear();
+    EXPECT_FALSE(groups.apply(QString(100000, u'a'), &error));
+    EXPECT_TRUE(error.contains(u"(number 1)"_s)) << error.toStdString();
+
+    const PronunciationRules tripling = rules({{u"a"_s, u"aaa"_s, Kind::Regex}});
+    const std::optional<SpokenText> spoken = tripling.apply(QString(10000, u'a'));
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text().size(), 30000);
 }
 
 } // namespace

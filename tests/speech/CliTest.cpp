@@ -126,6 +126,13 @@ TEST_F(CliTest, SpeakFileWritesTheQualityAndTheWords)
 
 TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
 {
+    // Rules that each double what the one before left: a → aa, aa → aaaa …
+    QFile growing(path(u"growing.tsv"_s));
+    ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
+    growing.write("a\taa\tregex\n");
+    for (int i = 0; i < 40; ++i)
+        growing.write("aa\taaaa\tregex\n");
+    growing.close();
     struct Case
     {
         QStringList extra;
@@ -139,6 +146,7 @@ TEST_F(CliTest, BadInputIsRefusedWithoutLeavingAFile)
         {{u"--subtitles"_s, u"srt,doc"_s}, u"Unknown subtitle format \"doc\""_s},
         {{u"--track"_s, u"6/5"_s}, u"--track must be"_s},
         {{u"--lexicon"_s, u"/dev/zero"_s}, u"/dev/zero is not a regular file"_s},
+        {{u"--lexicon"_s, path(u"growing.tsv"_s)}, u"on line 11 of "_s + path(u"growing.tsv"_s)},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message.toStdString());

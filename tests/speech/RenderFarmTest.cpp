@@ -1,5 +1,6 @@
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
+#include "library/PronunciationFiles.h"
 #include "render/WordTimings.h"
 #include "support/RecordingPrompt.h"
 
@@ -398,6 +399,33 @@ TEST_F(RenderFarmTest, AVoiceMissingOnTheRenderingMachineIsAClearError)
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(u"\"Zz No Such Voice\" is not installed on this machine"_s))
         << refused.err.toStdString();
+    EXPECT_TRUE(results().isEmpty());
+}
+
+// Rules that grow the text past their bound stop "render" with the rule's
+// file and line, and a task of a plan on the machine that renders it; no
+// audio is made either way.
+TEST_F(RenderFarmTest, RulesThatGrowTheTextTooFarStopRenderAndTasks)
+{
+    makeBook(1);
+    QByteArray growing = "a\taa\tregex\n";
+    for (int i = 0; i < 40; ++i)
+        growing += "aa\taaaa\tregex\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(PronunciationFiles::globalFile()).path()));
+    ASSERT_TRUE(write(PronunciationFiles::globalFile(), growing));
+    // "Chapter 0. It is short.": 23 characters may become 4 × 23 + 4096; the a of
+    // "Chapter" passes that as 2^13 a's, on line 13.
+    const Outcome rendered = runCli({u"render"_s, u"0"_s});
+    EXPECT_EQ(rendered.status, 1);
+    EXPECT_TRUE(rendered.err.contains(u"on line 13 of "_s + PronunciationFiles::globalFile()))
+        << rendered.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(audioFile(chapterLines().front())));
+
+    ASSERT_EQ(plan().status, 0);
+    const Outcome refused = task({u"0"_s});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(u"\u201Caa\u201D on line"_s)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"too long to speak"_s)) << refused.err.toStdString();
     EXPECT_TRUE(results().isEmpty());
 }
 

@@ -94,7 +94,7 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
 TEST_F(PronunciationDialogTest, ShowsTheBuiltInRulesAndSwitchesThemOff)
 {
     const auto spokenHeading = [] {
-        return PronunciationFiles::rulesForBook({}, {}, nullptr).value().apply(u"Chapter XII.\nText"_s).text();
+        return PronunciationFiles::rulesForBook({}, {}, nullptr).value().apply(u"Chapter XII.\nText"_s).value().text();
     };
     EXPECT_EQ(spokenHeading(), u"Chapter 12.\nText"_s);
     PronunciationDialog dialog(*doc);

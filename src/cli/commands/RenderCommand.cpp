@@ -1,6 +1,7 @@
 #include "cli/commands/RenderCommand.h"
 
 #include "audio/AudioTags.h"
+#include "base/RegularFile.h"
 #include "cli/commands/SpeechCommandLine.h"
 #include "cli/commands/SubtitleOption.h"
 #include "cli/common/CommandLibrary.h"
@@ -8,6 +9,7 @@
 #include "cli/common/LibraryOptions.h"
 #include "library/Document.h"
 #include "library/RenderStatistics.h"
+#include "library/TextFileCodec.h"
 #include "render/RenderFingerprint.h"
 
 #include <QCommandLineParser>
@@ -44,7 +46,7 @@ int parseIndex(const QString& text, int count)
 }
 
 // Why a chapter cannot be rendered, or an empty text.
-QString problem(const Chapter& chapter)
+QString problem(const Chapter& chapter, const PronunciationRules& rules)
 {
     if (chapter.ch_output_file.isEmpty())
         return u"it has no audio file name"_s;
@@ -52,7 +54,15 @@ QString problem(const Chapter& chapter)
         return u"it has no text file name"_s;
     if (!QFileInfo(chapter.ch_input_txt).isFile())
         return u"its text file "_s + chapter.ch_input_txt + u" is missing"_s;
-    return {};
+    // Rules that grow the text too far are named here, where their files are
+    // known; a worker only has the joined list.
+    QString reason;
+    if (!rules.isEmpty()) {
+        const std::optional<QByteArray> bytes = RegularFile::read(chapter.ch_input_txt, kMaxTextFileBytes, &reason);
+        if (bytes)
+            rules.apply(decodeEditorText(*bytes), &reason);
+    }
+    return reason;
 }
 
 std::optional<RenderStatistics> parseStats(const QByteArray& output)
@@ -95,7 +105,7 @@ QStringList RenderCommand::renderChapters(Book& book, const std::vector<int>& ch
     for (const int index : chapters) {
         const Chapter& chapter = book.chapters[size_t(index)];
         const QString name = u"%1 \"%2\""_s.arg(index).arg(chapter.ch_title);
-        const QString reason = problem(chapter);
+        const QString reason = problem(chapter, rules);
         if (!reason.isEmpty()) {
             err << QCoreApplication::translate("RenderCommand", "chapter %1 skipped: %2").arg(name, reason) << '\n';
             failed << name;

@@ -11,6 +11,7 @@
 #include "audio/Mp3Encoder.h"
 #include "audio/PlaybackStream.h"
 #include "base/AtomicSave.h"
+#include "base/DisplayText.h"
 #include "base/RegularFile.h"
 #include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
@@ -39,11 +40,13 @@ int voices(QTextStream& out, QTextStream& err)
         err << error << '\n';
         return 1;
     }
+    // One line of three fields a voice, whatever a voice's files call it.
     for (const auto& voice : service->voices())
-        out << voice->name << '\t' << voice->language << '\t' << voice->engine << '\n';
+        out << DisplayText::clean(voice->name) << '\t' << DisplayText::clean(voice->language) << '\t'
+            << DisplayText::clean(voice->engine) << '\n';
     // Voices that are installed but cannot speak: the list alone would not say.
     for (const QString& problem : service->problems())
-        err << problem << '\n';
+        err << DisplayText::clean(problem) << '\n';
     return 0;
 }
 

@@ -1,10 +1,12 @@
 #include "cli/commands/VoiceCommand.h"
 
+#include "base/DisplayText.h"
 #include "cli/common/CommandLibrary.h"
 #include "cli/common/LibraryOptions.h"
 #include "render/VoiceUsers.h"
 #include "synthesis/NeuralModel.h"
 #include "synthesis/NeuralVoice.h"
+#include "synthesis/VoiceArchive.h"
 #include "synthesis/VoiceInstaller.h"
 
 #include <QCommandLineParser>
@@ -67,11 +69,13 @@ QString VoiceCommand::usage()
         "Neural voice commands:\n"
         "  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
         "                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
-        "                              .tar.xz or .zip of it; prints its name and folder name\n"
+        "                              .tar.xz or .zip of it; prints its name and folder name;\n"
+        "                              takes only the files a voice needs and names the others\n"
         "  remove-voice FOLDER_NAME [--library FILE] [--conf FILE]\n"
         "                              remove an installed neural voice; says how many chapters\n"
         "                              of the library use it, whose audio then counts as out of\n"
-        "                              date (as \"render --changed-only\" sees it)\n");
+        "                              date (as \"render --changed-only\" sees it); a voice that\n"
+        "                              cannot be removed completely stays installed (status 1)\n");
 }
 
 int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -95,11 +99,14 @@ int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
         out << "sample-rate\t" << sampleRate << "\nsamples\t" << samples << '\n';
         return 0;
     }
-    const QString id = VoiceInstaller().install(arguments.at(1), &error);
+    QStringList skipped;
+    const QString id = VoiceInstaller().install(arguments.at(1), &error, &skipped);
     if (id.isEmpty()) {
         err << error << '\n';
         return 1;
     }
-    out << NeuralVoice::readableName(id) << '\t' << id << '\n';
+    out << NeuralVoice::readableName(id) << '\t' << DisplayText::clean(id) << '\n';
+    if (!skipped.isEmpty())
+        err << VoiceArchive::skippedNote(skipped) << '\n';
     return 0;
 }

@@ -234,6 +234,12 @@ void VoiceEngine::setVolume(int volume)
 
 int VoiceEngine::speakPrepared(const QString& text, const HighlightTarget& target)
 {
+    // Rules that would make the text too long to speak are named, and nothing is said.
+    QString rulesProblem;
+    if (m_rules && !m_rules->apply(text, &rulesProblem)) {
+        showMessage(rulesProblem, tr("Pronunciation Rules"), PromptIcon::Warning);
+        return int(kSpeechFailed);
+    }
     const qint64 request = m_service ? m_service->speak(text, m_audioDevice, m_rules) : kSpeechFailed;
     if (request < 0) {
         showMessage(tr("Speaking error\r\n"), {}, PromptIcon::Information);

@@ -1,10 +1,12 @@
 #include "gui/voice/VoiceInstallCommands.h"
 
+#include "base/DisplayText.h"
 #include "gui/voice/RemoveVoiceDialog.h"
 #include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
 #include "render/VoiceUsers.h"
 #include "synthesis/NeuralVoice.h"
+#include "synthesis/VoiceArchive.h"
 #include "synthesis/VoiceInstaller.h"
 
 #include <QFileInfo>
@@ -60,15 +62,17 @@ void VoiceInstallCommands::installFrom(const QString& path)
     // Parameters in, result out: the worker touches no widget.
     m_worker = QThread::create([this, path] {
         QString error;
-        const QString id = VoiceInstaller().install(path, &error);
+        QStringList skipped;
+        const QString id = VoiceInstaller().install(path, &error, &skipped);
+        const QString note = VoiceArchive::skippedNote(skipped);
         QMetaObject::invokeMethod(
-            this, [this, id, error] { finishInstall(id, error); }, Qt::QueuedConnection);
+            this, [this, id, error, note] { finishInstall(id, error, note); }, Qt::QueuedConnection);
     });
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
     m_worker->start();
 }
 
-void VoiceInstallCommands::finishInstall(const QString& id, const QString& error)
+void VoiceInstallCommands::finishInstall(const QString& id, const QString& error, const QString& note)
 {
     m_installing = false;
     m_worker = nullptr; // its last act was to send this; it deletes itself
@@ -77,7 +81,8 @@ void VoiceInstallCommands::finishInstall(const QString& id, const QString& error
     if (id.isEmpty())
         m_document.prompt().message(error, tr("Install Voice"), PromptIcon::Warning);
     else
-        reloadVoices(tr("The voice \"%1\" is installed.").arg(NeuralVoice::readableName(id)));
+        reloadVoices(tr("The voice \"%1\" is installed.").arg(NeuralVoice::readableName(id))
+            + (note.isEmpty() ? QString() : u'\n' + note));
     emit installFinished(id, error);
 }
 
@@ -99,8 +104,9 @@ void VoiceInstallCommands::removeVoice()
     QStringList tips;
     for (const QString& id : ids) {
         const std::optional<NeuralVoice> voice = NeuralVoice::checked(NeuralVoice::voicesFolder() + u'/' + id);
-        names << (voice ? u"%1 \u2014 %2"_s.arg(voice->name, voice->language) : tr("%1 (cannot be used)").arg(id));
-        tips << NeuralVoice::voicesFolder() + u'/' + id;
+        names << (voice ? u"%1 \u2014 %2"_s.arg(voice->name, voice->language)
+                        : tr("%1 (cannot be used)").arg(DisplayText::clean(id)));
+        tips << DisplayText::clean(NeuralVoice::voicesFolder() + u'/' + id);
     }
     // Window-modal, so the library cannot change under the choice; it goes
     // when it closes and the removal carries on from its accepted signal.

@@ -41,7 +41,7 @@ signals:
     void installFinished(const QString& id, const QString& error);
 
 private:
-    void finishInstall(const QString& id, const QString& error);
+    void finishInstall(const QString& id, const QString& error, const QString& note);
     void removeChosenVoice(const QString& id);
     void reloadVoices(const QString& done);
 
