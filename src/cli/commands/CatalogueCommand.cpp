@@ -1,7 +1,6 @@
 #include "cli/commands/CatalogueCommand.h"
 
 #include "base/DisplayText.h"
-#include "base/RegularFile.h"
 #include "base/TerminationWatcher.h"
 #include "synthesis/NeuralVoice.h"
 #include "voicecatalogue/CatalogueAddress.h"
@@ -11,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextStream>
 
 #include <csignal>
@@ -75,7 +75,7 @@ int CatalogueCommand::list(const ListOptions& options, QTextStream& out, QTextSt
             continue;
         }
         out << voice.key << '\t' << voice.languageCode << '\t' << voice.quality << '\t'
-            << RegularFile::sizeText(voice.totalBytes()) << '\t'
+            << QLocale::c().formattedDataSize(voice.totalBytes(), 1, QLocale::DataSizeTraditionalFormat) << '\t'
             << (isInstalled(voice.key) ? CatalogueCommand::tr("installed") : CatalogueCommand::tr("available")) << '\n';
     }
     if (!options.keysOnly) {
