@@ -28,6 +28,7 @@ namespace {
 // A partial download nobody went on with for this long is given up.
 constexpr qint64 kStaleSeconds = 7LL * 24 * 3600;
 constexpr qint64 kHashChunk = 1024 * 1024;
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
 QString lockPath(const QString& key)
 {
@@ -192,10 +193,12 @@ void VoiceDownload::request()
     m_file.setFileName(m_folder + u'/' + file.fileName);
     if (m_file.size() > file.size)
         m_file.remove();
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: the answer comes in large blocks, and each is on the disk before the next.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         fail(tr("The voice's file %1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString()));
         return;
     }
+    m_written = m_file.size();
     ++m_attempts;
     m_accepting = false;
     QNetworkRequest request(file.url);
@@ -203,10 +206,13 @@ void VoiceDownload::request()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // The bytes as stored: a compressed answer would not match the sizes and ranges.
     request.setRawHeader("Accept-Encoding", "identity");
-    if (m_file.size() > 0)
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_file.size()) + '-');
+    if (m_written > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_written) + '-');
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
+    // Taken in blocks of bounded size: an unbounded buffer grows by copying
+    // when the disk is slower than the network.
+    reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &VoiceDownload::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &VoiceDownload::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &VoiceDownload::onReplyFinished);
@@ -221,13 +227,14 @@ void VoiceDownload::onMetaData()
     if (statusValue.isValid() && reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
         return; // the answer after the redirection follows
     const int status = statusValue.isValid() ? statusValue.toInt() : 200; // a file: address has none
-    const qint64 have = m_file.size();
+    const qint64 have = m_written;
     if (status == 206) {
         // The range must start where the file ends, or the file would be spliced wrongly.
         const QByteArray range = reply->rawHeader("Content-Range");
         const bool fits = range.startsWith("bytes " + QByteArray::number(have) + '-');
         if (!fits) {
             m_file.resize(0);
+            m_written = 0;
             m_accepting = false;
             return;
         }
@@ -238,6 +245,7 @@ void VoiceDownload::onMetaData()
             fail(tr("The voice's file %1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString()));
             return;
         }
+        m_written = 0;
         m_accepting = true;
     }
 }
@@ -251,7 +259,7 @@ void VoiceDownload::onReadyRead()
     if (!m_accepting || data.isEmpty())
         return;
     const CatalogueFile& file = currentFile();
-    if (m_file.size() + data.size() > file.size) {
+    if (m_written + data.size() > file.size) {
         fail(tr("The file %1 of the voice \"%2\" is larger than the catalogue says (%3 bytes).")
                  .arg(DisplayText::clean(file.path), DisplayText::clean(m_voice.key))
                  .arg(file.size));
@@ -262,7 +270,8 @@ void VoiceDownload::onReadyRead()
         fail(tr("The voice's file %1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString()));
         return;
     }
-    emit progress(m_doneBefore + m_file.size(), m_voice.totalBytes());
+    m_written += data.size();
+    emit progress(m_doneBefore + m_written, m_voice.totalBytes());
 }
 
 void VoiceDownload::onReplyFinished()
@@ -287,10 +296,11 @@ void VoiceDownload::onReplyFinished()
         // The server has no such range: the partial file is not a start of its file.
         m_restarted = true;
         m_file.resize(0);
+        m_written = 0;
         request();
         return;
     }
-    if (status >= 300 && status != 416) {
+    if (status >= 300) {
         fail(tr("The voice \"%1\" cannot be downloaded: the server answered %2 %3 for %4.")
                  .arg(DisplayText::clean(m_voice.key))
                  .arg(status)
@@ -304,7 +314,7 @@ void VoiceDownload::onReplyFinished()
                  .arg(DisplayText::clean(m_voice.key), DisplayText::clean(reply->errorString()), shownPath));
         return;
     }
-    if (m_file.size() == file.size) {
+    if (m_written == file.size) {
         m_file.close();
         m_doneBefore += file.size;
         ++m_index;

@@ -104,6 +104,7 @@ private:
     std::size_t m_index = 0;
     int m_attempts = 0;
     qint64 m_doneBefore = 0; // bytes of the files before the current one
+    qint64 m_written = 0; // bytes in the current file
     int m_generation = 0;
 };
 
