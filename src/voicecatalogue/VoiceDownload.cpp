@@ -171,7 +171,8 @@ void VoiceDownload::nextFile()
         const CatalogueFile& file = currentFile();
         const QString path = m_folder + u'/' + file.fileName;
         // A file complete from an earlier try is checked with the others.
-        if (QFileInfo(path).size() != file.size)
+        const QFileInfo present(path);
+        if (!present.exists() || present.size() != file.size)
             break;
         m_doneBefore += file.size;
         ++m_index;

@@ -105,6 +105,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             m_bodies.insert(kFolder + kKey + suffix, file.readAll());
         }
+        // An empty file is a file too.
+        m_bodies.insert(kFolder + u"MODEL_CARD"_s, QByteArray());
         ASSERT_TRUE(m_server.listen());
         for (auto it = m_bodies.begin(); it != m_bodies.end(); ++it)
             m_server.addFile(u"/voices/"_s + it.key(), it.value());
@@ -299,7 +301,7 @@ TEST_F(VoiceCatalogueTest, RefusedDownloadsInstallNothingAndLeaveNothing)
                         {u"md5_digest"_s, u"00000000000000000000000000000000"_s}});
             },
             u"does not match the catalogue's size and checksum"_s},
-        {u"missing file"_s, [&](QJsonObject& f) { f.insert(kFolder + u"MODEL_CARD"_s, fileFacts("card")); }, u"404"_s},
+        {u"missing file"_s, [&](QJsonObject& f) { f.insert(kFolder + u"LICENSE"_s, fileFacts("licence")); }, u"404"_s},
         {u"leaves the catalogue"_s,
             [&](QJsonObject& f) { f.insert(u"../../elsewhere/"_s + kKey + u".onnx.json"_s, f.take(config)); },
             u"outside the catalogue's folder"_s},
