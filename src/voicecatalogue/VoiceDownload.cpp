@@ -200,6 +200,7 @@ void VoiceDownload::request()
         return;
     }
     m_written = m_file.size();
+    m_writtenBefore = m_written;
     ++m_attempts;
     m_accepting = false;
     QNetworkRequest request(file.url);
@@ -328,6 +329,10 @@ void VoiceDownload::onReplyFinished()
 
 void VoiceDownload::retryOrInterrupt(const QString& reason)
 {
+    // Only tries that brought nothing count: a connection that keeps breaking
+    // but gets further each time goes on to the end.
+    if (m_written > m_writtenBefore)
+        m_attempts = 0;
     if (m_attempts < kMaxAttempts) {
         // A moment's wait, longer each time, for a connection that came back.
         const int generation = m_generation;

@@ -45,7 +45,8 @@ class VoiceDownload final : public QObject
 public:
     // A server that sends nothing for this long has dropped the transfer.
     static constexpr int kStallTimeoutMs = 30000;
-    // Tries for one file, the first included, before the download counts as interrupted.
+    // Tries in a row that bring no new bytes of a file, the first included,
+    // before the download counts as interrupted.
     static constexpr int kMaxAttempts = 5;
 
     // `checker` as for VoiceInstaller (empty: quillomat-cli beside the program).
@@ -105,6 +106,7 @@ private:
     int m_attempts = 0;
     qint64 m_doneBefore = 0; // bytes of the files before the current one
     qint64 m_written = 0; // bytes in the current file
+    qint64 m_writtenBefore = 0; // bytes in it when the last request was made
     int m_generation = 0;
 };
 
