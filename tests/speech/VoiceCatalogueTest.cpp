@@ -329,16 +329,50 @@ TEST_F(VoiceCatalogueTest, RefusedDownloadsInstallNothingAndLeaveNothing)
 
 TEST_F(VoiceCatalogueTest, CutTransferGoesOnWithRangeOrStartsOver)
 {
-    for (const bool ignoreRanges : {false, true}) {
+    const QString whole = u"/voices/"_s + model();
+    const qsizetype size = m_bodies.value(model()).size();
+    const auto from = [&](qsizetype offset) {
+        return whole + u" bytes=%1-"_s.arg(offset);
+    };
+    // What the server was asked for the model since `before`. Qt's network
+    // access sends a request again by itself when a connection closes before
+    // it read an answer, so a request repeated at once counts once.
+    const auto modelRequests = [&](qsizetype before) {
+        QStringList asked;
+        for (const QString& request : m_server.requests().mid(before).filter(QRegularExpression(u"\\.onnx( |$)"_s))) {
+            if (asked.isEmpty() || asked.back() != request)
+                asked << request;
+        }
+        return asked;
+    };
+    struct Case
+    {
+        bool ignoreRanges;
+        qsizetype cutAfter;
+        int cuts;
+    };
+    const Case cases[] = {
+        {false, size / 2, 1},
+        // A server that does not take ranges sends the whole file again.
+        {true, size / 2, 1},
+        // Cut again and again, more often than tries without progress are allowed, each getting further.
+        {false, size / 40, 30},
+    };
+    for (const Case& c : cases) {
         const QString address = publish({{kKey, entry(kKey, files())}});
-        m_server.setIgnoreRanges(ignoreRanges);
-        m_server.cut(u"/voices/"_s + model(), m_bodies.value(model()).size() / 2);
+        m_server.setIgnoreRanges(c.ignoreRanges);
+        m_server.cut(whole, c.cutAfter, false, c.cuts);
         const qsizetype before = m_server.requests().size();
         const Outcome installed = runCli({u"install-voice"_s, kKey, u"--catalogue"_s, address});
         ASSERT_EQ(installed.status, 0) << installed.err.toStdString();
-        const QString asked = m_server.requests().mid(before).filter(QRegularExpression(u"\\.onnx( |$)"_s)).join(u'|');
-        EXPECT_EQ(asked, u"/voices/%1|/voices/%1 bytes=%2-"_s.arg(model()).arg(m_bodies.value(model()).size() / 2))
-            << ignoreRanges;
+        const QStringList asked = modelRequests(before);
+        if (c.cuts == 1) {
+            EXPECT_EQ(asked.join(u'|').toStdString(), (whole + u'|' + from(size / 2)).toStdString());
+        } else {
+            ASSERT_GT(asked.size(), VoiceDownload::kMaxAttempts + 1) << asked.join(u'|').toStdString();
+            for (qsizetype i = 1; i < asked.size(); ++i)
+                EXPECT_EQ(asked.at(i), from(i * c.cutAfter)) << asked.join(u'|').toStdString();
+        }
         EXPECT_EQ(voicesFolderEntries(), QStringList {kKey});
         EXPECT_EQ(runCli({u"remove-voice"_s, kKey}).status, 0);
     }
