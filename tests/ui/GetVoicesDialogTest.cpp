@@ -167,5 +167,19 @@ TEST_F(GetVoicesDialogTest, LoadsSearchesFiltersAndInstallsIntoTheVoiceLists)
     EXPECT_TRUE(dialog->statusText().contains(u"404"_s)) << dialog->statusText().toStdString();
     EXPECT_EQ(QDir(NeuralVoice::voicesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList {kKey});
+
+    // Cancel Download while the server hangs halfway: nothing stays.
+    m_server.addFile(u"/piper/de/de_DE-gone-low.onnx"_s, "gone");
+    m_server.cut(u"/piper/de/de_DE-gone-low.onnx"_s, 2, true);
+    auto* cancel = dialog->findChild<QPushButton*>(u"cancelDownload"_s);
+    install->click();
+    ASSERT_TRUE(cancel->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains(u"/piper/de/de_DE-gone-low.onnx"_s); }));
+    cancel->click();
+    EXPECT_FALSE(dialog->isDownloading());
+    EXPECT_TRUE(dialog->statusText().contains(u"cancelled"_s)) << dialog->statusText().toStdString();
+    EXPECT_TRUE(install->isEnabled());
+    EXPECT_EQ(QDir(NeuralVoice::voicesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList {kKey});
     dialog->close();
 }
