@@ -198,8 +198,11 @@ bool VoiceCatalogue::readFiles(const QJsonObject& files, CatalogueVoice& voice, 
 
 const CatalogueVoice* VoiceCatalogue::find(const QString& key) const
 {
-    const auto found = std::find_if(
+    auto found = std::find_if(
         m_voices.begin(), m_voices.end(), [&key](const CatalogueVoice& voice) { return voice.key == key; });
+    if (found == m_voices.end())
+        found = std::find_if(m_voices.begin(), m_voices.end(),
+            [&key](const CatalogueVoice& voice) { return voice.aliases.contains(key); });
     return found == m_voices.end() ? nullptr : &*found;
 }
 

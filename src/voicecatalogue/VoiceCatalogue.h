@@ -40,6 +40,8 @@ public:
     const std::vector<CatalogueVoice>& voices() const { return m_voices; }
     // One line for each entry left out, naming it.
     const QStringList& problems() const { return m_problems; }
+    // The voice with this key, else the one that names it among its aliases
+    // (the earlier keys of a renamed voice).
     const CatalogueVoice* find(const QString& key) const;
     // The voice keys, sorted.
     QStringList keys() const;

@@ -189,7 +189,9 @@ TEST(VoiceCatalogueParseTest, EntriesOutsideTheFolderOrMalformedAreLeftOutByName
         {u"notobject"_s, QJsonValue(42), u"no JSON object"_s},
         {u".hidden"_s, voice(u"a/v.onnx"_s, good), u"folder name"_s},
     };
-    QJsonObject document {{u"fine"_s, keyed(voice(u"en/fine/v.onnx"_s, good), u"fine"_s)}};
+    QJsonObject fine = keyed(voice(u"en/fine/v.onnx"_s, good), u"fine"_s).toObject();
+    fine.insert(u"aliases"_s, QJsonArray {u"fine-old"_s});
+    QJsonObject document {{u"fine"_s, fine}};
     for (const Case& c : cases)
         document.insert(c.key, keyed(c.value, c.key));
     for (const QString& address : {u"https://mirror.example/piper/voices.json"_s, u"file:///srv/piper/voices.json"_s}) {
@@ -198,6 +200,9 @@ TEST(VoiceCatalogueParseTest, EntriesOutsideTheFolderOrMalformedAreLeftOutByName
             = VoiceCatalogue::parse(QJsonDocument(document).toJson(), QUrl(address), &error);
         ASSERT_TRUE(catalogue) << error.toStdString();
         ASSERT_EQ(catalogue->keys(), QStringList {u"fine"_s}) << catalogue->problems().join(u'\n').toStdString();
+        // An earlier name of the voice finds it too.
+        EXPECT_EQ(catalogue->find(u"fine-old"_s), catalogue->find(u"fine"_s));
+        EXPECT_EQ(catalogue->find(u"climbs"_s), nullptr);
         EXPECT_EQ(catalogue->voices().front().files.front().url, QUrl(address).resolved(QUrl(u"en/fine/v.onnx"_s)));
         ASSERT_EQ(catalogue->problems().size(), qsizetype(std::size(cases))) << address.toStdString();
         for (const Case& c : cases) {
