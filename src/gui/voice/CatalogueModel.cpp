@@ -80,6 +80,11 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const
         return voice->quality;
     case kInstalledRole:
         return installed;
+    case Qt::TextAlignmentRole:
+        // Figures line up on their last digit.
+        return index.column() == SizeColumn || index.column() == SpeakersColumn
+            ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+            : QVariant();
     case Qt::ToolTipRole:
         return tr("%1, %2 (%3)").arg(voice->key, languageText(*voice), voice->languageCode);
     case Qt::DisplayRole:

@@ -73,11 +73,13 @@ void GetVoicesDialog::buildControls()
     searchLabel->setBuddy(m_search);
     m_language = new QComboBox(this);
     m_language->setObjectName(u"languageFilter"_s);
+    m_language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_language->setAccessibleName(tr("Language"));
     auto* languageLabel = new QLabel(tr("&Language:"), this);
     languageLabel->setBuddy(m_language);
     m_quality = new QComboBox(this);
     m_quality->setObjectName(u"qualityFilter"_s);
+    m_quality->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_quality->setAccessibleName(tr("Quality"));
     auto* qualityLabel = new QLabel(tr("&Quality:"), this);
     qualityLabel->setBuddy(m_quality);
@@ -92,6 +94,7 @@ void GetVoicesDialog::buildControls()
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(CatalogueModel::KeyColumn, Qt::AscendingOrder);
     m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setMinimumSize(640, 300);
@@ -176,6 +179,7 @@ void GetVoicesDialog::onCatalogueLoaded()
     }
     m_model->setVoices(catalogue->voices());
     fillFilters();
+    m_table->resizeColumnsToContents();
     QString status = tr("%n voice(s) in the catalogue.", nullptr, int(catalogue->voices().size()));
     // The first refused entry says what kind of trouble it is; the count says how much.
     if (!catalogue->problems().isEmpty())
