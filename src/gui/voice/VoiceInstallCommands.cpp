@@ -2,8 +2,8 @@
 
 #include "base/DisplayText.h"
 #include "gui/voice/RemoveVoiceDialog.h"
-#include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
+#include "render/VoiceEngine.h"
 #include "render/VoiceUsers.h"
 #include "synthesis/NeuralVoice.h"
 #include "synthesis/VoiceArchive.h"
