@@ -27,7 +27,9 @@ namespace {
 
 bool exists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0;
 }
 

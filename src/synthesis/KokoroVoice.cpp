@@ -22,17 +22,16 @@ constexpr int kMaxStyleSize = 65536;
 // voices.bin, as the release notes list them; used when a model does not name
 // its speakers itself.
 // kokoro-en-v0_19 (11 speakers, English only).
-const std::array<const char*, 11> kV019 {
-    "af", "af_bella", "af_nicole", "af_sarah", "af_sky", "am_adam", "am_michael", "bf_emma", "bf_isabella",
-    "bm_george", "bm_lewis"};
+const std::array<const char*, 11> kV019 {"af", "af_bella", "af_nicole", "af_sarah", "af_sky", "am_adam", "am_michael",
+    "bf_emma", "bf_isabella", "bm_george", "bm_lewis"};
 // kokoro-multi-lang-v1_0 (53 speakers).
 const std::array<const char*, 53> kV10 {"af_alloy", "af_aoede", "af_bella", "af_heart", "af_jessica", "af_kore",
-    "af_nicole", "af_nova", "af_river", "af_sarah", "af_sky", "am_adam", "am_echo", "am_eric", "am_fenrir",
-    "am_liam", "am_michael", "am_onyx", "am_puck", "am_santa", "bf_alice", "bf_emma", "bf_isabella", "bf_lily",
-    "bm_daniel", "bm_fable", "bm_george", "bm_lewis", "ef_dora", "em_alex", "ff_siwis", "hf_alpha", "hf_beta",
-    "hm_omega", "hm_psi", "if_sara", "im_nicola", "jf_alpha", "jf_gongitsune", "jf_nezumi", "jf_tebukuro",
-    "jm_kumo", "pf_dora", "pm_alex", "pm_santa", "zf_xiaobei", "zf_xiaoni", "zf_xiaoxiao", "zf_xiaoyi",
-    "zm_yunjian", "zm_yunxi", "zm_yunxia", "zm_yunyang"};
+    "af_nicole", "af_nova", "af_river", "af_sarah", "af_sky", "am_adam", "am_echo", "am_eric", "am_fenrir", "am_liam",
+    "am_michael", "am_onyx", "am_puck", "am_santa", "bf_alice", "bf_emma", "bf_isabella", "bf_lily", "bm_daniel",
+    "bm_fable", "bm_george", "bm_lewis", "ef_dora", "em_alex", "ff_siwis", "hf_alpha", "hf_beta", "hm_omega", "hm_psi",
+    "if_sara", "im_nicola", "jf_alpha", "jf_gongitsune", "jf_nezumi", "jf_tebukuro", "jm_kumo", "pf_dora", "pm_alex",
+    "pm_santa", "zf_xiaobei", "zf_xiaoni", "zf_xiaoxiao", "zf_xiaoyi", "zm_yunjian", "zm_yunxi", "zm_yunxia",
+    "zm_yunyang"};
 // kokoro-multi-lang-v1_1 (103 speakers: Kokoro v1.1-zh).
 const std::array<const char*, 103> kV11 {"af_maple", "af_sol", "bf_vale", "zf_001", "zf_002", "zf_003", "zf_004",
     "zf_005", "zf_006", "zf_007", "zf_008", "zf_017", "zf_018", "zf_019", "zf_021", "zf_022", "zf_023", "zf_024",
@@ -54,9 +53,9 @@ struct Language
 
 // The first letter of a Kokoro speaker's name says the language it speaks.
 // British English is espeak-ng's "en": it has no voice named "en-gb".
-constexpr std::array<Language, 9> kLanguages {{{'a', "en-us", "en-us"}, {'b', "en-gb", "en"}, {'e', "es", "es"},
-    {'f', "fr", "fr"}, {'h', "hi", "hi"}, {'i', "it", "it"}, {'j', "ja", "ja"}, {'p', "pt-br", "pt-br"},
-    {'z', "zh", "cmn"}}};
+constexpr std::array<Language, 9> kLanguages {
+    {{'a', "en-us", "en-us"}, {'b', "en-gb", "en"}, {'e', "es", "es"}, {'f', "fr", "fr"}, {'h', "hi", "hi"},
+        {'i', "it", "it"}, {'j', "ja", "ja"}, {'p', "pt-br", "pt-br"}, {'z', "zh", "cmn"}}};
 
 QString valueOf(const KokoroVoice::Metadata& metadata, const char* key)
 {
@@ -105,7 +104,8 @@ bool KokoroVoice::inspect(NeuralVoice& voice, const Metadata& metadata, int inpu
     // Without any of these the runtime ends the process while loading.
     for (const char* key : {"sample_rate", "n_speakers", "has_espeak", "style_dim"}) {
         if (valueOf(metadata, key).isEmpty()) {
-            *error = tr("The model %1 lacks the metadata \"%2\" that the runtime needs; it is not a Kokoro model as released.")
+            *error = tr(
+                "The model %1 lacks the metadata \"%2\" that the runtime needs; it is not a Kokoro model as released.")
                          .arg(model, QLatin1String(key));
             return false;
         }
@@ -154,7 +154,9 @@ QString KokoroVoice::speakerName(const QStringList& modelNames, int count, int i
 {
     if (modelNames.size() == count && !modelNames.at(index).isEmpty())
         return modelNames.at(index);
-    const auto fromList = [index](const auto& list) { return QString::fromLatin1(list.at(size_t(index))); };
+    const auto fromList = [index](const auto& list) {
+        return QString::fromLatin1(list.at(size_t(index)));
+    };
     if (count == int(kV019.size()))
         return fromList(kV019);
     if (count == int(kV10.size()))

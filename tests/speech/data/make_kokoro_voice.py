@@ -12,13 +12,14 @@ speaker's loudness.
 
 usage: make_kokoro_voice.py FOLDER [--speakers N] [--names a,b] [--no-names]
                                    [--bad-voices] [--missing KEY] [--no-tokens]
-                                   [--work N] [--int8]
+                                   [--work N] [--int8] [--no-data]
 
 --bad-voices writes a voices.bin one row short; --missing KEY leaves the
 metadata key out; --no-tokens writes no tokens.txt; --work N passes each block
 of 256 samples through N matrix products of 256 x 256 so that synthesis costs
 time as a real model's does (for the benchmark); --int8 names the model
-model.int8.onnx, as the quantized releases do.
+model.int8.onnx, as the quantized releases do; --no-data leaves out the
+espeak-ng data the releases bring (the system's is used then).
 """
 import argparse
 import os
@@ -111,6 +112,7 @@ def main():
     parser.add_argument("--no-tokens", action="store_true")
     parser.add_argument("--work", type=int, default=0)
     parser.add_argument("--int8", action="store_true")
+    parser.add_argument("--no-data", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     names = [] if args.no_names else args.names.split(",")[: args.speakers]
@@ -129,7 +131,7 @@ def main():
     # As the releases bring it: espeak-ng's data inside the voice's folder;
     # Debian's, with the English dictionary only, to stay small.
     data_dir = os.path.join(args.folder, "espeak-ng-data")
-    if not os.path.exists(data_dir):
+    if not args.no_data and not os.path.exists(data_dir):
         for candidate in ("/usr/lib/x86_64-linux-gnu/espeak-ng-data", "/usr/lib/aarch64-linux-gnu/espeak-ng-data",
                           "/usr/share/espeak-ng-data"):
             if os.path.exists(os.path.join(candidate, "phontab")):
