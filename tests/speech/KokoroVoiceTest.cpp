@@ -187,9 +187,9 @@ TEST_F(KokoroVoiceTest, AnArchiveInstallsSpeaksAndRendersChaptersAndGoesWithAllI
 {
     // As released: a .tar.bz2 of the folder, the quantized model's name.
     ASSERT_TRUE(makeModel(path(u"pack/kokoro-int8-test"_s), {u"--int8"_s}, true));
-    ASSERT_EQ(run(u"tar"_s,
-                  {u"-cjf"_s, path(u"kokoro-int8-test.tar.bz2"_s), u"-C"_s, path(u"pack"_s), u"kokoro-int8-test"_s})
-                  .status,
+    ASSERT_EQ(
+        run(u"tar"_s, {u"-cjf"_s, path(u"kokoro-int8-test.tar.bz2"_s), u"-C"_s, path(u"pack"_s), u"kokoro-int8-test"_s})
+            .status,
         0);
     const Outcome installed = runCli({u"install-voice"_s, path(u"kokoro-int8-test.tar.bz2"_s)});
     ASSERT_EQ(installed.status, 0) << installed.err.toStdString();
@@ -223,8 +223,8 @@ TEST_F(KokoroVoiceTest, AnArchiveInstallsSpeaksAndRendersChaptersAndGoesWithAllI
     // Chapters of a library choose a speaker each; "render" makes their audio with it.
     const QString data = path(u"quill.dat"_s);
     const QString conf = path(u"quill.cnf"_s);
-    const QStringList voices {u"af_bella (kokoro int8 test, neural)"_s, u"BM_GEORGE (KOKORO INT8 TEST, NEURAL)"_s,
-        u"English (America)"_s};
+    const QStringList voices {
+        u"af_bella (kokoro int8 test, neural)"_s, u"BM_GEORGE (KOKORO INT8 TEST, NEURAL)"_s, u"English (America)"_s};
     {
         RecordingPrompt prompt;
         Document document(prompt, nullptr, DocumentPaths {data, conf});
@@ -271,12 +271,14 @@ TEST_F(KokoroVoiceTest, FilesTheRuntimeWouldDieOnAreRefusedWithTheReasonAndNothi
         QString message;
     };
     const Case cases[] = {
-        {u"short-table"_s, {u"--bad-voices"_s}, u"voices.bin (1043456 bytes) is not a table of speakers of 510 \u00d7 256"_s},
+        {u"short-table"_s, {u"--bad-voices"_s},
+            u"voices.bin (1043456 bytes) is not a table of speakers of 510 \u00d7 256"_s},
         {u"no-espeak-key"_s, {u"--missing"_s, u"has_espeak"_s}, u"lacks the metadata \"has_espeak\""_s},
         {u"no-style"_s, {u"--missing"_s, u"style_dim"_s}, u"lacks the metadata \"style_dim\""_s},
         {u"no-rate"_s, {u"--missing"_s, u"sample_rate"_s}, u"lacks the metadata \"sample_rate\""_s},
         {u"no-speakers"_s, {u"--missing"_s, u"n_speakers"_s}, u"lacks the metadata \"n_speakers\""_s},
-        {u"not-kokoro"_s, {u"--missing"_s, u"model_type"_s}, u"model.onnx beside voices.bin is not a Kokoro voice model"_s},
+        {u"not-kokoro"_s, {u"--missing"_s, u"model_type"_s},
+            u"model.onnx beside voices.bin is not a Kokoro voice model"_s},
         {u"no-tokens"_s, {u"--no-tokens"_s}, u"The voice has no readable tokens.txt"_s},
         {u"extra-speaker"_s, {}, u"voices.bin holds 3 speakers, but the model has 2"_s},
     };
