@@ -163,7 +163,7 @@ QString KokoroVoice::speakerName(const QStringList& modelNames, int count, int i
         return fromList(kV10);
     if (count == int(kV11.size()))
         return fromList(kV11);
-    return tr("speaker %1").arg(index + 1);
+    return {};
 }
 
 QString KokoroVoice::languageOf(const QString& speaker, const QString& fallback)

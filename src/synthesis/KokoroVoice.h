@@ -37,7 +37,7 @@ public:
 
     // The name of speaker `index` of `count`: from the model's own list when
     // it has one of the right length, else from the list of the release with
-    // that many speakers, else "speaker N" (N from 1).
+    // that many speakers, else empty (listed as "speaker N").
     static QString speakerName(const QStringList& modelNames, int count, int index);
     // The language of a speaker named as Kokoro's releases name them (the
     // first letter: "af_bella" speaks American English), or `fallback`.

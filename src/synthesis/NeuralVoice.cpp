@@ -250,7 +250,9 @@ QString NeuralVoice::voiceName(int speaker) const
 {
     if (family != Family::Kokoro)
         return name;
-    return NeuralVoice::tr("%1 (%2, neural)").arg(speakerNames.value(speaker), readableBase(id));
+    const QString speakerName = speakerNames.value(speaker);
+    return NeuralVoice::tr("%1 (%2, neural)")
+        .arg(speakerName.isEmpty() ? NeuralVoice::tr("speaker %1").arg(speaker + 1) : speakerName, readableBase(id));
 }
 
 QString NeuralVoice::voiceLanguage(int speaker) const

@@ -35,7 +35,7 @@ public:
     Family family = Family::Piper;
     // Kokoro only: the speakers' table, the multilingual models' lexicons and
     // dictionary, the model's version (2 and up: multilingual), and the
-    // speakers' names.
+    // speakers' names (empty for one the model and its release do not name).
     QString voicesPath;
     QStringList lexicons;
     QString dictFolder;

@@ -99,7 +99,7 @@ TEST(KokoroSpeakerTest, NamesFromTheModelOrTheReleaseAndLanguagesFromTheirPrefix
     };
     const Name names[] = {
         {{u"x1"_s, u"x2"_s}, 2, 1, u"x2"_s}, // the model's own list
-        {{u"x1"_s}, 2, 1, u"speaker 2"_s}, // a list of the wrong length is not taken
+        {{u"x1"_s}, 2, 1, QString()}, // a list of the wrong length is not taken: unnamed
         {none, 11, 1, u"af_bella"_s}, // kokoro-en-v0_19
         {none, 11, 10, u"bm_lewis"_s},
         {none, 53, 28, u"ef_dora"_s}, // kokoro-multi-lang-v1_0
@@ -107,7 +107,7 @@ TEST(KokoroSpeakerTest, NamesFromTheModelOrTheReleaseAndLanguagesFromTheirPrefix
         {none, 103, 2, u"bf_vale"_s}, // kokoro-multi-lang-v1_1
         {none, 103, 58, u"zm_009"_s},
         {none, 103, 102, u"zm_100"_s},
-        {none, 7, 0, u"speaker 1"_s},
+        {none, 7, 0, QString()},
     };
     for (const Name& c : names)
         EXPECT_EQ(KokoroVoice::speakerName(c.model, c.count, c.index), c.name) << c.count << ' ' << c.index;
@@ -181,6 +181,13 @@ TEST_F(KokoroVoiceTest, EachSpeakerIsAVoiceThatSpeaksWithWordsInOrderAtItsSpeed)
     service->setRate(10);
     renderToFile(*service, text, path(u"fast.wav"_s), native);
     EXPECT_NEAR(readWav(path(u"fast.wav"_s)).seconds() * 3, bellaInfo.seconds(), bellaInfo.seconds() * 0.1);
+
+    // A model that names no speakers (and is no release we know): numbered, in the model's language.
+    ASSERT_TRUE(makeModel(path(u"kokoro-unnamed"_s), {u"--no-names"_s, u"--speakers"_s, u"3"_s}));
+    ASSERT_EQ(m_installer.install(path(u"kokoro-unnamed"_s), &error), u"kokoro-unnamed"_s) << error.toStdString();
+    const Outcome listed = runCli({u"voices"_s});
+    EXPECT_TRUE(listed.out.contains(u"speaker 3 (kokoro unnamed, neural)\ten-us\tneural\n"_s))
+        << listed.out.toStdString();
 }
 
 TEST_F(KokoroVoiceTest, AnArchiveInstallsSpeaksAndRendersChaptersAndGoesWithAllItsSpeakers)
