@@ -6,7 +6,7 @@
 # model's own rate), on the same text with the same model and speaker. No
 # real Kokoro model can be downloaded here: the model is the tests' synthetic
 # one of Kokoro's inputs and outputs, scaled up (each block of audio through
-# 1,024 matrix products of 256 x 256, about a real voice's processor time per
+# 4,096 matrix products of 256 x 256, about a real voice's processor time per
 # second of audio) so that the runtime's work dominates, as it does for users.
 # Usage: bench/kokoro_voice.sh BUILD_DIR (run.sh calls it).
 set -euo pipefail
@@ -19,7 +19,7 @@ need python3 /usr/bin/time
 [ -x "$DIRECT" ] || { echo "no $DIRECT: build the bench preset first" >&2; exit 1; }
 
 # Debian's Python: it has python3-onnx.
-/usr/bin/python3 "$HERE/../tests/speech/data/make_kokoro_voice.py" "$WORK/kokoro-working" --work 1024
+/usr/bin/python3 "$HERE/../tests/speech/data/make_kokoro_voice.py" "$WORK/kokoro-working" --work 4096
 "$CLI" install-voice "$WORK/kokoro-working" >/dev/null
 python3 "$HERE/make_text.py" 1000 >"$WORK/text1k.txt"
 
