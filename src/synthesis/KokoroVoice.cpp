@@ -60,7 +60,15 @@ constexpr std::array<Language, 9> kLanguages {
 QString valueOf(const KokoroVoice::Metadata& metadata, const char* key)
 {
     const auto found = metadata.find(key);
-    return found == metadata.end() ? QString() : QString::fromStdString(found->second).trimmed();
+    return found == metadata.end() ? QString() : QString::fromStdString(found->second);
+}
+
+// A count as the runtime reads it without ending the process (it takes a
+// negative number as fatal): digits alone.
+bool isCount(const QString& text)
+{
+    static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
+    return digits.match(text).hasMatch();
 }
 
 // The speakers' table's three sizes (rows, 1, values), or empty.
@@ -68,9 +76,8 @@ QList<int> styleShape(const QString& text)
 {
     QList<int> shape;
     for (const QString& part : text.split(u',')) {
-        bool ok = false;
-        const int value = part.trimmed().toInt(&ok);
-        if (!ok || value <= 0 || value > kMaxStyleSize)
+        const int value = isCount(part.trimmed()) ? part.trimmed().toInt() : 0;
+        if (value <= 0 || value > kMaxStyleSize)
             return {};
         shape << value;
     }
@@ -110,15 +117,18 @@ bool KokoroVoice::inspect(NeuralVoice& voice, const Metadata& metadata, int inpu
             return false;
         }
     }
-    voice.sampleRate = valueOf(metadata, "sample_rate").toInt();
-    voice.speakers = valueOf(metadata, "n_speakers").toInt();
+    const QString version = valueOf(metadata, "version");
+    const bool counts = isCount(valueOf(metadata, "sample_rate")) && isCount(valueOf(metadata, "n_speakers"))
+        && isCount(valueOf(metadata, "has_espeak")) && (version.isEmpty() || isCount(version));
+    voice.sampleRate = counts ? valueOf(metadata, "sample_rate").toInt() : 0;
+    voice.speakers = counts ? valueOf(metadata, "n_speakers").toInt() : 0;
     const QList<int> shape = styleShape(valueOf(metadata, "style_dim"));
     if (voice.sampleRate < 8000 || voice.sampleRate > 192000 || voice.speakers < 1 || voice.speakers > kMaxSpeakers
         || shape.isEmpty()) {
-        *error = tr("The model %1 states no usable sample rate, number of speakers or style size.").arg(model);
+        *error = tr("The model %1 states no usable sample rate, number of speakers, version or style size.").arg(model);
         return false;
     }
-    voice.modelVersion = std::max(1, valueOf(metadata, "version").toInt());
+    voice.modelVersion = std::max(1, version.toInt());
     const qint64 perSpeaker = qint64(shape[0]) * shape[2] * qint64(sizeof(float));
     const QFileInfo table(voice.voicesPath);
     const qint64 size = table.isFile() ? table.size() : -1;
@@ -144,7 +154,7 @@ bool KokoroVoice::inspect(NeuralVoice& voice, const Metadata& metadata, int inpu
     voice.speakerNames.clear();
     for (int index = 0; index < voice.speakers; ++index)
         voice.speakerNames << speakerName(named, voice.speakers, index);
-    voice.language = DisplayText::clean(valueOf(metadata, "voice")).toLower();
+    voice.language = DisplayText::clean(valueOf(metadata, "voice").trimmed()).toLower();
     if (voice.language.isEmpty())
         voice.language = u"en-us"_s; // the runtime's own default
     return true;

@@ -287,6 +287,7 @@ TEST_F(KokoroVoiceTest, FilesTheRuntimeWouldDieOnAreRefusedWithTheReasonAndNothi
         {u"not-kokoro"_s, {u"--missing"_s, u"model_type"_s},
             u"model.onnx beside voices.bin is not a Kokoro voice model"_s},
         {u"no-tokens"_s, {u"--no-tokens"_s}, u"The voice has no readable tokens.txt"_s},
+        {u"negative-version"_s, {u"--set"_s, u"version=-2"_s}, u"states no usable sample rate"_s},
         {u"extra-speaker"_s, {}, u"voices.bin holds 3 speakers, but the model has 2"_s},
     };
     for (const Case& c : cases) {

@@ -11,11 +11,12 @@ whose loudness tells the speakers apart. voices.bin holds, for each speaker,
 speaker's loudness.
 
 usage: make_kokoro_voice.py FOLDER [--speakers N] [--names a,b] [--no-names]
-                                   [--bad-voices] [--missing KEY] [--no-tokens]
+                                   [--bad-voices] [--missing KEY] [--set KEY=VALUE]
+                                   [--no-tokens]
                                    [--work N] [--int8] [--no-data]
 
 --bad-voices writes a voices.bin one row short; --missing KEY leaves the
-metadata key out; --no-tokens writes no tokens.txt; --work N passes each block
+metadata key out, --set KEY=VALUE gives it another value; --no-tokens writes no tokens.txt; --work N passes each block
 of 256 samples through N matrix products of 256 x 256 so that synthesis costs
 time as a real model's does (for the benchmark); --int8 names the model
 model.int8.onnx, as the quantized releases do; --no-data leaves out the
@@ -37,7 +38,7 @@ STYLE_ROWS = 510
 STYLE_DIM = 256
 
 
-def model(speakers, names, missing, work=0):
+def model(speakers, names, missing, changed, work=0):
     n = helper.make_node
     nodes = [
         n("Cast", ["tokens"], ["ids_f"], to=TensorProto.FLOAT),  # [1, T]
@@ -94,6 +95,7 @@ def model(speakers, names, missing, work=0):
         metadata["speaker_names"] = ",".join(names)
     for key in missing:
         metadata.pop(key, None)
+    metadata.update(changed)
     for key, value in metadata.items():
         entry = result.metadata_props.add()
         entry.key, entry.value = key, value
@@ -109,6 +111,7 @@ def main():
     parser.add_argument("--no-names", action="store_true")
     parser.add_argument("--bad-voices", action="store_true")
     parser.add_argument("--missing", action="append", default=[])
+    parser.add_argument("--set", action="append", default=[])
     parser.add_argument("--no-tokens", action="store_true")
     parser.add_argument("--work", type=int, default=0)
     parser.add_argument("--int8", action="store_true")
@@ -116,7 +119,8 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     names = [] if args.no_names else args.names.split(",")[: args.speakers]
-    data = model(args.speakers, names, args.missing, args.work).SerializeToString()
+    changed = dict(item.split("=", 1) for item in args.set)
+    data = model(args.speakers, names, args.missing, changed, args.work).SerializeToString()
     with open(os.path.join(args.folder, "model.int8.onnx" if args.int8 else "model.onnx"), "wb") as f:
         f.write(data)
     with open(os.path.join(args.folder, "voices.bin"), "wb") as f:
