@@ -190,6 +190,33 @@ TEST_F(KokoroVoiceTest, EachSpeakerIsAVoiceThatSpeaksWithWordsInOrderAtItsSpeed)
         << listed.out.toStdString();
 }
 
+TEST_F(KokoroVoiceTest, AMultilingualModelSpeaksEachSpeakerInTheLanguageOfItsName)
+{
+    ASSERT_TRUE(makeModel(path(u"kokoro-multi"_s),
+        {u"--multilingual"_s, u"--speakers"_s, u"3"_s, u"--names"_s, u"af_heart,ef_dora,zf_xiaoxiao"_s}));
+    QString error;
+    ASSERT_EQ(m_installer.install(path(u"kokoro-multi"_s), &error), u"kokoro-multi"_s) << error.toStdString();
+    const auto service = SpeechService::create();
+    ASSERT_NE(service, nullptr);
+    const QString languages[] = {u"en-us"_s, u"es"_s, u"zh"_s};
+    QList<qint64> frames;
+    for (int speaker : {0, 1, 2, 0}) {
+        const VoiceToken* voice = service->voiceById(u"kokoro-multi#%1"_s.arg(speaker));
+        ASSERT_NE(voice, nullptr);
+        EXPECT_EQ(voice->language, languages[speaker]);
+        service->setVoice(voice);
+        const QString file = path(u"speaker%1-%2.wav"_s.arg(speaker).arg(frames.size()));
+        const QString text = u"Buenos dias amigos, esto es una prueba larga."_s;
+        EXPECT_EQ(wordsOf(renderToFile(*service, text, file, AudioFormat(24000, 1))).size(), 8u);
+        frames << readWav(file).frames;
+    }
+    // Each speaker's text becomes its own language's phonemes (of another count);
+    // back to the first speaker, its language again.
+    EXPECT_NE(frames[1], frames[0]);
+    EXPECT_NE(frames[2], frames[0]);
+    EXPECT_EQ(frames[3], frames[0]);
+}
+
 TEST_F(KokoroVoiceTest, AnArchiveInstallsSpeaksAndRendersChaptersAndGoesWithAllItsSpeakers)
 {
     // As released: a .tar.bz2 of the folder, the quantized model's name.

@@ -12,7 +12,7 @@ speaker's loudness.
 
 usage: make_kokoro_voice.py FOLDER [--speakers N] [--names a,b] [--no-names]
                                    [--bad-voices] [--missing KEY] [--set KEY=VALUE]
-                                   [--no-tokens]
+                                   [--no-tokens] [--multilingual]
                                    [--work N] [--int8] [--no-data]
 
 --bad-voices writes a voices.bin one row short; --missing KEY leaves the
@@ -20,7 +20,9 @@ metadata key out, --set KEY=VALUE gives it another value; --no-tokens writes no 
 of 256 samples through N matrix products of 256 x 256 so that synthesis costs
 time as a real model's does (for the benchmark); --int8 names the model
 model.int8.onnx, as the quantized releases do; --no-data leaves out the
-espeak-ng data the releases bring (the system's is used then).
+espeak-ng data the releases bring (the system's is used then);
+--multilingual makes a model of version 2, as the multilingual releases are,
+with their English and Chinese lexicons (a few words each).
 """
 import argparse
 import os
@@ -116,10 +118,17 @@ def main():
     parser.add_argument("--work", type=int, default=0)
     parser.add_argument("--int8", action="store_true")
     parser.add_argument("--no-data", action="store_true")
+    parser.add_argument("--multilingual", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     names = [] if args.no_names else args.names.split(",")[: args.speakers]
     changed = dict(item.split("=", 1) for item in args.set)
+    if args.multilingual:
+        changed["version"] = "2"
+        lexicons = {"lexicon-us-en.txt": "hello h ə l ˈ o\nworld w ˈ ɜ l d\n", "lexicon-zh.txt": "你好 n i h a o\n"}
+        for name, text in lexicons.items():
+            with open(os.path.join(args.folder, name), "w", encoding="utf-8") as f:
+                f.write(text)
     data = model(args.speakers, names, args.missing, changed, args.work).SerializeToString()
     with open(os.path.join(args.folder, "model.int8.onnx" if args.int8 else "model.onnx"), "wb") as f:
         f.write(data)
