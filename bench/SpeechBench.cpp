@@ -3,7 +3,8 @@
 // format.
 
 #include "audio/PcmPipeline.h"
-#include "gui/voice/VoiceEngine.h"
+#include "base/Prompt.h"
+#include "gui/library/ChapterTextFiles.h"
 #include "library/PronunciationRules.h"
 #include "library/TextFileCodec.h"
 
@@ -67,6 +68,20 @@ void BM_ApplyThousandRulesTo200kWords(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyThousandRulesTo200kWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Nobody to ask while measuring: every question is declined.
+class QuietPrompt final : public Prompt
+{
+public:
+    void message(const QString&, const QString&, PromptIcon) override { }
+    bool question(const QString&, const QString&, PromptIcon) override { return false; }
+    SaveChoice askSaveChanges(const QString&, const QString&) override { return SaveChoice::Cancel; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    void chooseFolder(const QString&, const QString&, QObject*, std::function<void(const QString&)>) override { }
+    bool openWithDesktop(const QString&) override { return false; }
+    std::optional<DeleteFilesChoice> askDeleteFiles(const DeleteFilesRequest&) override { return std::nullopt; }
+};
+
 void BM_LoadTextFile10MB(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -75,10 +90,11 @@ void BM_LoadTextFile10MB(benchmark::State& state)
     file.open(QIODevice::WriteOnly);
     file.write(TenMegabytesOfText());
     file.close();
-    VoiceEngine engine;
+    QuietPrompt prompt;
+    const ChapterTextFiles files(prompt);
     for (auto _ : state) {
         QPlainTextEdit editor;
-        engine.loadTextFile(&editor, path);
+        files.load(&editor, path);
         benchmark::DoNotOptimize(editor.document()->characterCount());
     }
 }

@@ -122,6 +122,8 @@ echo "10. Audiobook export and renders of what changed"
 bash "$HERE/audiobook.sh" "$BUILD" | sed 's/^/  /'
 echo "11. Neural voices"
 bash "$HERE/neural_voice.sh" "$BUILD" | sed 's/^/  /'
+echo "11b. Kokoro voices: a speaker through our engine against the runtime's C interface alone"
+bash "$HERE/kokoro_voice.sh" "$BUILD" | sed 's/^/  /'
 echo "12. Three renders of one book at once into one folder, locks taken late on purpose"
 bash "$HERE/render_race.sh" "$BUILD" | sed 's/^/  /'
 echo "13. Rendering on many machines: plan, GNU parallel over the tasks, collect, against render --jobs 2"

@@ -94,7 +94,12 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+9"/>
+        <source>Pronunciation Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+37"/>
         <source>Speaking error<byte value="xd"/>
 </source>
         <translation type="unfinished"></translation>
@@ -285,7 +290,7 @@ For additional instructions, please visit </source>
 <context>
     <name>BookImporter</name>
     <message>
-        <location filename="../../src/bookimport/BookImporter.cpp" line="+55"/>
+        <location filename="../../src/bookimport/BookImporter.cpp" line="+56"/>
         <location line="+24"/>
         <location line="+7"/>
         <location line="+12"/>
@@ -570,13 +575,13 @@ For additional instructions, please visit </source>
 <context>
     <name>ChapterPage</name>
     <message>
-        <location filename="../../src/gui/library/ChapterPage.cpp" line="+46"/>
+        <location filename="../../src/gui/library/ChapterPage.cpp" line="+50"/>
         <source>Text Files (*.txt);;Rtf Files (*.rtf)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+86"/>
+        <location line="+11"/>
+        <location line="+87"/>
         <source>Chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -702,7 +707,7 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+283"/>
+        <location line="+286"/>
         <source>Please Enter a Title for the chapter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -722,12 +727,12 @@ For additional instructions, please visit </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+90"/>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+49"/>
         <source>No text editor was found. Name one in the setting TEXT_EDITOR of section TOOLS.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -740,6 +745,58 @@ For additional instructions, please visit </source>
         <location line="+17"/>
         <source>File Write Error:
 Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChapterTextFiles</name>
+    <message>
+        <location filename="../../src/gui/library/ChapterTextFiles.cpp" line="+27"/>
+        <source>File Read Error:
+Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Please enter a file Name to save the text to!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>File Write Error:
+Could not access %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Text Files (*.txt);;Rtf Files (*.rtf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 is a book of the free e-text library. Leave out its header (%2 words), its licence (%3 words) and its [Illustration] markers?
+
+The file itself is not changed; the chapter keeps its own text file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Import TextFile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Audio Files (*.wav);;Mp3 Files (*.mp3)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1626,7 +1683,7 @@ Close the editor to go on.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+43"/>
         <source>Current job is %1 % Complete</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2393,7 +2450,7 @@ Restore Library</source>
 <context>
     <name>NeuralVoice</name>
     <message>
-        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+56"/>
+        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+57"/>
         <source>The voice has no readable tokens.txt.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2438,7 +2495,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+55"/>
         <source>%1 (neural)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2670,7 +2727,7 @@ Restore Library</source>
 <context>
     <name>PronunciationDialog</name>
     <message>
-        <location filename="../../src/gui/voice/PronunciationDialog.cpp" line="+26"/>
+        <location filename="../../src/gui/voice/PronunciationDialog.cpp" line="+27"/>
         <source>Pronunciation rules (*.tsv);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2805,7 +2862,7 @@ Restore Library</source>
 <context>
     <name>PronunciationRules</name>
     <message>
-        <location filename="../../src/library/PronunciationRules.cpp" line="+137"/>
+        <location filename="../../src/library/PronunciationRules.cpp" line="+141"/>
         <location line="+35"/>
         <source>The pattern is empty.</source>
         <translation type="unfinished"></translation>
@@ -2831,7 +2888,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+40"/>
         <source>The line has more than three fields.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2841,13 +2898,33 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-38"/>
-        <location line="+42"/>
+        <location line="+117"/>
+        <source>Pronunciation rule %1 on line %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pronunciation rule %1 on line %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pronunciation rule %1 (number %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 makes the text too long to speak: the rules may make a text of %2 characters at most %3 characters long (%4 times as long and %5 more). Nothing was spoken; change the rule.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-163"/>
+        <location line="+45"/>
         <source>Pronunciation rule %1 on line %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+23"/>
         <source>The pronunciation rules could not be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3128,7 +3205,7 @@ Restore Library</source>
 <context>
     <name>RenderCommand</name>
     <message>
-        <location filename="../../src/cli/commands/RenderCommand.cpp" line="+84"/>
+        <location filename="../../src/cli/commands/RenderCommand.cpp" line="+94"/>
         <source>The pronunciation rules could not be handed to the workers: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3491,7 +3568,7 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+67"/>
+        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+70"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3677,9 +3754,78 @@ quillomat-cli and the voices renders, no library needed there):
     </message>
 </context>
 <context>
+    <name>TreeRemoval</name>
+    <message>
+        <location filename="../../src/base/TreeRemoval.cpp" line="+76"/>
+        <source>%1 cannot be opened: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>%1 could not be removed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceArchive</name>
+    <message>
+        <location filename="../../src/synthesis/VoiceArchive.cpp" line="+83"/>
+        <source>%1 holds a file outside its own folder (%2); it is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 nests folders deeper than a voice does (%2 levels, %3 bytes of name); it is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1 unpacks to more than %2 MB, far more than a voice needs; it is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>There is not enough free space for the voice in %1: %2 MB more are needed, %3 MB are free.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>%1 cannot be read as an archive (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 could not be unpacked (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+65"/>
+        <source>%1 holds more than %2 files and folders, far more than a voice has; it is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>%1 could not be copied into the voices folder (is the disk full?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location line="+15"/>
+        <source>and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Left out, as no voice needs them: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VoiceCommand</name>
     <message>
-        <location filename="../../src/cli/commands/VoiceCommand.cpp" line="+32"/>
+        <location filename="../../src/cli/commands/VoiceCommand.cpp" line="+34"/>
         <source>Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3693,16 +3839,18 @@ quillomat-cli and the voices renders, no library needed there):
         <source>Neural voice commands:
   install-voice PATH          install a Piper voice: its folder (the .onnx model with its
                               .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,
-                              .tar.xz or .zip of it; prints its name and folder name
+                              .tar.xz or .zip of it; prints its name and folder name;
+                              takes only the files a voice needs and names the others
   remove-voice FOLDER_NAME [--library FILE] [--conf FILE]
                               remove an installed neural voice; says how many chapters
                               of the library use it, whose audio then counts as out of
-                              date (as &quot;render --changed-only&quot; sees it)
+                              date (as &quot;render --changed-only&quot; sees it); a voice that
+                              cannot be removed completely stays installed (status 1)
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Usage: quillomat-cli %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3710,83 +3858,38 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>VoiceEngine</name>
     <message>
-        <location filename="../../src/gui/voice/VoiceEngine.cpp" line="+159"/>
+        <location filename="../../src/gui/voice/SpeechProblems.cpp" line="+14"/>
+        <source>Pronunciation Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Error starting the speech engines.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Errors Occured</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+80"/>
-        <location line="+7"/>
+        <location line="-7"/>
         <source>Speaking error<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+122"/>
-        <source>File Read Error:
-Could not access %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Please enter a file Name to save the text to!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>File Write Error:
-Could not access %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Text Files (*.txt);;Rtf Files (*.rtf)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+25"/>
-        <source>%1 is a book of the free e-text library. Leave out its header (%2 words), its licence (%3 words) and its [Illustration] markers?
-
-The file itself is not changed; the chapter keeps its own text file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Import TextFile</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Save As</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Audio Files (*.wav);;Mp3 Files (*.mp3)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>VoiceInstallCommands</name>
     <message>
-        <location filename="../../src/gui/voice/VoiceInstallCommands.cpp" line="+37"/>
+        <location filename="../../src/gui/voice/VoiceInstallCommands.cpp" line="+39"/>
         <location line="+19"/>
-        <location line="+22"/>
+        <location line="+24"/>
         <source>Install Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-40"/>
+        <location line="-42"/>
         <source>Downloaded voices (*.tar.bz2 *.tar.gz *.tar.xz *.zip);;The model in a voice folder (*.onnx);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3796,18 +3899,18 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+28"/>
         <source>The voice &quot;%1&quot; is installed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>No neural voice is installed. Use Install Voice… to add one.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+30"/>
+        <location line="+31"/>
         <location line="+4"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
@@ -3842,27 +3945,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
 <context>
     <name>VoiceInstaller</name>
     <message>
-        <location filename="../../src/synthesis/VoiceInstaller.cpp" line="+72"/>
-        <source>%1 cannot be read as an archive (%2).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>%1 holds a file outside its own folder (%2); it is not installed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+19"/>
-        <source>%1 could not be unpacked (%2).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+20"/>
-        <source>%1 could not be copied into the voices folder (is the disk full?).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+50"/>
+        <location filename="../../src/synthesis/VoiceInstaller.cpp" line="+98"/>
         <source>%1 does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3882,7 +3965,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>&quot;%1&quot; is not a usable voice name.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3892,7 +3975,7 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>The voice could not be installed in %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3912,13 +3995,28 @@ The file itself is not changed; the chapter keeps its own text file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+11"/>
         <source>No neural voice &quot;%1&quot; is installed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>The voice &quot;%1&quot; could not be removed.</source>
+        <location line="+8"/>
+        <source>The voice &quot;%1&quot; could not be removed%2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The voice &quot;%1&quot; could not be removed completely (%2)%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>; it is still installed, remove it again once the cause is fixed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>; what is left is in %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,15 +4,32 @@
 #include "render/RenderFingerprint.h"
 #include "synthesis/NeuralVoice.h"
 
+#include <QStringList>
+
+namespace {
+
+// Whether `voiceId` is a voice of the folder `id`: the folder's one voice, or
+// one of a Kokoro model's speakers ("id#3").
+bool isVoiceOf(const QString& voiceId, const QString& id)
+{
+    if (voiceId == id)
+        return true;
+    bool number = false;
+    return voiceId.size() > id.size() + 1 && voiceId.startsWith(id) && voiceId.at(id.size()) == u'#'
+        && (voiceId.mid(id.size() + 1).toInt(&number), number);
+}
+
+} // namespace
+
 std::vector<const Chapter*> VoiceUsers::chaptersUsing(const Library& library, const QString& id)
 {
-    const QString name = NeuralVoice::readableName(id);
+    const QStringList names = NeuralVoice::voiceNamesOf(id);
     std::vector<const Chapter*> users;
     for (const Book& book : library.books) {
         for (const Chapter& chapter : book.chapters) {
-            if (chapter.ch_voice_name.compare(name, Qt::CaseInsensitive) == 0
+            if (names.contains(chapter.ch_voice_name, Qt::CaseInsensitive)
                 || (!chapter.ch_output_file.isEmpty()
-                    && RenderFingerprint::recordedVoiceId(chapter.ch_output_file) == id))
+                    && isVoiceOf(RenderFingerprint::recordedVoiceId(chapter.ch_output_file), id)))
                 users.push_back(&chapter);
         }
     }

@@ -16,8 +16,9 @@ class VoiceUsers final
     Q_DECLARE_TR_FUNCTIONS(VoiceUsers)
 
 public:
-    // The chapters that use the voice in folder `id`: chosen by its name on a
-    // page (in any case), or with audio recorded as made with it.
+    // The chapters that use the voice in folder `id` (any speaker of a Kokoro
+    // model): chosen by its name on a page (in any case), or with audio
+    // recorded as made with it.
     static std::vector<const Chapter*> chaptersUsing(const Library& library, const QString& id);
 
     // After the voice is gone: their audio was made with a voice that no longer

@@ -37,8 +37,11 @@ bool NeuralEngine::start(QString*)
 std::vector<VoiceToken> NeuralEngine::voices() const
 {
     std::vector<VoiceToken> tokens;
-    for (const NeuralVoice& voice : m_voices)
-        tokens.push_back({name(), voice.id, voice.name, voice.language, voice.sampleRate, true});
+    for (const NeuralVoice& voice : m_voices) {
+        for (int speaker = 0; speaker < voice.voiceCount(); ++speaker)
+            tokens.push_back({name(), voice.voiceId(speaker), voice.voiceName(speaker), voice.voiceLanguage(speaker),
+                voice.sampleRate, true});
+    }
     return tokens;
 }
 
@@ -49,13 +52,27 @@ float NeuralEngine::speedFor(int rate)
 
 bool NeuralEngine::loadModel(const QString& voiceId)
 {
-    if (m_model && m_model->voice().id == voiceId)
-        return true;
-    m_model.reset(); // one model in memory at a time
-    const auto voice = std::find_if(
-        m_voices.begin(), m_voices.end(), [&voiceId](const NeuralVoice& known) { return known.id == voiceId; });
-    if (voice == m_voices.end())
+    // The model's folder and speaker of the voice (a Kokoro model's speakers are voices of their own).
+    const NeuralVoice* voice = nullptr;
+    int speaker = 0;
+    for (const NeuralVoice& known : m_voices) {
+        for (int index = 0; index < known.voiceCount() && voice == nullptr; ++index) {
+            if (known.voiceId(index) == voiceId) {
+                voice = &known;
+                speaker = index;
+            }
+        }
+    }
+    if (voice == nullptr)
         return false;
+    // Another speaker of the loaded model needs no second copy of it.
+    if (m_model && m_model->voice().id == voice->id
+        && NeuralModel::speakerSettings(m_model->voice(), m_model->speaker())
+            == NeuralModel::speakerSettings(*voice, speaker)) {
+        m_model->setSpeaker(speaker);
+        return true;
+    }
+    m_model.reset(); // one model in memory at a time
     // The runtime ends the process on a broken model: only a model unchanged
     // since its check is loaded, even if it changed after the program started.
     if (!NeuralVoice::checked(voice->folder)) {
@@ -66,7 +83,7 @@ bool NeuralEngine::loadModel(const QString& voiceId)
     }
     QString error;
     // Half the cores at most: the window, the audio output and other jobs need the rest.
-    m_model = NeuralModel::load(*voice, std::clamp(QThread::idealThreadCount() / 2, 1, 4), &error);
+    m_model = NeuralModel::load(*voice, std::clamp(QThread::idealThreadCount() / 2, 1, 4), &error, speaker);
     if (!m_model)
         qWarning().noquote() << error;
     return m_model != nullptr;

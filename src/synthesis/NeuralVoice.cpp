@@ -5,11 +5,13 @@
 #include "base/FileStamp.h"
 #include "base/ProgramFiles.h"
 #include "base/RegularFile.h"
+#include "synthesis/KokoroVoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 #include <onnx/checker.h>
@@ -100,11 +102,9 @@ qint64 embeddingRows(const onnx::GraphProto& graph)
     return 0;
 }
 
-// Checks the model's file, shape and metadata; fills `voice`'s rate, speakers
-// and language.
-bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
+// Reads and checks the ONNX model of `voice`; false with `error` filled.
+bool readModel(const NeuralVoice& voice, onnx::ModelProto& model, QString* error)
 {
-    onnx::ModelProto model;
     std::ifstream in(QFile::encodeName(voice.modelPath).toStdString(), std::ios::binary);
     if (!in || !model.ParseFromIstream(&in)) {
         *error = NeuralVoice::tr("%1 is not a readable ONNX model.").arg(QFileInfo(voice.modelPath).fileName());
@@ -118,6 +118,31 @@ bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
                   .arg(QFileInfo(voice.modelPath).fileName(), QString::fromUtf8(problem.what()).section(u'\n', 0, 0));
         return false;
     }
+    return true;
+}
+
+// The inputs the model takes from its caller (older models list their
+// weights among the inputs too).
+int callerInputs(const onnx::GraphProto& graph)
+{
+    QSet<std::string> weights;
+    for (const auto& initializer : graph.initializer())
+        weights.insert(initializer.name());
+    int count = 0;
+    for (const auto& input : graph.input())
+        count += weights.contains(input.name()) ? 0 : 1;
+    return count;
+}
+
+// Checks the model's file, shape and metadata; fills `voice`'s rate, speakers
+// and language.
+bool inspectModel(NeuralVoice& voice, int largestToken, QString* error)
+{
+    onnx::ModelProto model;
+    if (!readModel(voice, model, error))
+        return false;
+    if (voice.family == NeuralVoice::Family::Kokoro)
+        return KokoroVoice::inspect(voice, metadataOf(model), callerInputs(model.graph()), error);
     const auto metadata = metadataOf(model);
     const auto value = [&metadata](const char* key) {
         const auto found = metadata.find(key);
@@ -167,6 +192,8 @@ NeuralVoice filesOf(const QDir& dir, QStringList* models)
     *models = dir.entryList({u"*.onnx"_s}, QDir::Files | QDir::Readable);
     if (models->size() == 1)
         voice.modelPath = dir.filePath(models->front());
+    if (KokoroVoice::isKokoroFolder(dir))
+        KokoroVoice::addFiles(voice, dir);
     return voice;
 }
 
@@ -184,7 +211,9 @@ QString NeuralVoice::voicesFolder()
     return programDataFolder() + u"/voices"_s;
 }
 
-QString NeuralVoice::readableName(const QString& name)
+// The readable part of a voice folder's name: "vits-piper-en_US-lessac-medium"
+// gives "en_US lessac".
+QString readableBase(const QString& name)
 {
     // Folder names come from archives: no control character reaches a terminal or a list.
     const QString folderName = DisplayText::clean(name);
@@ -199,7 +228,47 @@ QString NeuralVoice::readableName(const QString& name)
     static const QStringList qualities {u"x_low"_s, u"low"_s, u"medium"_s, u"high"_s};
     if (parts.size() > 1 && qualities.contains(parts.last(), Qt::CaseInsensitive))
         parts.removeLast();
-    return NeuralVoice::tr("%1 (neural)").arg(parts.isEmpty() ? folderName : parts.join(u' '));
+    return parts.isEmpty() ? folderName : parts.join(u' ');
+}
+
+QString NeuralVoice::readableName(const QString& name)
+{
+    return NeuralVoice::tr("%1 (neural)").arg(readableBase(name));
+}
+
+int NeuralVoice::voiceCount() const
+{
+    return family == Family::Kokoro ? int(speakerNames.size()) : 1;
+}
+
+QString NeuralVoice::voiceId(int speaker) const
+{
+    return family == Family::Kokoro ? id + u'#' + QString::number(speaker) : id;
+}
+
+QString NeuralVoice::voiceName(int speaker) const
+{
+    if (family != Family::Kokoro)
+        return name;
+    const QString speakerName = speakerNames.value(speaker);
+    return NeuralVoice::tr("%1 (%2, neural)")
+        .arg(speakerName.isEmpty() ? NeuralVoice::tr("speaker %1").arg(speaker + 1) : speakerName, readableBase(id));
+}
+
+QString NeuralVoice::voiceLanguage(int speaker) const
+{
+    return family == Family::Kokoro ? KokoroVoice::languageOf(speakerNames.value(speaker), language) : language;
+}
+
+QStringList NeuralVoice::voiceNamesOf(const QString& id)
+{
+    const std::optional<NeuralVoice> voice = checked(voicesFolder() + u'/' + id);
+    if (!voice)
+        return {readableName(id)};
+    QStringList names;
+    for (int speaker = 0; speaker < voice->voiceCount(); ++speaker)
+        names << voice->voiceName(speaker);
+    return names;
 }
 
 std::optional<NeuralVoice> NeuralVoice::inspect(const QString& folder, QString* error)
@@ -256,10 +325,15 @@ std::vector<NeuralVoice> NeuralVoice::installed(QStringList* problems)
 
 bool NeuralVoice::markChecked(const NeuralVoice& voice, QString* error)
 {
-    const QString stamp = u"%1\n%2\n%3\n%4\n"_s.arg(checkedStamp(voice.modelPath))
-                              .arg(voice.sampleRate)
-                              .arg(voice.speakers)
-                              .arg(voice.language);
+    QString stamp = u"%1\n%2\n%3\n%4\n"_s.arg(checkedStamp(voice.modelPath))
+                        .arg(voice.sampleRate)
+                        .arg(voice.speakers)
+                        .arg(voice.language);
+    // A Kokoro model's stamp goes on (a Piper one's stays as it always was):
+    // its kind and version, its table of speakers as checked, their names.
+    if (voice.family == Family::Kokoro)
+        stamp += u"kokoro\n%1\n%2\n%3\n"_s.arg(voice.modelVersion)
+                     .arg(checkedStamp(voice.voicesPath), voice.speakerNames.join(u','));
     return saveFileAtomically(QDir(voice.folder).filePath(QLatin1String(kCheckedFileName)), stamp.toUtf8(), error);
 }
 
@@ -283,5 +357,14 @@ std::optional<NeuralVoice> NeuralVoice::checked(const QString& folder)
     voice.language = DisplayText::clean(stamp.at(3));
     if (voice.sampleRate <= 0)
         return std::nullopt;
+    if (voice.family == Family::Kokoro) {
+        // A table changed since the check would end the process that loads it.
+        if (stamp.size() < 8 || stamp.at(4) != u"kokoro"_s || stamp.at(6) != checkedStamp(voice.voicesPath))
+            return std::nullopt;
+        voice.modelVersion = std::max(1, stamp.at(5).toInt());
+        voice.speakerNames = DisplayText::clean(stamp.at(7)).split(u',');
+        if (voice.speakerNames.size() != voice.speakers)
+            return std::nullopt;
+    }
     return voice;
 }

@@ -7,14 +7,22 @@
 #include <optional>
 #include <vector>
 
-// One installed neural voice: a folder under the voices folder holding a
-// Piper-format model (VITS in ONNX), its `tokens.txt` and optionally its own
-// `espeak-ng-data` (the system's is used otherwise).
+// One installed neural voice model: a folder under the voices folder holding
+// a Piper-format model (VITS in ONNX) or a Kokoro one with its table of
+// speakers (voices.bin), its `tokens.txt` and optionally its own
+// `espeak-ng-data` (the system's is used otherwise). A Piper model is one
+// voice; each speaker of a Kokoro model is a voice of its own, whose id is
+// the folder's name, '#' and the speaker's number ("kokoro-en-v0_19#1").
 struct NeuralVoice
 {
     Q_DECLARE_TR_FUNCTIONS(NeuralVoice)
 
 public:
+    enum class Family {
+        Piper,
+        Kokoro,
+    };
+
     QString id; // the folder's name, e.g. "en_US-lessac-medium"
     QString name; // readable, e.g. "en_US lessac (neural)"
     QString language; // language code, e.g. "en-us"
@@ -24,6 +32,25 @@ public:
     QString dataFolder; // espeak-ng data used to turn text into phonemes
     int sampleRate = 0;
     int speakers = 1;
+    Family family = Family::Piper;
+    // Kokoro only: the speakers' table, the multilingual models' lexicons and
+    // dictionary, the model's version (2 and up: multilingual), and the
+    // speakers' names (empty for one the model and its release do not name).
+    QString voicesPath;
+    QStringList lexicons;
+    QString dictFolder;
+    int modelVersion = 1;
+    QStringList speakerNames;
+
+    // The voices of the model: one for Piper, one a speaker for Kokoro.
+    int voiceCount() const;
+    QString voiceId(int speaker) const;
+    // "en_US lessac (neural)"; "af_bella (kokoro en v0_19, neural)".
+    QString voiceName(int speaker) const;
+    QString voiceLanguage(int speaker) const;
+    // The names of the voices of the installed folder `id`, as they are
+    // listed (for the chapters that use them).
+    static QStringList voiceNamesOf(const QString& id);
 
     // Where installed voices live: "voices" in the program's data folder.
     static QString voicesFolder();

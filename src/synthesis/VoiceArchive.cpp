@@ -30,9 +30,10 @@ constexpr qsizetype kSkippedNamed = 10;
 bool isVoiceFile(const QString& name)
 {
     return name.endsWith(u".onnx"_s) || name.endsWith(u".onnx.json"_s) || name == u"config.json"_s
-        || name == u"tokens.txt"_s || (name.startsWith(u"lexicon"_s) && name.endsWith(u".txt"_s))
-        || name.endsWith(u".fst"_s) || name.endsWith(u".far"_s) || name.startsWith(u"README"_s)
-        || name.startsWith(u"LICENSE"_s) || name.startsWith(u"MODEL_CARD"_s);
+        || name == u"tokens.txt"_s || name == u"voices.bin"_s
+        || (name.startsWith(u"lexicon"_s) && name.endsWith(u".txt"_s)) || name.endsWith(u".fst"_s)
+        || name.endsWith(u".far"_s) || name.startsWith(u"README"_s) || name.startsWith(u"LICENSE"_s)
+        || name.startsWith(u"MODEL_CARD"_s);
 }
 
 // Whether `parts`, a path inside the voice folder itself, is needed.

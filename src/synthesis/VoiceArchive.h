@@ -26,7 +26,7 @@ public:
 
     // Whether a voice needs the file (or folder) `inside` an archive or
     // folder: the model (.onnx), its configuration (.onnx.json, config.json),
-    // tokens.txt, lexicon*.txt, the text rules (.fst, .far), espeak-ng-data/
+    // tokens.txt, a Kokoro model's speakers (voices.bin), lexicon*.txt, the text rules (.fst, .far), espeak-ng-data/
     // and dict/, and its README, LICENSE and MODEL_CARD; at the top or in
     // one folder there.
     static bool isNeeded(const QString& inside, bool folder);

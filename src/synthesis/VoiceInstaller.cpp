@@ -3,6 +3,7 @@
 #include "base/DisplayText.h"
 #include "base/TreeRemoval.h"
 
+#include "synthesis/NeuralModel.h"
 #include "synthesis/NeuralVoice.h"
 #include "synthesis/PiperVoiceConfig.h"
 #include "synthesis/VoiceArchive.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +64,19 @@ void removeLeftovers(const QString& voices)
         if (leftover.fileName().startsWith(u".remove-"_s) || leftover.lastModified() < stale)
             TreeRemoval::remove(leftover.filePath());
     }
+}
+
+// How many times the check loads the model: once for each set of settings
+// its voices need (the languages of a multilingual Kokoro model).
+int checksOf(const NeuralVoice& voice)
+{
+    QStringList settings;
+    for (int speaker = 0; speaker < voice.voiceCount(); ++speaker) {
+        const QString needed = NeuralModel::speakerSettings(voice, speaker);
+        if (!settings.contains(needed))
+            settings << needed;
+    }
+    return std::max(1, int(settings.size()));
 }
 
 bool isPlainName(const QString& id)
@@ -126,7 +142,7 @@ QString VoiceInstaller::install(const QString& source, QString* error, QStringLi
     if (!PiperVoiceConfig::adopt(staged, error))
         return {};
     const std::optional<NeuralVoice> voice = NeuralVoice::inspect(staged, error);
-    if (!voice || !check(staged, error))
+    if (!voice || !check(staged, checksOf(*voice), error))
         return {};
     const QString id = installedName(staged == staging.path() ? baseName(source) : QDir(staged).dirName());
     const QString destination = voices + u'/' + id;
@@ -151,13 +167,13 @@ QString VoiceInstaller::install(const QString& source, QString* error, QStringLi
     return id;
 }
 
-bool VoiceInstaller::check(const QString& folder, QString* error) const
+bool VoiceInstaller::check(const QString& folder, int loads, QString* error) const
 {
     QProcess checker;
     checker.setProgram(m_checker);
     checker.setArguments({u"probe-voice"_s, folder});
     checker.start();
-    if (!checker.waitForFinished(kCheckTimeoutMs)) {
+    if (!checker.waitForFinished(kCheckTimeoutMs * loads)) {
         checker.kill();
         checker.waitForFinished();
         *error = VoiceInstaller::tr("The voice could not be checked (%1).").arg(checker.errorString());

@@ -31,7 +31,9 @@ public:
     bool remove(const QString& id, QString* error) const;
 
 private:
-    bool check(const QString& folder, QString* error) const;
+    // Checks the voice in `folder` in a process of its own, which loads the
+    // model `loads` times.
+    bool check(const QString& folder, int loads, QString* error) const;
 
     QString m_checker;
 };

@@ -3,14 +3,15 @@
 #include "audio/AudioStream.h"
 #include "audio/PlaybackStream.h"
 #include "base/ProgramFiles.h"
+#include "gui/voice/EditorSpeech.h"
 #include "gui/voice/JobProgressDialog.h"
-#include "gui/voice/VoiceEngine.h"
 #include "render/AudioFileJob.h"
 #include "render/BatchRunner.h"
 #include "render/JobChannel.h"
 #include "render/JobRunner.h"
 #include "render/RenderFingerprint.h"
 #include "render/RenderTempFile.h"
+#include "render/VoiceEngine.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingPrompt.h"
 #include "synthesis/SpeechService.h"
@@ -98,11 +99,41 @@ protected:
     {
         useNullAudio();
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(m_engine.createSpeechVoice(), kSpeechOk);
+        ASSERT_TRUE(m_engine.createVoice());
         // The output carries the quality chosen in the window: 16 kHz mono here.
         ASSERT_TRUE(m_engine.setAudioFormat(AudioFormat(16000, 1)));
         m_device = m_engine.audioDevice();
         m_okButton = new QPushButton(&m_window);
+        m_speech = new EditorSpeech(&m_editor);
+        m_speech->setEngine(&m_engine);
+        // As the Chapter page: stopped speech ends its audio creation.
+        QObject::connect(&m_engine, &VoiceEngine::stopped, m_okButton, [this] { m_okButton->setEnabled(true); });
+    }
+
+    // Starts a job as the Chapter page does: its button off while audio is
+    // made, its messages to the user, its progress in `dialog`.
+    JobChannel* startJob(JobProgressDialog& dialog, bool readAloud, const QString& audioFile, int format)
+    {
+        auto* job = new JobChannel;
+        QObject::connect(
+            job, &JobChannel::message, &m_window, [this](const QString& text, const QString& caption, PromptIcon icon) {
+                m_prompt.message(text, caption, icon);
+            });
+        QObject::connect(job, &JobChannel::openAddress, &m_window,
+            [this](const QString& address) { m_prompt.openWithDesktop(address); });
+        dialog.setJob(job);
+        if (readAloud) {
+            m_speech->speakAll();
+            m_engine.readAloud(job);
+        } else {
+            m_okButton->setEnabled(false);
+            AudioFileOrder order;
+            order.text = m_editor.toPlainText();
+            order.audioFile = audioFile;
+            order.format = format == 1 ? OutputFormat::Mp3 : OutputFormat::Wav;
+            m_engine.createAudioFile(job, order);
+        }
+        return job;
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -125,15 +156,7 @@ protected:
             if (onProgress)
                 onProgress(dialog, value);
         });
-        m_engine.setProgressDialog(&dialog);
-        VoiceControls owner;
-        owner.window = &m_window;
-        owner.buttons = {m_okButton};
-        m_engine.setJob(owner, &m_editor, audioFile, format);
-        if (readAloud)
-            m_engine.readAloud();
-        else
-            m_engine.createAudioFile();
+        startJob(dialog, readAloud, audioFile, format);
         const int result = dialog.exec();
         if (m_waitAfterJob)
             m_engine.waitForJobs();
@@ -145,11 +168,12 @@ protected:
 
     QTemporaryDir m_dir;
     RecordingPrompt m_prompt;
-    VoiceEngine m_engine {m_prompt};
+    VoiceEngine m_engine;
     std::shared_ptr<PlaybackStream> m_device;
     QWidget m_window;
     QPushButton* m_okButton = nullptr;
     QPlainTextEdit m_editor;
+    EditorSpeech* m_speech = nullptr;
     std::vector<int> m_progress;
     std::vector<int> m_overall;
     bool m_waitAfterJob = true;
@@ -355,12 +379,7 @@ TEST_F(AudioJobTest, StopCancelsTheJobBeforeItCutsOffItsSpeech)
     ASSERT_GT(m_engine.service()->speak(u"Ready."_s, witness), 0);
     ASSERT_TRUE(m_engine.service()->waitUntilDone(30000));
 
-    m_engine.setProgressDialog(&dialog);
-    VoiceControls owner;
-    owner.window = &m_window;
-    owner.buttons = {m_okButton};
-    m_engine.setJob(owner, &m_editor, audio, 0);
-    m_engine.createAudioFile();
+    startJob(dialog, false, audio, 0);
     QElapsedTimer timer;
     timer.start();
     const auto speaking = [this] {
@@ -590,16 +609,11 @@ TEST_F(AudioJobTest, ABatchOfThreeMovesTheOverallBar)
     std::vector<int> overallAtEnd;
     std::vector<int> chapters;
     m_editor.setPlainText(u"Short."_s);
-    VoiceControls owner;
-    owner.window = &m_window;
-    owner.buttons = {m_okButton};
     QSignalSpy finished(&runner, &BatchRunner::finished);
     ASSERT_TRUE(runner.start(3, [&](int index) {
         chapters.push_back(index);
         auto* dialog = new JobProgressDialog(index, 3, m_engine, &m_window);
-        m_engine.setProgressDialog(dialog);
-        m_engine.setJob(owner, &m_editor, QString(), 0);
-        m_engine.readAloud();
+        startJob(*dialog, true, QString(), 0);
         QObject::connect(dialog, &QDialog::finished, &runner, [&, dialog](int result) {
             overallAtEnd.push_back(dialog->overallBar()->value());
             dialog->deleteLater();

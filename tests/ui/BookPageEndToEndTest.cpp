@@ -48,8 +48,8 @@ struct ProgramRun
 {
     ProgramRun(RecordingPrompt& prompt, const DocumentPaths& paths)
     {
-        auto engine = std::make_unique<VoiceEngine>(prompt);
-        engine->createSpeechVoice();
+        auto engine = std::make_unique<VoiceEngine>(EventLog(&prompt));
+        engine->createVoice();
         document = std::make_unique<Document>(prompt, std::move(engine), paths);
         reportDocumentProblemsTo(*document, prompt);
         frame = std::make_unique<MainWindow>(*document);

@@ -296,7 +296,7 @@ TEST_F(BookPageTest, ClosingTheWindowDuringABatchCancelsItsJobCleanly)
     EXPECT_TRUE(batch.isNull());
     runPostedEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(engine().progressDialog(), nullptr);
+    EXPECT_FALSE(engine().hasRunningJob());
     EXPECT_EQ(document->activeChapterPage(), nullptr);
     // The job stopped and kept no file, temporary or not.
     for (int i = 0; i < 2; ++i)
@@ -317,7 +317,7 @@ TEST_F(BookPageTest, ClosingTheWindowInTheBatchsPauseEndsIt)
     engine().waitForJobs();
     runPostedEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(engine().progressDialog(), nullptr);
+    EXPECT_FALSE(engine().hasRunningJob());
 }
 
 TEST_F(BookPageTest, ReadAllChaptersReadsEachChapterOnce)

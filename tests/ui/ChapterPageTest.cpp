@@ -233,12 +233,16 @@ TEST_F(ChapterPageTest, GenerateAudioNeedsBothFileNamesButNoTitle)
     prompt.records.clear();
     std::vector<int> jobNumbers;
     std::set<int> loopLevels;
+    bool buttonsOffDuringJob = false;
     ModalWatcher watcher([&](QWidget* modal) {
         auto* dialog = qobject_cast<JobProgressDialog*>(modal);
         if (dialog)
             loopLevels.insert(QThread::currentThread()->loopLevel());
-        if (dialog && jobNumbers.empty())
+        if (dialog && jobNumbers.empty()) {
             jobNumbers.push_back(dialog->jobNumber() * 10 + dialog->jobCount());
+            buttonsOffDuringJob = !page.speakButton()->isEnabled() && !page.generateButton()->isEnabled()
+                && !page.playButton()->isEnabled();
+        }
     });
     // The command returns with the job running; its end comes through the dialog's signal.
     ASSERT_TRUE(generateAudioAndWait(page));
@@ -249,8 +253,10 @@ TEST_F(ChapterPageTest, GenerateAudioNeedsBothFileNamesButNoTitle)
     // The figures go into the chapter; Play is on now that the file exists.
     EXPECT_EQ(chapter(0).ch_stat_sz_txt, QString::number(kText.size()));
     EXPECT_FALSE(chapter(0).ch_stat_sz_wav.isEmpty());
+    EXPECT_TRUE(buttonsOffDuringJob) << "the page switches its own buttons off while its audio is made";
     EXPECT_TRUE(page.playButton()->isEnabled());
     EXPECT_TRUE(page.generateButton()->isEnabled());
+    EXPECT_TRUE(page.speakButton()->isEnabled());
     // A page loaded later finds the file.
     EXPECT_TRUE(showChapter(0).playButton()->isEnabled());
 }
@@ -301,11 +307,8 @@ TEST_F(ChapterPageTest, SpeakHighlightsTheSpokenWordsInOrder)
     ChapterPage& page = showChapter(0);
     page.editor()->setPlainText(u"alpha beta gamma"_s);
     QStringList words;
-    QObject::connect(&engine(), &VoiceEngine::speechEvent, page.editor(), [&](int, int, int length) {
-        if (length > 0)
-            words.append(page.editor()->textCursor().selectedText());
-    });
-    QSignalSpy events(&engine(), &VoiceEngine::speechEvent);
+    QObject::connect(&engine(), &VoiceEngine::wordReached, page.editor(),
+        [&](qint64, int, int) { words.append(page.editor()->textCursor().selectedText()); });
     page.speakButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 3; }, 15000));
     EXPECT_EQ(words.mid(0, 3), (QStringList {u"alpha"_s, u"beta"_s, u"gamma"_s}));
@@ -332,10 +335,8 @@ TEST_F(ChapterPageTest, StillHighlightsAfterThePreferencesForNewBooksCameAndWent
         preferences.reject();
     }
     QStringList words;
-    QObject::connect(&engine(), &VoiceEngine::speechEvent, page.editor(), [&](int, int, int length) {
-        if (length > 0)
-            words.append(page.editor()->textCursor().selectedText());
-    });
+    QObject::connect(&engine(), &VoiceEngine::wordReached, page.editor(),
+        [&](qint64, int, int) { words.append(page.editor()->textCursor().selectedText()); });
     page.speakButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 3; }, 15000));
     EXPECT_EQ(words.mid(0, 3), (QStringList {u"alpha"_s, u"beta"_s, u"gamma"_s}));

@@ -9,10 +9,10 @@
 #include "gui/library/PageSheet.h"
 #include "gui/library/PageView.h"
 #include "gui/voice/JobProgressDialog.h"
-#include "gui/voice/VoiceEngine.h"
 #include "library/Book.h"
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
+#include "render/VoiceEngine.h"
 #include "support/RecordingPrompt.h"
 
 #include <QApplication>
@@ -92,8 +92,8 @@ protected:
         DocumentPaths paths;
         paths.dataFile = m_folder.filePath(QStringLiteral("quill.dat"));
         paths.confFile = m_folder.filePath(QStringLiteral("quill.cnf"));
-        auto engine = std::make_unique<VoiceEngine>(prompt);
-        ASSERT_GE(engine->createSpeechVoice(), 0);
+        auto engine = std::make_unique<VoiceEngine>(EventLog(&prompt));
+        ASSERT_TRUE(engine->createVoice());
         document = std::make_unique<Document>(prompt, std::move(engine), paths);
         reportDocumentProblemsTo(*document, prompt);
         window = std::make_unique<QWidget>();

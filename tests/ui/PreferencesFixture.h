@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/voice/VoiceEngine.h"
 #include "library/Configuration.h"
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
+#include "render/VoiceEngine.h"
 #include "support/RecordingPrompt.h"
 #include "synthesis/SpeechService.h"
 
@@ -49,8 +49,8 @@ protected:
     void SetUp() override
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
-        auto voice = std::make_unique<VoiceEngine>(prompt);
-        ASSERT_GE(voice->createSpeechVoice(), 0);
+        auto voice = std::make_unique<VoiceEngine>(EventLog(&prompt));
+        ASSERT_TRUE(voice->createVoice());
         engine = voice.get();
         doc = std::make_unique<Document>(prompt, std::move(voice));
         reportDocumentProblemsTo(*doc, prompt);

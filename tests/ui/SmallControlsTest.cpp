@@ -4,7 +4,7 @@
 #include "gui/shell/DialogPrompt.h"
 #include "gui/shell/MenuResources.h"
 #include "gui/voice/JobProgressDialog.h"
-#include "gui/voice/VoiceEngine.h"
+#include "render/VoiceEngine.h"
 #include "support/RecordingPrompt.h"
 
 #include <QAccessible>
@@ -177,7 +177,7 @@ TEST(FolderDialogTest, ThePromptsChooserAnswersOnlyALivingReceiver)
 TEST(ProgressWindowsTest, TheirNamesAndBarsReadWellOnAScreenReader)
 {
     RecordingPrompt prompt;
-    VoiceEngine engine(prompt);
+    VoiceEngine engine {EventLog(&prompt)};
     JobProgressDialog job(0, 1, engine);
     EXPECT_EQ(job.windowTitle(), u"Quillomat - Audio Is Being Created."_s);
     EXPECT_FALSE(job.windowTitle().contains(u"  "_s));

@@ -8,11 +8,11 @@
 #include "gui/library/PageView.h"
 #include "gui/shell/LibraryCommands.h"
 #include "gui/shell/MainActions.h"
-#include "gui/voice/VoiceEngine.h"
 #include "library/Book.h"
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
 #include "library/LibraryModel.h"
+#include "render/VoiceEngine.h"
 #include "support/RecordingPrompt.h"
 
 #include <QCheckBox>
@@ -76,7 +76,7 @@ public:
     {
         qputenv("QUILLOMAT_NULL_AUDIO", "1");
         auto engine = std::make_unique<VoiceEngine>();
-        engine->createSpeechVoice();
+        engine->createVoice();
         return engine;
     }
 

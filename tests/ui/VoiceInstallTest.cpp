@@ -111,6 +111,49 @@ TEST_F(VoiceInstallTest, AnInstalledVoiceJoinsTheOpenPageAndMakesAChaptersAudio)
     EXPECT_TRUE(QFileInfo::exists(chapter(0).ch_output_file));
 }
 
+TEST_F(VoiceInstallTest, EachSpeakerOfAKokoroModelJoinsThePageAndMakesAChaptersAudio)
+{
+    ChapterPage& page = showChapter(0);
+    VoiceInstallCommands commands(*document, window.get());
+    const QString folder = folderPath(u"made/kokoro-test"_s);
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s,
+        {QDir::cleanPath(QStringLiteral(QUILL_TEST_DATA_DIR "/../../speech/data/make_kokoro_voice.py")), folder,
+            u"--no-data"_s});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    ASSERT_EQ(install(commands, folder), u"kokoro-test"_s) << prompt.texts().join(u'|').toStdString();
+    EXPECT_EQ(prompt.texts().last(),
+        u"The Kokoro model \"kokoro test (neural)\" is installed with 2 voice(s): af_bella (kokoro test, neural), "
+        "bm_george (kokoro test, neural)."_s);
+
+    const QString george = u"bm_george (kokoro test, neural)"_s;
+    EXPECT_GE(page.voiceList()->findText(u"af_bella (kokoro test, neural)"_s), 0);
+    const int index = page.voiceList()->findText(george);
+    ASSERT_GE(index, 0);
+    page.voiceList()->setCurrentIndex(index);
+    prompt.records.clear();
+    ASSERT_TRUE(generateAudioAndWait(page));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
+    EXPECT_GT(wavSeconds(chapter(0).ch_output_file), 0.3); // 256 samples a phoneme at 24 kHz
+    EXPECT_EQ(RenderFingerprint::recordedVoiceId(chapter(0).ch_output_file), u"kokoro-test#1"_s);
+
+    // Remove Voice lists the model once, with its speakers counted; removing it takes them all.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().hasRunningJob(); }));
+    prompt.queueAnswer(true);
+    commands.removeVoice();
+    RemoveVoiceDialog* chooser = commands.removeVoiceDialog();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->voiceList()->count(), 1);
+    EXPECT_EQ(chooser->voiceList()->item(0)->text(), u"kokoro test (neural) \u2014 Kokoro, 2 voice(s)"_s);
+    chooser->accept();
+    EXPECT_EQ(page.voiceList()->findText(george), -1);
+    EXPECT_EQ(page.voiceList()->findText(u"af_bella (kokoro test, neural)"_s), -1);
+    EXPECT_TRUE(prompt.texts().filter(u"Remove the voice"_s).join(u' ').contains(u"1 chapter(s) use this voice"_s))
+        << prompt.texts().join(u'|').toStdString();
+    EXPECT_FALSE(RenderFingerprint::isUpToDate(chapter(0), PronunciationRules()));
+}
+
 TEST_F(VoiceInstallTest, ABrokenVoiceIsRefusedWithTheReason)
 {
     ChapterPage& page = showChapter(0);

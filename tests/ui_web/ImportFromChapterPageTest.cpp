@@ -10,10 +10,10 @@
 #include "gui/library/PageView.h"
 #include "gui/shell/MainActions.h"
 #include "gui/shell/MainWindow.h"
-#include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
 #include "library/DocumentProblems.h"
 #include "library/LibraryModel.h"
+#include "render/VoiceEngine.h"
 #include "support/PostedEvents.h"
 #include "support/RecordingPrompt.h"
 #include "webimport/TestHttpServer.h"
@@ -69,8 +69,8 @@ protected:
         server.addPage(u"/index.html"_s, pageHtml("Index", links));
 
         DocumentPaths paths {m_folder.filePath(u"quill.dat"_s), m_folder.filePath(u"quill.cnf"_s)};
-        auto engine = std::make_unique<VoiceEngine>(prompt);
-        ASSERT_GE(engine->createSpeechVoice(), 0);
+        auto engine = std::make_unique<VoiceEngine>(EventLog(&prompt));
+        ASSERT_TRUE(engine->createVoice());
         document = std::make_unique<Document>(prompt, std::move(engine), paths);
         reportDocumentProblemsTo(*document, prompt);
 

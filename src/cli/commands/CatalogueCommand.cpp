@@ -1,5 +1,7 @@
 #include "cli/commands/CatalogueCommand.h"
 
+#include "cli/commands/VoiceCommand.h"
+
 #include "base/DisplayText.h"
 #include "base/TerminationWatcher.h"
 #include "synthesis/NeuralVoice.h"
@@ -138,7 +140,7 @@ int CatalogueCommand::install(const QString& key, const QString& catalogueText, 
     loop.exec();
     switch (result.outcome) {
     case VoiceDownloadResult::Outcome::Installed:
-        out << NeuralVoice::readableName(result.id) << '\t' << DisplayText::clean(result.id) << '\n';
+        VoiceCommand::printInstalled(result.id, out);
         if (!result.note.isEmpty())
             err << result.note << '\n';
         return 0;

@@ -88,13 +88,21 @@ int installVoice(const QStringList& arguments, QTextStream& out, QTextStream& er
         err << error << '\n';
         return 1;
     }
-    out << NeuralVoice::readableName(id) << '\t' << DisplayText::clean(id) << '\n';
+    VoiceCommand::printInstalled(id, out);
     if (!skipped.isEmpty())
         err << VoiceArchive::skippedNote(skipped) << '\n';
     return 0;
 }
 
 } // namespace
+
+void VoiceCommand::printInstalled(const QString& id, QTextStream& out)
+{
+    // A line a voice: a Kokoro model brings one a speaker.
+    const std::optional<NeuralVoice> voice = NeuralVoice::checked(NeuralVoice::voicesFolder() + u'/' + id);
+    for (int speaker = 0; voice && speaker < voice->voiceCount(); ++speaker)
+        out << voice->voiceName(speaker) << '\t' << DisplayText::clean(voice->voiceId(speaker)) << '\n';
+}
 
 bool VoiceCommand::isVoiceCommand(const QString& command)
 {
@@ -107,7 +115,9 @@ QString VoiceCommand::usage()
         "Neural voice commands:\n"
         "  install-voice PATH          install a Piper voice: its folder (the .onnx model with its\n"
         "                              .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,\n"
-        "                              .tar.xz or .zip of it; prints its name and folder name;\n"
+        "                              .tar.xz or .zip of it; or a Kokoro model (model.onnx,\n"
+        "                              voices.bin, tokens.txt, espeak-ng-data/), each of whose\n"
+        "                              speakers becomes a voice; prints each voice's name and id;\n"
         "                              takes only the files a voice needs and names the others\n"
         "  install-voice KEY [--catalogue URL]\n"
         "                              download the voice KEY of the voice catalogue (\"voices\n"
@@ -115,10 +125,11 @@ QString VoiceCommand::usage()
         "                              and install it; prints \"download: N%\" lines; Ctrl+C stops\n"
         "                              and keeps the files so far: the same command goes on there\n"
         "  remove-voice FOLDER_NAME [--library FILE] [--conf FILE]\n"
-        "                              remove an installed neural voice; says how many chapters\n"
-        "                              of the library use it, whose audio then counts as out of\n"
-        "                              date (as \"render --changed-only\" sees it); a voice that\n"
-        "                              cannot be removed completely stays installed (status 1)\n");
+        "                              remove an installed neural voice (with all the speakers of\n"
+        "                              a Kokoro model); says how many chapters of the library use\n"
+        "                              it, whose audio then counts as out of date (as \"render\n"
+        "                              --changed-only\" sees it); a voice that cannot be removed\n"
+        "                              completely stays installed (status 1)\n");
 }
 
 int VoiceCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

@@ -1,5 +1,6 @@
 #include "gui/library/ChapterPage.h"
 
+#include "audio/TempFileName.h"
 #include "base/ProgramFiles.h"
 #include "base/Prompt.h"
 #include "gui/dialogs/ImportBookDialog.h"
@@ -7,8 +8,9 @@
 #include "gui/library/ExternalEditor.h"
 #include "gui/library/PageControls.h"
 #include "gui/library/PageSheet.h"
+#include "gui/voice/EditorSpeech.h"
 #include "gui/voice/JobProgressDialog.h"
-#include "gui/voice/VoiceEngine.h"
+#include "gui/voice/SpeechProblems.h"
 #include "gui/voice/VoiceEngineFor.h"
 #include "gui/voice/VoiceSettingsWidget.h"
 #include "library/Book.h"
@@ -16,7 +18,9 @@
 #include "library/Document.h"
 #include "library/OutputFormat.h"
 #include "library/PronunciationFiles.h"
+#include "render/JobChannel.h"
 #include "render/SubtitleSettings.h"
+#include "render/VoiceEngine.h"
 #include "webimport/WebImportSettings.h"
 #include "webimport/WebImporter.h"
 
@@ -51,11 +55,13 @@ QString textFileFilter()
 ChapterPage::ChapterPage(Document& document, QWidget* parent)
     : QWidget(parent)
     , m_document(document)
+    , m_files(document.prompt())
 {
     setObjectName(u"PageChapter"_s);
     setAccessibleName(tr("Chapter"));
     PageSheet::applyDialogColours(this);
     buildControls();
+    m_speech = new EditorSpeech(m_editor);
     connectControls();
     m_editor->setPlainText(defaultText());
 }
@@ -238,17 +244,6 @@ bool ChapterPage::isBatchMode() const
     return m_batchMode;
 }
 
-VoiceControls ChapterPage::voiceControls()
-{
-    VoiceControls controls;
-    controls.window = this;
-    controls.editor = m_editor;
-    // Play is not among them: it is on only while the audio file exists, which
-    // the page decides itself (see enableButtons).
-    controls.buttons = {m_speak, m_generate};
-    return controls;
-}
-
 bool ChapterPage::eventFilter(QObject* watched, QEvent* event)
 {
     // A loss of the focus stores what was changed (a menu popping up over the
@@ -258,10 +253,16 @@ bool ChapterPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ChapterPage::enableButtons(bool on)
+void ChapterPage::enableSpeechButtons(bool on)
 {
+    // Play is not among them: it is on only while the audio file exists (see enableButtons).
     for (QPushButton* button : {m_speak, m_generate})
         button->setEnabled(on);
+}
+
+void ChapterPage::enableButtons(bool on)
+{
+    enableSpeechButtons(on);
     const QString audioFile = m_audioFile->text();
     setPlayEnabled(on && !audioFile.isEmpty() && QFileInfo(audioFile).isFile());
 }
@@ -298,7 +299,15 @@ void ChapterPage::loadFromChapter()
     ++m_loadCount;
     m_document.setActiveChapterPage(this);
     const Chapter* chapter = m_document.currentChapter();
-    m_engine = &voiceEngineFor(m_document, this);
+    VoiceEngine* engine = &voiceEngineFor(m_document, this);
+    if (engine != m_engine) {
+        if (m_engine)
+            disconnect(m_engine, nullptr, this, nullptr);
+        // Stopped speech also ends the page's audio creation: its buttons come back.
+        connect(engine, &VoiceEngine::stopped, this, [this] { enableSpeechButtons(true); });
+        m_engine = engine;
+        m_speech->setEngine(engine);
+    }
     // The voice list is filled when the engine is bound first, not for each chapter.
     m_voiceSettings->setEngine(m_engine);
     if (!chapter)
@@ -329,7 +338,7 @@ void ChapterPage::loadFromChapter()
         m_unsavedTextFile.clear();
         m_editor->setPlainText(defaultText());
         if (!inputFile.isEmpty())
-            m_engine->loadTextFile(m_editor, inputFile);
+            m_files.load(m_editor, inputFile);
         m_textEdited = false;
     }
 
@@ -381,7 +390,7 @@ bool ChapterPage::storeChapterAndText()
     chapter->ch_input_txt = inputFile;
     bool saved = true;
     if (m_engine && textToWrite) {
-        saved = m_engine->saveTextFile(m_editor, inputFile);
+        saved = m_files.save(m_editor, inputFile);
         if (saved)
             m_textEdited = false;
     }
@@ -411,7 +420,7 @@ void ChapterPage::confirm()
     }
     // The page is rebuilt from the files below: with the text not saved, the
     // editor would lose it. It stays on show for another try.
-    if (m_engine && !m_engine->saveTextFile(m_editor, m_inputFile->text()))
+    if (m_engine && !m_files.save(m_editor, m_inputFile->text()))
         return;
     storeToChapter();
     m_document.setActiveChapterPage(nullptr);
@@ -454,7 +463,7 @@ void ChapterPage::speak()
         return;
     applyPronunciationRules();
     m_engine->applyVoice(m_voiceSettings->voiceId());
-    m_engine->speakAll(m_editor);
+    reportSpeechResult(m_document.prompt(), m_speech->speakAll());
 }
 
 void ChapterPage::speakFromCursor()
@@ -463,7 +472,7 @@ void ChapterPage::speakFromCursor()
         return;
     applyPronunciationRules();
     m_engine->applyVoice(m_voiceSettings->voiceId());
-    m_engine->speakFromCursor(m_editor);
+    reportSpeechResult(m_document.prompt(), m_speech->speakFromCursor());
 }
 
 void ChapterPage::stop()
@@ -524,29 +533,40 @@ bool ChapterPage::runJob(Job job, int jobIndex, int jobCount, bool batchStep)
                                            "valid file name for both"));
             return false;
         }
-        m_engine->saveTextFile(m_editor, inputFile);
+        m_files.save(m_editor, inputFile);
         m_engine->stop();
-        if (m_engine->speakText(tr("Starting The Book Creation")) < 0)
+        if (!reportSpeechResult(m_document.prompt(), m_engine->speak(tr("Starting The Book Creation"))))
             return false;
     }
 
-    VoiceEngine* engine = m_engine;
     setPlayEnabled(false); // the file is being replaced
     // Modal to the window, so the selection cannot move while the job runs; no
     // loop of its own waits for it: its end arrives through `finished`.
-    auto* dialog = new JobProgressDialog(jobIndex, jobCount, *engine, window());
+    auto* dialog = new JobProgressDialog(jobIndex, jobCount, *m_engine, window());
     m_jobDialog = dialog;
-    engine->setProgressDialog(dialog);
-    engine->applyVoice(m_voiceSettings->voiceId());
-    engine->setJob(voiceControls(), m_editor, audioFile, m_format->currentIndex() == 1 ? 1 : 0);
-    engine->setAudioTags(tagsOfCurrentChapter());
-    engine->setSubtitleFormats(SubtitleSettings::formats());
+    m_engine->applyVoice(m_voiceSettings->voiceId());
+    auto* channel = new JobChannel;
+    watchJob(channel);
+    dialog->setJob(channel);
     switch (job) {
-    case Job::CreateAudio:
-        engine->createAudioFile();
+    case Job::CreateAudio: {
+        enableSpeechButtons(false);
+        AudioFileOrder order;
+        QTextCursor cursor(m_editor->document());
+        cursor.select(QTextCursor::Document);
+        m_editor->setTextCursor(cursor);
+        order.text = m_editor->toPlainText();
+        order.audioFile = audioFile;
+        order.format = m_format->currentIndex() == 1 ? OutputFormat::Mp3 : OutputFormat::Wav;
+        order.tags = tagsOfCurrentChapter();
+        order.subtitleFormats = SubtitleSettings::formats();
+        m_engine->createAudioFile(channel, std::move(order));
         break;
+    }
     case Job::ReadAloud:
-        engine->readAloud();
+        // The words are highlighted as they are heard.
+        reportSpeechResult(m_document.prompt(), m_speech->speakAll());
+        m_engine->readAloud(channel);
         break;
     }
     connect(dialog, &QDialog::finished, this, [this, dialog, job, batchStep, load = m_loadCount](int result) {
@@ -572,6 +592,16 @@ void ChapterPage::onJobEnded(JobProgressDialog* dialog, bool createdAudio, bool 
     emit jobFinished(result == QDialog::Accepted, batchStep);
 }
 
+void ChapterPage::watchJob(JobChannel* job)
+{
+    Prompt& prompt = m_document.prompt();
+    connect(job, &JobChannel::message, this, [&prompt](const QString& text, const QString& caption, PromptIcon icon) {
+        prompt.message(text, caption, icon);
+    });
+    connect(
+        job, &JobChannel::openAddress, this, [&prompt](const QString& address) { prompt.openWithDesktop(address); });
+}
+
 bool ChapterPage::isJobRunning() const
 {
     return m_jobDialog != nullptr;
@@ -588,9 +618,8 @@ void ChapterPage::saveAudioAs()
 {
     if (!m_engine)
         return;
-    QString path = m_audioFile->text();
-    if (m_engine->chooseAudioFile(path) == 1)
-        m_audioFile->setText(path);
+    if (const std::optional<QString> path = m_files.chooseAudioFile(m_audioFile->text()))
+        m_audioFile->setText(*path);
 }
 
 void ChapterPage::saveTextAs()
@@ -610,16 +639,15 @@ void ChapterPage::importTextFile()
 {
     if (!m_engine)
         return;
-    QString path = m_inputFile->text();
-    if (m_engine->chooseTextFile(m_editor, path) == 1)
-        m_inputFile->setText(path);
+    if (const std::optional<QString> path = m_files.chooseTextFile(m_editor, m_inputFile->text()))
+        m_inputFile->setText(*path);
 }
 
 void ChapterPage::refresh()
 {
     if (!m_engine)
         return;
-    m_engine->loadTextFile(m_editor, m_inputFile->text());
+    m_files.load(m_editor, m_inputFile->text());
     m_editor->viewport()->update();
     repaint();
 }
@@ -632,7 +660,7 @@ void ChapterPage::useExternalEditor()
     // first, or the reload afterwards would throw it away.
     if (m_batchMode) {
         const QString file = m_inputFile->text();
-        if (!file.isEmpty() && !m_engine->saveTextFile(m_editor, file))
+        if (!file.isEmpty() && !m_files.save(m_editor, file))
             return;
     } else if (!storeChapterAndText()) {
         return; // the editor would open, and bring back, the old text
@@ -662,7 +690,7 @@ void ChapterPage::importFromWeb()
         if (!folder.endsWith(u'/'))
             folder += u'/';
         makeSureDirectoryPathExists(folder);
-        inputFile = VoiceEngine::makeTempFileName(folder);
+        inputFile = makeTempFileName(folder);
         if (inputFile.isEmpty()) {
             m_document.prompt().message(tr("File Write Error:\nCould not access %1").arg(folder));
             return;

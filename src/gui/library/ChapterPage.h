@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/AudioTags.h"
-#include "gui/voice/VoiceControls.h"
+#include "gui/library/ChapterTextFiles.h"
 #include "library/ChapterPageLink.h"
 
 #include <QPointer>
@@ -10,6 +10,8 @@
 #include <QtGlobal>
 
 class ChapterTextEdit;
+class EditorSpeech;
+class JobChannel;
 class JobProgressDialog;
 class PageSheet;
 class VoiceEngine;
@@ -89,8 +91,6 @@ public:
     void speakFromCursor();
     void stop();
 
-    // The window, editor and buttons a job of the voice engine works with.
-    VoiceControls voiceControls();
     // The engine bound by loadFromChapter (none before).
     VoiceEngine* engine() const { return m_engine; }
 
@@ -139,6 +139,10 @@ private:
     void buildControls();
     void connectControls();
     void enableButtons(bool on);
+    // Speak and Generate Audio are off while the page's audio creation runs.
+    void enableSpeechButtons(bool on);
+    // The job's messages and the encoder's help page go to the user.
+    void watchJob(JobChannel* job);
     // Sets the Play button and tells the document, whose Play command follows it.
     void setPlayEnabled(bool on);
     // Starts one job behind a progress dialog; false when none started.
@@ -155,6 +159,8 @@ private:
     Document& m_document;
     PageSheet* m_sheet = nullptr;
     VoiceEngine* m_engine = nullptr;
+    ChapterTextFiles m_files;
+    EditorSpeech* m_speech = nullptr;
     QPointer<JobProgressDialog> m_jobDialog; // while a job runs
     bool m_batchMode = false;
     bool m_loaded = false;

@@ -8,8 +8,8 @@
 #include "gui/library/PageView.h"
 #include "gui/shell/MainActions.h"
 #include "gui/shell/MainWindow.h"
-#include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
+#include "render/VoiceEngine.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "gui/voice/JobProgressDialog.h"
 
-#include "gui/voice/VoiceEngine.h"
 #include "render/JobChannel.h"
+#include "render/VoiceEngine.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,11 +58,7 @@ JobProgressDialog::JobProgressDialog(int jobIndex, int jobCount, VoiceEngine& en
     resize(420, 190);
 }
 
-JobProgressDialog::~JobProgressDialog()
-{
-    if (m_engine.progressDialog() == this)
-        m_engine.setProgressDialog(nullptr);
-}
+JobProgressDialog::~JobProgressDialog() = default;
 
 JobChannel* JobProgressDialog::job() const
 {
@@ -99,7 +95,5 @@ void JobProgressDialog::reject()
     if (!m_cancel->isEnabled())
         return;
     m_engine.cancelJob(m_job);
-    if (m_engine.progressDialog() == this)
-        m_engine.setProgressDialog(nullptr);
     QDialog::reject();
 }

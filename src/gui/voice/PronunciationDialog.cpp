@@ -2,10 +2,11 @@
 
 #include "base/Prompt.h"
 #include "gui/voice/PronunciationTable.h"
-#include "gui/voice/VoiceEngine.h"
+#include "gui/voice/SpeechProblems.h"
 #include "library/Document.h"
 #include "library/HeadingNumberRules.h"
 #include "library/PronunciationFiles.h"
+#include "render/VoiceEngine.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -268,5 +269,5 @@ void PronunciationDialog::listen()
         return;
     engine->stop();
     engine->setPronunciationRules(*rules);
-    engine->speakText(exampleOf(table->rules()[size_t(table->currentRow())]));
+    reportSpeechResult(m_document.prompt(), engine->speak(exampleOf(table->rules()[size_t(table->currentRow())])));
 }

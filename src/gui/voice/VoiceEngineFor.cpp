@@ -1,7 +1,9 @@
 #include "gui/voice/VoiceEngineFor.h"
 
-#include "gui/voice/VoiceEngine.h"
+#include "base/EventLog.h"
+#include "gui/voice/SpeechProblems.h"
 #include "library/Document.h"
+#include "render/VoiceEngine.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -14,7 +16,8 @@ VoiceEngine& voiceEngineFor(Document& document, QWidget* window)
         engine = new VoiceEngine;
         engine->setParent(window != nullptr ? static_cast<QObject*>(window) : QCoreApplication::instance());
     }
-    engine->setPrompt(document.prompt());
-    engine->prepareVoice();
+    engine->setEventLog(EventLog(&document.prompt()));
+    if (!engine->prepareVoice())
+        reportSpeechStartFailure(document.prompt());
     return *engine;
 }

@@ -2,8 +2,8 @@
 
 #include "base/DisplayText.h"
 #include "gui/voice/RemoveVoiceDialog.h"
-#include "gui/voice/VoiceEngine.h"
 #include "library/Document.h"
+#include "render/VoiceEngine.h"
 #include "render/VoiceUsers.h"
 #include "synthesis/NeuralVoice.h"
 #include "synthesis/VoiceArchive.h"
@@ -78,11 +78,21 @@ void VoiceInstallCommands::finishInstall(const QString& id, const QString& error
     m_worker = nullptr; // its last act was to send this; it deletes itself
     // Gone before any message: a message box would take it as its parent.
     delete m_progress;
-    if (id.isEmpty())
+    if (id.isEmpty()) {
         m_document.prompt().message(error, tr("Install Voice"), PromptIcon::Warning);
-    else
-        reloadVoices(tr("The voice \"%1\" is installed.").arg(NeuralVoice::readableName(id))
-            + (note.isEmpty() ? QString() : u'\n' + note));
+    } else {
+        // A Kokoro model brings a voice for each of its speakers.
+        const std::optional<NeuralVoice> voice = NeuralVoice::checked(NeuralVoice::voicesFolder() + u'/' + id);
+        QString done = tr("The voice \"%1\" is installed.").arg(NeuralVoice::readableName(id));
+        if (voice && voice->family == NeuralVoice::Family::Kokoro) {
+            QStringList names;
+            for (int speaker = 0; speaker < voice->voiceCount(); ++speaker)
+                names << voice->voiceName(speaker);
+            done = tr("The Kokoro model \"%1\" is installed with %n voice(s): %2.", nullptr, int(names.size()))
+                       .arg(NeuralVoice::readableName(id), names.join(u", "_s));
+        }
+        reloadVoices(done + (note.isEmpty() ? QString() : u'\n' + note));
+    }
     emit installFinished(id, error);
 }
 
@@ -132,8 +142,12 @@ void VoiceInstallCommands::removeVoice()
     QStringList tips;
     for (const QString& id : ids) {
         const std::optional<NeuralVoice> voice = NeuralVoice::checked(NeuralVoice::voicesFolder() + u'/' + id);
-        names << (voice ? u"%1 \u2014 %2"_s.arg(voice->name, voice->language)
-                        : tr("%1 (cannot be used)").arg(DisplayText::clean(id)));
+        if (!voice)
+            names << tr("%1 (cannot be used)").arg(DisplayText::clean(id));
+        else if (voice->family == NeuralVoice::Family::Kokoro)
+            names << tr("%1 \u2014 Kokoro, %n voice(s)", nullptr, voice->voiceCount()).arg(voice->name);
+        else
+            names << u"%1 \u2014 %2"_s.arg(voice->name, voice->language);
         tips << DisplayText::clean(NeuralVoice::voicesFolder() + u'/' + id);
     }
     // Window-modal, so the library cannot change under the choice; it goes

@@ -2,7 +2,7 @@
 
 #include "audio/AudioFormat.h"
 #include "gui/library/PageControls.h"
-#include "gui/voice/VoiceEngine.h"
+#include "render/VoiceEngine.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -281,9 +281,9 @@ void VoiceSettingsWidget::onSliderMoved(QSlider* slider)
     // widget shows, which the voice may not have yet.
     if (slider == m_speedSlider) {
         m_engine->setRate(slider->value());
-        m_speedValue->setText(m_engine->speedText());
+        m_speedValue->setText(QString::number(slider->value()));
     } else {
         m_engine->setVolume(slider->value());
-        m_volumeValue->setText(m_engine->volumeText());
+        m_volumeValue->setText(QString::number(slider->value()));
     }
 }
