@@ -130,3 +130,5 @@ echo "13. Rendering on many machines: plan, GNU parallel over the tasks, collect
 bash "$HERE/farm.sh" "$BUILD" | sed 's/^/  /'
 echo "14. Read-along book (EPUB) against the audiobook of the same book"
 bash "$HERE/readalong.sh" "$BUILD" | sed 's/^/  /'
+echo "15. Voice download from the catalogue against curl, on the loopback"
+bash "$HERE/voice_download.sh" "$BUILD" | sed 's/^/  /'

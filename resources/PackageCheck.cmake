@@ -57,7 +57,9 @@ if(info MATCHES "(preinst|postinst|prerm|postrm)")
 endif()
 string(REGEX MATCH "\nDepends: ([^\n]*)" depends "${control}")
 # The programs we run, and libraries found in the binaries.
-foreach(dependency espeak-ng-data lame ffmpeg libqt6core6 libqt6widgets6 libespeak-ng1 libpoppler-cpp0v5 libc6)
+# libqt6network6 fetches the voice catalogue and its voices (and brings libssl3 for https).
+foreach(dependency espeak-ng-data lame ffmpeg libqt6core6 libqt6widgets6 libqt6network6 libespeak-ng1 libpoppler-cpp0v5
+                   libc6)
   if(NOT depends MATCHES "(^|[ ,])${dependency}([ ,(]|$)")
     fail("the package does not depend on ${dependency}:${depends}")
   endif()

@@ -16,12 +16,13 @@ ALLOWED = {
     "audio": ["base", "library", "audio"],
     "synthesis": ["base", "library", "audio", "synthesis"],
     "render": BELOW_SPEECH,
+    "voicecatalogue": ["base", "library", "audio", "synthesis", "voicecatalogue"],
     "export": BELOW_SPEECH + ["export"],
     "farm": BELOW_SPEECH + ["farm"],
     "webimport": ["base", "library", "webimport"],
-    "gui": BELOW_SPEECH + ["bookimport", "export", "webimport", "gui"],
+    "gui": BELOW_SPEECH + ["bookimport", "export", "webimport", "voicecatalogue", "gui"],
     "cli/common": ["base", "library", "cli/common"],
-    "cli/commands": BELOW_SPEECH + ["bookimport", "export", "farm", "cli/common", "cli/commands"],
+    "cli/commands": BELOW_SPEECH + ["bookimport", "export", "farm", "voicecatalogue", "cli/common", "cli/commands"],
     "importweb": ["base", "library", "webimport", "cli/common", "importweb"],
     "": ["gui"],  # main.cpp, the desktop program
 }

@@ -26,6 +26,8 @@ PACKAGES=(
   dpkg-dev help2man appstream bash-completion
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
+  # the voice download benchmark runs curl beside quillomat-cli
+  curl
   # rendering on many machines: the benchmark runs the tasks with GNU parallel
   parallel
   # the read-along book tests check the EPUBs with EPUBCheck (run as a jar)

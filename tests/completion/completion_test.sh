@@ -93,6 +93,18 @@ check "quillomat-cli import-book o" "other.epub"
 check "quillomat-cli import-book d" "dir1"
 check "quillomat-cli list --conf " "dialog.txt dir1 other.epub"
 check "quillomat-cli speak-file note.txt --speed " ""
+# install-voice: files, and the keys of the catalogue (a local one: read as it is,
+# no network), the configured one or the one given.
+mkdir -p "$work/catalogue" "$work/other-catalogue" "$XDG_CONFIG_HOME/Velmoro"
+entry() { printf '"%s": {"language": {"code": "en_US"}, "files": {"v.onnx": {"size_bytes": 1, "md5_digest": "0123456789abcdef0123456789abcdef"}}}' "$1"; }
+echo "{$(entry en_US-amy-low), $(entry en_GB-bob-medium), $(entry de_DE-eva-high)}" >"$work/catalogue/voices.json"
+echo "{$(entry dk_DK-other-low)}" >"$work/other-catalogue/voices.json"
+printf '[VOICES]\nCATALOGUE=%s\n' "$work/catalogue" >"$XDG_CONFIG_HOME/Velmoro/Quillomat.ini"
+check "quillomat-cli install-voice en_" "en_GB-bob-medium en_US-amy-low"
+check "quillomat-cli install-voice d" "de_DE-eva-high dialog.txt dir1"
+check "quillomat-cli install-voice --catalogue $work/other-catalogue d" "dialog.txt dir1 dk_DK-other-low"
+check "quillomat-cli voices --" "--available --cached --catalogue --keys-only --language"
+check "quillomat-cli voices --available --language " ""
 check "quillomat-cli toc 0 " ""
 # The day's first change kept a backup, which restore-library offers by its name.
 backups=$(quillomat-cli backups | awk -F '\t' '{ n = split($4, part, "/"); print part[n] }' | sort | tr '\n' ' ')

@@ -109,7 +109,7 @@ TEST_F(MainFrameTest, MenuBarShowsEveryMenuAndItemOfTheTable)
         {u"&Play"_s, u"&Stop"_s},
         {u"&Undo"_s, u"-"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"&Delete"_s},
         {u"Preferences for &New Books"_s, u"Preferences for Current &Book"_s, u"P&ronunciation…"_s, u"-"_s,
-            u"&Install Voice…"_s, u"Re&move Voice"_s},
+            u"&Get Voices…"_s, u"&Install Voice…"_s, u"Re&move Voice"_s},
         {u"&About The Quillomat"_s, u"&Help Topics"_s},
     };
     for (int i = 0; i < menus.size(); ++i) {

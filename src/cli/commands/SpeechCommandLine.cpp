@@ -1,5 +1,6 @@
 #include "cli/commands/SpeechCommandLine.h"
 
+#include "cli/commands/CatalogueCommand.h"
 #include "cli/commands/RenderCollectCommand.h"
 #include "cli/commands/RenderCommand.h"
 #include "cli/commands/RenderPlanCommand.h"
@@ -32,8 +33,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int voices(QTextStream& out, QTextStream& err)
+int voices(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    QCommandLineParser parser;
+    const QCommandLineOption available(u"available"_s,
+        QCoreApplication::translate("SpeechCommandLine", "The voices of the voice catalogue, to download."));
+    const QCommandLineOption language(
+        u"language"_s, QCoreApplication::translate("SpeechCommandLine", "Only this language."), u"code"_s);
+    const QCommandLineOption catalogue(
+        u"catalogue"_s, QCoreApplication::translate("SpeechCommandLine", "The voice catalogue."), u"url"_s);
+    const QCommandLineOption keysOnly(
+        u"keys-only"_s, QCoreApplication::translate("SpeechCommandLine", "Only the voices' keys."));
+    const QCommandLineOption cached(u"cached"_s,
+        QCoreApplication::translate("SpeechCommandLine", "The catalogue as last fetched, without the network."));
+    parser.addOptions({available, language, catalogue, keysOnly, cached});
+    const bool parsed = parser.parse(arguments);
+    const bool catalogueOnly
+        = parser.isSet(language) || parser.isSet(catalogue) || parser.isSet(keysOnly) || parser.isSet(cached);
+    if (!parsed || !parser.positionalArguments().isEmpty() || (catalogueOnly && !parser.isSet(available))) {
+        err << (parsed ? QCoreApplication::translate("SpeechCommandLine", "Unexpected arguments.") : parser.errorText())
+            << '\n'
+            << QCoreApplication::translate("SpeechCommandLine",
+                   "Usage: quillomat-cli voices [--available [--language CODE] [--catalogue URL] [--keys-only] "
+                   "[--cached]]")
+            << '\n';
+        return 2;
+    }
+    if (parser.isSet(available))
+        return CatalogueCommand::list(
+            {parser.value(catalogue), parser.value(language), parser.isSet(keysOnly), parser.isSet(cached)}, out, err);
     QString error;
     const std::unique_ptr<SpeechService> service = SpeechService::create(&error);
     if (!service) {
@@ -292,6 +320,10 @@ QString SpeechCommandLine::usage()
     return QCoreApplication::translate("SpeechCommandLine",
         "Speech commands:\n"
         "  voices                      list the voices: name<TAB>language<TAB>engine (espeak-ng or neural)\n"
+        "  voices --available [--language CODE] [--catalogue URL] [--keys-only] [--cached]\n"
+        "                              list the voice catalogue's voices to download:\n"
+        "                              key<TAB>language<TAB>quality<TAB>size<TAB>installed or available;\n"
+        "                              --cached reads the catalogue as last fetched, without the network\n"
         "  speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]\n"
         "             [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]\n"
         "             [--lexicon FILE.tsv]   pronunciation rules instead of the global ones\n"
@@ -323,7 +355,7 @@ QString SpeechCommandLine::usage()
 int SpeechCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.front() == u"voices"_s)
-        return voices(out, err);
+        return voices(arguments, out, err);
     if (arguments.front() == u"render"_s)
         return RenderCommand::run(arguments, out, err);
     if (arguments.front() == u"render-plan"_s)

@@ -19,4 +19,6 @@ public:
     static int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
     static QString usage();
+    // Prints the name and id of each voice the installed folder `id` holds, a line each.
+    static void printInstalled(const QString& id, QTextStream& out);
 };

@@ -105,6 +105,7 @@ void MainActions::connectWindowCommands()
     connect(action(Command::Pronunciation), &QAction::triggered, window, &MainWindow::showPronunciation);
     connect(action(Command::InstallVoice), &QAction::triggered, window, &MainWindow::installVoice);
     connect(action(Command::RemoveVoice), &QAction::triggered, window, &MainWindow::removeVoice);
+    connect(action(Command::GetVoices), &QAction::triggered, window, &MainWindow::getVoices);
     connect(action(Command::About), &QAction::triggered, window, &MainWindow::showAbout);
     connect(action(Command::HelpTopics), &QAction::triggered, window, &MainWindow::showHelpTopics);
     connect(action(Command::NextPane), &QAction::triggered, window, [window] { window->activateNextPane(true); });
@@ -155,6 +156,7 @@ bool MainActions::canRun(Command command) const
     case Command::Exit:
     case Command::Pronunciation:
     case Command::RemoveVoice:
+    case Command::GetVoices:
     case Command::About:
     case Command::HelpTopics:
     case Command::NextPane:

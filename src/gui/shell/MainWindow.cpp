@@ -238,6 +238,11 @@ void MainWindow::removeVoice()
     m_voiceCommands->removeVoice();
 }
 
+void MainWindow::getVoices()
+{
+    m_voiceCommands->getVoices();
+}
+
 void MainWindow::exportAudiobook()
 {
     if (BookPage* page = findChild<BookPage*>())

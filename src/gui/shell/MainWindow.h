@@ -74,6 +74,7 @@ public:
     void importBook();
     void installVoice();
     void removeVoice();
+    void getVoices();
     // The Book page asks for the file and runs the export.
     void exportAudiobook();
     void exportReadAlongBook();

@@ -26,7 +26,7 @@ const QList<MenuDef>& mainMenuDefinition()
             {Command::Undo, std::nullopt, Command::Cut, Command::Copy, Command::Paste, Command::DeleteText}},
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&Preferences")),
             {Command::PreferencesNewBooks, Command::PreferencesCurrentBook, Command::Pronunciation, std::nullopt,
-                Command::InstallVoice, Command::RemoveVoice}},
+                Command::GetVoices, Command::InstallVoice, Command::RemoveVoice}},
         {translated(QT_TRANSLATE_NOOP("MainWindow", "&Help")), {Command::About, Command::HelpTopics}},
     };
     return menus;
@@ -81,6 +81,8 @@ QString commandText(Command command)
         return translated(QT_TRANSLATE_NOOP("MainWindow", "P&ronunciation…"));
     case Command::InstallVoice:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "&Install Voice…"));
+    case Command::GetVoices:
+        return translated(QT_TRANSLATE_NOOP("MainWindow", "&Get Voices…"));
     case Command::RemoveVoice:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Re&move Voice"));
     case Command::About:
@@ -159,6 +161,9 @@ QString commandString(Command command)
             QT_TRANSLATE_NOOP("MainWindow", "Install a natural-sounding neural voice you downloaded\nInstall Voice"));
     case Command::RemoveVoice:
         return translated(QT_TRANSLATE_NOOP("MainWindow", "Remove an installed neural voice\nRemove Voice"));
+    case Command::GetVoices:
+        return translated(
+            QT_TRANSLATE_NOOP("MainWindow", "Download and install natural-sounding neural voices\nGet Voices"));
     case Command::About:
         return translated(
             QT_TRANSLATE_NOOP("MainWindow", "Display program information, version number and copyright\nAbout"));

@@ -31,6 +31,7 @@ enum class Command {
     Exit,
     Pronunciation,
     InstallVoice,
+    GetVoices,
     RemoveVoice,
     About,
     HelpTopics,

@@ -96,6 +96,34 @@ void VoiceInstallCommands::finishInstall(const QString& id, const QString& error
     emit installFinished(id, error);
 }
 
+void VoiceInstallCommands::getVoices()
+{
+    if (m_getVoicesDialog) {
+        m_getVoicesDialog->raise();
+        m_getVoicesDialog->activateWindow();
+        return;
+    }
+    // Modeless: the catalogue can stay open while a voice downloads and the
+    // library is used.
+    auto* dialog = new GetVoicesDialog(QString(), m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &GetVoicesDialog::voiceInstalled, this, &VoiceInstallCommands::voiceDownloaded);
+    m_getVoicesDialog = dialog;
+    dialog->show();
+}
+
+void VoiceInstallCommands::voiceDownloaded(const QString& id)
+{
+    // The dialog said that it is installed; only a delay needs saying here.
+    VoiceEngine* engine = VoiceEngine::ofDocument(m_document);
+    if (engine != nullptr && !engine->reloadVoices())
+        m_document.prompt().message(tr("The voice \"%1\" is installed. The voice lists change when the running job "
+                                       "has finished and Quillomat is started again.")
+                                        .arg(NeuralVoice::readableName(id)),
+            tr("Voices"));
+    emit installFinished(id, QString());
+}
+
 void VoiceInstallCommands::removeVoice()
 {
     if (m_removeDialog) {

@@ -8,11 +8,14 @@ sample rate. The tokens are IPA symbols as espeak-ng writes them.
 
 usage: make_test_voice.py FOLDER [--broken-model] [--tokens-beyond-model]
                                  [--garbage-tokens] [--not-piper] [--as-published]
-                                 [--work N]
+                                 [--work N] [--pad-mb N]
 
 --work N passes each block of 256 samples through N matrix products of 256 x
 256, so that synthesis costs processor time as a real voice's does (for the
 benchmark; at the normal speed only).
+
+--pad-mb N adds N MB of random bytes that no node reads, so that the model is
+as large as a real voice's (for the download benchmark).
 
 --as-published writes the voice as Piper publishes its voices: a model without
 metadata and MODEL.onnx.json (sample rate, espeak voice, phoneme ids), no tokens.txt.
@@ -29,7 +32,7 @@ SYMBOLS += [chr(c) for c in range(ord("a"), ord("z") + 1)]
 SYMBOLS += list("æçðøħŋœɐɑɒɓɔɕɖɗɘəɚɛɜɝɞɟɠɡɢɣɤɥɦɧɨɪɫɬɭɮɯɰɱɲɳɴɵɶɸɹɺɻɽɾʀʁʂʃʄʈʉʊʋʌʍʎʏʐʑʒʔʕʘʙʛʜʝʟʡʢʲˈˌːˑ˞βθχᵻⱱ")
 
 
-def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True, work=0):
+def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True, work=0, pad_mb=0):
     n = helper.make_node
     nodes = [
         n("Gather", ["embedding", "input"], ["ids3"]),  # [1, T, 1]
@@ -65,6 +68,9 @@ def model(vocabulary, piper=True, sample_rate=22050, with_metadata=True, work=0)
         identity = [1.0 if row == col else 0.0 for row in range(256) for col in range(256)]
         initializers += [helper.make_tensor("blocks_shape", TensorProto.INT64, [2], [-1, 256]),
                          helper.make_tensor("mixer", TensorProto.FLOAT, [256, 256], identity)]
+    if pad_mb:
+        size = pad_mb * 1024 * 1024
+        initializers.append(helper.make_tensor("padding", TensorProto.UINT8, [size], os.urandom(size), raw=True))
     inputs = [
         helper.make_tensor_value_info("input", TensorProto.INT64, [1, "T"]),
         helper.make_tensor_value_info("input_lengths", TensorProto.INT64, [1]),
@@ -96,11 +102,12 @@ def main():
     parser.add_argument("--not-piper", action="store_true")
     parser.add_argument("--as-published", action="store_true")
     parser.add_argument("--work", type=int, default=0)
+    parser.add_argument("--pad-mb", type=int, default=0)
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     vocabulary = len(SYMBOLS) - (10 if args.tokens_beyond_model else 0)
     data = model(vocabulary, piper=not args.not_piper, with_metadata=not args.as_published,
-                 work=args.work).SerializeToString()
+                 work=args.work, pad_mb=args.pad_mb).SerializeToString()
     if args.broken_model:
         data = data[: len(data) // 3]
     name = os.path.basename(os.path.normpath(args.folder))
