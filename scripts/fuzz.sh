@@ -11,7 +11,7 @@ shift $(($# < 2 ? $# : 2))
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_library_data fuzz_rules fuzz_configuration fuzz_book fuzz_work_folder fuzz_word_times)
+    targets=(fuzz_library_data fuzz_rules fuzz_configuration fuzz_book fuzz_work_folder fuzz_word_times fuzz_voice_catalogue)
 fi
 corpora="$build/fuzz-corpus"
 findings="$build/fuzz-findings"
@@ -26,7 +26,7 @@ seed() {
     case $target in
     fuzz_library_data) cp -n "$root"/tests/library/data/*.dat "$corpus"/ ;;
     fuzz_configuration) cp -n "$root"/tests/library/data/*.cnf "$corpus"/ ;;
-    fuzz_rules | fuzz_work_folder | fuzz_word_times) cp -n "$root/fuzz/seeds/${target#fuzz_}"/* "$corpus"/ ;;
+    fuzz_rules | fuzz_work_folder | fuzz_word_times | fuzz_voice_catalogue) cp -n "$root/fuzz/seeds/${target#fuzz_}"/* "$corpus"/ ;;
     fuzz_book)
         local endings=(epub html xhtml pdf docx odt fb2 md mobi azw3 htm txt kepub)
         local file ending i
