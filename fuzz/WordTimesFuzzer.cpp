@@ -2,7 +2,7 @@
 // its positions index the chapter's text.
 #include "FuzzSupport.h"
 
-#include "audio/AacChapterCache.h"
+#include "base/FileStamp.h"
 #include "library/AudioCompanionFiles.h"
 #include "render/SubtitleWriter.h"
 #include "render/WordTimings.h"
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString audio = fuzzFile(QStringLiteral("chapter.wav"), QByteArray(1000, '\0'));
-    static const QByteArray header = "quillomat-words 1\n" + AacChapterCache::sourceIdentity(audio).toUtf8() + '\n';
+    static const QByteArray header = "quillomat-words 1\n" + FileStamp::of(audio)->identity().toUtf8() + '\n';
     const QString words = AudioCompanionFiles::wordTimings(audio);
     fuzzFile(words.mid(fuzzFolder().size() + 1), header + fuzzBytes(data, size));
     for (const bool carried : {false, true}) {
