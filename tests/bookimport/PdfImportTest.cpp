@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
         LayoutCase {"footnotes.pdf", 0, {u"footnotes"_s},
             {u"in silence: at last"_s, u"rather shyly, “I—I hardly know"_s, u"you see."_s},
             {u"narrator"_s, u"strangers"_s}},
+        // Labels along the margins, turned a quarter, half and three quarters of a
+        // turn; the word of one letter among them ("B") is turned as its line is.
+        LayoutCase {"turned.pdf", 0, {u"turned"_s}, {u"There was a table set out"_s, u"talking over its head."_s},
+            {u"Review"_s, u"Printed"_s, u"shelf"_s, u"library"_s, u"\nB"_s}},
         // Line numbers down the margin.
         LayoutCase {"linenumbers.pdf", 0, {u"linenumbers"_s}, {u"For a minute or two"_s, u"entangled together."_s}, {}},
         // Words hyphenated by TeX joined; the compound "arm-chair" keeps its hyphen.
