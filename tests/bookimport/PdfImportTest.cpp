@@ -107,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
         // turn; the word of one letter among them ("B") is turned as its line is.
         LayoutCase {"turned.pdf", 0, {u"turned"_s}, {u"There was a table set out"_s, u"talking over its head."_s},
             {u"Review"_s, u"Printed"_s, u"shelf"_s, u"library"_s, u"\nB"_s}},
+        // A reader's comment and a filled-in form field laid over the page: not the book's text.
+        LayoutCase {"annotated.pdf", 0, {u"annotated"_s},
+            {u"resting their elbows on it, and talking over its head.\nReader:\nThe table was a large one"_s},
+            {u"editor"_s, u"Borrowed"_s}},
         // Line numbers down the margin.
         LayoutCase {"linenumbers.pdf", 0, {u"linenumbers"_s}, {u"For a minute or two"_s, u"entangled together."_s}, {}},
         // Words hyphenated by TeX joined; the compound "arm-chair" keeps its hyphen.
