@@ -4,8 +4,12 @@
 #undef signals
 #include <poppler.h>
 
+#include <poppler-document.h>
+#include <poppler-page.h>
+
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +32,7 @@ struct FreeAttributes
 
 // Far beyond any page. Poppler gives a page's text as a selection from one
 // corner to the other: from corners this far out it starts at the first block
-// in reading order and ends at the last, whatever their place, and takes in
-// text set past the page's edge.
+// in reading order and ends at the last, wherever they are on the page.
 constexpr double kFar = 1e6;
 
 // A page's text as poppler selects it: characters, each with its box (a
@@ -43,7 +46,15 @@ struct Selection
     guint boxCount = 0;
     std::unique_ptr<GList, FreeAttributes> fonts;
 
-    qsizetype size() const { return qsizetype(std::min<gulong>(gulong(length), boxCount)); }
+    // Whether each character has its box. Where a page holds right-to-left
+    // text, poppler's text is reordered for display (those runs turned round,
+    // marks of direction put in) while the boxes are not.
+    bool matchesBoxes() const
+    {
+        const gunichar* begin = characters.get();
+        return gulong(length) == boxCount
+            && std::none_of(begin, begin + length, [](gunichar c) { return c >= 0x202a && c <= 0x202e; });
+    }
 };
 
 Selection select(PopplerPage* page, PopplerRectangle area)
@@ -60,22 +71,6 @@ Selection select(PopplerPage* page, PopplerRectangle area)
         selection.boxCount = 0;
     selection.fonts.reset(poppler_page_get_text_attributes_for_area(page, &area));
     return selection;
-}
-
-// Whether the page is read right to left: most of its letters are.
-bool readsRightToLeft(const Selection& selection)
-{
-    int rightToLeft = 0;
-    int leftToRight = 0;
-    for (glong i = 0; i < selection.length; ++i) {
-        const gunichar c = selection.characters.get()[i];
-        if (c > 0xffff)
-            continue;
-        const QChar::Direction direction = QChar(char16_t(c)).direction();
-        rightToLeft += direction == QChar::DirR || direction == QChar::DirAL;
-        leftToRight += direction == QChar::DirL;
-    }
-    return rightToLeft > leftToRight;
 }
 
 // How a character's box follows the one before it in a word: poppler's boxes
@@ -120,9 +115,9 @@ bool isUnreadable(QChar c)
         || category == QChar::Other_NotAssigned || c == QChar::ReplacementCharacter;
 }
 
-bool looksBold(const char* fontName)
+bool looksBold(QLatin1StringView fontName)
 {
-    const QString name = QString::fromLatin1(fontName).toLower();
+    const QString name = QString(fontName).toLower();
     return name.contains(u"bold"_s) || name.contains(u"black"_s) || name.contains(u"heavy"_s);
 }
 
@@ -145,7 +140,7 @@ std::vector<RawWord> rawWords(const Selection& selection)
     GList* font = selection.fonts.get();
     const PopplerTextAttributes* boldChecked = nullptr;
     bool bold = false;
-    for (qsizetype i = 0; i < selection.size(); ++i) {
+    for (glong i = 0; i < selection.length; ++i) {
         const gunichar c = selection.characters.get()[i];
         const PopplerRectangle& box = selection.boxes.get()[i];
         while (font && static_cast<const PopplerTextAttributes*>(font->data)->end_index < i)
@@ -173,7 +168,7 @@ std::vector<RawWord> rawWords(const Selection& selection)
             }
         }
         if (attributes && attributes != boldChecked) {
-            bold = looksBold(attributes->font_name);
+            bold = looksBold(QLatin1StringView(attributes->font_name));
             boldChecked = attributes;
         }
         RawWord word;
@@ -190,11 +185,63 @@ std::vector<RawWord> rawWords(const Selection& selection)
     return words;
 }
 
+// A line is turned as a whole: its words of one letter, whose turn their
+// boxes do not show, are turned as the rest of it.
+void turnAsTheirLines(std::vector<RawWord>& words)
+{
+    for (std::size_t from = 0; from < words.size();) {
+        std::size_t to = from;
+        int turn = 0;
+        for (; to < words.size() && words[to].line == words[from].line; ++to) {
+            if (words[to].turn > 0 && turn == 0)
+                turn = words[to].turn;
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (words[i].turn < 0)
+                words[i].turn = turn;
+        }
+        from = to;
+    }
+}
+
+// The words as poppler's C++ interface gives them, in their order on the line
+// (left to right), for a page whose characters do not match their boxes. It
+// is several times slower: it copies the document's object table and scans
+// the page's fonts.
+std::vector<RawWord> cppWords(const poppler::page& page)
+{
+    std::vector<RawWord> words;
+    // Runs of words share a font: its name is looked at once a run.
+    std::string fontName;
+    bool bold = false;
+    for (const poppler::text_box& box : page.text_list(poppler::page::text_list_include_font)) {
+        const poppler::ustring text = box.text();
+        const poppler::rectf bbox = box.bbox();
+        RawWord word;
+        word.word.text = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()), qsizetype(text.size()));
+        word.word.box = QRectF(bbox.x(), bbox.y(), bbox.width(), bbox.height());
+        word.word.size = box.has_font_info() ? box.get_font_size() : 0;
+        if (box.has_font_info()) {
+            std::string name = box.get_font_name();
+            if (name != fontName) {
+                bold = looksBold(QLatin1StringView(name));
+                fontName = std::move(name);
+            }
+        }
+        word.word.bold = box.has_font_info() && bold;
+        word.word.spaceAfter = box.has_space_after();
+        word.turn = box.rotation();
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
 } // namespace
 
 PdfTextLayer::PdfTextLayer(const QByteArray& bytes)
+    : m_bytes(bytes)
 {
-    GBytes* data = g_bytes_new_static(bytes.constData(), gsize(bytes.size()));
+    GBytes* data = g_bytes_new_static(m_bytes.constData(), gsize(m_bytes.size()));
     m_document = poppler_document_new_from_bytes(data, nullptr, nullptr);
     g_bytes_unref(data);
 }
@@ -222,26 +269,19 @@ std::optional<std::vector<PdfWord>> PdfTextLayer::words(int index, PdfPage& page
     poppler_page_get_size(popplerPage.get(), &width, &height);
     page.rect = QRectF(0, 0, width, height);
 
-    Selection selection = select(popplerPage.get(), PopplerRectangle {-kFar, -kFar, kFar, kFar});
-    // A page read right to left starts at its top right corner.
-    if (readsRightToLeft(selection))
-        selection = select(popplerPage.get(), PopplerRectangle {kFar, -kFar, -kFar, kFar});
-    std::vector<RawWord> raw = rawWords(selection);
-
-    // A line is turned as a whole: its words of one letter, whose turn their
-    // boxes do not show, are turned as the rest of it.
-    for (std::size_t from = 0; from < raw.size();) {
-        std::size_t to = from;
-        int turn = 0;
-        for (; to < raw.size() && raw[to].line == raw[from].line; ++to) {
-            if (raw[to].turn > 0 && turn == 0)
-                turn = raw[to].turn;
-        }
-        for (std::size_t i = from; i < to; ++i) {
-            if (raw[i].turn < 0)
-                raw[i].turn = turn;
-        }
-        from = to;
+    const Selection selection = select(popplerPage.get(), PopplerRectangle {-kFar, -kFar, kFar, kFar});
+    std::vector<RawWord> raw;
+    if (selection.matchesBoxes()) {
+        raw = rawWords(selection);
+        turnAsTheirLines(raw);
+    } else {
+        // Right-to-left text: the words as poppler's C++ interface gives them.
+        if (!m_cppDocument)
+            m_cppDocument.reset(poppler::document::load_from_raw_data(m_bytes.constData(), int(m_bytes.size())));
+        const std::unique_ptr<poppler::page> cppPage(m_cppDocument ? m_cppDocument->create_page(index) : nullptr);
+        if (!cppPage)
+            return std::nullopt;
+        raw = cppWords(*cppPage);
     }
 
     std::vector<PdfWord> words;

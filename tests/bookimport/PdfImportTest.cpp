@@ -176,6 +176,19 @@ TEST(PdfImportTest, FileNamedPdfThatIsNotOne)
     EXPECT_TRUE(BookImporter::isBookFileName(u"Book.PDF"_s));
 }
 
+// Poppler reorders right-to-left text for display, its boxes not: no word of
+// such a page may be lost on the way (the page draws 53 words: the text's 52
+// and the page number, as pdftotext counts them).
+TEST(PdfImportTest, RightToLeftPageLosesNoWord)
+{
+    const BookImportResult result = BookImporter::importFile(fixture("hebrew.pdf"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    int words = 0;
+    for (const BookSection& section : result.book.sections)
+        words += section.wordCount;
+    EXPECT_EQ(words, 53) << kept(result.book).toStdString();
+}
+
 TEST(PdfImportTest, RepeatedLinesAreComparedWithNumbersMasked)
 {
     EXPECT_EQ(PdfPageFurniture::masked(u"  Page 12 of 300 "_s), u"page # of #"_s);
