@@ -4,9 +4,14 @@
 # public-domain text the tests hold (Alice's Adventures in Wonderland, set
 # several times over as one long book): running heads, page numbers, an
 # outline, hyphenation. Usage: bench/pdf_import.sh BUILD_DIR (run.sh calls it).
-# Prints median wall and processor seconds and peak memory. Target: ours at
-# most twice pdftotext's time. The pages are read on several threads, so the
-# wall time gains from free processor cores that pdftotext leaves idle.
+# Prints median wall and processor seconds and peak memory, and the machine's
+# load before and after: a busy machine slows all three, the threaded reading
+# most. Target: ours at most twice pdftotext's time. The pages are read on
+# several threads (a poppler document each), so the wall time gains from free
+# processor cores that pdftotext leaves idle. Most of the reading is poppler
+# laying out each page's text once, as pdftotext does; the rest is the layout
+# rules (running heads, notes, paragraphs, chapters) on one thread, then
+# writing the chapter files and the library.
 set -euo pipefail
 
 BUILD=${1:-build/bench}
@@ -49,6 +54,7 @@ PY
 BOOKS="$XDG_DATA_HOME/Quillomat/AudioBooks"
 
 READ=$(dirname "$CLI")/bench_book_read
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 for _ in $(seq "$REPEAT"); do
     rm -rf "$BOOKS" "$WORK/quill.dat"
     run ours "$CLI" import-book "$WORK/book.pdf" --library "$WORK/quill.dat" --conf "$WORK/quill.cnf"
@@ -63,3 +69,4 @@ report ours "quillomat-cli import-book (read, lay out, write, library)"
 # import-book writes and syncs to disk file by file).
 [ -x "$READ" ] && report reading "  of which reading the PDF alone"
 report pdftotext "pdftotext (text only)"
+echo "  load average (1, 5, 15 min): $LOAD_BEFORE before, $(cut -d' ' -f1-3 /proc/loadavg) after, on $(nproc) cores"

@@ -30,7 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/quillomat/quillomat)
 # binaries bring them, so that the package says what its formats rest on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${QUILL_PRIVATE_LIB_SUBDIR})
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame, ffmpeg, libmobi0, libmd4c-html0, libpoppler-cpp0v5")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, lame, ffmpeg, libmobi0, libmd4c-html0, libpoppler-cpp0v5, libpoppler-glib8")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # The package's folders belong to the system (root:root, 0755) as dpkg expects.

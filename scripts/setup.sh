@@ -16,8 +16,9 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng espeak-ng-data libsndfile1-dev libsoxr-dev libsonic-dev lame sox ffmpeg
   # book import (EPUB, DOCX, ODT archives; XML and HTML parsing; MOBI and AZW3; Markdown)
   libzip-dev libxml2-dev zip unzip libmobi-dev libmd4c-dev libmd4c-html0-dev
-  # PDF books: words with their boxes and fonts, the outline (poppler); the PDF benchmark runs pdftotext beside ours
-  libpoppler-cpp-dev poppler-utils
+  # PDF books: the characters with their boxes and fonts (poppler's GLib interface), the outline
+  # and document details (poppler's C++ interface); the PDF benchmark runs pdftotext beside ours
+  libpoppler-cpp-dev libpoppler-glib-dev poppler-utils
   # neural voices: model metadata (ONNX over protobuf), voice archives; the tests build a model in Python
   libonnx-dev libprotobuf-dev libarchive-dev bzip2 python3-onnx python3-numpy
   # desktop integration

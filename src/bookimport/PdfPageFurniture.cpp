@@ -146,22 +146,28 @@ private:
     {
         if (m_pages.size() < 3)
             return;
+        // Each line's place is worked out once: masking every line of a long book is not cheap.
         QHash<QString, QSet<int>> places;
-        const auto placeOf = [](const PdfLine& line) {
-            return PdfPageFurniture::masked(line.text()) + u'@' + QString::number(std::lround(line.box.left() / 4))
-                + u',' + QString::number(std::lround(line.box.top() / 4));
-        };
+        std::vector<std::vector<QString>> linePlaces(m_pages.size());
         for (std::size_t p = 0; p < m_pages.size(); ++p) {
             for (const PdfLine& line : m_pages[p].lines) {
-                if (line.role == PdfLineRole::Text)
-                    places[placeOf(line)].insert(int(p));
+                if (line.role != PdfLineRole::Text) {
+                    linePlaces[p].emplace_back();
+                    continue;
+                }
+                QString place = PdfPageFurniture::masked(line.text()) + u'@'
+                    + QString::number(std::lround(line.box.left() / 4)) + u','
+                    + QString::number(std::lround(line.box.top() / 4));
+                places[place].insert(int(p));
+                linePlaces[p].push_back(std::move(place));
             }
         }
         const qsizetype half = qsizetype((m_pages.size() + 1) / 2);
-        for (PdfPage& page : m_pages) {
-            for (PdfLine& line : page.lines) {
-                if (line.role == PdfLineRole::Text && places.value(placeOf(line)).size() >= half)
-                    line.role = PdfLineRole::Furniture;
+        for (std::size_t p = 0; p < m_pages.size(); ++p) {
+            std::vector<PdfLine>& lines = m_pages[p].lines;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].role == PdfLineRole::Text && places.value(linePlaces[p][i]).size() >= half)
+                    lines[i].role = PdfLineRole::Furniture;
             }
         }
     }
@@ -185,9 +191,11 @@ QString PdfPageFurniture::masked(const QString& text)
     static const QRegularExpression roman(u"^[ivxlcdm]+\\.?$"_s);
     QStringList words = text.toLower().simplified().split(u' ', Qt::SkipEmptyParts);
     const bool shortLine = words.size() <= 4;
+    // The expressions only where they may match: most words hold no digit.
     for (QString& word : words) {
-        word.replace(digits, u"#"_s);
-        if (shortLine && roman.match(word).hasMatch())
+        if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
+            word.replace(digits, u"#"_s);
+        if (shortLine && QStringView(u"ivxlcdm").contains(word.front()) && roman.match(word).hasMatch())
             word = u"#"_s;
     }
     return words.join(u' ');

@@ -1,6 +1,6 @@
 #include "bookimport/PdfPageText.h"
 
-#include <poppler-page.h>
+#include "bookimport/PdfTextLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,32 +9,10 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString toQString(const poppler::ustring& text)
-{
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()), qsizetype(text.size()));
-}
-
-// A code a font without a character map leaves behind: it names a glyph, not a letter.
-bool isUnreadable(QChar c)
-{
-    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
-        return false;
-    const QChar::Category category = c.category();
-    return (category == QChar::Other_Control && c != u'\t') || category == QChar::Other_PrivateUse
-        || category == QChar::Other_NotAssigned || c == QChar::ReplacementCharacter;
-}
-
-bool looksBold(const std::string& fontName)
-{
-    const QString name = QString::fromLatin1(fontName).toLower();
-    return name.contains(u"bold"_s) || name.contains(u"black"_s) || name.contains(u"heavy"_s);
-}
 
 bool isNumber(const QString& text)
 {
@@ -136,50 +114,16 @@ QString PdfLine::text(std::size_t fromWord) const
     return text;
 }
 
-PdfPage PdfPageText::read(const poppler::page& page, int index)
+std::optional<PdfPage> PdfPageText::read(const PdfTextLayer& layer, int index)
 {
     PdfPage result;
     result.index = index;
-    const poppler::rectf rect = page.page_rect(poppler::crop_box);
-    result.rect = QRectF(0, 0, rect.width(), rect.height());
-    if (page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape)
-        result.rect = QRectF(0, 0, rect.height(), rect.width());
-
-    std::vector<poppler::text_box> boxes = page.text_list(poppler::page::text_list_include_font);
-    std::vector<PdfWord> words;
-    words.reserve(boxes.size());
-    // Runs of words share a font: its name is looked at once a run.
-    std::string fontName;
-    bool bold = false;
-    for (const poppler::text_box& box : boxes) {
-        QString text = toQString(box.text());
-        result.characters += int(text.size());
-        const auto unreadable = std::count_if(text.begin(), text.end(), isUnreadable);
-        result.unreadable += int(unreadable);
-        if (unreadable > 0)
-            text.removeIf(isUnreadable);
-        // A word turned along the margin is a stamp or a label, not the text.
-        if (text.isEmpty() || box.rotation() != 0)
-            continue;
-        const poppler::rectf bbox = box.bbox();
-        PdfWord word;
-        word.text = std::move(text);
-        word.box = QRectF(bbox.x(), bbox.y(), bbox.width(), bbox.height());
-        word.size = box.has_font_info() && box.get_font_size() > 0 ? box.get_font_size() : bbox.height();
-        if (box.has_font_info()) {
-            std::string name = box.get_font_name();
-            if (name != fontName) {
-                bold = looksBold(name);
-                fontName = std::move(name);
-            }
-        }
-        word.bold = box.has_font_info() && bold;
-        word.spaceAfter = box.has_space_after();
-        words.push_back(std::move(word));
-    }
-    dropLineNumbers(words);
-    orderColumns(words);
-    result.lines = makeLines(std::move(words));
+    std::optional<std::vector<PdfWord>> words = layer.words(index, result);
+    if (!words)
+        return std::nullopt;
+    dropLineNumbers(*words);
+    orderColumns(*words);
+    result.lines = makeLines(std::move(*words));
     return result;
 }
 

@@ -3,11 +3,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
-namespace poppler {
-class page;
-}
+class PdfTextLayer;
 
 // A word as the PDF draws it; coordinates in points, y growing downwards.
 struct PdfWord
@@ -68,7 +67,8 @@ struct PdfPage
 class PdfPageText final
 {
 public:
-    static PdfPage read(const poppler::page& page, int index);
+    // Page `index` of the text layer; nothing when it cannot be read.
+    static std::optional<PdfPage> read(const PdfTextLayer& layer, int index);
 
     // Drops the words of a narrow column of rising numbers: line numbers.
     static void dropLineNumbers(std::vector<PdfWord>& words);

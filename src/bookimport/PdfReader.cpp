@@ -10,10 +10,10 @@
 #include "bookimport/PdfPageFurniture.h"
 #include "bookimport/PdfPageText.h"
 #include "bookimport/PdfParagraphs.h"
+#include "bookimport/PdfTextLayer.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
-#include <poppler-page.h>
 
 #include <QStringList>
 #include <QThread>
@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -153,8 +154,9 @@ private:
     bool m_notes;
 };
 
-// Reads the pages [from, to) with a document of its own: a poppler document
-// is not to be shared between threads, while separate ones are independent.
+// Reads the pages [from, to) with the thread's own text layer (`shared` on the
+// calling thread, else one opened here): a poppler document is not to be
+// shared between threads, while separate ones are independent.
 struct PageRange
 {
     int from = 0;
@@ -163,26 +165,26 @@ struct PageRange
     int failedPage = -1; // the first page that could not be read
 };
 
-void readRange(const poppler::document* shared, const QByteArray& bytes, PageRange& range)
+void readRange(const PdfTextLayer* shared, const QByteArray& bytes, PageRange& range)
 {
-    std::unique_ptr<poppler::document> own;
-    if (!shared) {
-        own.reset(poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
-        shared = own.get();
-    }
-    if (!shared) {
-        range.failedPage = range.from;
-        return;
-    }
-    range.pages.reserve(std::size_t(range.to - range.from));
     try {
+        std::unique_ptr<PdfTextLayer> own;
+        if (!shared) {
+            own = std::make_unique<PdfTextLayer>(bytes);
+            shared = own.get();
+        }
+        if (!shared->isOpen()) {
+            range.failedPage = range.from;
+            return;
+        }
+        range.pages.reserve(std::size_t(range.to - range.from));
         for (int i = range.from; i < range.to; ++i) {
-            const std::unique_ptr<poppler::page> page(shared->create_page(i));
+            std::optional<PdfPage> page = PdfPageText::read(*shared, i);
             if (!page) {
                 range.failedPage = i;
                 return;
             }
-            range.pages.push_back(PdfPageText::read(*page, i));
+            range.pages.push_back(std::move(*page));
         }
     } catch (const std::exception&) {
         // Out of memory on a page of a hostile file: said as the other damage is.
@@ -190,10 +192,10 @@ void readRange(const poppler::document* shared, const QByteArray& bytes, PageRan
     }
 }
 
-// The pages read in parallel, a run of pages a thread: poppler spends most of
-// an import's time taking the words off the pages, and each page is read on
-// its own. A thread's own copy of the document costs a few milliseconds, so a
-// thread is worth it from a few pages on (seven pages are read by two).
+// The pages read in parallel, a run of pages a thread: taking the words off
+// the pages is most of an import's time, and each page is read on its own. A
+// thread's own copy of the document costs a millisecond or two, so a thread is
+// worth it from a few pages on (seven pages are read by two).
 std::vector<PdfPage> readAllPages(const poppler::document& document, const QByteArray& bytes, QString& error)
 {
     const int count = document.pages();
@@ -205,6 +207,9 @@ std::vector<PdfPage> readAllPages(const poppler::document& document, const QByte
         ranges[std::size_t(t)].from = int(qint64(count) * t / threads);
         ranges[std::size_t(t)].to = int(qint64(count) * (t + 1) / threads);
     }
+    // This thread's text layer is opened first, so that the GLib types the
+    // layers are made of are set up before any other thread makes one.
+    const PdfTextLayer layer(bytes);
     std::vector<std::thread> workers;
     try {
         for (std::size_t t = 1; t < ranges.size(); ++t)
@@ -212,9 +217,9 @@ std::vector<PdfPage> readAllPages(const poppler::document& document, const QByte
     } catch (const std::system_error&) {
         // No more threads to be had: the ranges left are read here.
     }
-    readRange(&document, bytes, ranges.front());
+    readRange(&layer, bytes, ranges.front());
     for (std::size_t t = workers.size() + 1; t < ranges.size(); ++t)
-        readRange(&document, bytes, ranges[t]);
+        readRange(&layer, bytes, ranges[t]);
     for (std::thread& worker : workers)
         worker.join();
 

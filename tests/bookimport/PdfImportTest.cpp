@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PdfLayoutTest,
         LayoutCase {"footnotes.pdf", 0, {u"footnotes"_s},
             {u"in silence: at last"_s, u"rather shyly, “I—I hardly know"_s, u"you see."_s},
             {u"narrator"_s, u"strangers"_s}},
+        // Labels along the margins, turned a quarter, half and three quarters of a
+        // turn; the word of one letter among them ("B") is turned as its line is.
+        LayoutCase {"turned.pdf", 0, {u"turned"_s}, {u"There was a table set out"_s, u"talking over its head."_s},
+            {u"Review"_s, u"Printed"_s, u"shelf"_s, u"library"_s, u"\nB"_s}},
+        // A reader's comment and a filled-in form field laid over the page: not the book's text.
+        LayoutCase {"annotated.pdf", 0, {u"annotated"_s},
+            {u"resting their elbows on it, and talking over its head.\nReader:\nThe table was a large one"_s},
+            {u"editor"_s, u"Borrowed"_s}},
         // Line numbers down the margin.
         LayoutCase {"linenumbers.pdf", 0, {u"linenumbers"_s}, {u"For a minute or two"_s, u"entangled together."_s}, {}},
         // Words hyphenated by TeX joined; the compound "arm-chair" keeps its hyphen.
@@ -166,6 +174,19 @@ TEST(PdfImportTest, FileNamedPdfThatIsNotOne)
     const BookImportResult result = BookImporter::importFile(path);
     EXPECT_TRUE(result.error.contains(u"not a PDF"_s)) << result.error.toStdString();
     EXPECT_TRUE(BookImporter::isBookFileName(u"Book.PDF"_s));
+}
+
+// Poppler reorders right-to-left text for display, its boxes not: no word of
+// such a page may be lost on the way (the page draws 53 words: the text's 52
+// and the page number, as pdftotext counts them).
+TEST(PdfImportTest, RightToLeftPageLosesNoWord)
+{
+    const BookImportResult result = BookImporter::importFile(fixture("hebrew.pdf"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    int words = 0;
+    for (const BookSection& section : result.book.sections)
+        words += section.wordCount;
+    EXPECT_EQ(words, 53) << kept(result.book).toStdString();
 }
 
 TEST(PdfImportTest, RepeatedLinesAreComparedWithNumbersMasked)
