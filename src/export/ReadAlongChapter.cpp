@@ -1,5 +1,6 @@
 #include "export/ReadAlongChapter.h"
 
+#include "render/WordTimings.h"
 #include "synthesis/SentenceSplitter.h"
 
 #include <QXmlStreamWriter>
@@ -34,6 +35,8 @@ ReadAlongChapter::ReadAlongChapter(ReadAlongChapterInput input)
     : m_input(std::move(input))
 {
     m_input.text = xmlSafe(m_input.text);
+    // Times kept by older renders may leave words the voice named no event for.
+    WordTimings::coverEveryWord(m_input.text, m_input.words);
     findBlocks();
     findClips();
 }

@@ -43,7 +43,9 @@ struct ReadAlongChapterInput
 // piece of a sentence on another line is a piece of its own. Each clip starts
 // where its first word is heard and ends where the next clip starts, the last
 // where the audio ends, so clips are in order and neither overlap nor leave
-// gaps. Text that no word event names (a voice that skipped it) is not lit.
+// gaps. A word that no event names (a voice that skipped it) is lit with its
+// neighbour (WordTimings::coverEveryWord), so in word sync the lit text is the
+// chapter's words in order.
 class ReadAlongChapter final
 {
 public:

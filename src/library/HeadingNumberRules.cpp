@@ -11,13 +11,27 @@ namespace {
 const char kEnabledKey[] = "PRONUNCIATION/HeadingNumbers";
 
 // The first line of a chapter: leading blanks (group 1), the label word
-// (group 2, may be missing), the numeral. After a label the numeral may be
-// followed by a full stop or colon and the chapter's name; a lone numeral
-// must be the whole line.
-QString patternFor(const QString& numeral)
+// (group 2), the number. A labelled number may be followed by a full stop or
+// colon and the chapter's name; a lone numeral must be the whole line.
+const QString kLabels = u"(chapter|book|part|canto|volume|act|scene)"_s;
+const QString kAfterLabelled = u"(?=[.:,;]?(?:\\s|$))"_s;
+
+// "Chapter XII", and "CHAPTERXXVII" as some e-texts fuse them: fused, only an
+// upper-case numeral counts, so that words such as "Parti" stay words.
+QString labelledPattern(const QString& numeral)
 {
-    return u"^(?i)(\\s*)((?:chapter|book|part|canto|volume|act|scene)\\h+)?"_s + numeral
-        + u"(?(2)(?=[.:,;]?(?:\\s|$))|(?=\\.?\\h*(?:\\r?\\n|$)))"_s;
+    return u"^(?i)(\\s*)"_s + kLabels + u"(?:\\h+"_s + numeral + u"|(?-i:"_s + numeral + u"))"_s + kAfterLabelled;
+}
+
+// "Chap. XII", "Chap.XII", "Chap 12".
+QString abbreviatedPattern(const QString& number)
+{
+    return u"^(?i)(\\s*)chap(?:\\.\\h*|\\h+)"_s + number + kAfterLabelled;
+}
+
+QString lonePattern(const QString& numeral)
+{
+    return u"^(?i)(\\s*)"_s + numeral + u"(?=\\.?\\h*(?:\\r?\\n|$))"_s;
 }
 
 } // namespace
@@ -38,14 +52,21 @@ QString HeadingNumberRules::romanNumeral(int number)
 
 std::vector<PronunciationRule> HeadingNumberRules::rules()
 {
+    using Kind = PronunciationRule::Kind;
     std::vector<PronunciationRule> list;
-    list.reserve(kHighest);
+    list.reserve(3 * kHighest + 2);
     // Longest numerals need no ordering: each rule asks for its whole numeral
     // followed by the end of the word.
     for (int number = 1; number <= kHighest; ++number) {
-        list.push_back(PronunciationRule {
-            patternFor(romanNumeral(number)), u"\\1\\2"_s + QString::number(number), PronunciationRule::Kind::Regex});
+        const QString numeral = romanNumeral(number);
+        const QString spoken = QString::number(number);
+        list.push_back({labelledPattern(numeral), u"\\1\\2 "_s + spoken, Kind::Regex});
+        list.push_back({abbreviatedPattern(numeral), u"\\1Chapter "_s + spoken, Kind::Regex});
+        list.push_back({lonePattern(numeral), u"\\1"_s + spoken, Kind::Regex});
     }
+    // Figures fused to their label, or after the abbreviation: only the space and the word.
+    list.push_back({u"^(?i)(\\s*)"_s + kLabels + u"(\\d+)"_s + kAfterLabelled, u"\\1\\2 \\3"_s, Kind::Regex});
+    list.push_back({abbreviatedPattern(u"(\\d+)"_s), u"\\1Chapter \\2"_s, Kind::Regex});
     return list;
 }
 

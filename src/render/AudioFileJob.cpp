@@ -159,6 +159,7 @@ AudioJobResult AudioFileJob::run(const AudioJobParams& params, JobChannel& chann
             words.push_back({event.wordPos, event.wordLen, event.streamFrame});
         frames = stream->framesWritten();
         stream.reset();
+        WordTimings::coverEveryWord(params.text, words);
     }
 
     if (stop.stop_requested())

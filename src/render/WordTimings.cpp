@@ -3,9 +3,13 @@
 #include "base/AtomicSave.h"
 #include "base/FileStamp.h"
 #include "library/AudioCompanionFiles.h"
+#include "synthesis/WordCoverage.h"
 
 #include <QFile>
 #include <QTextStream>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -106,4 +110,31 @@ std::optional<WordTimings> WordTimings::read(const QString& audioFile)
 std::optional<WordTimings> WordTimings::readCarried(const QString& audioFile)
 {
     return readStamped(audioFile, true);
+}
+
+void WordTimings::coverEveryWord(const QString& text, std::vector<TimedWord>& words)
+{
+    const auto fits = [&text](const TimedWord& word) {
+        return word.pos >= 0 && word.len > 0 && qsizetype(word.pos) + word.len <= text.size();
+    };
+    std::vector<size_t> order(words.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::erase_if(order, [&](size_t i) { return !fits(words[i]); });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return words[a].pos < words[b].pos; });
+    qint32 previousEnd = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        TimedWord& word = words[order[k]];
+        const qint32 end = word.pos + word.len;
+        // One event may name a range holding others (a replacement and what it replaced).
+        if (word.pos < previousEnd) {
+            previousEnd = std::max(previousEnd, end);
+            continue;
+        }
+        const qint32 nextStart = k + 1 < order.size() ? words[order[k + 1]].pos : qint32(text.size());
+        const qint32 start = coveredWordStart(text, previousEnd, word.pos);
+        const qint32 coveredEnd = coveredWordEnd(text, end, nextStart);
+        word.pos = start;
+        word.len = coveredEnd - start;
+        previousEnd = coveredEnd;
+    }
 }

@@ -29,4 +29,9 @@ struct WordTimings
     // and modification time kept (a copy keeps neither its inode nor always
     // the time's last digits): a render result brought back from another machine.
     static std::optional<WordTimings> readCarried(const QString& audioFile);
+
+    // Widens `words` (positions in `text`) so that every word of the text
+    // falls under one: a word the voice named no event for joins its
+    // neighbour's (see WordCoverage.h). Events keep their frames and order.
+    static void coverEveryWord(const QString& text, std::vector<TimedWord>& words);
 };

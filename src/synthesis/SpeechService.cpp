@@ -7,6 +7,7 @@
 #include "library/VoiceSettings.h"
 #include "synthesis/EspeakEngine.h"
 #include "synthesis/NeuralEngine.h"
+#include "synthesis/WordCoverage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -118,12 +119,16 @@ public:
         if (original == m_lastWord)
             return; // another word of the same replacement
         m_lastWord = original;
+        // Words before it on its line that no event named are lit with it.
+        const qint32 end = original.position + original.length;
+        const qint32 start = coveredWordStart(m_item.text, m_coveredEnd, original.position);
+        m_coveredEnd = std::max(m_coveredEnd, end);
         SpeechEvent word;
         word.id = SpeechEventId::WordBoundary;
         word.generation = m_item.generation;
         word.itemId = m_item.id;
-        word.wordPos = original.position;
-        word.wordLen = original.length;
+        word.wordPos = start;
+        word.wordLen = end - start;
         word.streamFrame = m_baseFrame + quint64(std::llround(double(sampleOffset) * m_pipeline.frameRatio()));
         m_stream.addEvent(word, m_service);
     }
@@ -155,6 +160,7 @@ private:
     const int m_channels;
     std::vector<qint16> m_buffer;
     SpokenText::Range m_lastWord {-1, 0};
+    qint32 m_coveredEnd = 0; // of the text the words so far named
 };
 
 SpeechService::SpeechService() = default;

@@ -23,6 +23,18 @@ TEST(HeadingNumberRules, ChapterHeadingsAreSpokenAsCardinals)
         {u"Book IV: The Return\nText"_s, u"Book 4: The Return\nText"_s},
         {u"CANTO CCC"_s, u"CANTO 300"_s},
         {u"Act iii. Scene 2\nText"_s, u"Act 3. Scene 2\nText"_s},
+        // Numbers fused to their label, and the abbreviation.
+        {u"CHAPTERXXVII.\nText"_s, u"CHAPTER 27.\nText"_s},
+        {u"CHAPTER27\nText"_s, u"CHAPTER 27\nText"_s},
+        {u"Chap.XII\nText"_s, u"Chapter 12\nText"_s},
+        {u"CHAP. iv: Home\nText"_s, u"Chapter 4: Home\nText"_s},
+        {u"Chap 3\nText"_s, u"Chapter 3\nText"_s},
+        {u"Chapter 27\nText"_s, u"Chapter 27\nText"_s},
+        // Fused, only an upper-case numeral is one; words stay words.
+        {u"Parti pris\nText"_s, u"Parti pris\nText"_s},
+        {u"Volumed\nText"_s, u"Volumed\nText"_s},
+        {u"PARTIAL\nText"_s, u"PARTIAL\nText"_s},
+        {u"Chapel\nText"_s, u"Chapel\nText"_s},
         // Only the first line, only whole numerals, a lone numeral only as the whole line.
         {u"It was\nChapter IV.\nI said."_s, u"It was\nChapter IV.\nI said."_s},
         {u"I said so.\nText"_s, u"I said so.\nText"_s},
@@ -39,6 +51,11 @@ TEST(HeadingNumberRules, ChapterHeadingsAreSpokenAsCardinals)
     const SpokenText spoken = rules.apply(u"CHAPTER XII.\nText"_s).value();
     const SpokenText::Range range = spoken.toOriginal(qint32(spoken.text().indexOf(u"12"_s)), 2);
     EXPECT_EQ(spoken.original().mid(range.position, range.length), u"CHAPTER XII"_s);
+    for (const QString& heading : {u"CHAPTERXXVII."_s, u"Chap.XXVII"_s}) {
+        const SpokenText fused = rules.apply(heading + u"\nText"_s).value();
+        const SpokenText::Range lit = fused.toOriginal(qint32(fused.text().indexOf(u"27"_s)), 2);
+        EXPECT_EQ(fused.original().mid(lit.position, lit.length), heading.chopped(heading.endsWith(u'.') ? 1 : 0));
+    }
     EXPECT_EQ(HeadingNumberRules::romanNumeral(1994), u"MCMXCIV"_s);
 }
 

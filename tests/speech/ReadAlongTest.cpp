@@ -177,8 +177,8 @@ TEST(ReadAlongChapter, LightsEachSentencePieceOrWordInOrderWithoutGapsUpToTheAud
         {"sentence", ReadAlongSync::Sentence,
             {u"Tom & \"Jerry\" <one>"_s, u"First one."_s, u"Second one"_s, u"continues here."_s, u"Last \uFFFDone."_s}},
         {"word", ReadAlongSync::Word,
-            {u"Tom"_s, u"Jerry"_s, u"one"_s, u"First"_s, u"one"_s, u"Second"_s, u"one"_s, u"here"_s, u"Last"_s,
-                u"one"_s}},
+            {u"Tom"_s, u"Jerry"_s, u"one"_s, u"First"_s, u"one"_s, u"Second"_s, u"one"_s, u"continues here"_s,
+                u"Last"_s, u"one"_s}},
     };
     for (const ChapterCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -196,6 +196,49 @@ TEST(ReadAlongChapter, LightsEachSentencePieceOrWordInOrderWithoutGapsUpToTheAud
         // Each clip starts when its first word is heard.
         EXPECT_EQ(overlay.clips.front().beginMs, 0);
         EXPECT_EQ(overlay.clips.back().beginMs, test.sync == ReadAlongSync::Word ? 1000 : 900);
+    }
+}
+
+// A word the voice named no event for is lit with the next named word of its
+// line, or after the line's last named word with that one: in word sync the
+// lit text is the chapter's words in order.
+TEST(ReadAlongChapter, WordsWithoutAnEventOfTheirOwnAreLitWithTheirNeighbour)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QStringList unnamed; // words that get no event
+        QStringList lit;
+    };
+    const std::vector<Case> cases {
+        {"between two words", u"They sailed from the harbour."_s, {u"the"_s},
+            {u"They"_s, u"sailed"_s, u"from"_s, u"the harbour"_s}},
+        {"two in a row", u"from the old harbour"_s, {u"the"_s, u"old"_s}, {u"from"_s, u"the old harbour"_s}},
+        {"first of a line", u"Title\nThe ship left"_s, {u"The"_s}, {u"Title"_s, u"The ship"_s, u"left"_s}},
+        {"last of a line", u"Out to sea\n\"Next\""_s, {u"sea"_s}, {u"Out"_s, u"to sea"_s, u"Next"_s}},
+        {"after punctuation", u"Yes, the end."_s, {u"the"_s}, {u"Yes"_s, u"the end"_s}},
+        {"a line named nowhere stays dark", u"Heading\nBody text"_s, {u"Heading"_s}, {u"Body"_s, u"text"_s}},
+    };
+    static const QRegularExpression word(u"[\\p{L}\\p{N}]+"_s);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<TimedWord> words;
+        quint64 frame = 0;
+        for (const QRegularExpressionMatch& m : word.globalMatch(test.text)) {
+            frame += 1000;
+            if (!test.unnamed.contains(m.captured()))
+                words.push_back({qint32(m.capturedStart()), qint32(m.capturedLength()), frame});
+        }
+        const ReadAlongChapter chapter({u"T"_s, test.text, u"en"_s, words, 10000, 2000, u"c.xhtml"_s, u"a.mp3"_s,
+            u"s.css"_s, ReadAlongSync::Word});
+        QStringList lit;
+        for (const ReadAlongClip& clip : chapter.clips())
+            lit << test.text.mid(clip.position, clip.length);
+        EXPECT_EQ(lit, test.lit);
+        // Clips begin when their named word is heard, so "the" plays with "harbour".
+        ASSERT_FALSE(chapter.clips().empty());
+        EXPECT_EQ(chapter.clips().back().beginMs, qint64(words.back().frame / 10));
     }
 }
 
@@ -403,7 +446,7 @@ TEST_F(ReadAlongExportTest, BooksPassEpubCheckAndPlayInStepWithTheirAudio)
          u"paragraph starts."_s,
             u"one.wav"_s},
         {u"Part two\nShort text here. And one more sentence!"_s, u"two.mp3"_s},
-        {u"Third\nWords and more words."_s, u"three.wav"_s},
+        {u"Third\nThey sailed from the harbour at dawn."_s, u"three.wav"_s},
     });
     ASSERT_EQ(chapters.size(), 3u);
     chapters[0].title = u"Q&A: <Ends> \"now\" 'here'"_s;
