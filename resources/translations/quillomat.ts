@@ -105,7 +105,7 @@ Could not access %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <location line="+24"/>
         <location line="+6"/>
         <location line="+11"/>
@@ -561,6 +561,136 @@ For additional instructions, please visit </source>
     <message>
         <location line="+3"/>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueAddress</name>
+    <message>
+        <location filename="../../src/voicecatalogue/CatalogueAddress.cpp" line="+56"/>
+        <source>No voice catalogue is given.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>&quot;%1&quot; is no valid address of a voice catalogue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&quot;%1&quot; names no server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The voice catalogue must be an http://, https:// or file: address or a local file, not &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The voice catalogue %1 does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+5"/>
+        <source>the file name &quot;%1&quot; is not usable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+8"/>
+        <source>the file &quot;%1&quot; lies outside the catalogue&apos;s folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueCommand</name>
+    <message>
+        <location filename="../../src/cli/commands/CatalogueCommand.cpp" line="+81"/>
+        <source>installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>%1 is neither a file or folder nor a voice of the catalogue %2; &quot;quillomat-cli voices --available&quot; lists its voices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Checking and installing the voice…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueFetcher</name>
+    <message>
+        <location filename="../../src/voicecatalogue/CatalogueFetcher.cpp" line="+75"/>
+        <source>The voice catalogue cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>no answer, or more than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the server answered %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The voice catalogue %1 cannot be fetched: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The voice catalogue %1 has not been fetched yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueModel</name>
+    <message>
+        <location filename="../../src/gui/voice/CatalogueModel.cpp" line="+89"/>
+        <source>%1, %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <location line="+22"/>
+        <source>Installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Speakers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Size</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1373,6 +1503,128 @@ Close the editor to go on.</source>
     </message>
 </context>
 <context>
+    <name>GetVoicesDialog</name>
+    <message>
+        <location filename="../../src/gui/voice/GetVoicesDialog.cpp" line="+42"/>
+        <source>Get Voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Search voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Name or language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Search:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Language:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Quality:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Voices to download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&amp;Voices:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Download progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Cancel Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Try Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Loading the voice catalogue from %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n voice(s) in the catalogue.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n entry(s) left out, the first: %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>All languages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>All qualities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Downloading the voice %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Checking and installing the voice %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The voice &quot;%1&quot; is installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HtmlBookReader</name>
     <message>
         <location filename="../../src/bookimport/HtmlBookReader.cpp" line="+45"/>
@@ -1685,6 +1937,34 @@ Close the editor to go on.</source>
     <message>
         <location line="+43"/>
         <source>Current job is %1 % Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KokoroVoice</name>
+    <message>
+        <location filename="../../src/synthesis/KokoroVoice.cpp" line="+108"/>
+        <source>%1 beside voices.bin is not a Kokoro voice model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The model %1 lacks the metadata &quot;%2&quot; that the runtime needs; it is not a Kokoro model as released.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The model %1 states no usable sample rate, number of speakers, version or style size.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>voices.bin (%1 bytes) is not a table of speakers of %2 × %3 values; it is damaged or belongs to another model.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>voices.bin holds %1 speakers, but the model has %2; it belongs to another release.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2022,7 +2302,7 @@ You can restore a backup of the library, start a new library (the file is kept b
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../src/gui/shell/MenuResources.cpp" line="+91"/>
+        <location filename="../../src/gui/shell/MenuResources.cpp" line="+93"/>
         <source>Next Pane</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2184,7 +2464,7 @@ Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>Display program information, version number and copyright
 About</source>
         <translation type="unfinished"></translation>
@@ -2196,7 +2476,7 @@ Exit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-147"/>
+        <location line="-152"/>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2317,6 +2597,11 @@ Exit</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>&amp;Get Voices…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Re&amp;move Voice</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2357,7 +2642,13 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+22"/>
+        <source>Download and install natural-sounding neural voices
+Get Voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+58"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2406,7 +2697,7 @@ Restore Library</source>
 <context>
     <name>NeuralEngine</name>
     <message>
-        <location filename="../../src/synthesis/NeuralEngine.cpp" line="+62"/>
+        <location filename="../../src/synthesis/NeuralEngine.cpp" line="+79"/>
         <source>The neural voice &quot;%1&quot; has changed since it was installed; install it again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2414,12 +2705,12 @@ Restore Library</source>
 <context>
     <name>NeuralModel</name>
     <message>
-        <location filename="../../src/synthesis/NeuralModel.cpp" line="+71"/>
+        <location filename="../../src/synthesis/NeuralModel.cpp" line="+117"/>
         <source>The neural voice &quot;%1&quot; could not be loaded.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+47"/>
         <source>The neural voice &quot;%1&quot; loads but says nothing.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2450,7 +2741,7 @@ Restore Library</source>
 <context>
     <name>NeuralVoice</name>
     <message>
-        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+57"/>
+        <location filename="../../src/synthesis/NeuralVoice.cpp" line="+59"/>
         <source>The voice has no readable tokens.txt.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2465,7 +2756,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+32"/>
         <source>%1 is not a readable ONNX model.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2475,7 +2766,7 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+40"/>
         <source>%1 is not a Piper (VITS) voice model.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2495,12 +2786,22 @@ Restore Library</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+64"/>
         <source>%1 (neural)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+18"/>
+        <source>%1 (%2, neural)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>speaker %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>There is no folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2646,12 +2947,12 @@ Restore Library</source>
 <context>
     <name>PdfReader</name>
     <message>
-        <location filename="../../src/bookimport/PdfReader.cpp" line="+115"/>
+        <location filename="../../src/bookimport/PdfReader.cpp" line="+116"/>
         <source>Front Matter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+114"/>
         <source>The PDF is damaged: page %1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3568,7 +3869,42 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
 <context>
     <name>SpeechCommandLine</name>
     <message>
-        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+70"/>
+        <location filename="../../src/cli/commands/SpeechCommandLine.cpp" line="+40"/>
+        <source>The voices of the voice catalogue, to download.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Only this language.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The voice catalogue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Only the voices&apos; keys.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The catalogue as last fetched, without the network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Unexpected arguments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Usage: quillomat-cli voices [--available [--language CODE] [--catalogue URL] [--keys-only] [--cached]]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>--%1 must be a whole number from %2 to %3, not &quot;%4&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3676,6 +4012,10 @@ Without INDEX the task is SLURM_ARRAY_TASK_ID&apos;s, else JOB_COMPLETION_INDEX&
         <location line="+99"/>
         <source>Speech commands:
   voices                      list the voices: name&lt;TAB&gt;language&lt;TAB&gt;engine (espeak-ng or neural)
+  voices --available [--language CODE] [--catalogue URL] [--keys-only] [--cached]
+                              list the voice catalogue&apos;s voices to download:
+                              key&lt;TAB&gt;language&lt;TAB&gt;quality&lt;TAB&gt;size&lt;TAB&gt;installed or available;
+                              --cached reads the catalogue as last fetched, without the network
   speak-file TEXT_FILE --out FILE.wav|FILE.mp3 [--voice NAME] [--quality TEXT]
              [--speed -10..10] [--volume 0..100] [--words FILE.tsv] [--format wav|mp3]
              [--lexicon FILE.tsv]   pronunciation rules instead of the global ones
@@ -3719,7 +4059,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>SpeechService</name>
     <message>
-        <location filename="../../src/synthesis/SpeechService.cpp" line="+185"/>
+        <location filename="../../src/synthesis/SpeechService.cpp" line="+191"/>
         <source>The speech service is already in use in this process.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3769,7 +4109,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>VoiceArchive</name>
     <message>
-        <location filename="../../src/synthesis/VoiceArchive.cpp" line="+83"/>
+        <location filename="../../src/synthesis/VoiceArchive.cpp" line="+84"/>
         <source>%1 holds a file outside its own folder (%2); it is not installed.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3823,9 +4163,107 @@ quillomat-cli and the voices renders, no library needed there):
     </message>
 </context>
 <context>
+    <name>VoiceCatalogue</name>
+    <message>
+        <location filename="../../src/voicecatalogue/VoiceCatalogue.cpp" line="+53"/>
+        <source>The voice catalogue %1 is larger than %2 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The voice catalogue %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 at byte %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it is no JSON object of voices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The catalogue&apos;s voice &quot;%1&quot; is left out: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its entry is no JSON object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>its key cannot be a folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>its entry names another key, &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>it states no language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>its name, quality or language is not plain text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>its number of speakers is not a count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>it names no files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>it names more than %1 files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>the file name &quot;%1&quot; is not usable or appears twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the file &quot;%1&quot; states no size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the file &quot;%1&quot; would be larger than %2 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the file &quot;%1&quot; states no MD5 checksum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>it names no model (.onnx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>its files would be larger than %1 MB together</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VoiceCommand</name>
     <message>
-        <location filename="../../src/cli/commands/VoiceCommand.cpp" line="+34"/>
+        <location filename="../../src/cli/commands/VoiceCommand.cpp" line="+38"/>
         <source>Usage: quillomat-cli remove-voice FOLDER_NAME [--library FILE] [--conf FILE]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3835,23 +4273,123 @@ quillomat-cli and the voices renders, no library needed there):
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
+        <source>The voice catalogue: an address or a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Usage: quillomat-cli install-voice PATH|KEY [--catalogue URL|FILE]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>Neural voice commands:
   install-voice PATH          install a Piper voice: its folder (the .onnx model with its
                               .onnx.json or tokens.txt) or a downloaded .tar.bz2, .tar.gz,
-                              .tar.xz or .zip of it; prints its name and folder name;
+                              .tar.xz or .zip of it; or a Kokoro model (model.onnx,
+                              voices.bin, tokens.txt, espeak-ng-data/), each of whose
+                              speakers becomes a voice; prints each voice&apos;s name and id;
                               takes only the files a voice needs and names the others
+  install-voice KEY [--catalogue URL]
+                              download the voice KEY of the voice catalogue (&quot;voices
+                              --available&quot; lists them), check each file&apos;s size and MD5
+                              and install it; prints &quot;download: N%&quot; lines; Ctrl+C stops
+                              and keeps the files so far: the same command goes on there
   remove-voice FOLDER_NAME [--library FILE] [--conf FILE]
-                              remove an installed neural voice; says how many chapters
-                              of the library use it, whose audio then counts as out of
-                              date (as &quot;render --changed-only&quot; sees it); a voice that
-                              cannot be removed completely stays installed (status 1)
+                              remove an installed neural voice (with all the speakers of
+                              a Kokoro model); says how many chapters of the library use
+                              it, whose audio then counts as out of date (as &quot;render
+                              --changed-only&quot; sees it); a voice that cannot be removed
+                              completely stays installed (status 1)
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+29"/>
         <source>Usage: quillomat-cli %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceDownload</name>
+    <message>
+        <location filename="../../src/voicecatalogue/VoiceDownload.cpp" line="+127"/>
+        <source>&quot;%1&quot; cannot be installed as a voice.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A voice named &quot;%1&quot; is already installed; remove it first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The voices folder %1 cannot be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The voice &quot;%1&quot; is being downloaded already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+6"/>
+        <source>The voices folder %1 cannot be written to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>There is not enough free space for the voice &quot;%1&quot; in %2: it needs %3 MB, %4 MB are free.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <location line="+48"/>
+        <location line="+25"/>
+        <location line="+18"/>
+        <source>The voice&apos;s file %1 cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-25"/>
+        <source>The file %1 of the voice &quot;%2&quot; is larger than the catalogue says (%3 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>The voice &quot;%1&quot; cannot be downloaded: the server answered %2 %3 for %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The voice &quot;%1&quot; cannot be downloaded: %2 (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>the transfer ended early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>The download of the voice &quot;%1&quot; was interrupted (%2); download it again to go on where it stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The file %1 of the voice &quot;%2&quot; does not match the catalogue&apos;s size and checksum: it was damaged on the way or differs on the server. Nothing was installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The download was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The download of the voice &quot;%1&quot; was stopped; download it again to go on where it stopped.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3899,29 +4437,48 @@ quillomat-cli and the voices renders, no library needed there):
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>The voice &quot;%1&quot; is installed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>The Kokoro model &quot;%1&quot; is installed with %n voice(s): %2.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+16"/>
+        <location line="+29"/>
+        <source>The voice &quot;%1&quot; is installed. The voice lists change when the running job has finished and Quillomat is started again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>No neural voice is installed. Use Install Voice… to add one.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+31"/>
+        <location line="+35"/>
         <location line="+4"/>
         <source>Remove Voice</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-27"/>
+        <location line="-31"/>
         <source>%1 (cannot be used)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%1 — Kokoro, %n voice(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+20"/>
+        <location line="+22"/>
         <source>Remove the voice &quot;%1&quot;? Its files are deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3936,7 +4493,8 @@ quillomat-cli and the voices renders, no library needed there):
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-66"/>
+        <location line="+67"/>
         <location line="+3"/>
         <source>Voices</source>
         <translation type="unfinished"></translation>
@@ -3945,7 +4503,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>VoiceInstaller</name>
     <message>
-        <location filename="../../src/synthesis/VoiceInstaller.cpp" line="+98"/>
+        <location filename="../../src/synthesis/VoiceInstaller.cpp" line="+114"/>
         <source>%1 does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4095,7 +4653,7 @@ quillomat-cli and the voices renders, no library needed there):
 <context>
     <name>VoiceUsers</name>
     <message numerus="yes">
-        <location filename="../../src/render/VoiceUsers.cpp" line="+32"/>
+        <location filename="../../src/render/VoiceUsers.cpp" line="+49"/>
         <source>%n chapter(s) use this voice; their audio will count as out of date.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
