@@ -80,7 +80,7 @@ TEST_F(PronunciationDialogTest, EditsBothListsInPlaceAndSavesThemWhereSpeechRead
     const auto rules = PronunciationFiles::rulesForBook(doc->dataFilePath(), doc->currentBook()->bk_title, &error);
     ASSERT_TRUE(rules.has_value()) << error.toStdString();
     // The book's rules, the global ones, then the built-in ones.
-    ASSERT_EQ(rules->rules().size(), 3 + std::size_t(HeadingNumberRules::kHighest));
+    ASSERT_EQ(rules->rules().size(), 3 + HeadingNumberRules::rules().size());
     EXPECT_EQ(std::vector<PronunciationRule>(rules->rules().begin(), rules->rules().begin() + 3),
         (std::vector<PronunciationRule> {{u"Siobhan"_s, u"Shivawn"_s, Kind::WordCaseSensitive},
             {u"(\\d+)C"_s, u"\\1 degrees"_s, Kind::Regex}, {u"Dr."_s, u"Doctor"_s, Kind::Word}}));
@@ -102,7 +102,7 @@ TEST_F(PronunciationDialogTest, ShowsTheBuiltInRulesAndSwitchesThemOff)
     ASSERT_NE(tabs, nullptr);
     tabs->setCurrentIndex(tabs->count() - 1);
     PronunciationTable& builtIn = *dialog.builtInTable();
-    EXPECT_EQ(builtIn.rowCount(), HeadingNumberRules::kHighest);
+    EXPECT_EQ(std::size_t(builtIn.rowCount()), HeadingNumberRules::rules().size());
     EXPECT_EQ(builtIn.rules()[11], HeadingNumberRules::rules()[11]);
     EXPECT_EQ(builtIn.editTriggers(), QAbstractItemView::NoEditTriggers);
     ASSERT_TRUE(dialog.headingNumbersBox()->isChecked());
